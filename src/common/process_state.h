@@ -1,0 +1,183 @@
+#pragma once
+// The process-wide variables, under their own names. Subsystem 1 sets most of
+// them at start-up; every other part of the program reads them. There is one
+// instance per process (State()); ResetProcessState() gives tests a clean one.
+//
+// Types follow the stored conventions: "switches" set by the program are
+// 16-bit -1/0, flags from the host and permission switches are bytes.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace veltrane {
+
+struct ProcessState {
+  // --- Host context (R_PATH, R_USER, R_FLAG) --------------------------------
+  QString HostSystemDataPath;   // R_PATH 1: folder of the host's t_sdat.mdb
+  QString HostReminderPath;     // R_PATH 2
+  QString HostMailPath;         // R_PATH 3
+  QString HostLogPath;          // R_PATH 4: activity-log folder
+  QString HostUserDataPath;     // R_PATH 5: folder of t_udat.mdb
+  QString HostInfoPath;         // R_PATH 7
+  QString SiteDataPath;         // R_PATH 8 or SetOverride; trimmed, upper-cased
+  QString HostSiteName;         // R_FLAG 11
+  int32_t HostSiteId = 0;
+
+  QString UserAccount;          // R_USER 1
+  QString UserName;             // R_USER 2, as the host gives it
+  QString UserTitle;            // R_USER 3
+  QString UserClass;            // R_USER 4
+  QString UserWorkPhone;        // R_USER 12
+  QString UserCellPhone;        // R_USER 13
+  QString UserAccessLevel;      // R_USER 14: "0", "1" or "2" (administrator)
+  QString UserEMail;            // R_USER 16
+
+  uint8_t RemindersDisabled = 0;            // R_FLAG 5
+  uint8_t LevelZeroMayCreateReminders = 0;  // R_FLAG 6
+  uint8_t CalendarStyle = 0;                // R_FLAG 7
+  QString ReminderDueDays;                  // R_FLAG 8
+  QString PreferredDateFormat;              // R_FLAG 10
+
+  // --- Folders -----------------------------------------------------------------
+  QString ProgramPath;          // folder of the program (where nMain.mdb lives)
+  QString ActivePath;           // data folder of the active locale (TWXMAIN.MDB)
+  QString BackupPath;
+  QString Locale2Path;
+
+  // Sibling add-ins: program (CLOC) and data (DLOC) folders; empty = absent.
+  QString ContactsProgramPath, ContactsDataPath;
+  QString EquipmentProgramPath, EquipmentDataPath;
+  QString MaintenanceProgramPath, MaintenanceDataPath;
+  QString InventoryProgramPath, InventoryDataPath;
+  QString MailerProgramPath, MailerDataPath;
+
+  // --- User rights -----------------------------------------------------------
+  int16_t IsSuperUser = 0;
+  int16_t UserRoleOverride = 0;  // 0 none, 1 create not receive, 2 receive not create
+
+  // --- Dates -----------------------------------------------------------------
+  int16_t MonthFirstDates = -1;  // regional short-date pattern begins with the month
+
+  // --- Retry convention ------------------------------------------------------
+  int16_t RetryLimit = 0;        // Retry_Count of the host, 50 when missing
+  int16_t RetryAttempt = 0;      // failed tries of the running operation
+  QString LastDbError;           // source ": " number ": " description
+
+  // --- Permission switches (ParmKey K1..K20), bytes 1/0 ------------------------
+  uint8_t ParmK[21] = {};        // ParmK[n] is Kn; index 0 unused
+  uint8_t RegularMayEditLookups = 0;    // K2
+  uint8_t CreatorOnlySubmits = 0;       // K3
+  uint8_t RegularMayAdd = 0;            // K4
+  uint8_t RegularMayEdit = 0;           // K5
+  uint8_t RegularMayDelete = 0;         // K6
+  uint8_t RegularMaySplitMerge = 0;     // K7
+  uint8_t ReceiveUpdatesInventory = 0;  // K8
+  uint8_t RequireRequisitions = 0;      // K9
+  uint8_t RequireSubmission = 0;        // K10
+  uint8_t RegularMayApprove = 0;        // K11
+  uint8_t RegularMayReceive = 0;        // K12
+  uint8_t ApproveOwnOnly = 0;           // K13
+  uint8_t BreakdownForAll = 0;          // K14
+  uint8_t CustomReportsForAll = 0;      // K16
+  uint8_t BypassPrintPreview = 0;       // K19
+  uint8_t HtmlLineBreaks = 0;           // K20
+
+  // --- eKeys settings --------------------------------------------------------
+  int16_t RequisitionsForRegular = 0;   // REGALLOWREQ
+  int16_t BypassPartNumberCheck = 0;    // POSTALL (always off after a load)
+  int16_t BConf = 0;                    // quiet mode ("BypassConfirmations")
+  int16_t USECONSTRAINTS = 0;           // pick-list values in use may not be deleted
+  int16_t SortDescending = 0;           // DEFSORT
+  QString DefaultStatusFilter = "OPEN"; // FILT1
+  QString DefaultApprovalFilter = "ALL";// FILT2
+  int16_t UiEnhancements = -1;          // UIFONTS
+  int16_t AutoSizeForms = -1;           // FRMAUTO
+  uint8_t StartDetailsLocked = 0;       // SLOCK
+  int16_t AutoRequestsAsOrders = -1;    // AUTOGENPO
+  uint8_t DefaultTaxable = 0;           // DEFTAX
+  QString DefaultTaxRate;               // DEFRATE
+  QString DefaultDaysNeeded = "30";     // DAYSOUT
+  int16_t LargePrintFonts = 0;          // LGFONTPRINT
+  int16_t ShowCostCenterOnView = 0;     // SacO
+  int16_t ShowCostCenterOnPrint = 0;    // SacP
+  int16_t MultiKeySearchDefault = 0;    // MULTIKEY
+  uint8_t AllowOverReceipt = 0;         // RECEXD
+  int16_t AnyReceiverMayOverrideDate = 0; // ALLOWORALL
+  int16_t EnforceSupplier = 0;          // SUPPLYENFORCE
+  QString LineItemColor1 = "15132390";  // LITEMBG1
+  QString LineItemColor2 = "16777215";  // LITEMBG2
+  QString LineTotalsColor = "14477040"; // LITEMBG3
+  QString DefaultCurrency;              // DefCurr
+  QString LineNumberFormat = "00#";     // LCFORMAT
+  uint8_t DeliverToDefault = 0;         // DELTO
+  int AttachmentPrintMode = 0;          // ATTACHPRINT
+  QString AttachmentPrintTypes = "0000";// ATTACHTYPES
+  int IncludeGlobalAttachments = 0;     // UGLOBAL
+  int16_t BypassAttachAssociations = -1;// ATTACHASSOC
+  int MainWindowWidth = 13875;          // _WSIZ (twips)
+  int MainWindowHeight = 9360;          // _HSIZ (twips)
+  int16_t LocalesEnabled = 0;           // ILOCL
+  int16_t Locale2Enabled = 0;           // LC2E
+  QString Locale1Name = "DEFAULT";      // LC1N
+  QString Locale2Name = "LOCALE 2";     // LC2N
+  int16_t MailDisabled = 0;             // DISABLML
+  int16_t MailToSupplierDisabled = 0;   // DISABLEMLSUPP
+  int16_t MailToAccountDisabled = 0;    // DISABLEMLACCT
+  int16_t MailToFreeAddressDisabled = 0;// DISABLEMLFREE
+  int16_t MailForRegular = -1;          // ALLOWREGML
+  int16_t MailForReadOnly = -1;         // ALLOWROML
+  int16_t MailDefaultToAccount = 0;     // MLDEFACCOUNT
+  int16_t MailDefaultToFreeAddress = 0; // MLDEFFREE
+  int16_t MailDefaultHtml = 0;          // MLDEFHTML
+  int16_t MailDefaultAttach = 0;        // MLDEFATTACH
+  int16_t NotifyOnApproveReject = 0;    // APPREJNOTIFY
+  int16_t WaitingOnPartsNotice = -1;    // WOWAITNOTIFY
+  int16_t ShowLocations = 0;            // SHOWLOCS
+  QString PrintTableWidth = "660";      // PNTWIDTH
+  int PrintFontSize = 9;                // DEFPRINTSIZE
+  QString AlternateRowColor = "#EBEBEB";// PRINTBGCOL
+  QString ReportFontSize = "8";         // OUTFONT
+  QString ReportColumnWidth = "2500";   // OUTCELLWIDTH
+  QString ReportBackColor = "16777215"; // OUTBG
+  QString ReportForeColor = "8388608";  // OUTFG
+  QString ReportHeadingBackColor = "16711680"; // OUTBG2
+  QString ReportHeadingForeColor = "16777215"; // OUTFG2
+  QString ReportOutputBackColor = "16777215";  // REPBG
+
+  // --- Start-up and alert state ----------------------------------------------
+  QString PendingAlertItem;
+  int16_t AlertItemRow = 0;
+  int16_t Locale1Selected = -1;
+  uint8_t MainWindowActivated = 0;
+
+  // --- Editor and numbering --------------------------------------------------
+  int EditorMode = 0;            // 0 new, 1 edit, 3 copy
+  int NumberWasBumped = 0;
+  QString LookupCode, LookupPickedValue, LookupPreviousText;
+  QString DisplayedItemTotal;
+
+  // --- Print state (never stored) --------------------------------------------
+  int16_t PrintAttachmentsNow = 0;
+  int16_t PrintInProgress = 0;
+  int16_t MailWindowOpen = 0;
+  int16_t RenderOnly = 0;
+  int16_t PrintReceivedQty = 0;
+  int16_t PrintItemizedReceipts = 0;
+
+  // --- Prompt results --------------------------------------------------------
+  QString PromptStatus;
+  QString PromptValue;
+  QString PromptDateStart;
+  QString PromptDateEnd;
+
+  // --- Registry preference hand-over ------------------------------------------
+  QString RegistryValue;
+  int16_t RegistryValueMissing = 0;
+  QString RegistryKeyName, RegistryValueName, RegistryValueData;
+};
+
+ProcessState& State();
+void ResetProcessState();
+
+}  // namespace veltrane

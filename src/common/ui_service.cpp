@@ -1,0 +1,30 @@
+#include "common/ui_service.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace veltrane {
+namespace {
+std::unique_ptr<UiService>& Installed() {
+  static std::unique_ptr<UiService> service;
+  return service;
+}
+}  // namespace
+
+UiService& Ui() {
+  if (!Installed()) {
+    std::fprintf(stderr, "veltrane: a prompt was shown before a UI service was installed\n");
+    std::abort();
+  }
+  return *Installed();
+}
+
+void SetUi(std::unique_ptr<UiService> service) { Installed() = std::move(service); }
+std::unique_ptr<UiService> TakeUi() { return std::move(Installed()); }
+
+MsgResult MsgBox(const QString& text, MsgIcon icon, const QString& title, MsgButtons buttons,
+                 int defaultButton) {
+  return Ui().MsgBox(MessageRequest{text, title, icon, buttons, defaultButton});
+}
+
+}  // namespace veltrane

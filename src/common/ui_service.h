@@ -1,0 +1,93 @@
+#pragma once
+// Every prompt the program shows goes through this service: message boxes,
+// input boxes, modal windows, file dialogs, the calendar pick and the printer
+// choice. The program installs the Qt implementation (common/ui/qt_ui_service);
+// tests install a script that answers in order and records what was asked.
+// Core code asks and tells through it without knowing about widgets.
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace veltrane {
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// Values as VB's MsgBox returns them.
+enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MessageRequest {
+  QString text;
+  QString title;
+  MsgIcon icon = MsgIcon::None;
+  MsgButtons buttons = MsgButtons::OK;
+  int defaultButton = 1;  // 1-based position of the default button
+};
+
+struct InputRequest {
+  QString prompt;
+  QString title;
+  QString defaultText;
+};
+
+struct FileRequest {
+  bool save = false;
+  QString title;
+  QString directory;
+  QString fileName;   // proposed name
+  QString filter;     // Qt filter text, e.g. "Databases (*.MDB *.mdb)"
+};
+
+struct DateRequest {
+  QString title;
+  QDate initial;
+};
+
+// The printer choice. On success the implementation fills printerName (empty
+// for the default printer) or outputFile (printing to a PDF file).
+struct PrintRequest {
+  QString title;
+  QString printerName;
+  QString outputFile;
+  int copies = 1;
+};
+
+class UiService {
+ public:
+  virtual ~UiService() = default;
+
+  virtual MsgResult MsgBox(const MessageRequest& request) = 0;
+
+  // The typed text, or nullopt when cancelled (VB's InputBox returns "").
+  virtual std::optional<QString> InputBox(const InputRequest& request) = 0;
+
+  // Shows a window modally and returns its result code. `window` is a QDialog
+  // (or any widget) in the program; a test script receives it to set controls
+  // and call handlers, then closes it with a result.
+  virtual int ShowModal(QObject* window) = 0;
+
+  // The chosen path, or nullopt when cancelled.
+  virtual std::optional<QString> FileDialog(const FileRequest& request) = 0;
+
+  virtual std::optional<QDate> PickDate(const DateRequest& request) = 0;
+
+  // true when the user chose a printer (request filled), false when cancelled.
+  virtual bool ChoosePrinter(PrintRequest& request) = 0;
+};
+
+// The installed service. Without one installed, every prompt is a programming
+// error and aborts loudly rather than being answered silently.
+UiService& Ui();
+void SetUi(std::unique_ptr<UiService> service);
+// Takes the installed service back (tests restore the previous one).
+std::unique_ptr<UiService> TakeUi();
+
+// Shorthand for the common message box.
+MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None,
+                 const QString& title = QString(), MsgButtons buttons = MsgButtons::OK,
+                 int defaultButton = 1);
+
+}  // namespace veltrane
