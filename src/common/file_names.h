@@ -1,0 +1,14 @@
+#pragma once
+// One spelling per database file. Linux file names are case-sensitive, so
+// every part of the program uses these constants.
+
+namespace veltrane {
+
+inline constexpr const char* kMainDb = "TWXMAIN.MDB";      // items, lines, rules (data folder)
+inline constexpr const char* kSettingsDb = "WXBLM.MDB";    // settings (data folder)
+inline constexpr const char* kLocatorDb = "nMain.mdb";     // beside the program: where the data is
+inline constexpr const char* kBackupDb = "TWXMAIN.BAK";
+inline constexpr const char* kHostSystemDb = "t_sdat.mdb"; // host: system keys and sites
+inline constexpr const char* kHostUserDb = "t_udat.mdb";   // host: accounts
+
+}  // namespace veltrane
