@@ -1,0 +1,23 @@
+#pragma once
+// The UI service of the running program: every prompt is a real Qt dialog,
+// parented to the active window.
+
+#include "common/ui_service.h"
+
+namespace veltrane {
+
+class QtUiService : public UiService {
+ public:
+  MsgResult MsgBox(const MessageRequest& request) override;
+  std::optional<QString> InputBox(const InputRequest& request) override;
+  // A QDialog runs through exec() and returns its result code. Any other
+  // widget is shown application-modal and waited for until it is hidden or
+  // destroyed; that returns 1 (it has no result code of its own). Anything
+  // that is not a widget cannot be shown and returns 0.
+  int ShowModal(QObject* window) override;
+  std::optional<QString> FileDialog(const FileRequest& request) override;
+  std::optional<QDate> PickDate(const DateRequest& request) override;
+  bool ChoosePrinter(PrintRequest& request) override;
+};
+
+}  // namespace veltrane
