@@ -16,7 +16,9 @@ namespace veltrane {
 // "0%", "MM/DD/YYYY", "MMM" or "MMMM YYYY". Numbers round half away from zero.
 // Text that reads as a number is formatted as that number; a date pattern
 // applied to text reads the text as a date first. A value that cannot be
-// formatted comes back as its plain text.
+// formatted comes back as its plain text. A number under a date pattern is a
+// date serial; a date under a number pattern shows its serial. Sections
+// "positive;negative;zero" are honoured; an empty pattern gives plain text.
 QString Format(const QVariant& value, const QString& pattern);
 
 // Number pattern on a double (the common case of Format).
@@ -60,7 +62,10 @@ std::optional<QDate> ParseDateInFormat(const QString& text, const QString& forma
 // month names, an optional time. Empty optional when it is no date.
 std::optional<QDateTime> ParseLooseDateTime(const QString& text);
 
-// Access/VB date serials: days since 30 Dec 1899, time as the fraction.
+// Access/VB date serials: days since 30 Dec 1899, time as the fraction (which
+// counts away from zero before that day: -1.25 is 29 Dec 1899 06:00). An
+// invalid date gives 0; a serial outside the years 100-9999 gives an invalid
+// QDateTime.
 double ToDateSerial(const QDateTime& dt);
 double ToDateSerial(const QDate& d);
 QDateTime FromDateSerial(double serial);
