@@ -1,0 +1,76 @@
+#pragma once
+// Shared helpers of the schema tests: paths of a data folder's databases,
+// layout and row read-outs, and the old items an upgrade must keep.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStringList>
+#include <ostream>
+
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/process_state.h"
+#include "schema/schema.h"
+#include "schema/schema_upgrade.h"
+#include "support/db_snapshot.h"
+#include "support/test_env.h"
+
+// Readable failure messages for Qt text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace veltrane::test {
+
+inline QString MainIn(const QString& folder) { return QDir(folder).filePath(kMainDb); }
+inline QString SettingsIn(const QString& folder) { return QDir(folder).filePath(kSettingsDb); }
+
+// Every table, view and index with its SQL, without rows.
+inline QString SchemaOf(const QString& path) {
+  Database db = Database::OpenSeparate(path);
+  QStringList out;
+  Recordset rs = db.Query("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name");
+  while (rs.Next()) out << rs.Field("type") + " " + rs.Field("name") + ": " + rs.Field("sql");
+  return out.join("\n");
+}
+
+inline QString FolderSnapshot(const QString& folder) {
+  return Snapshot(MainIn(folder)) + "\n=====\n" + Snapshot(SettingsIn(folder));
+}
+
+// The first column of every row, in the order the statement returns them.
+inline QStringList Column(Database& db, const QString& sql, const QVariantList& params = {}) {
+  QStringList values;
+  Recordset rs = db.Query(sql, params);
+  while (rs.Next()) values << (rs.Value(0).isValid() ? rs.Field(0) : QStringLiteral("<null>"));
+  return values;
+}
+
+// The marker rows present, each as often as it is stored.
+inline QStringList Markers(Database& settings) {
+  QStringList found;
+  for (const VersionStep& step : VersionSteps()) {
+    const int n = settings.Scalar("SELECT COUNT(*) FROM eKeys WHERE Variable = ?", {step.name}).toInt();
+    for (int i = 0; i < n; ++i) found << step.name;
+  }
+  return found;
+}
+
+inline QStringList AllStepNames() {
+  QStringList names;
+  for (const VersionStep& step : VersionSteps()) names << step.name;
+  return names;
+}
+
+// Base for the schema tests: a clean process state and no armed fault.
+class SchemaTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetProcessState(); }
+  void TearDown() override {
+    faults::Clear();
+    ResetProcessState();
+  }
+  QString Folder(const QString& name) { return tmp.File(name); }
+  TempFolder tmp;
+};
+
+}  // namespace veltrane::test
