@@ -73,6 +73,9 @@ class Database {
   // Opens (or shares) the database file. `create` makes a missing file;
   // otherwise a missing file is a DbError (as opening a missing .mdb fails).
   static Database Open(const QString& path, bool create = false);
+  // A connection of its own that no other operation shares: stands for a
+  // second user of the same file (tests of concurrent numbering use it).
+  static Database OpenSeparate(const QString& path);
 
   // Runs one statement with bound parameters; returns the rows it changed.
   int Execute(const QString& sql, const QVariantList& params = {});

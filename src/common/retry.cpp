@@ -1,0 +1,53 @@
+#include "common/retry.h"
+
+#include <exception>
+
+#include "common/activity_log.h"
+#include "common/database.h"
+#include "common/process_state.h"
+#include "common/ui_service.h"
+
+namespace veltrane {
+namespace {
+// Runs the body once; on failure records LastDbError and returns false.
+bool Attempt(const std::function<void()>& body) {
+  try {
+    body();
+    return true;
+  } catch (const DbError& e) {
+    State().LastDbError = e.Text();
+  } catch (const std::exception& e) {
+    State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what());
+  }
+  return false;
+}
+
+// Keeps the caller's RetryAttempt while a nested operation counts its own.
+struct AttemptScope {
+  int16_t outer = State().RetryAttempt;
+  AttemptScope() { State().RetryAttempt = 0; }
+  ~AttemptScope() { State().RetryAttempt = outer; }
+};
+}  // namespace
+
+bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence,
+                  const std::function<void()>& body) {
+  AttemptScope scope;
+  int16_t failed = 0;
+  for (;;) {
+    if (Attempt(body)) return true;
+    ++failed;
+    State().RetryAttempt = failed;
+    if (failed >= State().RetryLimit) break;
+  }
+  LogActivity("ERROR: " + code + " : " + kind);
+  MsgBox(sentence + "\r\n(" + State().LastDbError + ")", MsgIcon::Critical, code + " : " + kind);
+  return false;
+}
+
+bool TryOnce(const std::function<void()>& body) {
+  AttemptScope scope;
+  return Attempt(body);
+}
+
+}  // namespace veltrane

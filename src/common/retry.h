@@ -1,0 +1,39 @@
+#pragma once
+// The retry convention for database operations.
+//
+// RunWithRetry runs an operation's body; when it throws, the error text goes
+// to LastDbError ("source: number: description"), the try is counted and the
+// body runs again from its first step while fewer than RetryLimit tries have
+// failed. After the last try it logs "ERROR: <code> : <kind>" and shows the
+// critical message "<sentence>" CR LF "(<LastDbError>)" titled
+// "<code> : <kind>". Each operation counts its own tries: RetryAttempt shows
+// the running operation's count and is restored when a nested one ends.
+//
+// The body opens its own database and closes it (by scope) on every try.
+
+#include <QString>
+#include <functional>
+
+namespace veltrane {
+
+inline const QString kRetrieveFailed = QStringLiteral("Could not retrieve data from database.");
+inline const QString kUpdateFailed = QStringLiteral("Could not update database.");
+
+// true when a try succeeded; false after the last failed try (reported).
+bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence,
+                  const std::function<void()>& body);
+
+// Reads: "Could not retrieve data from database."
+inline bool RetryRead(const QString& code, const QString& kind, const std::function<void()>& body) {
+  return RunWithRetry(code, kind, kRetrieveFailed, body);
+}
+// Writes: "Could not update database."
+inline bool RetryWrite(const QString& code, const QString& kind, const std::function<void()>& body) {
+  return RunWithRetry(code, kind, kUpdateFailed, body);
+}
+
+// Yes-or-no look-ups and other quiet operations: one try, nothing retried or
+// reported; a failure keeps LastDbError and returns false.
+bool TryOnce(const std::function<void()>& body);
+
+}  // namespace veltrane

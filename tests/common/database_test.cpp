@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "common/database.h"
+#include "support/db_snapshot.h"
+#include "support/test_env.h"
+
+using namespace veltrane;
+
+namespace {
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = tmp.File("t.db");
+    Database db = Database::Open(path, true);
+    db.ExecuteScript(
+        "CREATE TABLE Items (ID INTEGER PRIMARY KEY AUTOINCREMENT, ItemNumber TEXT COLLATE NOCASE, "
+        "Supplier TEXT COLLATE NOCASE, Qty TEXT);");
+  }
+  void TearDown() override { faults::Clear(); }
+  int Count(Database& db) { return db.Scalar("SELECT COUNT(*) FROM Items").toInt(); }
+  test::TempFolder tmp;
+  QString path;
+};
+}  // namespace
+
+TEST_F(DatabaseTest, ReadsByFieldNameWithNullAsEmptyAndAutoNumberKeys) {
+  Database db = Database::Open(path);
+  db.Execute("INSERT INTO Items (ItemNumber, Supplier, Qty) VALUES (?, ?, ?)", {"RQ0000001", QVariant(), "1.5"});
+  const qint64 first = db.LastInsertId();
+  db.Execute("INSERT INTO Items (ItemNumber) VALUES (?)", {"PO0000002"});
+  EXPECT_EQ(db.LastInsertId(), first + 1);
+  Recordset rs = db.Query("SELECT * FROM Items WHERE ID = ?", {first});
+  ASSERT_TRUE(rs.Next());
+  EXPECT_EQ(rs.Field("itemnumber"), "RQ0000001");  // field names ignore case
+  EXPECT_EQ(rs.Field("Supplier"), "");
+  EXPECT_TRUE(rs.IsNull("Supplier"));
+  EXPECT_DOUBLE_EQ(rs.Number("Qty"), 1.5);
+  EXPECT_THROW(rs.Field("NoSuchField"), DbError);
+  EXPECT_FALSE(rs.Next());
+}
+
+TEST_F(DatabaseTest, TextEqualityAndOrderingIgnoreCase) {
+  Database db = Database::Open(path);
+  for (const char* s : {"beta", "Alpha", "GAMMA", "alpha2"}) db.Execute("INSERT INTO Items (Supplier) VALUES (?)", {s});
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Items WHERE Supplier = ?", {"ALPHA"}).toInt(), 1);
+  QStringList order;
+  Recordset rs = db.Query("SELECT Supplier FROM Items ORDER BY Supplier");
+  while (rs.Next()) order << rs.Field(0);
+  EXPECT_EQ(order, (QStringList{"Alpha", "alpha2", "beta", "GAMMA"}));
+}
+
+TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced) {
+  Database db = Database::Open(path);
+  const QString hostile = "x'); DROP TABLE Items; --";
+  db.Execute("INSERT INTO Items (Supplier) VALUES (?)", {hostile});
+  EXPECT_EQ(db.Scalar("SELECT Supplier FROM Items").toString(), hostile);
+  EXPECT_THROW(db.Execute("INSERT INTO Items (Supplier) VALUES (?)", {}), DbError);
+}
+
+TEST_F(DatabaseTest, MissingFileFailsToOpenUnlessCreated) {
+  EXPECT_THROW(Database::Open(tmp.File("missing.db")), DbError);
+  try {
+    Database::Open(tmp.File("missing.db"));
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.Text().contains("Could not find file")) << e.Text().toStdString();
+  }
+}
+
+TEST_F(DatabaseTest, NestedOperationSharesTheOuterConnectionAndSeesItsWork) {
+  Database outer = Database::Open(path);
+  Transaction unit(outer);
+  outer.Execute("INSERT INTO Items (ItemNumber) VALUES ('RQ1')");
+  {
+    // A nested operation on the same file must neither wait on the outer
+    // write lock nor miss its uncommitted row.
+    Database nested = Database::Open(path);
+    EXPECT_EQ(Count(nested), 1);
+    Transaction inner(nested);
+    nested.Execute("INSERT INTO Items (ItemNumber) VALUES ('RQ2')");
+    inner.Commit();
+  }
+  unit.Commit();
+  Database check = Database::OpenSeparate(path);
+  EXPECT_EQ(Count(check), 2);
+}
+
+TEST_F(DatabaseTest, OnlyTheOutermostUnitCommits) {
+  {
+    Database db = Database::Open(path);
+    Transaction outer(db);
+    db.Execute("INSERT INTO Items (ItemNumber) VALUES ('A')");
+    {
+      Transaction inner(db);
+      db.Execute("INSERT INTO Items (ItemNumber) VALUES ('B')");
+      inner.Commit();
+    }
+    // outer never commits
+  }
+  Database db = Database::Open(path);
+  EXPECT_EQ(Count(db), 0);
+}
+
+TEST_F(DatabaseTest, RolledBackNestedUnitKeepsTheOuterWork) {
+  Database db = Database::Open(path);
+  Transaction outer(db);
+  db.Execute("INSERT INTO Items (ItemNumber) VALUES ('A')");
+  {
+    Transaction inner(db);
+    db.Execute("INSERT INTO Items (ItemNumber) VALUES ('B')");
+  }
+  outer.Commit();
+  EXPECT_EQ(Count(db), 1);
+}
+
+TEST_F(DatabaseTest, OpenReaderDoesNotBlockAnotherWriter) {
+  Database writer0 = Database::Open(path);
+  for (int i = 0; i < 3; ++i) writer0.Execute("INSERT INTO Items (ItemNumber) VALUES (?)", {i});
+  Database reader = Database::OpenSeparate(path);
+  Recordset rs = reader.Query("SELECT ItemNumber FROM Items");
+  ASSERT_TRUE(rs.Next());  // read transaction open
+  Database other = Database::OpenSeparate(path);
+  Transaction unit(other);
+  other.Execute("INSERT INTO Items (ItemNumber) VALUES ('X')");
+  EXPECT_NO_THROW(unit.Commit());
+  int seen = 1;
+  while (rs.Next()) ++seen;
+  EXPECT_EQ(seen, 3);  // the reader keeps its snapshot
+}
+
+TEST_F(DatabaseTest, FaultLoopLeavesTheDatabaseUnchangedAfterEveryFailedRun) {
+  {
+    Database db = Database::Open(path);
+    db.Execute("INSERT INTO Items (ItemNumber, Qty) VALUES ('RQ1', '1')");
+  }
+  const QString before = test::Snapshot(path);
+  auto write = [&] {
+    try {
+      Database db = Database::Open(path);
+      Transaction unit(db);
+      db.Execute("UPDATE Items SET Qty = '2'");
+      db.Execute("INSERT INTO Items (ItemNumber) VALUES ('RQ2')");
+      db.Execute("DELETE FROM Items WHERE ItemNumber = 'RQ1'");
+      unit.Commit();
+    } catch (const DbError&) {
+    }
+  };
+  const int points = test::FaultLoop(write, [&](int n) {
+    EXPECT_EQ(test::Snapshot(path), before) << "after failing fault point " << n;
+  });
+  EXPECT_EQ(points, 6);  // open, BEGIN, three statements, commit
+  EXPECT_NE(test::Snapshot(path), before);
+}
