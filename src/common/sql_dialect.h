@@ -13,12 +13,20 @@ struct sqlite3;
 namespace veltrane {
 
 // Rewrites one Access statement into SQLite's dialect: "&" concatenation,
-// #MM/DD/YYYY# literals, "*" and "?" wildcards in Like patterns, True/False,
-// TOP n, DISTINCTROW, "Delete * from", [bracketed] names, "<>" etc.
+// #MM/DD/YYYY# literals, True/False, TOP n [PERCENT], DISTINCTROW,
+// "Delete * from", [bracketed] names, Switch(), bare Now. Like patterns need
+// no rewrite: the registered like() reads Access wildcards.
+// "..." is an Access string literal and becomes '...'. Division always
+// divides in floating point, as Access does; "\", Mod and "^" work as in
+// Access. Only statements in the Access dialect go through here.
 QString AccessSql(const QString& accessSql);
 
 // Installs the Access functions on a connection. Database::Open calls it for
-// every connection it opens.
+// every connection it opens. It also replaces SQLite's like(): LIKE then
+// understands Access wildcards (* ? # [a-c] [!a-c]) as well as % and _, and
+// ignores letter case; with an ESCAPE character the character after it
+// stands for itself. Round, InStr, Trim, Replace, Format, Date() and Time()
+// take Access's meaning on these connections too.
 void RegisterAccessFunctions(sqlite3* db);
 
 }  // namespace veltrane
