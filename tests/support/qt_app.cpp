@@ -10,7 +10,9 @@ void EnsureQtApp() {
   static int argc = 1;
   static char name[] = "veltrane-test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  // Never destroyed: tearing the application down in the exit handlers
+  // races Qt's own static input-device registry (a crash at exit).
+  new QApplication(argc, argv);
 }
 
 }  // namespace veltrane::test
