@@ -1,0 +1,329 @@
+#include "editor/ui/frm_add.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include "attachments/ui/frm_attach.h"
+#include "common/process_state.h"
+#include "common/twips.h"
+#include "common/ui_service.h"
+#include "mainwindow/ui/frm_main.h"
+#include "records/item_numbering.h"
+#include "records/item_removal.h"
+#include "records/item_types.h"
+#include "records/ui/attachment_ui.h"
+#include "records/ui/editor_load.h"
+#include "records/ui/frm_cust_number.h"
+#include "records/ui/pick_list_ui.h"
+
+namespace veltrane {
+
+ShapeFrame::ShapeFrame(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("shape"));
+  Restyle();
+}
+
+void ShapeFrame::SetBorderColor(const QColor& color) {
+  border_ = color;
+  Restyle();
+}
+
+void ShapeFrame::SetBackColor(const QColor& color) {
+  back_ = color;
+  Restyle();
+}
+
+void ShapeFrame::Restyle() {
+  QString css = QStringLiteral("QFrame#shape { border: 2px solid %1;").arg(border_.name());
+  if (back_.isValid()) css += QStringLiteral(" background-color: %1;").arg(back_.name());
+  setStyleSheet(css + " }");
+}
+
+QColor ForeColorOf(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+void SetForeColor(QLabel* label, const QColor& color) {
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, color);
+  label->setPalette(p);
+}
+
+namespace {
+const QColor kRequisitionBorder(0, 0, 200);
+const QColor kPurchaseOrderBorder(200, 0, 0);
+
+QLineEdit* Box(QWidget* parent) { return new QLineEdit(parent); }
+
+QComboBox* Company(QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  return box;
+}
+
+QLabel* Hidden(QWidget* parent, const QString& text = QString()) {
+  auto* label = new QLabel(text, parent);
+  label->hide();
+  return label;
+}
+}  // namespace
+
+frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
+  BuildControls();
+  setWindowTitle(State().EditorMode == 1 ? QStringLiteral("Edit Item") : QStringLiteral("Add New Item"));
+
+  connect(cboType, &QComboBox::activated, this, [this] { cboType_Click(); });
+  connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+  connect(chkTax, &QCheckBox::toggled, this, [this] { chkTax_Click(); });
+  connect(txtTaxRate, &QLineEdit::textChanged, this, [this] { txtTaxRate_Change(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+}
+
+frmAdd::~frmAdd() = default;
+
+void frmAdd::BuildControls() {
+  auto* outer = new QVBoxLayout(this);
+
+  // Type and number.
+  Shape2 = new ShapeFrame(this);
+  auto* typeRow = new QHBoxLayout(Shape2);
+  cboType = new QComboBox(Shape2);
+  lblTypeNumber = new QLabel(QStringLiteral("Requisition #"), Shape2);
+  lblNumber = new QLabel(QStringLiteral("00000000"), Shape2);
+  Command1 = new QPushButton(QStringLiteral("#"), Shape2);
+  Command1->setToolTip(QStringLiteral("Custom number."));
+  typeRow->addWidget(cboType);
+  typeRow->addWidget(lblTypeNumber);
+  typeRow->addWidget(lblNumber);
+  typeRow->addWidget(Command1);
+  lblAllocatedNum = Hidden(this);
+  lblOrgNumber = Hidden(this);
+
+  // Status panel.
+  Shape3 = new ShapeFrame(this);
+  Shape3->SetBackColor(QColor(255, 255, 192));
+  auto* statusRow = new QHBoxLayout(Shape3);
+  Label7 = new QLabel(QStringLiteral("Status:"), Shape3);
+  lblStatus = new QLabel(kStatusOpen, Shape3);
+  Label8 = new QLabel(QStringLiteral("Approval Status:"), Shape3);
+  lblApprovalStatus = new QLabel(kNotApproved, Shape3);
+  statusRow->addWidget(Label7);
+  statusRow->addWidget(lblStatus);
+  statusRow->addWidget(Label8);
+  statusRow->addWidget(lblApprovalStatus);
+
+  auto* top = new QHBoxLayout();
+  top->addWidget(Shape2);
+  top->addWidget(Shape3);
+  outer->addLayout(top);
+
+  // Terms, date and tax.
+  auto* terms = new QGridLayout();
+  cboPaymentTerms = new QComboBox(this);
+  cboShippingMethods = new QComboBox(this);
+  cboFOB = new QComboBox(this);
+  cboCode = new QComboBox(this);
+  txtDateNeeded = new QLineEdit(this);
+  lblRealDate = Hidden(this);
+  chkTax = new QCheckBox(QStringLiteral("Taxable?"), this);
+  txtTaxRate = new QLineEdit(this);
+  cboDeliverTo = Company(this);
+  txtTelephone = Box(this);
+  int r = 0;
+  terms->addWidget(new QLabel(QStringLiteral("Payment Terms:"), this), r, 0);
+  terms->addWidget(cboPaymentTerms, r++, 1);
+  terms->addWidget(new QLabel(QStringLiteral("Shipping Method:"), this), r, 0);
+  terms->addWidget(cboShippingMethods, r++, 1);
+  terms->addWidget(new QLabel(QStringLiteral("Freight on Board (FOB):"), this), r, 0);
+  terms->addWidget(cboFOB, r++, 1);
+  terms->addWidget(new QLabel(QStringLiteral("Code:"), this), r, 0);
+  terms->addWidget(cboCode, r++, 1);
+  r = 0;
+  terms->addWidget(new QLabel(QStringLiteral("Date Needed:"), this), r, 2);
+  terms->addWidget(txtDateNeeded, r++, 3);
+  terms->addWidget(chkTax, r++, 3);
+  terms->addWidget(new QLabel(QStringLiteral("Tax Rate:"), this), r, 2);
+  terms->addWidget(txtTaxRate, r++, 3);
+  terms->addWidget(new QLabel(QStringLiteral("Deliver To:"), this), r, 2);
+  terms->addWidget(cboDeliverTo, r, 3);
+  terms->addWidget(txtTelephone, r++, 4);
+  outer->addLayout(terms);
+
+  // The three address blocks.
+  auto* blocks = new QHBoxLayout();
+  auto block = [&](const QString& title, QComboBox*& company, std::array<QLineEdit**, 9> boxes) {
+    auto* group = new QGroupBox(title, this);
+    auto* v = new QVBoxLayout(group);
+    company = Company(group);
+    v->addWidget(company);
+    for (QLineEdit** b : boxes) {
+      *b = Box(group);
+      v->addWidget(*b);
+    }
+    blocks->addWidget(group);
+  };
+  block(QStringLiteral("Supplier"), cboSupplier,
+        {&txtAddress1Sup, &txtAddress2Sup, &txtCitySup, &txtStateSup, &txtZipSup, &txtCountrySup,
+         &txtTelephoneSup, &txtFaxSup, &txtAttentionSup});
+  block(QStringLiteral("Bill To"), cboBillTo,
+        {&txtAddress1Bill, &txtAddress2Bill, &txtCityBill, &txtStateBill, &txtZipBill, &txtCountryBill,
+         &txtTelephoneBill, &txtFaxBill, &txtAttentionBill});
+  block(QStringLiteral("Ship To"), cboShipTo,
+        {&txtAddress1Ship, &txtAddress2Ship, &txtCityShip, &txtStateShip, &txtZipShip, &txtCountryShip,
+         &txtTelephoneShip, &txtFaxShip, &txtAttentionShip});
+  outer->addLayout(blocks);
+  Check1 = new QCheckBox(QStringLiteral("Same as Bill To"), this);
+  outer->addWidget(Check1);
+  lblNotes1 = Hidden(this);
+  lblNotes2 = Hidden(this);
+  lblNotes3 = Hidden(this);
+  lblNotes4 = Hidden(this);
+
+  // Lines and totals.
+  Flx1 = new FlexGrid(this);
+  outer->addWidget(Flx1, 1);
+  lblCurrFix = Hidden(this);
+  auto* totals = new QHBoxLayout();
+  lblTotalCount = new QLabel(QStringLiteral("0"), this);
+  lblSubTotal = new QLabel(QStringLiteral("0.00"), this);
+  lblTax = new QLabel(QStringLiteral("0.00"), this);
+  lblMiscCost = new QLabel(QStringLiteral("0.00"), this);
+  lblTotal = new QLabel(QStringLiteral("0.00"), this);
+  totals->addWidget(new QLabel(QStringLiteral("Line Items:"), this));
+  totals->addWidget(lblTotalCount);
+  totals->addStretch(1);
+  totals->addWidget(new QLabel(QStringLiteral("Sub-Total:"), this));
+  totals->addWidget(lblSubTotal);
+  totals->addWidget(new QLabel(QStringLiteral("Tax:"), this));
+  totals->addWidget(lblTax);
+  totals->addWidget(new QLabel(QStringLiteral("Shipping:"), this));
+  totals->addWidget(lblMiscCost);
+  totals->addWidget(new QLabel(QStringLiteral("Total:"), this));
+  totals->addWidget(lblTotal);
+  outer->addLayout(totals);
+
+  auto* commands = new QHBoxLayout();
+  Command6 = new QPushButton(QStringLiteral("Attachments"), this);
+  Command6->setToolTip(QStringLiteral("Attachments."));
+  cmdSave = new QPushButton(QStringLiteral("Save"), this);
+  commands->addWidget(Command6);
+  commands->addStretch(1);
+  commands->addWidget(cmdSave);
+  outer->addLayout(commands);
+
+  SetGrid();
+}
+
+std::array<QLineEdit*, 9> frmAdd::SupplierBoxes() const {
+  return {txtAddress1Sup, txtAddress2Sup, txtCitySup, txtStateSup, txtZipSup,
+          txtCountrySup,  txtTelephoneSup, txtFaxSup, txtAttentionSup};
+}
+std::array<QLineEdit*, 9> frmAdd::BillToBoxes() const {
+  return {txtAddress1Bill, txtAddress2Bill, txtCityBill, txtStateBill, txtZipBill,
+          txtCountryBill,  txtTelephoneBill, txtFaxBill, txtAttentionBill};
+}
+std::array<QLineEdit*, 9> frmAdd::ShipToBoxes() const {
+  return {txtAddress1Ship, txtAddress2Ship, txtCityShip, txtStateShip, txtZipShip,
+          txtCountryShip,  txtTelephoneShip, txtFaxShip, txtAttentionShip};
+}
+std::array<QLabel*, 4> frmAdd::NoteLabels() const { return {lblNotes1, lblNotes2, lblNotes3, lblNotes4}; }
+
+void frmAdd::SetGrid() {
+  static const char* const kHeadings[12] = {"#",   "Item Type", "Item (PN)",   "M/V Part #", "Description", "Qty.",
+                                            "UOM", "CPU",       "Cost Center", "RQty",       "MV",          ""};
+  Flx1->SetRedraw(false);
+  Flx1->Clear();
+  Flx1->SetCols(12);
+  Flx1->SetRows(1);
+  Flx1->SetFixedRows(1);
+  Flx1->SetFixedCols(0);
+  for (int c = 0; c < 12; ++c) Flx1->SetTextMatrix(0, c, QString::fromLatin1(kHeadings[c]));
+  for (int c = 9; c < 12; ++c) Flx1->SetColWidth(c, 0);
+  Flx1->SetRedraw(true);
+}
+
+void frmAdd::Form_Load() {
+  const int mode = State().EditorMode;
+  LoadPaymentTermList(*this);
+  LoadShipMethodList(*this);
+  LoadFOBList(*this);
+  LoadCodeList(*this);
+  SetGrid();
+  if (mode == 1 || mode == 3) {
+    const QString source = main_ ? main_->lblNumber->text() : QString();
+    LoadItemIntoEditor(*this, source);
+    RecalcTotals(*this);
+    // A copy takes the source's attachments and project under its new
+    // number; there is nothing to copy when the source could not be loaded.
+    if (mode == 3 && cmdSave->isEnabled()) CopyItemLinks(source, lblNumber->text().trimmed());
+    if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
+    if (lblStatus->text() == kStatusClosed) LockWindow();
+    if (mode == 1) lblOrgNumber->setText(lblNumber->text().trimmed());
+  } else {
+    RecalcTotals(*this);
+    if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
+  }
+  lblAllocatedNum->setText(lblNumber->text().trimmed());
+}
+
+void frmAdd::LockWindow() {
+  locked_ = true;
+  for (QWidget* w : std::initializer_list<QWidget*>{cboType, Command1, cboPaymentTerms, cboShippingMethods, cboFOB,
+                                                    cboCode, txtDateNeeded, chkTax, txtTaxRate, cboDeliverTo,
+                                                    txtTelephone, cboSupplier, cboBillTo, cboShipTo, Check1, cmdSave}) {
+    w->setEnabled(false);
+  }
+  for (const auto& boxes : {SupplierBoxes(), BillToBoxes(), ShipToBoxes()}) {
+    for (QLineEdit* b : boxes) b->setReadOnly(true);
+  }
+}
+
+void frmAdd::SelectType(int index) {
+  cboType->setCurrentIndex(index);
+  cboType_Click();
+}
+
+void frmAdd::cboType_Click() {
+  if (!isVisible() && State().EditorMode == 1) return;
+  const QString type = cboType->currentText().trimmed().toUpper();
+  const int code = ItemTypeCodeOf(type);
+  if (code < 0) return;
+  static const char* const kLabels[4] = {"Requisition #", "Purchase Order #", "Quote #", "Invoice #"};
+  lblTypeNumber->setText(QString::fromLatin1(kLabels[code]));
+  lblNumber->setText((GetNumberPrefix(code).trimmed() + GetNextNumber(code)));
+  if (code == kTypeRequisition) Shape2->SetBorderColor(kRequisitionBorder);
+  if (code == kTypePurchaseOrder) Shape2->SetBorderColor(kPurchaseOrderBorder);
+  lblAllocatedNum->setText(lblNumber->text());
+}
+
+void frmAdd::Check1_Click() {
+  if (!Check1->isChecked()) return;
+  cboShipTo->setEditText(cboBillTo->currentText());
+  const auto bill = BillToBoxes();
+  const auto ship = ShipToBoxes();
+  for (size_t i = 0; i < bill.size(); ++i) ship[i]->setText(bill[i]->text());
+}
+
+void frmAdd::chkTax_Click() { RecalcTotals(*this); }
+void frmAdd::txtTaxRate_Change() { RecalcTotals(*this); }
+
+void frmAdd::Command1_Click() {
+  frmCustNumber window(this);
+  window.move(x() + TwipsToPx(3025), y() + TwipsToPx(680));
+  Ui().ShowModal(&window);
+}
+
+void frmAdd::Command6_Click() {
+  frmAttach window;
+  LoadAttachmentTree(window, lblNumber->text());
+  if (lblStatus->text().trimmed() == kStatusClosed) {
+    window.Command26->setEnabled(false);
+    window.Command5->setEnabled(false);
+    window.Command3->setEnabled(false);
+  }
+  Ui().ShowModal(&window);
+}
+
+}  // namespace veltrane

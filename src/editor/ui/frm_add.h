@@ -1,0 +1,150 @@
+#pragma once
+// The document editor: creates, copies and edits a requisition or purchase
+// order. The controls are public members under their own names: the loading,
+// totals, numbering and pick-list procedures fill and read them directly.
+//
+// EditorMode (process state) says how the window was opened: 0 new, 1 edit,
+// 3 copy. The opener constructs the window, runs Form_Load and shows it.
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+#include "platform/ui/flex_grid.h"
+
+namespace veltrane {
+
+class frmMain;
+
+// A rectangle drawn around or behind other controls, with a border colour
+// and a back colour of its own.
+class ShapeFrame : public QFrame {
+  Q_OBJECT
+ public:
+  explicit ShapeFrame(QWidget* parent = nullptr);
+  QColor BorderColor() const { return border_; }
+  void SetBorderColor(const QColor& color);
+  QColor BackColor() const { return back_; }
+  void SetBackColor(const QColor& color);
+
+ private:
+  void Restyle();
+  QColor border_{0, 0, 0};
+  QColor back_;
+};
+
+// Colour of a label's text.
+QColor ForeColorOf(const QLabel* label);
+void SetForeColor(QLabel* label, const QColor& color);
+
+class frmAdd : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `main` is the main window the editor was opened from; its shown number,
+  // pictures and fade strip are read from it. May be null (nothing is read).
+  explicit frmAdd(frmMain* main, QWidget* parent = nullptr);
+  ~frmAdd() override;
+
+  frmMain* MainWindow() const { return main_; }
+
+  // --- Type and number ---------------------------------------------------------
+  QComboBox* cboType = nullptr;        // drop-down list of item types
+  ShapeFrame* Shape2 = nullptr;        // frame of the type box
+  QLabel* lblTypeNumber = nullptr;     // "Requisition #" ...
+  QLabel* lblNumber = nullptr;         // the number shown and saved
+  QLabel* lblAllocatedNum = nullptr;   // hidden: the number the system proposed
+  QLabel* lblOrgNumber = nullptr;      // hidden: the number when opened for editing
+  QPushButton* Command1 = nullptr;     // custom number
+
+  // --- Pick lists ----------------------------------------------------------------
+  QComboBox* cboPaymentTerms = nullptr;
+  QComboBox* cboShippingMethods = nullptr;
+  QComboBox* cboFOB = nullptr;
+  QComboBox* cboCode = nullptr;
+
+  // --- Status --------------------------------------------------------------------
+  ShapeFrame* Shape3 = nullptr;        // status panel
+  QLabel* Label7 = nullptr;            // "Status:"
+  QLabel* Label8 = nullptr;            // "Approval Status:"
+  QLabel* lblStatus = nullptr;         // "OPEN"
+  QLabel* lblApprovalStatus = nullptr; // "NOT APPROVED"
+
+  // --- Header values -------------------------------------------------------------
+  QLineEdit* txtDateNeeded = nullptr;
+  QLabel* lblRealDate = nullptr;       // hidden: the stored date "MM/DD/YYYY"
+  QCheckBox* chkTax = nullptr;         // "Taxable?"
+  QLineEdit* txtTaxRate = nullptr;     // "Tax Rate:" (percent)
+  QComboBox* cboDeliverTo = nullptr;   // editable
+  QLineEdit* txtTelephone = nullptr;
+
+  QComboBox* cboSupplier = nullptr;    // editable company boxes
+  QComboBox* cboBillTo = nullptr;
+  QComboBox* cboShipTo = nullptr;
+  QLineEdit *txtAddress1Sup = nullptr, *txtAddress2Sup = nullptr, *txtCitySup = nullptr, *txtStateSup = nullptr,
+            *txtZipSup = nullptr, *txtCountrySup = nullptr, *txtTelephoneSup = nullptr, *txtFaxSup = nullptr,
+            *txtAttentionSup = nullptr;
+  QLineEdit *txtAddress1Bill = nullptr, *txtAddress2Bill = nullptr, *txtCityBill = nullptr, *txtStateBill = nullptr,
+            *txtZipBill = nullptr, *txtCountryBill = nullptr, *txtTelephoneBill = nullptr, *txtFaxBill = nullptr,
+            *txtAttentionBill = nullptr;
+  QLineEdit *txtAddress1Ship = nullptr, *txtAddress2Ship = nullptr, *txtCityShip = nullptr, *txtStateShip = nullptr,
+            *txtZipShip = nullptr, *txtCountryShip = nullptr, *txtTelephoneShip = nullptr, *txtFaxShip = nullptr,
+            *txtAttentionShip = nullptr;
+  QCheckBox* Check1 = nullptr;         // "Same as Bill To"
+  QLabel *lblNotes1 = nullptr, *lblNotes2 = nullptr, *lblNotes3 = nullptr, *lblNotes4 = nullptr;  // hidden
+
+  // --- Lines and totals ----------------------------------------------------------
+  FlexGrid* Flx1 = nullptr;            // 12 columns, the last three hidden
+  QLabel* lblCurrFix = nullptr;        // hidden: the item's one currency
+  QLabel* lblTotalCount = nullptr;     // line count
+  QLabel* lblSubTotal = nullptr;
+  QLabel* lblTax = nullptr;
+  QLabel* lblMiscCost = nullptr;       // shipping cost "#,###,##0.00"
+  QLabel* lblTotal = nullptr;
+
+  // --- Commands ------------------------------------------------------------------
+  QPushButton* cmdSave = nullptr;
+  QPushButton* Command6 = nullptr;     // attachments
+
+  // The nine address boxes of a block, in stored order (address 1, address 2,
+  // city, state, zip, country, telephone, fax, attention).
+  std::array<QLineEdit*, 9> SupplierBoxes() const;
+  std::array<QLineEdit*, 9> BillToBoxes() const;
+  std::array<QLineEdit*, 9> ShipToBoxes() const;
+  std::array<QLabel*, 4> NoteLabels() const;
+
+  // Clears the line grid to its heading row and 12 columns.
+  void SetGrid();
+  // Edit and copy: fills the pick lists, sets up the grid, loads the item
+  // shown in the main window, computes the totals, copies the source's links
+  // (copy), shows the attachment button's state and locks a closed item.
+  void Form_Load();
+  // Selects a type entry from code and runs the type box's handling.
+  void SelectType(int index);
+  void cboType_Click();
+  void Check1_Click();
+  void chkTax_Click();
+  void txtTaxRate_Change();
+  // Opens the custom number window.
+  void Command1_Click();
+  // Opens the attachment window on the editor's number.
+  void Command6_Click();
+
+  // Whether the window was locked because the item is closed.
+  bool Locked() const { return locked_; }
+
+ private:
+  void BuildControls();
+  void LockWindow();
+
+  frmMain* main_;
+  bool locked_ = false;
+};
+
+}  // namespace veltrane

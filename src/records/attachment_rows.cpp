@@ -1,0 +1,39 @@
+#include "records/attachment_rows.h"
+
+#include "common/database.h"
+#include "common/formats.h"
+#include "common/retry.h"
+#include "records/item_types.h"
+
+namespace veltrane {
+
+QString AttachmentSeparator() {
+  const QChar dot(0x00B7);
+  return QStringLiteral(" ") + dot + QStringLiteral(" ") + dot + QStringLiteral(" ");
+}
+
+QString AttachmentNodeText(const AttachmentRow& row) { return row.title + AttachmentSeparator() + row.path; }
+
+std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number) {
+  std::vector<AttachmentRow> rows;
+  Recordset rs = db.Query("SELECT * FROM Attach WHERE ItemNumber = ? ORDER BY rowid", {number.trimmed().toUpper()});
+  while (rs.Next()) {
+    AttachmentRow r;
+    r.title = rs.Field("AttachTitle").trimmed();
+    r.path = rs.Field("AttachPath").trimmed();
+    r.picture = static_cast<int>(Val(rs.Field("AttachPic").trimmed()));
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+bool ItemHasAttachments(const QString& number) {
+  bool has = true;
+  TryOnce([&] {
+    Database db = OpenMainDb();
+    has = db.Query("SELECT 1 FROM Attach WHERE ItemNumber = ? LIMIT 1", {number}).Next();
+  });
+  return has;
+}
+
+}  // namespace veltrane

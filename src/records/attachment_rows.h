@@ -1,0 +1,31 @@
+#pragma once
+// An item's attachment rows as the attachment tree shows them.
+
+#include <QString>
+#include <vector>
+
+namespace veltrane {
+
+class Database;
+
+struct AttachmentRow {
+  QString title;  // trimmed
+  QString path;   // trimmed
+  int picture = 0;  // AttachPic: position of the picture in the attachment window's image list
+};
+
+// The separator between title and path in a tree node's text.
+QString AttachmentSeparator();
+// Title, separator, path: the text of the attachment's tree node.
+QString AttachmentNodeText(const AttachmentRow& row);
+
+// The Attach rows of the number (trimmed, upper-cased), in stored order.
+// Throws DbError on failure.
+std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number);
+
+// Whether the number (as given) has any attachment row. Reports nothing; when
+// the look-up fails the item counts as having attachments, so the button
+// never hides files that may be there.
+bool ItemHasAttachments(const QString& number);
+
+}  // namespace veltrane

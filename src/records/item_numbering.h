@@ -1,0 +1,60 @@
+#pragma once
+// Item numbers: the type's prefix followed by its counter as at least seven
+// zero-padded digits, or a number the user typed (at most 10 characters).
+//
+// A proposal (GetNextNumber) reserves nothing; the counter moves when an item
+// is saved under the proposed number, a requisition is approved, or an
+// automatic or split document is made (IncrementReqCounter/IncrementPOCounter).
+// The advance reads, tests and writes inside one unit of work (BEGIN
+// IMMEDIATE), so two users never advance from the same value. A save under a
+// proposal must advance and insert the item in one unit of work (open a
+// Transaction on the main database first): the test that the number is free
+// and the row that takes it are then committed together.
+
+#include <QString>
+
+namespace veltrane {
+
+// The type's prefix, trimmed; empty for no Prefixes row, a code outside 0..3
+// and after a failure (reported under RM160).
+QString GetNumberPrefix(int typeCode);
+
+// The digits of the next number of the type that no item of any type has,
+// without the prefix; moves the stored counter up past numbers in use (types
+// 0 and 1). Empty when the counter cannot be read or advanced, and for a
+// quote or invoice whose counter value is taken (their counters never move).
+// Reports nothing.
+QString GetNextNumber(int typeCode);
+
+// Advances the requisition (or purchase-order) counter by one. When `number`
+// is not empty and has been handed out meanwhile (its digits are below the
+// counter found, or an item already has it), it moves on: to the counter
+// value, then past every number in use (prefix + digits + 1, again and
+// again); NumberWasBumped is set and `assigned` receives the new number.
+// Otherwise `assigned` receives the trimmed number unchanged. false when Counters has no row, or
+// after the retries (RM157 / RM158, reported); nothing is written then.
+bool IncrementReqCounter(const QString& number, QString* assigned = nullptr);
+bool IncrementPOCounter(const QString& number, QString* assigned = nullptr);
+
+// For callers that draw a number for a document they write at once
+// (approval's conversion, automatic documents, splits): the type's prefix
+// and next free number, with the counter advanced past it (types 0 and 1).
+// Proposal and advance are one unit of work, so no other user draws the
+// same number, and a save under an older proposal moves past it even before
+// the document is written. Empty when no number could be drawn (nothing is
+// advanced then).
+QString TakeNextNumber(int typeCode);
+
+// How ItemNumberExists reads its number: the bare digits of a proposal (the
+// prefix of a requisition or purchase order goes in front) or a complete one.
+enum class NumberForm { Digits, Complete };
+
+// true when an item of any type has the number (compared trimmed, any case).
+// A failure counts as not found; nothing is retried or reported.
+bool ItemNumberExists(int typeCode, const QString& number, NumberForm form);
+
+// true when the trimmed number is empty, or a requisition (0) or purchase
+// order (1) has it; false for other codes and when the database cannot be read.
+bool OriginalNumberExists(const QString& number, int typeCode);
+
+}  // namespace veltrane

@@ -1,0 +1,69 @@
+#include "records/item_removal.h"
+
+#include "common/database.h"
+#include "common/retry.h"
+#include "records/item_types.h"
+
+namespace veltrane {
+
+RowChange DeleteItemRows(const QString& number) {
+  bool missing = false;
+  const bool ok = RetryWrite("RM159", "Update Failed", [&] {
+    missing = false;
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    const QVariant id = db.Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {number});
+    if (!id.isValid()) {
+      missing = true;
+      return;
+    }
+    db.Execute("DELETE FROM Header WHERE ItemNumber = ?", {number});
+    db.Execute("DELETE FROM Attach WHERE ItemNumber = ?", {number});
+    db.Execute("DELETE FROM Assoc WHERE ItemNumber = ?", {number});
+    db.Execute("DELETE FROM Details WHERE ReqHeaderID = ?", {id.toLongLong()});
+    db.Execute("DELETE FROM InvReorder WHERE ItemNumber = ?", {number});
+    unit.Commit();
+  });
+  if (!ok) return RowChange::Failed;
+  return missing ? RowChange::Missing : RowChange::Done;
+}
+
+RowChange RejectItemRow(const QString& number) {
+  int changed = 0;
+  const bool ok = RetryWrite("RM171", "Update Failed", [&] {
+    Database db = OpenMainDb();
+    changed = db.Execute("UPDATE Header SET ApprovalStatus = ? WHERE ItemNumber = ?", {kNotApproved, number});
+  });
+  if (!ok) return RowChange::Failed;
+  return changed > 0 ? RowChange::Done : RowChange::Missing;
+}
+
+bool DeleteItemAttachments(const QString& number) {
+  return RetryWrite("RM169", "Update Failed", [&] {
+    Database db = OpenMainDb();
+    db.Execute("DELETE FROM Attach WHERE ItemNumber = ?", {number});
+  });
+}
+
+bool DeleteItemAssociations(const QString& number) {
+  return RetryWrite("RM170", "Update Failed", [&] {
+    Database db = OpenMainDb();
+    db.Execute("DELETE FROM Assoc WHERE ItemNumber = ?", {number});
+  });
+}
+
+bool CopyItemLinks(const QString& sourceNumber, const QString& newNumber) {
+  return RetryWrite("RM118", "Update Failed", [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    db.Execute(
+        "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
+        "SELECT ?, AttachTitle, AttachPath, AttachPic FROM Attach WHERE ItemNumber = ?",
+        {newNumber, sourceNumber});
+    db.Execute("INSERT INTO Assoc (ItemNumber, Project) SELECT ?, Project FROM Assoc WHERE ItemNumber = ?",
+               {newNumber, sourceNumber});
+    unit.Commit();
+  });
+}
+
+}  // namespace veltrane

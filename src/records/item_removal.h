@@ -1,0 +1,33 @@
+#pragma once
+// Removing an item's rows, rejecting an item, and the attachment and project
+// rows an editor stores under the number of an item not yet saved.
+// Each runs under the retry convention and reports its own failure; the
+// windows that call them do the messages, the listing refresh and the log.
+
+#include <QString>
+
+namespace veltrane {
+
+enum class RowChange { Done, Missing, Failed };
+
+// Deletes the item's Header row and, by its ID, its Details rows, and by its
+// number its Attach, Assoc and InvReorder rows, all in one unit of work: a
+// failure leaves every row in place. Missing when no Header row has the
+// number (exactly as given). Failed after the retries (RM159, reported).
+RowChange DeleteItemRows(const QString& number);
+
+// Sets the item's ApprovalStatus to "NOT APPROVED"; nothing else changes.
+// Missing when no row has the number; Failed after the retries (RM171).
+RowChange RejectItemRow(const QString& number);
+
+// Every Attach row (RM169) / Assoc row (RM170) stored under the number.
+// false after the retries (reported).
+bool DeleteItemAttachments(const QString& number);
+bool DeleteItemAssociations(const QString& number);
+
+// Copies the source item's Attach rows (title, path, picture) and Assoc rows
+// (project) under the new number, in one unit of work. false after the
+// retries (RM118, reported).
+bool CopyItemLinks(const QString& sourceNumber, const QString& newNumber);
+
+}  // namespace veltrane

@@ -1,0 +1,89 @@
+#include "records/ui/item_commands.h"
+
+#include "common/activity_log.h"
+#include "common/process_state.h"
+#include "common/ui_service.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/listing.h"
+#include "records/item_removal.h"
+
+namespace veltrane {
+namespace {
+
+void ItemMissing(frmMain& main) {
+  MsgBox(QStringLiteral("This item has already been deleted by another user."), MsgIcon::Information,
+         QStringLiteral("Item Missing"));
+  LoadListing(main);
+}
+
+// Runs one step after a completed delete; a failing step does not stop the next.
+template <class F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+void DeleteItem(frmMain& main, const QString& number, const RaiseAlerts& raiseAlerts) {
+  const int noted = main.MF1->Row();
+  switch (DeleteItemRows(number)) {
+    case RowChange::Missing:
+      ItemMissing(main);
+      return;
+    case RowChange::Failed:
+      return;
+    case RowChange::Done:
+      break;
+  }
+  LogActivity("Deleted item " + number);
+  LoadListing(main);
+
+  FlexGrid* grid = main.MF1;
+  const bool anyItem = grid->Rows() > 1;
+  Step([&] { grid->SetCol(0); });
+  if (anyItem) {
+    // The row that now stands where the deleted one stood, moved up by one;
+    // never the heading row.
+    const int target = qBound(1, noted - 1, grid->Rows() - 1);
+    Step([&] {
+      grid->SetRow(target);
+      main.MF1_SelChange();
+    });
+  }
+  Step([&] {
+    if (raiseAlerts) raiseAlerts(2, number);
+  });
+  Step([&] {
+    if (anyItem) {
+      grid->setFocus();
+      main.MF1_Click();
+    } else {
+      main.ClearItemPane();
+    }
+  });
+  if (State().BConf == 0) {
+    MsgBox(QStringLiteral("Item successfully deleted."), MsgIcon::Information, QStringLiteral("Success"));
+  }
+}
+
+void RejectItem(frmMain& main, const QString& number) {
+  switch (RejectItemRow(number)) {
+    case RowChange::Missing:
+      ItemMissing(main);
+      return;
+    case RowChange::Failed:
+      return;
+    case RowChange::Done:
+      break;
+  }
+  LogActivity("Rejected item " + main.lblNumber->text().trimmed());
+  if (State().BConf == 0) {
+    MsgBox(QStringLiteral("Item has been successfully rejected."), MsgIcon::Information, QStringLiteral("Success"));
+  }
+  LoadListing(main);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,246 @@
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <cstdio>
+#include <filesystem>
+
+#include "records/item_numbering.h"
+#include "records_fixture.h"
+#include "support/db_snapshot.h"
+#include "support/qt_app.h"
+
+using namespace veltrane;
+using namespace veltrane::test;
+
+namespace {
+class Numbering : public RecordsTest {};
+
+QString Proposal(int type) { return GetNumberPrefix(type) + GetNextNumber(type); }
+}  // namespace
+
+TEST_F(Numbering, ProposalIsPrefixAndSevenDigitCounter) {
+  SetCounter("ReqCounter", "5");  // stored unpadded by the administrator
+  EXPECT_EQ(Proposal(kTypeRequisition), "RQ0000005");
+  SetCounter("POCounter", "12345678");
+  EXPECT_EQ(Proposal(kTypePurchaseOrder), "PO12345678");
+  // A proposal reserves nothing.
+  EXPECT_EQ(Counter("ReqCounter"), "5");
+  EXPECT_EQ(Proposal(kTypeRequisition), "RQ0000005");
+}
+
+TEST_F(Numbering, ProposalSkipsNumbersOfAnyTypeAndMovesTheCounterUp) {
+  SetPrefix("ReqPrefix", "XX");
+  SetPrefix("POPrefix", "XX");
+  SetCounter("ReqCounter", "5");
+  AddItem("PURCHASE ORDER", "XX0000005");
+  AddItem("REQUISITION", "XX0000006");
+  EXPECT_EQ(Proposal(kTypeRequisition), "XX0000007");
+  EXPECT_EQ(Counter("ReqCounter"), "0000007");
+}
+
+TEST_F(Numbering, SaveUnderAProposalAdvancesTheCounterByOne) {
+  SetCounter("ReqCounter", "5");
+  QString assigned;
+  ASSERT_TRUE(IncrementReqCounter("RQ0000005", &assigned));
+  EXPECT_EQ(assigned, "RQ0000005");
+  EXPECT_EQ(Counter("ReqCounter"), "0000006");
+  EXPECT_EQ(State().NumberWasBumped, 0);
+  // An empty number only advances.
+  ASSERT_TRUE(IncrementPOCounter(QString()));
+  EXPECT_EQ(Counter("POCounter"), "0000002");
+}
+
+TEST_F(Numbering, ANumberTakenBeforeTheSaveIsBumpedPastEveryTakenNumber) {
+  SetCounter("ReqCounter", "5");
+  const QString proposal = Proposal(kTypeRequisition);
+  ASSERT_EQ(proposal, "RQ0000005");
+
+  struct Case {
+    const char* name;
+    bool otherUserAdvancedCounter;  // the other saves moved the counter to 8
+    const char* counterAfter;
+  };
+  for (const Case c : {Case{"rows only", false, "0000006"}, Case{"rows and counter", true, "0000009"}}) {
+    SCOPED_TRACE(c.name);
+    Exec("DELETE FROM Header");
+    SetCounter("ReqCounter", c.otherUserAdvancedCounter ? "0000008" : "5");
+    {
+      // Another user, on a connection of their own, saves three numbers.
+      Database other = Database::OpenSeparate(MainDb());
+      for (const char* n : {"RQ0000005", "RQ0000006", "RQ0000007"}) {
+        other.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('REQUISITION', ?)", {n});
+      }
+    }
+    QString assigned;
+    ASSERT_TRUE(IncrementReqCounter(proposal, &assigned));
+    EXPECT_EQ(assigned, "RQ0000008");
+    EXPECT_NE(State().NumberWasBumped, 0);
+    EXPECT_EQ(Counter("ReqCounter"), c.counterAfter);
+    // The next advance starts with the flag cleared.
+    ASSERT_TRUE(IncrementReqCounter(QString()));
+    EXPECT_EQ(State().NumberWasBumped, 0);
+  }
+}
+
+TEST_F(Numbering, AProposalDrawnByAnotherUserMeanwhileIsBumpedBeforeItIsWritten) {
+  SetCounter("POCounter", "5");
+  const QString proposal = Proposal(kTypePurchaseOrder);
+  // Another user draws PO0000005 for a document not written yet.
+  EXPECT_EQ(TakeNextNumber(kTypePurchaseOrder), "PO0000005");
+  EXPECT_EQ(Counter("POCounter"), "0000006");
+  QString assigned;
+  ASSERT_TRUE(IncrementPOCounter(proposal, &assigned));
+  EXPECT_EQ(assigned, "PO0000006");
+  EXPECT_NE(State().NumberWasBumped, 0);
+  EXPECT_EQ(Counter("POCounter"), "0000007");
+}
+
+TEST_F(Numbering, WithoutACountersRowNothingIsProposedOrAdvanced) {
+  Exec("DELETE FROM Counters");
+  EXPECT_EQ(GetNextNumber(kTypeRequisition), "");
+  EXPECT_FALSE(IncrementReqCounter("RQ0000001"));
+  EXPECT_FALSE(IncrementPOCounter(QString()));
+  EXPECT_TRUE(ui->Asked().empty());
+  EXPECT_EQ(Count("Counters"), 0);
+}
+
+TEST_F(Numbering, ProposalsThatCannotMoveOnEndEmpty) {
+  // A quote counter in use: quote counters never advance.
+  SetCounter("QuoteCounter", "3");
+  AddItem("QUOTE", "0000003");
+  EXPECT_EQ(GetNextNumber(kTypeQuote), "");
+  SetCounter("InvoiceCounter", "4");
+  EXPECT_EQ(GetNextNumber(kTypeInvoice), "0000004");
+
+  // A requisition number in use while the counter cannot be advanced.
+  SetCounter("ReqCounter", "1");
+  AddItem("REQUISITION", "RQ0000001");
+  faults::FailAt(1, faults::Kind::Commit);
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM157 : Retrieval Error");
+  EXPECT_EQ(GetNextNumber(kTypeRequisition), "");
+  EXPECT_EQ(Counter("ReqCounter"), "1");
+}
+
+TEST_F(Numbering, ARetriedAdvanceMovesTheCounterOnce) {
+  State().RetryLimit = 3;
+  SetCounter("ReqCounter", "5");
+  AddItem("REQUISITION", "RQ0000005");
+  faults::FailAt(1, faults::Kind::Commit);
+  QString assigned;
+  ASSERT_TRUE(IncrementReqCounter("RQ0000005", &assigned));
+  EXPECT_TRUE(faults::Fired());
+  EXPECT_EQ(assigned, "RQ0000006");
+  EXPECT_EQ(Counter("ReqCounter"), "0000006");
+}
+
+TEST_F(Numbering, AFailedAdvanceLeavesTheDatabaseAsItWas) {
+  SetCounter("POCounter", "5");
+  AddItem("PURCHASE ORDER", "PO0000005");
+  const QString before = Snapshot(MainDb());
+  TolerantUiScope tolerant;
+  FaultLoop([] { IncrementPOCounter("PO0000005"); },
+            [&](int n) {
+              EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;
+              EXPECT_EQ(State().NumberWasBumped, 0) << "fault point " << n;
+            });
+  EXPECT_EQ(Counter("POCounter"), "0000006");
+}
+
+TEST_F(Numbering, LookupsCompareWholeNumbersAnyCase) {
+  AddItem("PURCHASE ORDER", "PO0000009");
+  AddItem("QUOTE", "0000004");
+  EXPECT_TRUE(ItemNumberExists(kTypeRequisition, "po0000009 ", NumberForm::Complete));
+  EXPECT_FALSE(ItemNumberExists(kTypeRequisition, "0000009", NumberForm::Digits));  // RQ0000009
+  EXPECT_TRUE(ItemNumberExists(kTypePurchaseOrder, "0000009", NumberForm::Digits));
+  EXPECT_TRUE(ItemNumberExists(kTypeQuote, "0000004", NumberForm::Digits));  // no prefix for quotes
+
+  EXPECT_TRUE(OriginalNumberExists("   ", kTypeRequisition));
+  EXPECT_TRUE(OriginalNumberExists(" PO0000009 ", kTypePurchaseOrder));
+  EXPECT_FALSE(OriginalNumberExists("PO0000009", kTypeRequisition));
+  EXPECT_FALSE(OriginalNumberExists("0000004", kTypeQuote));
+  // A value is a value: an apostrophe finds nothing and breaks nothing.
+  EXPECT_FALSE(ItemNumberExists(0, "x' OR '1'='1", NumberForm::Complete));
+  EXPECT_FALSE(OriginalNumberExists("x' OR '1'='1", kTypeRequisition));
+}
+
+TEST_F(Numbering, UnreadableDatabaseReportsNothing) {
+  State().ActivePath = tmp_.Path() + "/missing";
+  EXPECT_FALSE(ItemNumberExists(0, "RQ0000001", NumberForm::Complete));
+  EXPECT_FALSE(OriginalNumberExists("RQ0000001", 0));
+  EXPECT_EQ(GetNextNumber(0), "");
+  EXPECT_TRUE(ui->Asked().empty());
+}
+
+// --- Two users drawing at once ------------------------------------------------
+//
+// The parent starts two copies of this test program; each child draws
+// numbers the two ways the program does: a save under a proposal made
+// before (advance and insert in one unit of work, as the editor's save
+// does), and a number drawn on its own and written afterwards. The unique index on ItemNumber is dropped first, so only
+// the numbering itself can keep the numbers apart.
+
+namespace {
+constexpr int kDrawsPerChild = 150;
+const char* const kChildFolderVar = "VELTRANE_NUMBERING_CHILD_FOLDER";
+}  // namespace
+
+TEST(NumberingChild, DrawNumbers) {
+  const QString folder = qEnvironmentVariable(kChildFolderVar);
+  if (folder.isEmpty()) GTEST_SKIP() << "runs as a child of TwoProcessesNeverDrawTheSameNumber";
+  ResetProcessState();
+  State().ActivePath = folder;
+  State().HostLogPath = folder;
+  State().RetryLimit = 50;
+  ScriptedUiScope ui;  // any prompt fails the child
+  std::fputs("ready\n", stderr);
+  std::fflush(stderr);
+  for (int i = 0; i < kDrawsPerChild; ++i) {
+    Database db = OpenMainDb();
+    QString number;
+    if (i % 2 == 0) {
+      const QString proposal = GetNumberPrefix(0) + GetNextNumber(0);
+      Transaction unit(db);
+      ASSERT_TRUE(IncrementReqCounter(proposal, &number));
+      db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('REQUISITION', ?)", {number});
+      unit.Commit();
+    } else {
+      // Drawn on its own and written afterwards: the draw alone must keep
+      // the numbers apart.
+      number = TakeNextNumber(0);
+      ASSERT_FALSE(number.isEmpty());
+      db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('REQUISITION', ?)", {number});
+    }
+  }
+}
+
+TEST_F(Numbering, TwoProcessesNeverDrawTheSameNumber) {
+  EnsureQtApp();
+  Exec("DROP INDEX HeaderItemNumber");
+  const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kChildFolderVar, DataFolder());
+  // Both children start drawing while this connection holds the write
+  // lock, so that their draws overlap from the first one on.
+  Database gate = Database::OpenSeparate(MainDb());
+  auto hold = std::make_unique<Transaction>(gate);
+  QProcess children[2];
+  for (QProcess& child : children) {
+    child.setProcessEnvironment(env);
+    child.setReadChannel(QProcess::StandardError);
+    child.start(self, {"--gtest_filter=NumberingChild.DrawNumbers"});
+    ASSERT_TRUE(child.waitForStarted());
+  }
+  for (QProcess& child : children) {
+    while (!child.canReadLine()) ASSERT_TRUE(child.waitForReadyRead(-1));
+    EXPECT_EQ(child.readLine().trimmed(), "ready");
+  }
+  hold->Commit();
+  hold.reset();
+  for (QProcess& child : children) {
+    ASSERT_TRUE(child.waitForFinished(-1));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString()
+                                   << child.readAllStandardError().toStdString();
+  }
+  EXPECT_EQ(Count("Header"), 2 * kDrawsPerChild);
+  EXPECT_EQ(Scalar("SELECT count(DISTINCT ItemNumber) FROM Header").toLongLong(), 2 * kDrawsPerChild);
+}
