@@ -1,11 +1,148 @@
+// The program plays the host: it reads a host context file, hands the
+// context to clsMain and starts the user interface, or passes on one call of
+// a sibling add-in. Without a context file it starts on the sample host
+// environment in the per-user data folder, creating it on first use.
+//
+//   veltrane                                start on the sample environment
+//   veltrane --context FILE                 start on that host context
+//   veltrane --alert NUMBER                 start with that item selected
+//   veltrane --create-sample DIR            create a sample environment and stop
+//   veltrane --invorder ITEM WH SL QTY      the inventory add-in files a reorder request
+//   veltrane --inview ITEM NAME ROLE [FMT]  the inventory add-in's associated items
+//   veltrane --eqview ITEM NAME ROLE [FMT]  the equipment add-in's associated items
+//   veltrane --eview NAME COMPANY EMPNAME ROLE [FMT]  the contacts add-in's associated items
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "common/ui/qt_ui_service.h"
+#include "common/ui/screen_dpi.h"
+#include "common/ui_service.h"
+#include "host/cls_main.h"
+#include "host/host_environment.h"
+#include "host/sample_environment.h"
+#include "host/ui/startup.h"
+
+namespace {
+
+using namespace veltrane;
+
+void Print(const QString& text) { std::printf("%s\n", qPrintable(text)); }
+void PrintError(const QString& text) { std::fprintf(stderr, "veltrane: %s\n", qPrintable(text)); }
+
+bool HasOption(int argc, char** argv, const char* option) {
+  for (int i = 1; i < argc; ++i) {
+    if (qstrcmp(argv[i], option) == 0) return true;
+  }
+  return false;
+}
+
+QString TemplatesFolder() { return QDir(QCoreApplication::applicationDirPath()).filePath("templates"); }
+
+// The sample environment in the per-user data folder, made on first use. A
+// folder left without its context file by an interrupted creation is made
+// again.
+QString DefaultContextFile() {
+  const QString root = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("sample");
+  const QString context = QDir(root).filePath(kSampleContextFile);
+  if (QFileInfo::exists(context)) return context;
+  QDir(root).removeRecursively();
+  SampleOptions options;
+  options.templatesFolder = TemplatesFolder();
+  Print("Creating the sample host environment in " + root);
+  return CreateSampleEnvironment(root, options).contextFile;
+}
+
+// Argument n of a sibling call, empty when not given.
+QString Arg(const QStringList& args, int n) { return n < args.size() ? args[n] : QString(); }
+
+int SiblingCall(const QCommandLineParser& parser) {
+  clsMain main;
+  QStringList args = parser.positionalArguments();
+  if (parser.isSet("invorder")) {
+    QString item = Arg(args, 0), wh = Arg(args, 1), sl = Arg(args, 2), qty = Arg(args, 3);
+    const bool filed = main.InvOrder(item, wh, sl, qty);
+    Print(filed ? "True" : "False");
+    return filed ? 0 : 1;
+  }
+  QVariant answer;
+  if (parser.isSet("eview")) {
+    QString name = Arg(args, 0), company = Arg(args, 1), empName = Arg(args, 2), role = Arg(args, 3);
+    answer = main.EView(name, company, empName, role, Arg(args, 4));
+  } else {
+    QString item = Arg(args, 0), empName = Arg(args, 1), role = Arg(args, 2), format = Arg(args, 3);
+    answer = parser.isSet("inview") ? main.INView(item, empName, role, format)
+                                    : main.EQView(item, empName, role, format);
+  }
+  Print(answer.toString());
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("Veltrane");
-  w.resize(925, 624);
-  w.show();
-  return app.exec();
+  // Creating a sample needs no screen; everything else may show a window or
+  // a message.
+  const bool windowless =
+      HasOption(argc, argv, "--create-sample") || HasOption(argc, argv, "--help") || HasOption(argc, argv, "-h");
+  std::unique_ptr<QCoreApplication> app = windowless ? std::make_unique<QCoreApplication>(argc, argv)
+                                                     : std::make_unique<QApplication>(argc, argv);
+  QCoreApplication::setOrganizationName("Veltrane");
+  QCoreApplication::setApplicationName("Veltrane");
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Veltrane purchasing, started as its host would start it.");
+  parser.addHelpOption();
+  parser.addOption({"context", "Start on the host context FILE.", "FILE"});
+  parser.addOption({"alert", "Start with item NUMBER selected, as a host alert does.", "NUMBER"});
+  parser.addOption({"create-sample", "Create a sample host environment in DIR and stop.", "DIR"});
+  parser.addOption({"invorder", "File a reorder request: ITEM WH SL QTY."});
+  parser.addOption({"inview", "Items of an inventory part: ITEM NAME ROLE [DATEFORMAT]."});
+  parser.addOption({"eqview", "Items of an equipment record: ITEM NAME ROLE [DATEFORMAT]."});
+  parser.addOption({"eview", "Items of a company: NAME COMPANY EMPNAME ROLE [DATEFORMAT]."});
+  parser.addPositionalArgument("arguments", "The arguments of a sibling call.");
+  parser.process(*app);
+
+  try {
+    if (parser.isSet("create-sample")) {
+      SampleOptions options;
+      options.templatesFolder = TemplatesFolder();
+      const SampleEnvironment sample = CreateSampleEnvironment(parser.value("create-sample"), options);
+      Print(sample.contextFile);
+      return 0;
+    }
+
+    const QString contextFile = parser.isSet("context") ? parser.value("context") : DefaultContextFile();
+    HostEnvironment environment = ReadHostContext(contextFile);
+    if (environment.programFolder.isEmpty()) environment.programFolder = QCoreApplication::applicationDirPath();
+    InstallHostEnvironment(environment);
+
+    if (parser.isSet("invorder") || parser.isSet("inview") || parser.isSet("eqview") || parser.isSet("eview")) {
+      SetUi(std::make_unique<QtUiService>());
+      return SiblingCall(parser);
+    }
+
+    SetUi(std::make_unique<QtUiService>());
+    InitScreenDpiFromScreen();
+    InstallUserInterfaceStarter();
+    clsMain main;
+    HandOverHostContext(environment, main);
+    if (parser.isSet("alert")) {
+      main.M_ExecAlert(parser.value("alert"));
+    } else {
+      main.M_Execute();
+    }
+    const int code = app->exec();
+    UnloadStartupWindows();
+    return code;
+  } catch (const std::exception& e) {
+    PrintError(QString::fromUtf8(e.what()));
+    return 1;
+  }
 }

@@ -144,6 +144,7 @@ struct ProcessState {
   QString ReportHeadingBackColor = "16711680"; // OUTBG2
   QString ReportHeadingForeColor = "16777215"; // OUTFG2
   QString ReportOutputBackColor = "16777215";  // REPBG
+  int DatabaseSizeNoticeMB = 1536;      // DBSIZEWARN: main database size that asks for archiving
 
   // --- Start-up and alert state ----------------------------------------------
   QString PendingAlertItem;

@@ -5,7 +5,11 @@
 #include <stdexcept>
 
 #include "common/clock.h"
+#include "common/database.h"
+#include "common/file_names.h"
 #include "common/formats.h"
+#include "common/process_state.h"
+#include "common/ui_service.h"
 
 namespace veltrane::platform {
 namespace {
@@ -37,5 +41,84 @@ void clsTovu::writeLog(const QString& text, const QString& user) {
   const QString line = FormatDate(now, dateFormat) + " " + now.toString("HH:mm:ss") + "\t" + user + "\t" + text + "\n";
   if (f.write(line.toUtf8()) < 0) throw std::runtime_error("host library: log write failed");
 }
+
+namespace {
+QString SystemDayOrder() {
+  return State().MonthFirstDates != 0 ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
+}
+
+QDate OpeningDate(const QVariant& value) {
+  if (value.typeId() == QMetaType::QDate) return value.toDate();
+  if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date();
+  if (const auto parsed = ParseDateInFormat(value.toString().trimmed(), SystemDayOrder())) return *parsed;
+  return Today();
+}
+
+void RequireStoredDate(const QString& text, const char* what) {
+  if (!ParseStoredDate(text.trimmed())) {
+    throw std::runtime_error(std::string("host library: invalid ") + what);
+  }
+}
+
+QString UserDatabase(const QString& userDataPath) {
+  if (userDataPath.trimmed().isEmpty()) throw std::runtime_error("host library: no user data folder");
+  return QDir(userDataPath.trimmed()).filePath(kHostUserDb);
+}
+}  // namespace
+
+QString clsTovu::tLoadCal(int style) {
+  CheckToken();
+  DateRequest request;
+  request.title = style == 3 ? QStringLiteral("Calendar") : QStringLiteral("Select a Date");
+  request.initial = OpeningDate(curDate);
+  const std::optional<QDate> picked = Ui().PickDate(request);
+  if (!picked || !picked->isValid()) return QString();
+  return FormatDate(QDateTime(*picked, QTime()), SystemDayOrder());
+}
+
+void clsTovu::DetUser(const QString& name, const QString& eMail, const QString& title, const QString& account) {
+  CheckToken();
+  creatorName_ = name;
+}
+
+void clsTovu::RemCreate(const QString& userDataPath, const QString& user, const QString& startDate,
+                        const QString& dueDate, const QString& subject, uint8_t calendarStyle,
+                        const QString& progId, const QString& item, const QString& account,
+                        const QString& reminderPath) {
+  CheckToken();
+  RequireStoredDate(startDate, "start date");
+  RequireStoredDate(dueDate, "due date");
+  Database db = Database::Open(UserDatabase(userDataPath));
+  db.Execute(
+      "INSERT INTO tReminders (RemUser, StartDate, DueDate, Subject, CalStyle, ProgId, ItemRef, Account, "
+      "CreatedBy, ReminderFolder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {user, startDate.trimmed(), dueDate.trimmed(), subject, int(calendarStyle), progId, item, account,
+       creatorName_.isEmpty() ? user : creatorName_, reminderPath});
+}
+
+void clsTovu::CAlert(const QString& reminderPath, const QString& userDataPath, const QString& senderAccount,
+                     const QString& senderName, const QString& product, const QString& recipient,
+                     const QString& dueDate, int16_t priority, const QString& message, const QString& progId,
+                     const QString& item) {
+  CheckToken();
+  RequireStoredDate(dueDate, "due date");
+  Database db = Database::Open(UserDatabase(userDataPath));
+  db.Execute(
+      "INSERT INTO tAlerts (Recipient, SenderAccount, SenderName, Product, DueDate, Priority, Message, ProgId, "
+      "ItemRef, ReminderFolder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {recipient, senderAccount, senderName, product, dueDate.trimmed(), int(priority), message, progId, item,
+       reminderPath});
+}
+
+QString clsTovu::InfoLine(const char* table, int n) {
+  CheckToken();
+  if (path_.isEmpty()) throw std::runtime_error("host library: no information folder");
+  Database db = Database::Open(QDir(path_).filePath(kHostSystemDb));
+  return db.Scalar(QStringLiteral("SELECT InfoText FROM %1 WHERE InfoNo = ?").arg(QLatin1String(table)), {n})
+      .toString();
+}
+
+QString clsTovu::compinfo(int n) { return InfoLine("CompInfo", n); }
+QString clsTovu::tSupport(int n) { return InfoLine("SupportInfo", n); }
 
 }  // namespace veltrane::platform

@@ -5,6 +5,8 @@
 // Members the add-in calls keep their names.
 
 #include <QString>
+#include <QVariant>
+#include <cstdint>
 
 namespace veltrane::platform {
 
@@ -22,9 +24,46 @@ class clsTovu {
   // TovuPath: date and time, user, text. Throws std::runtime_error on failure.
   void writeLog(const QString& text, const QString& user);
 
+  // --- Calendar ----------------------------------------------------------------
+  // The date the calendar opens on: a date value, or text in the system's
+  // day order ("MM/DD/YYYY" with MonthFirstDates, else "DD/MM/YYYY").
+  QVariant curDate;
+  // 1: the calendar only shows dates (its answer is of no use).
+  int NoClick = 0;
+  // Shows the host's calendar (style 3 or 2) through the UI service and
+  // returns the picked date as text in the system's day order, or "" when
+  // nothing was picked.
+  QString tLoadCal(int style);
+
+  // --- Reminders and alerts (rows of the host user database) -----------------
+  // Names the account that creates the reminders that follow.
+  void DetUser(const QString& name, const QString& eMail, const QString& title, const QString& account);
+  // Files a reminder for `user` in t_udat.mdb of `userDataPath`. The dates are
+  // "mm/dd/yyyy" text; anything else fails, as does a missing database.
+  void RemCreate(const QString& userDataPath, const QString& user, const QString& startDate,
+                 const QString& dueDate, const QString& subject, uint8_t calendarStyle,
+                 const QString& progId, const QString& item, const QString& account,
+                 const QString& reminderPath);
+  // Files an alert for `recipient` in t_udat.mdb of `userDataPath`.
+  void CAlert(const QString& reminderPath, const QString& userDataPath, const QString& senderAccount,
+              const QString& senderName, const QString& product, const QString& recipient,
+              const QString& dueDate, int16_t priority, const QString& message, const QString& progId,
+              const QString& item);
+
+  // --- Company and support lines ------------------------------------------------
+  // Line n of the company's details (1 name, 2-3 address, 4 city, 5 state,
+  // 6 zip, 7 telephone, 8 fax, 9 web site) and of the support details (1
+  // administrator, 2 administrator's telephone, 3 support number, 4 support
+  // e-mail), from t_sdat.mdb in the folder given by TovuPath; "" when the
+  // host has no such line.
+  QString compinfo(int n);
+  QString tSupport(int n);
+
  private:
   void CheckToken() const;
+  QString InfoLine(const char* table, int n);
   QString path_;
+  QString creatorName_;
 };
 
 // The token the host expects of its add-ins: a setting of the host

@@ -1,0 +1,133 @@
+#include "host/host_environment.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <map>
+
+#include "common/process_state.h"
+#include "host/cls_main.h"
+#include "host/host_paths.h"
+#include "platform/host_library.h"
+#include "platform/host_secrets.h"
+
+namespace veltrane {
+namespace {
+
+const QString kAddInSectionPrefix = QStringLiteral("AddIn ");
+
+using Section = std::map<QString, QString>;
+
+// Items 1..count of a positional section.
+QStringList Positional(const Section& section, int count) {
+  QStringList items;
+  for (int n = 1; n <= count; ++n) {
+    const auto it = section.find(QString::number(n));
+    items << (it == section.end() ? QString() : it->second);
+  }
+  return items;
+}
+
+QString Value(const Section& section, const char* key) {
+  const auto it = section.find(QString::fromLatin1(key).toUpper());
+  return it == section.end() ? QString() : it->second;
+}
+
+void WritePositional(QTextStream& out, const char* name, const QStringList& items) {
+  out << "[" << name << "]\n";
+  for (int i = 0; i < items.size(); ++i) out << (i + 1) << "=" << items[i] << "\n";
+  out << "\n";
+}
+
+}  // namespace
+
+HostEnvironment ReadHostContext(const QString& file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    throw HostContextError(("Cannot read the host context file '" + file + "'.").toStdString());
+  }
+  // Sections and keys are found without regard to case; an add-in's
+  // section keeps its name as written, for its program id.
+  std::map<QString, Section> sections;
+  std::map<QString, QString> writtenNames;
+  QString current;
+  QTextStream text(&in);
+  while (!text.atEnd()) {
+    const QString line = text.readLine().trimmed();
+    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+    if (line.startsWith('[') && line.endsWith(']')) {
+      const QString name = line.mid(1, line.size() - 2).trimmed();
+      current = name.toUpper();
+      writtenNames[current] = name;
+      continue;
+    }
+    const qsizetype eq = line.indexOf('=');
+    if (eq <= 0) continue;
+    sections[current][line.left(eq).trimmed().toUpper()] = line.mid(eq + 1).trimmed();
+  }
+
+  HostEnvironment env;
+  env.programFolder = FolderPath(Value(sections["PROGRAM"], "Folder"));
+  env.paths = Positional(sections["R_PATH"], 8);
+  env.user = Positional(sections["R_USER"], 17);
+  env.flags = Positional(sections["R_FLAG"], 11);
+  const Section& secrets = sections["SECRETS"];
+  env.databasePassword = Value(secrets, "DatabasePassword");
+  env.hostLibraryToken = Value(secrets, "HostLibraryToken");
+  env.overrideKey = Value(secrets, "OverrideKey");
+  for (const auto& [key, section] : sections) {
+    const QString name = writtenNames[key];
+    if (!name.startsWith(kAddInSectionPrefix, Qt::CaseInsensitive)) continue;
+    platform::InstalledAddIn addIn;
+    addIn.progId = name.mid(kAddInSectionPrefix.size()).trimmed();
+    addIn.programFolder = FolderPath(Value(section, "ProgramFolder"));
+    addIn.dataFolder = FolderPath(Value(section, "DataFolder"));
+    if (!addIn.progId.isEmpty()) env.addIns.push_back(addIn);
+  }
+  return env;
+}
+
+void WriteHostContext(const QString& file, const HostEnvironment& env) {
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    throw HostContextError(("Cannot write the host context file '" + file + "'.").toStdString());
+  }
+  out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  QTextStream text(&out);
+  text << "; Veltrane host context: what the host hands over when it starts Veltrane.\n"
+       << "; It holds the environment's secrets: keep it private.\n\n";
+  text << "[Program]\nFolder=" << env.programFolder << "\n\n";
+  WritePositional(text, "R_PATH", env.paths);
+  WritePositional(text, "R_USER", env.user);
+  WritePositional(text, "R_FLAG", env.flags);
+  text << "[Secrets]\n"
+       << "DatabasePassword=" << env.databasePassword << "\n"
+       << "HostLibraryToken=" << env.hostLibraryToken << "\n"
+       << "OverrideKey=" << env.overrideKey << "\n\n";
+  for (const platform::InstalledAddIn& addIn : env.addIns) {
+    text << "[" << kAddInSectionPrefix << addIn.progId << "]\n"
+         << "ProgramFolder=" << addIn.programFolder << "\n"
+         << "DataFolder=" << addIn.dataFolder << "\n\n";
+  }
+  text.flush();
+  if (!out.commit()) {
+    throw HostContextError(("Cannot write the host context file '" + file + "'.").toStdString());
+  }
+}
+
+void InstallHostEnvironment(const HostEnvironment& env) {
+  State().ProgramPath = FolderPath(env.programFolder);
+  platform::SetSharedDatabasePassword(env.databasePassword);
+  platform::SetHostLibraryToken(env.hostLibraryToken);
+  platform::SetSiblingOverrideKey(env.overrideKey);
+  platform::UninstallAllAddIns();
+  for (const platform::InstalledAddIn& addIn : env.addIns) platform::InstallAddIn(addIn);
+}
+
+void HandOverHostContext(const HostEnvironment& env, clsMain& main) {
+  main.R_PATH(env.paths);
+  main.R_USER(env.user);
+  main.R_FLAG(env.flags);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,59 @@
+#pragma once
+// The host environment the program plays: the context file that stands for
+// what the host hands over (folders, the signed-in user and the flags, by
+// their positions), where Veltrane's program folder is, which sibling
+// add-ins are installed with their folders, and the environment's secrets.
+//
+// The context file is a plain INI file:
+//
+//   [Program]   Folder=<Veltrane's program folder: nMain.mdb, templates>
+//   [R_PATH]    1=... 8=...   (host folders by position)
+//   [R_USER]    1=... 17=...  (user items by position)
+//   [R_FLAG]    1=... 11=...  (flags and preferences by position)
+//   [Secrets]   DatabasePassword=, HostLibraryToken=, OverrideKey=
+//   [AddIn zelnmoor.clsMain]  ProgramFolder=, DataFolder=   (one per installed add-in)
+//
+// Lines beginning with ";" or "#" are comments; values are taken after the
+// first "=" and trimmed. The file holds secrets: it is written readable by
+// its owner only, and nothing from [Secrets] is ever logged or shown.
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/automation.h"
+
+namespace veltrane {
+
+class clsMain;
+
+struct HostEnvironment {
+  QString programFolder;
+  QStringList paths;  // R_PATH, item n at index n-1
+  QStringList user;   // R_USER
+  QStringList flags;  // R_FLAG
+  QString databasePassword;
+  QString hostLibraryToken;
+  QString overrideKey;
+  std::vector<platform::InstalledAddIn> addIns;
+};
+
+struct HostContextError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a context file; throws HostContextError when it cannot be read.
+HostEnvironment ReadHostContext(const QString& file);
+// Writes a context file (owner-only permissions); throws HostContextError.
+void WriteHostContext(const QString& file, const HostEnvironment& environment);
+
+// Makes the environment the process's: the program folder, the secrets and
+// the installed add-ins. What a sibling's call needs; the host context
+// itself is handed over separately (HandOverHostContext).
+void InstallHostEnvironment(const HostEnvironment& environment);
+
+// The host's hand-over of its three collections to the public class.
+void HandOverHostContext(const HostEnvironment& environment, clsMain& main);
+
+}  // namespace veltrane

@@ -1,0 +1,18 @@
+#include "host/host_paths.h"
+
+namespace veltrane {
+
+QString FolderPath(const QString& text) {
+  QString path = text.trimmed();
+  while (path.size() > 1 && (path.endsWith('/') || path.endsWith('\\'))) path.chop(1);
+  return path;
+}
+
+QString ResolveProgramFolderToken(const QString& stored, const QString& programFolder) {
+  if (stored.trimmed().toUpper() == kProgramFolderToken) return FolderPath(programFolder);
+  return FolderPath(stored);
+}
+
+bool SamePath(const QString& a, const QString& b) { return FolderPath(a).toUpper() == FolderPath(b).toUpper(); }
+
+}  // namespace veltrane

@@ -1,0 +1,409 @@
+#include "host/settings.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "common/activity_log.h"
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/formats.h"
+#include "common/process_state.h"
+#include "common/retry.h"
+#include "common/ui_service.h"
+#include "host/host_paths.h"
+
+namespace veltrane {
+namespace {
+
+const QString kLoadCode = QStringLiteral("RM182");
+const QString kLoadKind = QStringLiteral("Retrieval Error");
+const QString kSaveCode = QStringLiteral("RM188");
+const QString kSaveKind = QStringLiteral("Update Failed");
+
+// The settings rows of one load, found by name whatever its letter case.
+class SettingRows {
+ public:
+  explicit SettingRows(Database& db) {
+    Recordset rs = db.Query("SELECT Variable, Value FROM eKeys ORDER BY rowid");
+    while (rs.Next()) {
+      const QString name = rs.Field("Variable").trimmed().toUpper();
+      if (!rows_.contains(name)) rows_.insert(name, rs.Field("Value"));
+    }
+  }
+  std::optional<QString> Get(const char* name) const {
+    const auto it = rows_.constFind(QString::fromLatin1(name).toUpper());
+    if (it == rows_.constEnd()) return std::nullopt;
+    return *it;
+  }
+  bool Has(const char* name) const { return Get(name).has_value(); }
+
+  // -1/0 switches.
+  int16_t OnWhenNonZero(const char* name, int16_t missing) const {
+    const auto v = Get(name);
+    return v ? (Val(*v) != 0 ? -1 : 0) : missing;
+  }
+  int16_t OnWhenOne(const char* name, int16_t missing) const {
+    const auto v = Get(name);
+    return v ? (Val(*v) == 1 ? -1 : 0) : missing;
+  }
+  int16_t OnWhenYes(const char* name) const {
+    const auto v = Get(name);
+    return v && v->trimmed().toUpper() == QLatin1String("YES") ? -1 : 0;
+  }
+  // Texts.
+  QString Trimmed(const char* name, const QString& missing) const {
+    const auto v = Get(name);
+    return v ? v->trimmed() : missing;
+  }
+  QString TrimmedOrDefault(const char* name, const QString& fallback) const {
+    const QString v = Trimmed(name, QString());
+    return v.isEmpty() ? fallback : v;
+  }
+  QString NumberText(const char* name, const QString& missing) const {
+    const auto v = Get(name);
+    return v ? QString::number(Val(*v), 'g', 15) : missing;
+  }
+  int Whole(const char* name, int missing) const {
+    const auto v = Get(name);
+    return v ? static_cast<int>(std::lround(Val(*v))) : missing;
+  }
+  uint8_t Byte(const char* name) const {
+    const auto v = Get(name);
+    return v ? ByteOf(*v) : 0;
+  }
+
+ private:
+  QHash<QString, QString> rows_;
+};
+
+QString LocatorPath() { return QDir(FolderPath(State().ProgramPath)).filePath(kLocatorDb); }
+QString SettingsPathIn(const QString& folder) { return QDir(FolderPath(folder)).filePath(kSettingsDb); }
+
+// Step 1: the data and backup folders, and how the window shows them.
+void LoadFolders(AdminSettings& a, bool defaultLocaleSelected) {
+  ProcessState& s = State();
+  const QString site = FolderPath(s.SiteDataPath);
+  if (!site.isEmpty()) {
+    s.ActivePath = site;
+    s.BackupPath = site;
+    a.Text1 = site;
+    a.Text2 = site;
+    a.Text1Locked = true;
+    a.Text2Locked = true;
+    a.Text1ToolTip = kActivePathDesignedTip;
+    a.Text2ToolTip = kBackupPathDesignedTip;
+    a.Command8Enabled = false;
+    a.Command9Enabled = false;
+  } else {
+    Database locator = Database::Open(LocatorPath());
+    Recordset rs = locator.Query("SELECT ActiveDB, BackupDB FROM eConfig");
+    if (!rs.Next()) throw DbError("Veltrane.Settings", 3021, "No current record.");
+    const QString program = FolderPath(s.ProgramPath);
+    const QString active = rs.Field("ActiveDB");
+    const QString backup = rs.Field("BackupDB");
+    if (active.trimmed().toUpper() == kProgramFolderToken) {
+      a.Text1 = kProgramFolderToken;
+      a.Text1ToolTip = "The path of the active database. $APP = " + program;
+    } else {
+      a.Text1 = FolderPath(active);
+      a.Text1ToolTip = QStringLiteral("The path of the active database.");
+    }
+    if (backup.trimmed().toUpper() == kProgramFolderToken) {
+      a.Text2 = kProgramFolderToken;
+      a.Text2ToolTip = "The path where the backup database will be saved. $APP = " + program;
+    } else {
+      a.Text2 = FolderPath(backup);
+      a.Text2ToolTip = QStringLiteral("The path where the backup database will be saved. ");
+    }
+    s.ActivePath = ResolveProgramFolderToken(active, program);
+    s.BackupPath = ResolveProgramFolderToken(backup, program);
+  }
+  if (!defaultLocaleSelected) s.ActivePath = FolderPath(s.Locale2Path);
+}
+
+// Step 2: the permission switches, in the table's row order.
+void LoadSwitches(Database& db, AdminSettings& a) {
+  ProcessState& s = State();
+  std::fill(std::begin(s.ParmK), std::end(s.ParmK), uint8_t{0});
+  Recordset rs = db.Query("SELECT ParmName, ParmVal FROM ParmKey ORDER BY rowid");
+  while (rs.Next()) {
+    const QString name = rs.Field("ParmName").trimmed().toUpper();
+    if (!name.startsWith('K')) continue;
+    bool isNumber = false;
+    const int k = name.mid(1).toInt(&isNumber);
+    if (!isNumber || k < 1 || k > 20) continue;
+    const long value = std::lround(Val(rs.Field("ParmVal")));
+    s.ParmK[k] = ByteOf(rs.Field("ParmVal"));
+    a.Check[k] = static_cast<int>(std::clamp(value, 0L, 2L));
+  }
+}
+
+void ApplySwitchVariables() {
+  ProcessState& s = State();
+  // Without requisitions there is nothing to submit.
+  if (s.ParmK[9] == 0) {
+    s.ParmK[10] = 0;
+    s.ParmK[3] = 0;
+  }
+  s.RegularMayEditLookups = s.ParmK[2];
+  s.CreatorOnlySubmits = s.ParmK[3];
+  s.RegularMayAdd = s.ParmK[4];
+  s.RegularMayEdit = s.ParmK[5];
+  s.RegularMayDelete = s.ParmK[6];
+  s.RegularMaySplitMerge = s.ParmK[7];
+  s.ReceiveUpdatesInventory = s.ParmK[8];
+  s.RequireRequisitions = s.ParmK[9];
+  s.RequireSubmission = s.ParmK[10];
+  s.RegularMayApprove = s.ParmK[11];
+  s.RegularMayReceive = s.ParmK[12];
+  s.ApproveOwnOnly = s.ParmK[13];
+  s.BreakdownForAll = s.ParmK[14];
+  s.CustomReportsForAll = s.ParmK[16];
+  s.BypassPrintPreview = s.ParmK[19];
+  s.HtmlLineBreaks = s.ParmK[20];
+}
+
+// Step 3: the super users.
+void LoadSuperUsers(Database& db, AdminSettings& a) {
+  ProcessState& s = State();
+  a.List2.clear();
+  Recordset rs = db.Query("SELECT Suser FROM SUser ORDER BY rowid");
+  while (rs.Next()) a.List2 << rs.Field("Suser").trimmed();
+  a.Label20 = QString::number(a.List2.size());
+  const QString me = s.UserName.trimmed().toUpper();
+  s.IsSuperUser = 0;
+  for (const QString& entry : a.List2) {
+    if (!me.isEmpty() && entry.toUpper() == me) s.IsSuperUser = -1;
+  }
+}
+
+// Steps 4 and 5: POSTALL, REGALLOWREQ and the boxes that depend on others,
+// as the window's rules leave them.
+void LoadDependentBoxes(const SettingRows& rows, AdminSettings& a) {
+  ProcessState& s = State();
+  a.chkPostAll = rows.OnWhenNonZero("POSTALL", 0) != 0 ? 1 : 0;
+  s.RequisitionsForRegular = rows.OnWhenOne("REGALLOWREQ", 0);
+  a.Check[21] = s.RequisitionsForRegular != 0 ? 1 : 0;
+
+  const bool k9 = a.Check[9] != 0;
+  const bool k10 = a.Check[10] != 0;
+  const bool k11 = a.Check[11] != 0;
+  a.CheckEnabled[10] = k9;
+  a.CheckEnabled[21] = !k9;
+  a.CheckEnabled[3] = k9 && k10;
+  a.CheckEnabled[13] = k11;
+  if (!k9) {
+    a.Check[10] = 0;
+    a.Check[3] = 0;
+  }
+  if (!k11) a.Check[13] = 0;
+  if (!k10) a.Check[3] = 0;
+}
+
+// Step 6: which locale's folder the window shows.
+void LoadLocaleStep(AdminSettings& a, bool defaultLocaleSelected) {
+  if (defaultLocaleSelected) {
+    a.Command8Enabled = true;
+    a.Text1Enabled = true;
+    a.Label2 = kActivePathCaption;
+  } else {
+    a.Command8Enabled = false;
+    a.Text1Enabled = false;
+    a.Text1 = State().Locale2Path;
+    a.Label2 = kLocale2PathCaption;
+  }
+}
+
+// Step 7: the eKeys values. Returns whether the locale rows were read.
+bool LoadValues(const SettingRows& r) {
+  ProcessState& s = State();
+  s.ReportFontSize = r.NumberText("OUTFONT", "8");
+  s.ReportColumnWidth = r.NumberText("OUTCELLWIDTH", "2500");
+  s.ReportBackColor = r.NumberText("OUTBG", "16777215");
+  s.ReportForeColor = r.NumberText("OUTFG", "8388608");
+  s.ReportHeadingBackColor = r.NumberText("OUTBG2", "16711680");
+  s.ReportHeadingForeColor = r.NumberText("OUTFG2", "16777215");
+  s.ReportOutputBackColor = r.NumberText("REPBG", "16777215");
+  s.DefaultStatusFilter = r.Trimmed("FILT1", "OPEN");
+  s.DefaultApprovalFilter = r.Trimmed("FILT2", "ALL");
+  s.StartDetailsLocked = r.Byte("SLOCK");
+  s.AutoRequestsAsOrders = r.OnWhenOne("AUTOGENPO", -1);
+  s.DefaultTaxable = r.Byte("DEFTAX");
+  s.DefaultTaxRate = r.Trimmed("DEFRATE", QString());
+  s.DefaultDaysNeeded = r.Trimmed("DAYSOUT", "30");
+  s.LargePrintFonts = r.OnWhenYes("LGFONTPRINT");
+  {
+    // The cost-centre switches count only a number other than 0.
+    auto numberOtherThanZero = [&](const char* name) -> int16_t {
+      const auto v = r.Get(name);
+      return v && IsNumeric(*v) && Val(*v) != 0 ? -1 : 0;
+    };
+    s.ShowCostCenterOnView = numberOtherThanZero("SacO");
+    s.ShowCostCenterOnPrint = numberOtherThanZero("SacP");
+  }
+  s.MultiKeySearchDefault = r.OnWhenNonZero("MULTIKEY", 0);
+  s.AllowOverReceipt = r.Byte("RECEXD");
+  s.AnyReceiverMayOverrideDate = r.OnWhenOne("ALLOWORALL", 0);
+  s.EnforceSupplier = r.OnWhenOne("SUPPLYENFORCE", 0);
+  s.LineItemColor1 = r.TrimmedOrDefault("LITEMBG1", "15132390");
+  s.LineItemColor2 = r.TrimmedOrDefault("LITEMBG2", "16777215");
+  s.LineTotalsColor = r.TrimmedOrDefault("LITEMBG3", "14477040");
+  s.BConf = r.OnWhenYes("BConf");
+  s.DefaultCurrency = r.Trimmed("DefCurr", QString());
+  s.LineNumberFormat = r.TrimmedOrDefault("LCFORMAT", "00#");
+  s.AutoSizeForms = r.OnWhenOne("FRMAUTO", -1);
+  s.DeliverToDefault = r.Byte("DELTO");
+  s.UiEnhancements = r.OnWhenOne("UIFONTS", -1);
+  s.SortDescending = r.OnWhenOne("DEFSORT", 0) != 0 ? 1 : 0;
+  s.AttachmentPrintMode = r.Whole("ATTACHPRINT", 0);
+  s.AttachmentPrintTypes = r.Trimmed("ATTACHTYPES", "0000");
+  s.IncludeGlobalAttachments = r.Whole("UGLOBAL", 0);
+  s.BypassAttachAssociations = r.OnWhenNonZero("ATTACHASSOC", -1);
+  s.MainWindowWidth = r.Whole("_WSIZ", 13875);
+  s.MainWindowHeight = r.Whole("_HSIZ", 9360);
+
+  s.MailDisabled = r.OnWhenNonZero("DISABLML", 0);
+  s.MailToSupplierDisabled = r.OnWhenNonZero("DISABLEMLSUPP", 0);
+  s.MailToAccountDisabled = r.OnWhenNonZero("DISABLEMLACCT", 0);
+  s.MailToFreeAddressDisabled = r.OnWhenNonZero("DISABLEMLFREE", 0);
+  s.MailForRegular = r.OnWhenNonZero("ALLOWREGML", -1);
+  s.MailForReadOnly = r.OnWhenNonZero("ALLOWROML", -1);
+  s.MailDefaultToAccount = r.OnWhenNonZero("MLDEFACCOUNT", 0);
+  s.MailDefaultToFreeAddress = r.OnWhenNonZero("MLDEFFREE", 0);
+  s.MailDefaultHtml = r.OnWhenNonZero("MLDEFHTML", 0);
+  s.MailDefaultAttach = r.OnWhenNonZero("MLDEFATTACH", 0);
+  s.NotifyOnApproveReject = r.OnWhenNonZero("APPREJNOTIFY", 0);
+  s.WaitingOnPartsNotice = r.OnWhenOne("WOWAITNOTIFY", -1);
+
+  s.BypassPartNumberCheck = r.OnWhenNonZero("POSTALL", 0);
+  s.USECONSTRAINTS = r.OnWhenOne("USECONSTRAINTS", 0);
+  s.ShowLocations = r.OnWhenNonZero("SHOWLOCS", 0);
+  s.PrintTableWidth = r.Get("PNTWIDTH").value_or(QStringLiteral("660"));
+  s.PrintFontSize = std::max(5, r.Whole("DEFPRINTSIZE", 9));
+  if (const auto colour = r.Get("PRINTBGCOL")) s.AlternateRowColor = *colour;
+  {
+    const int mb = r.Whole("DBSIZEWARN", 0);
+    s.DatabaseSizeNoticeMB = mb > 0 ? mb : 1536;
+  }
+
+  if (s.Locale1Selected != -1) return false;
+  s.LocalesEnabled = r.Trimmed("ILOCL", QString()) == QLatin1String("1") ? -1 : 0;
+  s.Locale2Enabled = r.Trimmed("LC2E", QString()) == QLatin1String("1") ? -1 : 0;
+  s.Locale1Name = r.TrimmedOrDefault("LC1N", "DEFAULT");
+  s.Locale2Name = r.TrimmedOrDefault("LC2N", "LOCALE 2").replace('`', '\'');
+  s.Locale2Path = FolderPath(r.Get("LC2P").value_or(QString()));
+  return true;
+}
+
+// Step 8: the user's role override, once the table exists (marker V25).
+void LoadRoleOverride(Database& db, const SettingRows& rows) {
+  ProcessState& s = State();
+  s.UserRoleOverride = 0;
+  if (!rows.Has("V25")) return;
+  const QVariant type = db.Scalar("SELECT ORType FROM Overrides WHERE Name = ?", {s.UserName.trimmed()});
+  if (!type.isValid()) return;
+  const double code = Val(type.toString());
+  if (code == 1 || code == 2) s.UserRoleOverride = static_cast<int16_t>(code);
+}
+
+}  // namespace
+
+AdminSettings::AdminSettings()
+    : Text1ToolTip(kActivePathDesignedTip), Text2ToolTip(kBackupPathDesignedTip), Label2(kActivePathCaption) {
+  std::fill(std::begin(CheckEnabled), std::end(CheckEnabled), true);
+  CheckEnabled[10] = false;
+  CheckEnabled[3] = false;
+}
+
+uint8_t ByteOf(const QString& text) {
+  const double v = Val(text);
+  if (!std::isfinite(v)) return 0;
+  return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+SettingsLoad LoadSettingsData(bool defaultLocaleSelected) {
+  SettingsLoad load;
+  State().AlternateRowColor = QStringLiteral("#EBEBEB");
+  load.succeeded = RetryRead(kLoadCode, kLoadKind, [&] {
+    AdminSettings& a = load.admin;
+    a = AdminSettings();
+    LoadFolders(a, defaultLocaleSelected);
+    Database db = Database::Open(SettingsPathIn(State().ActivePath));
+    LoadSwitches(db, a);
+    LoadSuperUsers(db, a);
+    const SettingRows rows(db);
+    LoadDependentBoxes(rows, a);
+    ApplySwitchVariables();
+    LoadLocaleStep(a, defaultLocaleSelected);
+    load.localeRowsRead = LoadValues(rows);
+    LoadRoleOverride(db, rows);
+    // The reorder processing never skips the part-number check after a load.
+    State().BypassPartNumberCheck = 0;
+  });
+  return load;
+}
+
+bool SaveAdminSettingsData(const AdminSettings& w) {
+  const bool saved = RetryWrite(kSaveCode, kSaveKind, [&] {
+    ProcessState& s = State();
+    const QString site = FolderPath(s.SiteDataPath);
+    if (!site.isEmpty()) {
+      s.ActivePath = site;
+      s.BackupPath = site;
+    } else if (w.Text1Enabled) {
+      auto stored = [](const QString& text) {
+        return text.trimmed().toUpper() == kProgramFolderToken ? kProgramFolderToken : FolderPath(text);
+      };
+      const QString active = stored(w.Text1);
+      const QString backup = stored(w.Text2);
+      {
+        Database locator = Database::Open(LocatorPath());
+        Transaction unit(locator);
+        if (locator.Execute("UPDATE eConfig SET ActiveDB = ?, BackupDB = ?", {active, backup}) == 0) {
+          // A locator without its row would silently keep no folder at all.
+          locator.Execute("INSERT INTO eConfig (ActiveDB, BackupDB) VALUES (?, ?)", {active, backup});
+        }
+        unit.Commit();
+      }
+      s.ActivePath = ResolveProgramFolderToken(active, s.ProgramPath);
+      s.BackupPath = ResolveProgramFolderToken(backup, s.ProgramPath);
+    }
+    Database db = Database::Open(SettingsPathIn(s.ActivePath));
+    Transaction unit(db);
+    for (int k = 1; k <= 20; ++k) {
+      db.Execute("UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {QString::number(w.Check[k]), "K" + QString::number(k)});
+    }
+    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'POSTALL'", {QString::number(w.chkPostAll)});
+    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'REGALLOWREQ'", {QString::number(w.Check[21])});
+    db.Execute("DELETE FROM SUser");
+    for (const QString& entry : w.List2) {
+      db.Execute("INSERT INTO SUser (Suser) VALUES (?)", {entry.trimmed().toUpper()});
+    }
+    unit.Commit();
+  });
+  if (!saved) return false;
+  LogActivity(QStringLiteral("Saved administrator settings."));
+  if (State().BConf == 0) {
+    MsgBox(QStringLiteral("Parameters successfully updated."), MsgIcon::Information, QStringLiteral("Success"));
+  }
+  return true;
+}
+
+MainWindowCommandRules CommandRulesFromSettings() {
+  const ProcessState& s = State();
+  const QString level = s.UserAccessLevel.trimmed();
+  MainWindowCommandRules rules;
+  rules.disableCommand44 = s.ParmK[15] == 0 && level != QLatin1String("2");
+  rules.disableCommand20And52 = s.ParmK[17] == 0 && level == QLatin1String("0");
+  rules.command6Enabled = s.MailDisabled == 0 &&
+                          (level == QLatin1String("2") || (level == QLatin1String("1") && s.MailForRegular != 0) ||
+                           (level == QLatin1String("0") && s.MailForReadOnly != 0));
+  return rules;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,246 @@
+#include "host/ui/startup.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTableWidgetItem>
+
+#include "common/formats.h"
+#include "common/process_state.h"
+#include "common/twips.h"
+#include "common/ui_service.h"
+#include "host/cls_main.h"
+#include "host/end_program.h"
+#include "host/registry.h"
+#include "host/startup_rules.h"
+#include "host/ui/frm_wait.h"
+#include "host/ui/settings_ui.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/listing.h"
+#include "schema/schema_upgrade.h"
+
+namespace veltrane {
+
+const QStringList kGroupings = {
+    "BY SUPPLIER",       "BY APPROVAL STATUS", "BY ORIGINATOR",     "BY DELIVER TO",   "BY CODE",
+    "BY DATE NEEDED",    "BY DATE APPROVED",   "BY ORG REQ NUMBER", "BY SHIPPING COST", "BY ITEM TYPE",
+    "BY CLOSE DATE",     "BY FOB",             "BY PAYMENT TERMS",  "BY SHIPPING METHOD", "BY BILL TO",
+    "BY SHIP TO",        "BY URGENCY",         "BY ORDERED DATE",
+};
+
+namespace {
+struct StartupWindows {
+  frmMain* main = nullptr;
+  frmWait* wait = nullptr;
+  bool started = false;
+  std::optional<QSize> pinnedScreen;
+};
+StartupWindows& Windows() {
+  static StartupWindows windows;
+  return windows;
+}
+
+constexpr int kGroupingDropHeightPx = 450;
+constexpr int kDefaultTreeFontSize = 8;
+
+QSize ScreenSize() {
+  if (Windows().pinnedScreen) return *Windows().pinnedScreen;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->size() : QSize();
+}
+
+// Lets the wait window paint before long work.
+void Paint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void Refuse(const QString& text, MsgIcon icon, const QString& title) {
+  if (Windows().wait) Windows().wait->hide();
+  MsgBox(text, icon, title);
+  EndProgram();
+}
+
+void UnderlineCell(FlexGrid& grid, int row, int col) {
+  QTableWidgetItem* item = grid.item(row, col);
+  if (!item) return;
+  QFont font = item->data(Qt::FontRole).isValid() ? item->font() : grid.font();
+  font.setUnderline(true);
+  item->setFont(font);
+}
+
+void ShowMainWindow(frmMain& w) {
+  const ProcessState& s = State();
+  if (Windows().wait) Windows().wait->hide();
+  if (s.ParmK[18] != 0) {
+    w.showMaximized();
+  } else {
+    w.resize(TwipsToPx(s.MainWindowWidth), TwipsToPx(s.MainWindowHeight));
+    w.show();
+  }
+  w.raise();
+  w.activateWindow();
+}
+
+void RunStartup(frmMain& w) {
+  ProcessState& s = State();
+  s.RetryLimit = ReadRetryLimit();
+  s.Locale1Selected = -1;
+  s.MonthFirstDates = MonthFirstFromPattern(SystemShortDatePattern());
+  s.HostSiteId = LookUpHostSiteId();
+
+  LoadSettings();
+  UpgradeDatabases();
+  if (SystemClosedToUser()) {
+    Refuse(kSystemClosedText, MsgIcon::Critical, kSystemClosedTitle);
+    return;
+  }
+  LocateSiblingAddIns();
+  if (DateFormatDisagrees()) {
+    Refuse(DateFormatDisagreementText(), MsgIcon::Critical, kDateFormatTitle);
+    return;
+  }
+  SetUpMainWindowForUser(w);
+
+  frmWait& wait = WaitWindow();
+  wait.Label2->setText(QStringLiteral("Checking/processing requests..."));
+  wait.show();
+  Paint();
+
+  LoadStatusFilters(w);
+  if (const auto notice = DatabaseSizeNotice()) MsgBox(*notice, MsgIcon::Information, kDatabaseSizeTitle);
+  LoadListing(w);
+  if (w.MF1->Rows() > 1) {
+    w.MF1->SetRow(1);
+    w.MF1_Click();
+  }
+  SetLineItemGrid(w);
+  if (!s.PendingAlertItem.trimmed().isEmpty()) SelectPendingAlertItem(w);
+  ShowMainWindow(w);
+}
+}  // namespace
+
+frmMain& MainWindow() {
+  StartupWindows& windows = Windows();
+  if (!windows.main) {
+    windows.main = new frmMain();
+    QObject::connect(windows.main->Timer1, &QTimer::timeout, windows.main, [] { Timer1_Timer(); });
+    MainWindowLoad(*windows.main);
+  }
+  return *windows.main;
+}
+
+frmMain* MainWindowIfLoaded() { return Windows().main; }
+
+frmWait& WaitWindow() {
+  if (!Windows().wait) Windows().wait = new frmWait();
+  return *Windows().wait;
+}
+
+void UnloadStartupWindows() {
+  StartupWindows& windows = Windows();
+  delete windows.wait;
+  windows.wait = nullptr;
+  delete windows.main;
+  windows.main = nullptr;
+  windows.started = false;
+}
+
+void InstallUserInterfaceStarter() { SetUserInterfaceStarter(StartUserInterface); }
+
+void StartUserInterface() {
+  frmMain& w = MainWindow();
+  if (Windows().started) {
+    // The host asked again while the window is up: bring it forward.
+    if (w.isVisible()) {
+      w.raise();
+      w.activateWindow();
+    }
+    return;
+  }
+  w.Timer1->start();
+}
+
+void MainWindowLoad(frmMain& w) {
+  const int rowHeight = std::max(1, QFontMetrics(w.cboSortType->font()).height() + 4);
+  w.cboSortType->setMaxVisibleItems(std::max(1, kGroupingDropHeightPx / rowHeight));
+
+  ProcessState& s = State();
+  s.RegistryValueMissing = 0;
+  ReadRegistrySetting(kPreferencesSubKey, QStringLiteral("Vtx_FntSz"));
+  const int stored = s.RegistryValueMissing != 0 ? 0 : static_cast<int>(Val(s.RegistryValue));
+  QFont font = w.TV1->font();
+  font.setPointSize(stored > 0 ? stored : kDefaultTreeFontSize);
+  w.TV1->setFont(font);
+}
+
+void Timer1_Timer() {
+  StartupWindows& windows = Windows();
+  if (windows.started) return;
+  windows.started = true;
+  frmMain& w = MainWindow();
+
+  frmWait& wait = WaitWindow();
+  wait.Label2->setText(QStringLiteral("Starting..."));
+  wait.show();
+  Paint();
+
+  if (!AcquireInstanceLock()) {
+    Refuse(kSecondInstanceText, MsgIcon::Exclamation, kSecondInstanceTitle);
+    return;
+  }
+  const QSize screen = ScreenSize();
+  if (ScreenTooSmall(screen.width(), screen.height())) {
+    Refuse(kScreenTooSmallText, MsgIcon::Critical, kScreenTooSmallTitle);
+    return;
+  }
+  w.Timer1->stop();
+  RunStartup(w);
+}
+
+void SetUpMainWindowForUser(frmMain& w) {
+  ProcessState& s = State();
+  w.cboSortType->clear();
+  w.cboSortType->addItems(kGroupings);
+  w.cboSortType->model()->sort(0);
+  w.cboSortType->setCurrentIndex(w.cboSortType->findText(QStringLiteral("BY SUPPLIER")));
+  w.lblFilter->clear();
+  w.lblFilter2->clear();
+  if (!s.PendingAlertItem.trimmed().isEmpty()) {
+    s.DefaultStatusFilter = QStringLiteral("ALL");
+    s.DefaultApprovalFilter = QStringLiteral("ALL");
+  }
+  w.Check1->setChecked(s.StartDetailsLocked != 0);
+
+  const double level = Val(s.UserAccessLevel);
+  w.Command21->setVisible(level == 2);
+  const bool mayAdd = level == 2 || s.IsSuperUser != 0 || (level == 1 && s.RegularMayAdd != 0);
+  if (mayAdd && s.UserRoleOverride == 2) {
+    w.cmdAdd->setEnabled(false);
+    w.cmdEdit->setEnabled(false);
+    w.Command3->setEnabled(false);
+  } else {
+    w.cmdAdd->setEnabled(mayAdd);
+    w.Command3->setEnabled(mayAdd);
+  }
+}
+
+void SelectPendingAlertItem(frmMain& w) {
+  ProcessState& s = State();
+  FlexGrid& grid = *w.MF1;
+  grid.SetCol(2);
+  for (int row = 0; row < grid.Rows(); ++row) {
+    if (grid.TextMatrix(row, 2) != s.PendingAlertItem) continue;
+    grid.SetRow(row);
+    UnderlineCell(grid, row, 2);
+    grid.SetTopRow(row);
+    w.MF1_Click();
+    s.AlertItemRow = static_cast<int16_t>(row);
+    return;
+  }
+  MsgBox(QString::fromLatin1(kAlertItemMissingText), MsgIcon::Critical, QString::fromLatin1(kAlertItemMissingTitle));
+}
+
+void SetStartupScreenSize(std::optional<QSize> size) { Windows().pinnedScreen = size; }
+
+}  // namespace veltrane

@@ -1,0 +1,27 @@
+#include "platform/host_secrets.h"
+
+namespace veltrane::platform {
+namespace {
+struct Secrets {
+  QString databasePassword;
+  QString overrideKey;
+};
+Secrets& Held() {
+  static Secrets secrets;
+  return secrets;
+}
+}  // namespace
+
+void SetSharedDatabasePassword(const QString& password) { Held().databasePassword = password; }
+QString SharedDatabasePassword() { return Held().databasePassword; }
+
+void SetSiblingOverrideKey(const QString& key) { Held().overrideKey = key; }
+QString SiblingOverrideKey() { return Held().overrideKey; }
+
+bool IsSiblingOverrideKey(const QString& offered) {
+  const QString expected = Held().overrideKey.trimmed().toUpper();
+  if (expected.isEmpty()) return false;
+  return offered.trimmed().toUpper() == expected;
+}
+
+}  // namespace veltrane::platform

@@ -1,0 +1,553 @@
+// Loading the settings (every row's missing-row default and conversion, the
+// switches and the administrator window's values) and saving the
+// administrator's settings.
+
+#include <functional>
+#include <vector>
+
+#include "host/settings.h"
+#include "host_fixture.h"
+#include "schema/schema.h"
+#include "support/db_snapshot.h"
+#include "support/scripted_ui.h"
+
+namespace veltrane::test {
+namespace {
+
+// Answers every message box with OK and keeps what was shown.
+class RecordingUi : public UiService {
+ public:
+  MsgResult MsgBox(const MessageRequest& request) override {
+    shown.push_back(request);
+    return MsgResult::OK;
+  }
+  std::optional<QString> InputBox(const InputRequest&) override { return std::nullopt; }
+  int ShowModal(QObject*) override { return 0; }
+  std::optional<QString> FileDialog(const FileRequest&) override { return std::nullopt; }
+  std::optional<QDate> PickDate(const DateRequest&) override { return std::nullopt; }
+  bool ChoosePrinter(PrintRequest&) override { return false; }
+  std::vector<MessageRequest> shown;
+};
+
+class SettingsTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    CreateDataFolder(Temp("data"));
+    QDir().mkpath(Temp("program"));
+    QDir().mkpath(Temp("log"));
+    CreateLocatorDatabase(Locator(), Temp("data"), Temp("backup"));
+    ProcessState& s = State();
+    s.ProgramPath = Temp("program");
+    s.HostLogPath = Temp("log");
+    s.UserName = "Lin Chen";
+    s.UserAccessLevel = "1";
+    s.RetryLimit = 2;
+    platform::SetHostLibraryToken("T0K3N");
+  }
+
+  QString Locator() const { return QDir(Temp("program")).filePath(kLocatorDb); }
+  QString SettingsDb() const { return QDir(Temp("data")).filePath(kSettingsDb); }
+
+  void SetRow(const QString& variable, const QString& value) {
+    Exec(SettingsDb(), "DELETE FROM eKeys WHERE Variable = ?", {variable});
+    Exec(SettingsDb(), "INSERT INTO eKeys (Variable, Value) VALUES (?, ?)", {variable, value});
+  }
+  void SetSwitch(int k, const QString& value) {
+    Exec(SettingsDb(), "UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {value, "K" + QString::number(k)});
+  }
+  QString ActivityLog() const { return ReadText(QDir(Temp("log")).filePath(platform::kActivityLogFile)); }
+};
+
+// Each setting as text, so one table can hold them all.
+struct Setting {
+  const char* name;
+  std::function<QString()> read;
+};
+
+QString N(int v) { return QString::number(v); }
+
+const std::vector<Setting>& AllSettings() {
+  static const std::vector<Setting> all = {
+      {"ReportFontSize", [] { return State().ReportFontSize; }},
+      {"ReportColumnWidth", [] { return State().ReportColumnWidth; }},
+      {"ReportBackColor", [] { return State().ReportBackColor; }},
+      {"ReportForeColor", [] { return State().ReportForeColor; }},
+      {"ReportHeadingBackColor", [] { return State().ReportHeadingBackColor; }},
+      {"ReportHeadingForeColor", [] { return State().ReportHeadingForeColor; }},
+      {"ReportOutputBackColor", [] { return State().ReportOutputBackColor; }},
+      {"DefaultStatusFilter", [] { return State().DefaultStatusFilter; }},
+      {"DefaultApprovalFilter", [] { return State().DefaultApprovalFilter; }},
+      {"StartDetailsLocked", [] { return N(State().StartDetailsLocked); }},
+      {"AutoRequestsAsOrders", [] { return N(State().AutoRequestsAsOrders); }},
+      {"DefaultTaxable", [] { return N(State().DefaultTaxable); }},
+      {"DefaultTaxRate", [] { return State().DefaultTaxRate; }},
+      {"DefaultDaysNeeded", [] { return State().DefaultDaysNeeded; }},
+      {"LargePrintFonts", [] { return N(State().LargePrintFonts); }},
+      {"ShowCostCenterOnView", [] { return N(State().ShowCostCenterOnView); }},
+      {"ShowCostCenterOnPrint", [] { return N(State().ShowCostCenterOnPrint); }},
+      {"MultiKeySearchDefault", [] { return N(State().MultiKeySearchDefault); }},
+      {"AllowOverReceipt", [] { return N(State().AllowOverReceipt); }},
+      {"AnyReceiverMayOverrideDate", [] { return N(State().AnyReceiverMayOverrideDate); }},
+      {"EnforceSupplier", [] { return N(State().EnforceSupplier); }},
+      {"LineItemColor1", [] { return State().LineItemColor1; }},
+      {"LineItemColor2", [] { return State().LineItemColor2; }},
+      {"LineTotalsColor", [] { return State().LineTotalsColor; }},
+      {"BypassConfirmations", [] { return N(State().BConf); }},
+      {"DefaultCurrency", [] { return State().DefaultCurrency; }},
+      {"LineNumberFormat", [] { return State().LineNumberFormat; }},
+      {"AutoSizeForms", [] { return N(State().AutoSizeForms); }},
+      {"DeliverToDefault", [] { return N(State().DeliverToDefault); }},
+      {"UiEnhancements", [] { return N(State().UiEnhancements); }},
+      {"SortDescending", [] { return N(State().SortDescending); }},
+      {"AttachmentPrintMode", [] { return N(State().AttachmentPrintMode); }},
+      {"AttachmentPrintTypes", [] { return State().AttachmentPrintTypes; }},
+      {"IncludeGlobalAttachments", [] { return N(State().IncludeGlobalAttachments); }},
+      {"BypassAttachAssociations", [] { return N(State().BypassAttachAssociations); }},
+      {"MainWindowWidth", [] { return N(State().MainWindowWidth); }},
+      {"MainWindowHeight", [] { return N(State().MainWindowHeight); }},
+      {"LocalesEnabled", [] { return N(State().LocalesEnabled); }},
+      {"Locale2Enabled", [] { return N(State().Locale2Enabled); }},
+      {"Locale1Name", [] { return State().Locale1Name; }},
+      {"Locale2Name", [] { return State().Locale2Name; }},
+      {"Locale2Path", [] { return State().Locale2Path; }},
+      {"MailDisabled", [] { return N(State().MailDisabled); }},
+      {"MailToSupplierDisabled", [] { return N(State().MailToSupplierDisabled); }},
+      {"MailToAccountDisabled", [] { return N(State().MailToAccountDisabled); }},
+      {"MailToFreeAddressDisabled", [] { return N(State().MailToFreeAddressDisabled); }},
+      {"MailForRegular", [] { return N(State().MailForRegular); }},
+      {"MailForReadOnly", [] { return N(State().MailForReadOnly); }},
+      {"MailDefaultToAccount", [] { return N(State().MailDefaultToAccount); }},
+      {"MailDefaultToFreeAddress", [] { return N(State().MailDefaultToFreeAddress); }},
+      {"MailDefaultHtml", [] { return N(State().MailDefaultHtml); }},
+      {"MailDefaultAttach", [] { return N(State().MailDefaultAttach); }},
+      {"NotifyOnApproveReject", [] { return N(State().NotifyOnApproveReject); }},
+      {"WaitingOnPartsNotice", [] { return N(State().WaitingOnPartsNotice); }},
+      {"BypassPartNumberCheck", [] { return N(State().BypassPartNumberCheck); }},
+      {"RequisitionsForRegular", [] { return N(State().RequisitionsForRegular); }},
+      {"EnforceLookupConstraints", [] { return N(State().USECONSTRAINTS); }},
+      {"ShowLocations", [] { return N(State().ShowLocations); }},
+      {"PrintTableWidth", [] { return State().PrintTableWidth; }},
+      {"PrintFontSize", [] { return N(State().PrintFontSize); }},
+      {"AlternateRowColor", [] { return State().AlternateRowColor; }},
+      {"UserRoleOverride", [] { return N(State().UserRoleOverride); }},
+      {"IsSuperUser", [] { return N(State().IsSuperUser); }},
+      {"RequireRequisitions", [] { return N(State().RequireRequisitions); }},
+      {"RequireSubmission", [] { return N(State().RequireSubmission); }},
+      {"CreatorOnlySubmits", [] { return N(State().CreatorOnlySubmits); }},
+      {"RegularMayAdd", [] { return N(State().RegularMayAdd); }},
+      {"BypassPrintPreview", [] { return N(State().BypassPrintPreview); }},
+      {"HtmlLineBreaks", [] { return N(State().HtmlLineBreaks); }},
+  };
+  return all;
+}
+
+QString ReadSetting(const QString& name) {
+  for (const Setting& s : AllSettings()) {
+    if (name == QLatin1String(s.name)) return s.read();
+  }
+  ADD_FAILURE() << "no setting " << name.toStdString();
+  return QString();
+}
+
+// Values that no load gives, so a load that forgets a setting shows.
+void Scramble() {
+  ProcessState& s = State();
+  s.ReportFontSize = s.ReportColumnWidth = s.ReportBackColor = s.ReportForeColor = "x";
+  s.ReportHeadingBackColor = s.ReportHeadingForeColor = s.ReportOutputBackColor = "x";
+  s.DefaultStatusFilter = s.DefaultApprovalFilter = s.DefaultTaxRate = s.DefaultDaysNeeded = "x";
+  s.LineItemColor1 = s.LineItemColor2 = s.LineTotalsColor = s.DefaultCurrency = s.LineNumberFormat = "x";
+  s.AttachmentPrintTypes = s.Locale1Name = s.Locale2Name = s.Locale2Path = s.PrintTableWidth = "x";
+  s.AlternateRowColor = "x";
+  s.StartDetailsLocked = s.DefaultTaxable = s.AllowOverReceipt = s.DeliverToDefault = 77;
+  s.AutoRequestsAsOrders = s.LargePrintFonts = s.ShowCostCenterOnView = s.ShowCostCenterOnPrint = 7;
+  s.MultiKeySearchDefault = s.AnyReceiverMayOverrideDate = s.EnforceSupplier = s.BConf = 7;
+  s.AutoSizeForms = s.UiEnhancements = s.SortDescending = s.BypassAttachAssociations = 7;
+  s.LocalesEnabled = s.Locale2Enabled = s.MailDisabled = s.MailToSupplierDisabled = 7;
+  s.MailToAccountDisabled = s.MailToFreeAddressDisabled = s.MailForRegular = s.MailForReadOnly = 7;
+  s.MailDefaultToAccount = s.MailDefaultToFreeAddress = s.MailDefaultHtml = s.MailDefaultAttach = 7;
+  s.NotifyOnApproveReject = s.WaitingOnPartsNotice = s.BypassPartNumberCheck = 7;
+  s.RequisitionsForRegular = s.USECONSTRAINTS = s.ShowLocations = s.UserRoleOverride = s.IsSuperUser = 7;
+  s.AttachmentPrintMode = s.IncludeGlobalAttachments = s.MainWindowWidth = s.MainWindowHeight = 7;
+  s.PrintFontSize = 77;
+  s.RequireRequisitions = s.RequireSubmission = s.CreatorOnlySubmits = s.RegularMayAdd = 7;
+  s.BypassPrintPreview = s.HtmlLineBreaks = 7;
+}
+
+TEST_F(SettingsTest, AnEmptySettingsDatabaseGivesEveryMissingRowDefault) {
+  for (const char* table : {"eKeys", "ParmKey", "SUser"}) Exec(SettingsDb(), QString("DELETE FROM ") + table);
+  Scramble();
+  ScriptedUiScope ui;
+  const SettingsLoad load = LoadSettingsData(true);
+  ASSERT_TRUE(load.succeeded);
+
+  const std::vector<std::pair<const char*, QString>> defaults = {
+      {"ReportFontSize", "8"}, {"ReportColumnWidth", "2500"}, {"ReportBackColor", "16777215"},
+      {"ReportForeColor", "8388608"}, {"ReportHeadingBackColor", "16711680"},
+      {"ReportHeadingForeColor", "16777215"}, {"ReportOutputBackColor", "16777215"},
+      {"DefaultStatusFilter", "OPEN"}, {"DefaultApprovalFilter", "ALL"}, {"StartDetailsLocked", "0"},
+      {"AutoRequestsAsOrders", "-1"}, {"DefaultTaxable", "0"}, {"DefaultTaxRate", ""},
+      {"DefaultDaysNeeded", "30"}, {"LargePrintFonts", "0"}, {"ShowCostCenterOnView", "0"},
+      {"ShowCostCenterOnPrint", "0"}, {"MultiKeySearchDefault", "0"}, {"AllowOverReceipt", "0"},
+      {"AnyReceiverMayOverrideDate", "0"}, {"EnforceSupplier", "0"}, {"LineItemColor1", "15132390"},
+      {"LineItemColor2", "16777215"}, {"LineTotalsColor", "14477040"}, {"BypassConfirmations", "0"},
+      {"DefaultCurrency", ""}, {"LineNumberFormat", "00#"}, {"AutoSizeForms", "-1"},
+      {"DeliverToDefault", "0"}, {"UiEnhancements", "-1"}, {"SortDescending", "0"},
+      {"AttachmentPrintMode", "0"}, {"AttachmentPrintTypes", "0000"}, {"IncludeGlobalAttachments", "0"},
+      {"BypassAttachAssociations", "-1"}, {"MainWindowWidth", "13875"}, {"MainWindowHeight", "9360"},
+      {"LocalesEnabled", "0"}, {"Locale2Enabled", "0"}, {"Locale1Name", "DEFAULT"},
+      {"Locale2Name", "LOCALE 2"}, {"Locale2Path", ""}, {"MailDisabled", "0"},
+      {"MailToSupplierDisabled", "0"}, {"MailToAccountDisabled", "0"}, {"MailToFreeAddressDisabled", "0"},
+      {"MailForRegular", "-1"}, {"MailForReadOnly", "-1"}, {"MailDefaultToAccount", "0"},
+      {"MailDefaultToFreeAddress", "0"}, {"MailDefaultHtml", "0"}, {"MailDefaultAttach", "0"},
+      {"NotifyOnApproveReject", "0"}, {"WaitingOnPartsNotice", "-1"}, {"BypassPartNumberCheck", "0"},
+      {"RequisitionsForRegular", "0"}, {"EnforceLookupConstraints", "0"}, {"ShowLocations", "0"},
+      {"PrintTableWidth", "660"}, {"PrintFontSize", "9"}, {"AlternateRowColor", "#EBEBEB"},
+      {"UserRoleOverride", "0"}, {"IsSuperUser", "0"}, {"RequireRequisitions", "0"},
+      {"RequireSubmission", "0"}, {"CreatorOnlySubmits", "0"}, {"RegularMayAdd", "0"},
+      {"BypassPrintPreview", "0"}, {"HtmlLineBreaks", "0"},
+  };
+  ASSERT_EQ(defaults.size(), AllSettings().size());
+  for (const auto& [name, expected] : defaults) EXPECT_EQ(ReadSetting(name), expected) << name;
+  EXPECT_TRUE(load.localeRowsRead);
+  EXPECT_EQ(load.admin.List2, QStringList());
+  EXPECT_EQ(load.admin.Label20, "0");
+}
+
+// Rows as the savers write them (mixed letter case) and the value each
+// conversion gives.
+TEST_F(SettingsTest, AFullSettingsDatabaseConvertsEveryRow) {
+  struct Row {
+    const char* variable;
+    const char* value;
+    const char* setting;
+    const char* expected;
+  };
+  const std::vector<Row> rows = {
+      {"outfont", "10.5pt", "ReportFontSize", "10.5"},
+      {"OUTCELLWIDTH", " 3000 ", "ReportColumnWidth", "3000"},
+      {"OUTBG", "255", "ReportBackColor", "255"},
+      {"OUTFG", "0", "ReportForeColor", "0"},
+      {"OUTBG2", "65280", "ReportHeadingBackColor", "65280"},
+      {"OUTFG2", "abc", "ReportHeadingForeColor", "0"},
+      {"REPBG", "12632256", "ReportOutputBackColor", "12632256"},
+      {"FILT1", "  CLOSED ", "DefaultStatusFilter", "CLOSED"},
+      {"FILT2", " APPROVED", "DefaultApprovalFilter", "APPROVED"},
+      {"SLOCK", " 1 ", "StartDetailsLocked", "1"},
+      {"AutoGenPO", "0", "AutoRequestsAsOrders", "0"},
+      {"DefTax", "1", "DefaultTaxable", "1"},
+      {"DefRate", " 6.5 ", "DefaultTaxRate", "6.5"},
+      {"DaysOut", " 14", "DefaultDaysNeeded", "14"},
+      {"LGFONTPRINT", " yes ", "LargePrintFonts", "-1"},
+      {"SacO", "1", "ShowCostCenterOnView", "-1"},
+      {"SacP", "yes", "ShowCostCenterOnPrint", "0"},
+      {"MultiKey", "-1", "MultiKeySearchDefault", "-1"},
+      {"RECEXD", "3", "AllowOverReceipt", "3"},
+      {"ALLOWORALL", "1", "AnyReceiverMayOverrideDate", "-1"},
+      {"SUPPLYENFORCE", "2", "EnforceSupplier", "0"},
+      {"LItemBG1", "  ", "LineItemColor1", "15132390"},
+      {"LItemBG2", " 255 ", "LineItemColor2", "255"},
+      {"LItemBG3", "65535", "LineTotalsColor", "65535"},
+      {"bConf", "Yes", "BypassConfirmations", "-1"},
+      {"DefCurr", " CAD ", "DefaultCurrency", "CAD"},
+      {"LCFormat", " 0# ", "LineNumberFormat", "0#"},
+      {"FRMAUTO", "0", "AutoSizeForms", "0"},
+      {"DELTO", "1", "DeliverToDefault", "1"},
+      {"UIFONTS", "2", "UiEnhancements", "0"},
+      {"DEFSORT", "1", "SortDescending", "1"},
+      {"ATTACHPRINT", "2", "AttachmentPrintMode", "2"},
+      {"ATTACHTYPES", " 1010 ", "AttachmentPrintTypes", "1010"},
+      {"UGLOBAL", "1", "IncludeGlobalAttachments", "1"},
+      {"ATTACHASSOC", "0", "BypassAttachAssociations", "0"},
+      {"_WSIZ", "15000", "MainWindowWidth", "15000"},
+      {"_HSIZ", "10000", "MainWindowHeight", "10000"},
+      {"ILOCL", "1", "LocalesEnabled", "-1"},
+      {"LC2E", "1", "Locale2Enabled", "-1"},
+      {"LC1N", " NORTH ", "Locale1Name", "NORTH"},
+      {"LC2N", " SOUTH`S YARD ", "Locale2Name", "SOUTH'S YARD"},
+      {"LC2P", "/srv/Locale2/", "Locale2Path", "/srv/Locale2"},
+      {"DISABLML", "1", "MailDisabled", "-1"},
+      {"DISABLEMLSUPP", "1", "MailToSupplierDisabled", "-1"},
+      {"DISABLEMLACCT", "1", "MailToAccountDisabled", "-1"},
+      {"DISABLEMLFREE", "1", "MailToFreeAddressDisabled", "-1"},
+      {"ALLOWREGML", "0", "MailForRegular", "0"},
+      {"ALLOWROML", "0", "MailForReadOnly", "0"},
+      {"MLDEFACCOUNT", "1", "MailDefaultToAccount", "-1"},
+      {"MLDEFFREE", "1", "MailDefaultToFreeAddress", "-1"},
+      {"MLDEFHTML", "1", "MailDefaultHtml", "-1"},
+      {"MLDEFATTACH", "1", "MailDefaultAttach", "-1"},
+      {"APPREJNOTIFY", "1", "NotifyOnApproveReject", "-1"},
+      {"WOWAITNOTIFY", "0", "WaitingOnPartsNotice", "0"},
+      {"POSTALL", "1", "BypassPartNumberCheck", "0"},  // always off after a load
+      {"REGALLOWREQ", "1", "RequisitionsForRegular", "-1"},
+      {"USECONSTRAINTS", "1", "EnforceLookupConstraints", "-1"},
+      {"SHOWLOCS", "1", "ShowLocations", "-1"},
+      {"PNTWIDTH", "100%", "PrintTableWidth", "100%"},
+      {"DEFPRINTSIZE", "3", "PrintFontSize", "5"},
+      {"PRINTBGCOL", "#DDEEFF", "AlternateRowColor", "#DDEEFF"},
+  };
+  Exec(SettingsDb(), "DELETE FROM eKeys");
+  for (const Row& r : rows) Exec(SettingsDb(), "INSERT INTO eKeys (Variable, Value) VALUES (?, ?)", {r.variable, r.value});
+  Scramble();
+  ScriptedUiScope ui;
+  ASSERT_TRUE(LoadSettingsData(true).succeeded);
+  for (const Row& r : rows) EXPECT_EQ(ReadSetting(r.setting), r.expected) << r.variable << " = " << r.value;
+}
+
+TEST_F(SettingsTest, LocaleRowsAreReadOnlyWhileTheFirstLocaleWorks) {
+  SetRow("LC1N", "NORTH");
+  State().Locale1Selected = 0;
+  State().Locale1Name = "KEPT";
+  ScriptedUiScope ui;
+  const SettingsLoad load = LoadSettingsData(true);
+  EXPECT_FALSE(load.localeRowsRead);
+  EXPECT_EQ(State().Locale1Name, "KEPT");
+}
+
+TEST_F(SettingsTest, SwitchesFillTheBoxesAndTheirDependentRules) {
+  struct Case {
+    const char* k9;
+    const char* k10;
+    const char* k3;
+    const char* k11;
+    const char* k13;
+    const char* regAllowReq;
+    // Check3, Check10, Check13, Check21 values and enabled states
+    int c3, c10, c13, c21;
+    bool e3, e10, e13, e21;
+    uint8_t memK10, memK3;
+  };
+  const Case cases[] = {
+      {"1", "1", "1", "1", "1", "0", 1, 1, 1, 0, true, true, true, false, 1, 1},
+      {"0", "1", "1", "1", "1", "1", 0, 0, 1, 1, false, false, true, true, 0, 0},
+      {"1", "0", "1", "0", "1", "0", 0, 0, 0, 0, false, true, false, false, 0, 1},
+      {"0.6", "1.4", "1", "1", "0", "1", 1, 1, 0, 1, true, true, true, false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SetSwitch(9, c.k9);
+    SetSwitch(10, c.k10);
+    SetSwitch(3, c.k3);
+    SetSwitch(11, c.k11);
+    SetSwitch(13, c.k13);
+    SetRow("REGALLOWREQ", c.regAllowReq);
+    ScriptedUiScope ui;
+    const AdminSettings a = LoadSettingsData(true).admin;
+    const QString label = QString("K9=%1 K10=%2 K11=%3").arg(c.k9, c.k10, c.k11);
+    EXPECT_EQ(a.Check[3], c.c3) << label.toStdString();
+    EXPECT_EQ(a.Check[10], c.c10) << label.toStdString();
+    EXPECT_EQ(a.Check[13], c.c13) << label.toStdString();
+    EXPECT_EQ(a.Check[21], c.c21) << label.toStdString();
+    EXPECT_EQ(a.CheckEnabled[3], c.e3) << label.toStdString();
+    EXPECT_EQ(a.CheckEnabled[10], c.e10) << label.toStdString();
+    EXPECT_EQ(a.CheckEnabled[13], c.e13) << label.toStdString();
+    EXPECT_EQ(a.CheckEnabled[21], c.e21) << label.toStdString();
+    EXPECT_EQ(State().ParmK[10], c.memK10) << label.toStdString();
+    EXPECT_EQ(State().RequireSubmission, c.memK10) << label.toStdString();
+    EXPECT_EQ(State().CreatorOnlySubmits, c.memK3) << label.toStdString();
+  }
+}
+
+TEST_F(SettingsTest, AMissingSwitchRowReadsOffAndDoesNotKeepAnEarlierValue) {
+  SetSwitch(19, "1");
+  {
+    ScriptedUiScope ui;
+    LoadSettingsData(true);
+  }
+  EXPECT_EQ(State().BypassPrintPreview, 1);
+  Exec(SettingsDb(), "DELETE FROM ParmKey WHERE ParmName = 'K19'");
+  ScriptedUiScope ui;
+  const AdminSettings a = LoadSettingsData(true).admin;
+  EXPECT_EQ(State().BypassPrintPreview, 0);
+  EXPECT_EQ(a.Check[19], 0);
+}
+
+TEST_F(SettingsTest, FoldersComeFromTheLocatorTheSiteOrTheSecondLocale) {
+  ScriptedUiScope ui;
+  Exec(Locator(), "UPDATE eConfig SET ActiveDB = ?, BackupDB = '$app'", {Temp("data") + "/"});
+  AdminSettings a = LoadSettingsData(true).admin;
+  EXPECT_EQ(State().ActivePath, Temp("data"));
+  EXPECT_EQ(State().BackupPath, Temp("program"));
+  EXPECT_EQ(a.Text1, Temp("data"));
+  EXPECT_EQ(a.Text1ToolTip, "The path of the active database.");
+  EXPECT_EQ(a.Text2, "$APP");
+  EXPECT_EQ(a.Text2ToolTip, "The path where the backup database will be saved. $APP = " + Temp("program"));
+  EXPECT_FALSE(a.Text1Locked);
+  EXPECT_EQ(a.Label2, "Path of Active Database: (TWXMAIN.MDB)");
+
+  // A site folder replaces both; the boxes show it locked.
+  CreateDataFolder(Temp("site"));
+  State().SiteDataPath = Temp("site");
+  a = LoadSettingsData(true).admin;
+  EXPECT_EQ(State().ActivePath, Temp("site"));
+  EXPECT_EQ(State().BackupPath, Temp("site"));
+  EXPECT_TRUE(a.Text1Locked);
+  EXPECT_EQ(a.Text1ToolTip, "Displays the active database path.");
+  EXPECT_TRUE(a.Command8Enabled);  // the locale step comes last
+  EXPECT_FALSE(a.Command9Enabled);
+
+  // The second locale: its folder is the data folder.
+  State().SiteDataPath.clear();
+  CreateDataFolder(Temp("locale2"));
+  State().Locale2Path = Temp("locale2");
+  a = LoadSettingsData(false).admin;
+  EXPECT_EQ(State().ActivePath, Temp("locale2"));
+  EXPECT_FALSE(a.Text1Enabled);
+  EXPECT_FALSE(a.Command8Enabled);
+  EXPECT_EQ(a.Text1, Temp("locale2"));
+  EXPECT_EQ(a.Label2, "Path of 2nd Locale Database: (TWXMAIN.MDB)");
+}
+
+TEST_F(SettingsTest, SuperUsersAndTheRoleOverride) {
+  Exec(SettingsDb(), "INSERT INTO SUser (Suser) VALUES ('  LIN CHEN ')");
+  Exec(SettingsDb(), "INSERT INTO SUser (Suser) VALUES ('JIM MORRIS')");
+  Exec(SettingsDb(), "INSERT INTO Overrides (Name, ORType) VALUES ('LIN CHEN', '2')");
+  State().UserName = " Lin Chen ";
+  ScriptedUiScope ui;
+  AdminSettings a = LoadSettingsData(true).admin;
+  EXPECT_EQ(a.List2, QStringList({"LIN CHEN", "JIM MORRIS"}));
+  EXPECT_EQ(a.Label20, "2");
+  EXPECT_EQ(State().IsSuperUser, -1);
+  EXPECT_EQ(State().UserRoleOverride, 2);
+
+  // Without the V25 marker the overrides are not read.
+  Exec(SettingsDb(), "DELETE FROM eKeys WHERE Variable = 'V25'");
+  LoadSettingsData(true);
+  EXPECT_EQ(State().UserRoleOverride, 0);
+
+  State().UserName = "Ruth Baker";
+  LoadSettingsData(true);
+  EXPECT_EQ(State().IsSuperUser, 0);
+}
+
+TEST_F(SettingsTest, AFailedLoadReportsRm182AndLogsIt) {
+  QFile::remove(SettingsDb());
+  ScriptedUiScope ui;
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.\r\n(", "RM182 : Retrieval Error");
+  const SettingsLoad load = LoadSettingsData(true);
+  EXPECT_FALSE(load.succeeded);
+  EXPECT_EQ(ui->Asked().at(0).icon, MsgIcon::Critical);
+  EXPECT_TRUE(ActivityLog().contains("\tLin Chen\tERROR: RM182 : Retrieval Error (Veltrane)\n"));
+  // The folder step before the failure stays.
+  EXPECT_EQ(State().ActivePath, Temp("data"));
+}
+
+TEST_F(SettingsTest, SavingWritesTheWindowsValues) {
+  AdminSettings a;
+  {
+    ScriptedUiScope ui;
+    a = LoadSettingsData(true).admin;
+  }
+  CreateDataFolder(Temp("Data Two"));
+  a.Text1 = "  " + Temp("Data Two") + "/ ";
+  a.Text2 = "$app";
+  a.Check[1] = 1;
+  a.Check[19] = 1;
+  a.chkPostAll = 0;
+  a.Check[21] = 1;
+  a.List2 = {" jim morris ", "Lin Chen"};
+  ScriptedUiScope ui;
+  ui->ExpectMsgBox(MsgResult::OK, "Parameters successfully updated.", "Success");
+  ASSERT_TRUE(SaveAdminSettingsData(a));
+  EXPECT_EQ(ui->Asked().at(0).icon, MsgIcon::Information);
+
+  Database locator = Database::OpenSeparate(Locator());
+  EXPECT_EQ(locator.Scalar("SELECT ActiveDB || '|' || BackupDB FROM eConfig").toString(),
+            Temp("Data Two") + "|$APP");
+  EXPECT_EQ(State().ActivePath, Temp("Data Two"));
+  EXPECT_EQ(State().BackupPath, Temp("program"));
+
+  Database settings = Database::OpenSeparate(QDir(Temp("Data Two")).filePath(kSettingsDb));
+  EXPECT_EQ(settings.Scalar("SELECT ParmVal FROM ParmKey WHERE ParmName = 'K1'").toString(), "1");
+  EXPECT_EQ(settings.Scalar("SELECT ParmVal FROM ParmKey WHERE ParmName = 'K19'").toString(), "1");
+  EXPECT_EQ(settings.Scalar("SELECT ParmVal FROM ParmKey WHERE ParmName = 'K2'").toString(), "0");
+  EXPECT_EQ(settings.Scalar("SELECT Value FROM eKeys WHERE Variable = 'POSTALL'").toString(), "0");
+  EXPECT_EQ(settings.Scalar("SELECT Value FROM eKeys WHERE Variable = 'REGALLOWREQ'").toString(), "1");
+  EXPECT_EQ(settings.Scalar("SELECT group_concat(Suser, ',') FROM (SELECT Suser FROM SUser ORDER BY rowid)").toString(),
+            "JIM MORRIS,LIN CHEN");
+  EXPECT_TRUE(ActivityLog().contains("Saved administrator settings. (Veltrane)"));
+}
+
+TEST_F(SettingsTest, SavingLeavesTheLocatorAloneWithASiteOrTheSecondLocale) {
+  const QString before = Snapshot(Locator());
+  AdminSettings a;
+  a.Text1 = Temp("elsewhere");
+  a.Text2 = Temp("elsewhere");
+  State().BConf = -1;  // quiet mode: no confirmation
+
+  CreateDataFolder(Temp("site"));
+  State().SiteDataPath = Temp("site");
+  {
+    ScriptedUiScope ui;
+    ASSERT_TRUE(SaveAdminSettingsData(a));
+  }
+  EXPECT_EQ(State().ActivePath, Temp("site"));
+  EXPECT_EQ(Snapshot(Locator()), before);
+
+  State().SiteDataPath.clear();
+  State().ActivePath = Temp("data");
+  a.Text1Enabled = false;
+  {
+    ScriptedUiScope ui;
+    ASSERT_TRUE(SaveAdminSettingsData(a));
+  }
+  EXPECT_EQ(State().ActivePath, Temp("data"));
+  EXPECT_EQ(Snapshot(Locator()), before);
+}
+
+// A save that fails part-way leaves the settings as they were and reports
+// RM188.
+TEST_F(SettingsTest, AFailedSaveChangesNoSetting) {
+  State().RetryLimit = 1;
+  AdminSettings a;
+  a.Text1 = Temp("data");
+  a.Text2 = Temp("backup");
+  a.Check[4] = 1;
+  a.List2 = {"JIM MORRIS"};
+  const QString before = Snapshot(SettingsDb());
+  auto recording = std::make_unique<RecordingUi>();
+  RecordingUi* ui = recording.get();
+  std::unique_ptr<UiService> previous = TakeUi();
+  SetUi(std::move(recording));
+  int failedRuns = 0;
+  FaultLoop([&] { SaveAdminSettingsData(a); },
+            [&](int) {
+              ++failedRuns;
+              EXPECT_EQ(Snapshot(SettingsDb()), before);
+              ASSERT_FALSE(ui->shown.empty());
+              EXPECT_EQ(ui->shown.back().title, "RM188 : Update Failed");
+              EXPECT_TRUE(ui->shown.back().text.startsWith("Could not update database.\r\n("));
+            });
+  SetUi(std::move(previous));
+  EXPECT_GT(failedRuns, 3);
+  EXPECT_NE(Snapshot(SettingsDb()), before);
+}
+
+TEST_F(SettingsTest, CommandRulesFollowLevelSwitchesAndMailSettings) {
+  struct Case {
+    const char* level;
+    uint8_t k15, k17;
+    int16_t mailDisabled, forRegular, forReadOnly;
+    bool disable44, disable20, mail;
+  };
+  const Case cases[] = {
+      {"2", 0, 0, 0, 0, 0, false, false, true},   {"1", 0, 0, 0, -1, 0, true, false, true},
+      {"1", 1, 0, 0, 0, -1, false, false, false}, {"0", 0, 0, 0, 0, -1, true, true, true},
+      {"0", 1, 1, 0, -1, 0, false, false, false}, {"2", 1, 1, -1, -1, -1, false, false, false},
+  };
+  for (const Case& c : cases) {
+    ProcessState& s = State();
+    s.UserAccessLevel = c.level;
+    s.ParmK[15] = c.k15;
+    s.ParmK[17] = c.k17;
+    s.MailDisabled = c.mailDisabled;
+    s.MailForRegular = c.forRegular;
+    s.MailForReadOnly = c.forReadOnly;
+    const MainWindowCommandRules r = CommandRulesFromSettings();
+    EXPECT_EQ(r.disableCommand44, c.disable44) << c.level;
+    EXPECT_EQ(r.disableCommand20And52, c.disable20) << c.level;
+    EXPECT_EQ(r.command6Enabled, c.mail) << c.level;
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::test
