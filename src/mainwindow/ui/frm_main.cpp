@@ -285,4 +285,18 @@ void frmMain::MF1_SelChange() {
   ShowRowLabels(MF1->TextMatrix(row, 4).trimmed(), number);
 }
 
+void frmMain::ClearItemPane() {
+  picHeaderFrame->hide();
+  VScroll1->hide();
+  picBotFrame->hide();
+  picSizer->hide();
+  picUrgent->hide();
+  picNoItems->show();
+  cmdApprove->show();
+  cmdApprove->setEnabled(false);
+  cmdSubmit->hide();
+  cmdSubmit->setEnabled(false);
+  for (QPushButton* b : {cmdDelete, Command3, cmdEdit, cmdReceive}) b->setEnabled(false);
+}
+
 }  // namespace veltrane

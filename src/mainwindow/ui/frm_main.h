@@ -114,6 +114,10 @@ class frmMain : public QMainWindow {
   // holds a number; unless the lock is ticked the item header scrolls to the top.
   void MF1_SelChange();
 
+  // Puts the details area into its empty state: the panes and the urgent
+  // mark hidden, the no-items picture shown, the item commands disabled.
+  void ClearItemPane();
+
   // The type label of a listing type code ("REQ" -> "Requisition Number:"),
   // empty for anything else.
   static QString TypeLabelOf(const QString& typeCode);

@@ -1,0 +1,140 @@
+#include "mainwindow/hierarchy.h"
+
+#include "common/formats.h"
+#include "common/process_state.h"
+
+namespace veltrane {
+namespace {
+
+const QString kNotAssigned = QStringLiteral("(NOT ASSIGNED)");
+const QString kUnknown = QStringLiteral("(UNKNOWN)");
+
+Grouping Plain(const char* name, const char* field, CaptionRule rule, const QString& empty,
+               const char* picture) {
+  const QString f = QString::fromLatin1(field);
+  return Grouping{QString::fromLatin1(name), f, rule, empty, QString::fromLatin1(picture),
+                  " Order by " + f + ", h.ItemNumber, MiscCost asc"};
+}
+
+// Dates are stored as "MM/DD/YYYY" text; they sort latest first on the
+// year-month-day form, with a blank date last. The stored form is read
+// month-first whatever the user's date order (a day-first reading would
+// misplace every date whose day is 12 or less); any other stored form is
+// read as a date the general way.
+Grouping Dated(const char* name, const char* field) {
+  const QString f = "trim(" + QString::fromLatin1(field) + ")";
+  const QString key = "(CASE WHEN " + f + " LIKE '__/__/____' THEN substr(" + f + ", 7, 4) || substr(" +
+                      f + ", 1, 2) || substr(" + f + ", 4, 2) ELSE format(" + f + ", 'YYYYMMDD') END)";
+  return Grouping{QString::fromLatin1(name), QString::fromLatin1(field), CaptionRule::Date, kUnknown,
+                  QStringLiteral("CALENDAR"), " Order by " + key + " desc, h.ItemNumber, MiscCost asc"};
+}
+
+std::vector<Grouping> MakeGroupings() {
+  using R = CaptionRule;
+  std::vector<Grouping> g;
+  g.push_back(Plain("BY SUPPLIER", "Supplier", R::Kept, kNotAssigned, "SUPPLIER"));
+  g.push_back(Plain("BY APPROVAL STATUS", "ApprovalStatus", R::Kept, kNotAssigned, "APPSTATUS"));
+  g.push_back(Plain("BY ORIGINATOR", "CreatedBy", R::Upper, kUnknown, "ORIGINATOR"));
+  g.push_back(Plain("BY DELIVER TO", "DeliverToName", R::Upper, kUnknown, "ORIGINATOR"));
+  g.push_back(Plain("BY CODE", "Code", R::Upper, kUnknown, "CODE"));
+  g.push_back(Dated("BY DATE NEEDED", "DateNeeded"));
+  g.push_back(Dated("BY DATE APPROVED", "ApprovedOn"));
+  g.push_back(Plain("BY ORG REQ NUMBER", "OrgReqNum", R::Upper, kUnknown, "REQ"));
+  // Shipping costs are text and group and sort as text.
+  Grouping cost = Plain("BY SHIPPING COST", "MiscCost", R::Upper, kUnknown, "SANDH");
+  cost.orderBy = QStringLiteral(" Order by h.MiscCost, h.ItemNumber asc");
+  g.push_back(cost);
+  g.push_back(Plain("BY ITEM TYPE", "ItemType", R::Upper, kUnknown, "ITEMTYPE"));
+  g.push_back(Dated("BY CLOSE DATE", "ClosedOn"));
+  g.push_back(Plain("BY FOB", "FOB", R::Upper, kUnknown, "FOB"));
+  g.push_back(Plain("BY PAYMENT TERMS", "PaymentTerms", R::Upper, kUnknown, "PAYMENT"));
+  g.push_back(Plain("BY SHIPPING METHOD", "ShippingMethod", R::Upper, kUnknown, "TRUCK"));
+  g.push_back(Plain("BY BILL TO", "BillTo", R::Upper, kUnknown, "PAYMENT"));
+  g.push_back(Plain("BY SHIP TO", "ShipTo", R::Upper, kUnknown, "TRUCK"));
+  g.push_back(Plain("BY URGENCY", "PTY", R::Upper, kUnknown, "POURGENT"));
+  // Ordered dates are shown as stored, without date handling.
+  g.push_back(Plain("BY ORDERED DATE", "OrderedOn", R::Upper, kUnknown, "CALENDAR"));
+  return g;
+}
+
+}  // namespace
+
+const std::vector<Grouping>& Groupings() {
+  static const std::vector<Grouping> groupings = MakeGroupings();
+  return groupings;
+}
+
+QStringList GroupingNames() {
+  QStringList names;
+  for (const Grouping& g : Groupings()) names << g.name;
+  return names;
+}
+
+const Grouping* FindGrouping(const QString& name) {
+  const QString wanted = name.trimmed();
+  for (const Grouping& g : Groupings()) {
+    if (g.name == wanted) return &g;
+  }
+  return nullptr;
+}
+
+QString GroupCaption(const Grouping& grouping, const QString& value) {
+  QString caption = value.trimmed();
+  switch (grouping.rule) {
+    case CaptionRule::Kept: break;
+    case CaptionRule::Upper: caption = caption.toUpper(); break;
+    case CaptionRule::Date:
+      if (!caption.isEmpty()) {
+        // A stored text that is no date is shown as it is.
+        if (const std::optional<QDate> date = ParseStoredDate(caption)) {
+          caption = FormatDate(QDateTime(*date, QTime(0, 0)),
+                               State().MonthFirstDates ? QStringLiteral("MM/DD/YYYY")
+                                                       : QStringLiteral("DD/MM/YYYY"));
+        }
+      }
+      break;
+  }
+  return caption.isEmpty() ? grouping.emptyCaption : caption;
+}
+
+QString GroupPicture(const Grouping& grouping, const QString& caption) {
+  if (caption.trimmed().toUpper() == QLatin1String("(NO SUPPLIER SELECTED)")) {
+    return QStringLiteral("NOSUPPLIER");
+  }
+  return grouping.picture;
+}
+
+QString ItemNodePicture(const QString& itemType, const QString& status, const QString& pty) {
+  const bool urgent = pty.trimmed() == QLatin1String("1");
+  if (itemType.trimmed().toUpper() == QLatin1String("REQUISITION")) {
+    return urgent ? QStringLiteral("REQURGENT") : QStringLiteral("REQ");
+  }
+  if (status.trimmed().toUpper() == QLatin1String("CLOSED")) {
+    return urgent ? QStringLiteral("POURGENTCLOSED") : QStringLiteral("POCLOSED");
+  }
+  return urgent ? QStringLiteral("POURGENT") : QStringLiteral("PO");
+}
+
+std::vector<HierarchyRow> ReadHierarchyRows(Database& db, const ListingFilters& filters,
+                                            const Grouping* grouping) {
+  const FilterSql filter = ListingFilterSql(filters);
+  const QString groupField = grouping ? "h." + grouping->field : QStringLiteral("''");
+  const QString sql = "SELECT h.ID, h.ItemType, h.ItemNumber, h.Status, h.PTY, " + groupField +
+                      " AS GroupValue FROM Header h" + filter.where +
+                      (grouping ? grouping->orderBy : kDefaultHierarchyOrder);
+  std::vector<HierarchyRow> rows;
+  Recordset rs = db.Query(sql, filter.params);
+  while (rs.Next()) {
+    HierarchyRow r;
+    r.ID = rs.Field(0);
+    r.ItemType = rs.Field(1);
+    r.ItemNumber = rs.Field(2);
+    r.Status = rs.Field(3);
+    r.PTY = rs.Field(4);
+    r.GroupValue = rs.Field(5);
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+}  // namespace veltrane

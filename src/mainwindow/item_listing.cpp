@@ -1,0 +1,66 @@
+#include "mainwindow/item_listing.h"
+
+#include <QStringList>
+
+namespace veltrane {
+
+FilterSql ListingFilterSql(const ListingFilters& filters) {
+  QStringList conditions;
+  FilterSql out;
+  const QString project = filters.project.trimmed().toUpper();
+  const QString supplier = filters.supplier.trimmed().toUpper();
+  // An item is tested for its project with EXISTS rather than joined to its
+  // associations, so an item with two association rows is still one row and
+  // its lines are counted once.
+  if (!project.isEmpty()) {
+    conditions << "EXISTS (SELECT 1 FROM Assoc a WHERE a.ItemNumber = h.ItemNumber AND a.Project = ?)";
+    out.params << project;
+  }
+  if (!supplier.isEmpty()) {
+    conditions << "h.Supplier = ?";
+    out.params << supplier;
+  }
+  if (filters.itemStatus != QLatin1String("ALL")) {
+    conditions << "h.Status = ?";
+    out.params << filters.itemStatus;
+  }
+  if (filters.approvalStatus != QLatin1String("ALL")) {
+    conditions << "h.ApprovalStatus = ?";
+    out.params << filters.approvalStatus;
+  }
+  if (!conditions.isEmpty()) out.where = " WHERE " + conditions.join(" AND ");
+  return out;
+}
+
+std::vector<ListingRecord> ReadListing(Database& db, const ListingFilters& filters, bool descending) {
+  const FilterSql filter = ListingFilterSql(filters);
+  // Lines are aggregated per item before the join, so nothing the filters
+  // join can multiply them. Quantities are read as numbers the way every
+  // other reader of stored quantities reads them (a blank or odd text is 0).
+  const QString sql =
+      "SELECT h.ItemNumber, h.ItemType, h.ApprovalStatus, h.PTY, h.OrderedOn, "
+      "COALESCE(d.LineCount, 0) AS LineCount, COALESCE(d.TotQty, 0) AS TotQty, "
+      "COALESCE(d.TotRQty, 0) AS TotRQty "
+      "FROM Header h LEFT JOIN ("
+      "SELECT ReqHeaderID, COUNT(DetailID) AS LineCount, SUM(Val(Qty)) AS TotQty, "
+      "SUM(Val(RQty)) AS TotRQty FROM Details GROUP BY ReqHeaderID) d ON d.ReqHeaderID = h.ID" +
+      filter.where + " ORDER BY h.ItemNumber " + (descending ? "DESC" : "ASC");
+
+  std::vector<ListingRecord> rows;
+  Recordset rs = db.Query(sql, filter.params);
+  while (rs.Next()) {
+    ListingRecord r;
+    r.ItemNumber = rs.Field(0);
+    r.ItemType = rs.Field(1);
+    r.ApprovalStatus = rs.Field(2);
+    r.PTY = rs.Field(3);
+    r.OrderedOn = rs.Field(4);
+    r.LineCount = rs.Value(5).toInt();
+    r.TotQty = rs.Value(6).toDouble();
+    r.TotRQty = rs.Value(7).toDouble();
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+}  // namespace veltrane

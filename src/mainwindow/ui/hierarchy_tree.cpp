@@ -1,0 +1,210 @@
+#include "mainwindow/ui/hierarchy_tree.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QTextStream>
+
+#include "common/activity_log.h"
+#include "common/database.h"
+#include "common/formats.h"
+#include "common/process_state.h"
+#include "common/program_version.h"
+#include "common/retry.h"
+#include "common/ui_service.h"
+#include "mainwindow/hierarchy.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/listing.h"
+#include "printing/print_files.h"
+#include "printing/ui/frm_print.h"
+#include "printing/ui/frm_rep_hdr.h"
+#include "records/item_types.h"
+
+namespace veltrane {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kGroupPrefix = QStringLiteral("\r\n[]-- ");
+const QString kIndentStep = QStringLiteral("      ");  // six spaces per level
+
+void AppendChildren(TreeNode* node) {
+  HierarchyState& h = Hierarchy();
+  TreeNode* child = node->Child() ? node->Child()->FirstSibling() : nullptr;
+  const int count = node->Children();
+  for (int i = 1; i <= count && child; ++i) {
+    h.HierarchyIndent += kIndentStep;
+    h.HierarchyLinePrefix = child->Children() == 0 ? QStringLiteral("|-- ") : kGroupPrefix;
+    h.HierarchyText += h.HierarchyIndent + h.HierarchyLinePrefix + child->Text() + kCrLf;
+    if (child->Children() > 0) {
+      AppendChildren(child);
+    } else {
+      h.HierarchyIndent.chop(kIndentStep.size());
+      h.HierarchyLinePrefix = kGroupPrefix;
+    }
+    if (i < count) child = child->Next();
+  }
+  h.HierarchyIndent.clear();
+}
+
+QString SortHeading(const frmMain& m) {
+  return QStringLiteral("ITEM HIERARCHY ") + m.cboSortType->currentText();
+}
+
+}  // namespace
+
+HierarchyState& Hierarchy() {
+  static HierarchyState state;
+  return state;
+}
+
+void LoadHierarchyTree(frmMain& m) {
+  TreeView* tv = m.TV1;
+  HierarchyState& h = Hierarchy();
+  RetryRead(QStringLiteral("RM199"), QStringLiteral("Retrieval Error"), [&] {
+    tv->hide();
+    QCoreApplication::processEvents();
+    tv->Clear();
+    h.HierarchyNodeCount = 0;
+    // Group nodes by caption (exact, case-sensitive), in order of creation.
+    QHash<QString, bool> captions;
+
+    std::vector<HierarchyRow> rows;
+    const Grouping* grouping = FindGrouping(m.cboSortType->currentText());
+    {
+      Database db = OpenMainDb();
+      rows = ReadHierarchyRows(db, ListingFiltersOf(m), grouping);
+    }
+    for (const HierarchyRow& row : rows) {
+      const QString text = row.ItemType.trimmed() + " " + row.ItemNumber.trimmed();
+      const QString key = text + " (" + row.ID.trimmed() + ")";
+      // A grouping text outside the 18 puts every item in one unknown group.
+      const QString caption =
+          grouping ? GroupCaption(*grouping, row.GroupValue) : QStringLiteral("(UNKNOWN)");
+      if (!captions.contains(caption)) {
+        captions.insert(caption, true);
+        tv->Add(QString(), tvwLast, "x" + caption, caption,
+                grouping ? GroupPicture(*grouping, caption) : QString());
+      }
+      tv->Add("x" + caption, tvwChild, key, text, ItemNodePicture(row.ItemType, row.Status, row.PTY));
+      h.HierarchyNodeCount += 1;
+    }
+    const int count = tv->Count();
+    for (int i = 1; i <= count; ++i) {
+      TreeNode* node = tv->Node(i);
+      if (node && node->Children() > 0) {
+        node->SetText(node->Text() + " (" + QString::number(node->Children()) + ")");
+      }
+    }
+    tv->show();
+  });
+}
+
+void CopyHierarchy(frmMain& m, uint8_t showMessage) {
+  HierarchyState& h = Hierarchy();
+  TreeNode* first = m.TV1->Node(1) ? m.TV1->Node(1)->FirstSibling() : nullptr;
+  h.HierarchyLinePrefix = kGroupPrefix;
+  h.HierarchyText = SortHeading(m) + kCrLf;
+  // An empty tree gives the heading line alone.
+  if (first) {
+    TreeNode* current = first;
+    h.HierarchyText += kGroupPrefix + current->Text() + kCrLf;
+    if (current->Children() > 0 && current->Expanded()) AppendChildren(current);
+    TreeNode* last = first->LastSibling();
+    while (current != last) {
+      TreeNode* next = current->Next();
+      if (!next) break;
+      h.HierarchyText += h.HierarchyLinePrefix + next->Text() + kCrLf;
+      if (next->Children() > 0 && next->Expanded()) {
+        h.HierarchyLinePrefix = kGroupPrefix;
+        AppendChildren(next);
+      }
+      h.HierarchyLinePrefix = kGroupPrefix;
+      current = next;
+    }
+  }
+  QClipboard* clipboard = QApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(h.HierarchyText);
+  if (showMessage == 1 && !State().BConf) {
+    MsgBox(QStringLiteral("Hierarchy structure has been copied to your clipboard."),
+           MsgIcon::Information, QStringLiteral("Success"));
+  }
+}
+
+void AppendHierarchyNodes(frmMain& m, int index) {
+  if (TreeNode* node = m.TV1->Node(index)) AppendChildren(node);
+}
+
+void PrintHierarchy(frmMain& m) {
+  QFile tpl(TemplatePath(QStringLiteral("hrpnt.htm")));
+  QFile page(PrintPagePath(QStringLiteral("hrtmp.htm")));
+  const auto fail = [&](const QFile& file) {
+    State().LastDbError = file.fileName() + ": " + QString::number(int(file.error())) + ": " +
+                          file.errorString();
+    m.SetMousePointer(Qt::ArrowCursor);
+    LogActivity(QStringLiteral("ERROR: RM410 : Printer Error"));
+    MsgBox("Error in sending data to printer.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
+           QStringLiteral("RM410 : Printer Error"));
+    tpl.close();
+    page.close();
+  };
+
+  CopyHierarchy(m, 0);
+  if (!tpl.open(QIODevice::ReadOnly | QIODevice::Text)) return fail(tpl);
+  if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(page);
+
+  const QString heading = SortHeading(m);
+  QTextStream in(&tpl);
+  in.setEncoding(QStringConverter::Utf8);
+  QTextStream out(&page);
+  out.setEncoding(QStringConverter::Utf8);
+  while (!in.atEnd()) {
+    QString line = in.readLine();
+    // Field values are escaped before they go into the page; only the
+    // generated markup (line breaks, spaces, the font line) goes in raw.
+    line.replace(QStringLiteral("////USER\\\\\\\\"), State().UserName.toUpper().toHtmlEscaped());
+    if (line.contains(QStringLiteral("cmp.jpg"))) {
+      LoadReportHeaderOptions();
+      frmRepHdr& header = RepHdrForm();
+      if (header.Option2->isChecked()) {
+        line.replace(QStringLiteral("cmp.jpg"), header.Text1->text().toHtmlEscaped());
+      }
+    }
+    line.replace(QStringLiteral("*$%%"), heading.toHtmlEscaped());
+    line.replace(QStringLiteral("_F68!"), ProgramVersion());
+    if (line.contains(QStringLiteral("_F97!"))) {
+      out << "<FONT FACE=\"Courier New\"><FONT SIZE=\"1\">" << kCrLf;
+      line.replace(QStringLiteral("_F97!"), Hierarchy().HierarchyText.toHtmlEscaped());
+      line.replace(kCrLf, QStringLiteral("<br>"));
+      line.replace(QStringLiteral(" "), QStringLiteral("&nbsp;"));
+    }
+    out << line << kCrLf;
+  }
+  out.flush();
+  if (page.error() != QFileDevice::NoError) return fail(page);
+  tpl.close();
+  page.close();
+
+  QPointer<frmPrint> form = &PrintForm(&m);
+  form->Label1->setText(FormatNumber(double(QFileInfo(page.fileName()).size()),
+                                     QStringLiteral("0,000 Bytes")));
+  form->wb->Navigate(page.fileName());
+  State().PrintAttachmentsNow = 0;
+  if (State().BypassPrintPreview == 0) {
+    form->setWindowState(Qt::WindowMaximized);
+    Ui().ShowModal(form.data());
+  } else {
+    State().PrintInProgress = -1;
+    State().BypassPrintPreview = 1;
+    form->PlaceOffScreen();
+    Ui().ShowModal(form.data());
+    State().PrintInProgress = 0;
+  }
+  // The print is over: the main window's pointer goes back to the arrow.
+  m.SetMousePointer(Qt::ArrowCursor);
+}
+
+}  // namespace veltrane

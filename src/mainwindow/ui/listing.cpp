@@ -1,0 +1,269 @@
+#include "mainwindow/ui/listing.h"
+
+#include <QHeaderView>
+#include <cmath>
+
+#include "approval/percent_received.h"
+#include "common/database.h"
+#include "common/formats.h"
+#include "common/process_state.h"
+#include "common/retry.h"
+#include "common/twips.h"
+#include "mainwindow/ui/frm_main.h"
+#include "records/item_types.h"
+
+namespace veltrane {
+namespace {
+
+constexpr int kItemRowTwips = 225;
+
+struct ListingPictures {
+  QIcon open, submitted, approved, ordered, complete, incomplete, cancelled;
+  QIcon req, po, quote, invoice;
+};
+
+QIcon PictureOf(const QLabel* holder) { return QIcon(holder->pixmap()); }
+
+ListingPictures PicturesOf(const frmMain& m) {
+  return ListingPictures{PictureOf(m.picStatOpen),     PictureOf(m.picStatSubmitted),
+                         PictureOf(m.picStatApproved), PictureOf(m.picStatOrdered),
+                         PictureOf(m.picStatComplete), PictureOf(m.picStatIncomplete),
+                         PictureOf(m.picStatCancelled), PictureOf(m.picTypeReq),
+                         PictureOf(m.picTypePO),       PictureOf(m.picTypeQuote),
+                         PictureOf(m.picTypeInvoice)};
+}
+
+const QIcon* ApprovalPicture(const ListingPictures& p, const ListingRecord& r) {
+  const QString status = r.ApprovalStatus.trimmed();
+  if (status == QLatin1String("NOT APPROVED")) return &p.open;
+  if (status == QLatin1String("SUBMITTED")) return &p.submitted;
+  if (status == QLatin1String("APPROVED")) {
+    return r.OrderedOn.trimmed().isEmpty() ? &p.approved : &p.ordered;
+  }
+  if (status == QLatin1String("COMPLETE")) return &p.complete;
+  if (status == QLatin1String("INCOMPLETE")) return &p.incomplete;
+  if (status == QLatin1String("CANCELLED")) return &p.cancelled;
+  return nullptr;
+}
+
+// The listing code and picture of a stored ItemType (exact, trimmed); a type
+// outside the four gets neither.
+const QIcon* TypePicture(const ListingPictures& p, const QString& itemType, QString& code) {
+  const QString type = itemType.trimmed();
+  if (type == QLatin1String("REQUISITION")) { code = QStringLiteral("REQ"); return &p.req; }
+  if (type == QLatin1String("PURCHASE ORDER")) { code = QStringLiteral("PO"); return &p.po; }
+  if (type == QLatin1String("QUOTE")) { code = QStringLiteral("QTE"); return &p.quote; }
+  if (type == QLatin1String("INVOICE")) { code = QStringLiteral("INV"); return &p.invoice; }
+  code.clear();
+  return nullptr;
+}
+
+// Background of the "% RECV" cell by the number in front of "%".
+QColor PercentColor(const QString& percentText) {
+  const double v = Val(percentText);
+  if (v > 1 && v < 80) return QColor(232, 232, 232);
+  if (v >= 80 && v < 100) return QColor(233, 241, 158);
+  if (v > 99 && v < 101) return QColor(99, 193, 70);
+  if (v > 100) return QColor(136, 136, 229);
+  return QColor(255, 255, 255);
+}
+
+void ResetListingGrid(FlexGrid* g) {
+  g->SetRows(1);
+  g->Clear();
+  g->SetCols(6);
+  g->SetFontSize(8);
+  g->SetBackColorFixed(QColor(0, 0, 0));
+
+  static const int widths[6] = {450, 550, 1080, 680, 0, 450};
+  static const char* const headings[6] = {"Stat", "Type", "Item No.", "% RECV", "", "CNT"};
+  for (int c = 0; c < 6; ++c) g->SetColWidth(c, widths[c]);
+
+  // Item rows take their alignment from the column; the heading row has its own.
+  g->SetColAlignment(-1, flexAlignGeneral);
+  g->SetColAlignment(2, flexAlignLeftCenter);
+  g->SetColAlignment(3, flexAlignCenterCenter);
+  g->SetColAlignment(5, flexAlignCenterCenter);
+
+  g->SetRow(0);
+  for (int c = 0; c < 6; ++c) {
+    if (c == 4) continue;
+    g->SetCol(c);
+    g->SetText(QString::fromLatin1(headings[c]));
+    g->SetCellFontBold(true);
+    if (c <= 2) {
+      g->SetCellAlignment(flexAlignLeftCenter);
+      g->SetCellForeColor(QColor(255, 255, 255));
+    } else {
+      g->SetCellAlignment(flexAlignCenterCenter);
+      g->SetCellForeColor(c == 3 ? QColor(180, 230, 255) : QColor(255, 255, 0));
+      g->SetCellFontSize(7);
+    }
+  }
+}
+
+void FillListingRows(frmMain& m, const std::vector<ListingRecord>& rows) {
+  FlexGrid* g = m.MF1;
+  const ListingPictures pictures = PicturesOf(m);
+  const QColor black(0, 0, 0);
+  if (!rows.empty()) {
+    // New rows take the default height, which is far cheaper than sizing
+    // each row; the heading row is sized on its own so its overlay follows.
+    g->verticalHeader()->setDefaultSectionSize(TwipsToPx(kItemRowTwips));
+    g->SetRowHeight(0, kItemRowTwips);
+  }
+  g->SetRows(1 + static_cast<int>(rows.size()));
+
+  int r = 0;
+  for (const ListingRecord& rec : rows) {
+    ++r;
+    g->SetRow(r);
+
+    g->SetCol(0);
+    if (const QIcon* pic = ApprovalPicture(pictures, rec)) {
+      g->SetCellPicture(*pic);
+      g->SetCellPictureAlignment(flexAlignCenterCenter);
+    }
+
+    QString code;
+    g->SetCol(1);
+    if (const QIcon* pic = TypePicture(pictures, rec.ItemType, code)) {
+      g->SetCellPicture(*pic);
+      g->SetCellPictureAlignment(flexAlignCenterCenter);
+    }
+
+    g->SetCol(2);
+    g->SetText(rec.ItemNumber.trimmed());
+    g->SetCellForeColor(black);
+    if (rec.PTY.trimmed() == QLatin1String("1")) {
+      g->SetCellBackColor(QColor(255, 255, 0));
+      g->SetCellFontBold(true);
+    }
+
+    const QString percent = PercentReceivedText(rec.TotQty, rec.TotRQty);
+    g->SetCol(3);
+    g->SetText(percent);
+    g->SetCellForeColor(black);
+    g->SetCellBackColor(PercentColor(percent));
+
+    g->SetTextMatrix(r, 4, code);
+
+    g->SetCol(5);
+    g->SetText(QString::number(rec.LineCount));
+    g->SetCellForeColor(black);
+    g->SetCellFontName(QStringLiteral("Tahoma"));
+  }
+}
+
+}  // namespace
+
+ListingFilters ListingFiltersOf(const frmMain& m) {
+  ListingFilters f;
+  f.itemStatus = m.cboReqStatus->currentText();
+  f.approvalStatus = m.cboStatus->currentText();
+  f.project = m.lblFilter->text();
+  f.supplier = m.lblFilter2->text();
+  return f;
+}
+
+void LoadListing(frmMain& m) {
+  FlexGrid* g = m.MF1;
+  bool filled = false;
+  RetryRead(QStringLiteral("RM180"), QStringLiteral("Retrieval Error"), [&] {
+    g->SetRedraw(false);
+    const bool descending = State().SortDescending != 0;
+    g->hide();
+    try {
+      if (m.cboReqStatus->currentText().trimmed().isEmpty() ||
+          m.cboStatus->currentText().trimmed().isEmpty()) {
+        // No query runs and the rows stay as they were; the grid is shown
+        // again rather than left hidden.
+        g->SetRedraw(true);
+        g->show();
+        return;
+      }
+      ResetListingGrid(g);
+      std::vector<ListingRecord> rows;
+      {
+        Database db = OpenMainDb();
+        rows = ReadListing(db, ListingFiltersOf(m), descending);
+      }
+      FillListingRows(m, rows);
+      filled = true;
+    } catch (...) {
+      g->SetRedraw(true);
+      g->show();
+      throw;
+    }
+  });
+  if (filled) UpdateListingPanes(m);
+}
+
+void UpdateListingPanes(frmMain& m) {
+  const int items = std::max(m.MF1->Rows() - 1, 0);
+  m.lblCount->setText(QString::number(items));
+  if (m.lblCount->text() != QLatin1String("0")) {
+    m.picHeaderFrame->show();
+    m.VScroll1->show();
+    m.picBotFrame->show();
+    m.picSizer->show();
+    m.picNoItems->hide();
+  } else {
+    m.ClearItemPane();
+  }
+  m.MF1->SetRedraw(true);
+  m.MF1_Click();
+  if (m.Picture7->isVisible()) m.Picture7->hide();
+  m.MF1->show();
+}
+
+void LoadStatusFilters(frmMain& m) {
+  const auto fill = [](QComboBox* box, const QStringList& entries, const QString& selected) {
+    box->clear();
+    box->addItems(entries);
+    box->model()->sort(0);  // the boxes keep their entries sorted
+    box->setCurrentIndex(box->findText(selected, Qt::MatchExactly));
+  };
+  fill(m.cboReqStatus, {"ALL", "OPEN", "CLOSED"}, State().DefaultStatusFilter);
+  fill(m.cboStatus,
+       {"ALL", "NOT APPROVED", "APPROVED", "CANCELLED", "COMPLETE", "INCOMPLETE", "SUBMITTED"},
+       State().DefaultApprovalFilter);
+}
+
+void RefreshListRow(frmMain& m, int16_t row) {
+  FlexGrid* g = m.MF1;
+  if (row <= 0 || row >= g->Rows()) return;
+  g->SetRow(0);
+  g->SetRow(row);
+  m.MF1_Click();
+  g->SetTextMatrix(row, 3, GetPercentReceived(g->TextMatrix(row, 2)));
+  g->SetCol(0);
+  g->SetRow(row);
+  g->setFocus();
+}
+
+void SetLineItemGrid(frmMain& m) {
+  FlexGrid* g = m.grdLineItems;
+  g->Clear();
+  g->SetRows(1);
+  g->SetCols(6);
+  static const char* const headings[6] = {"LINE #", "ITEM(S)", "QTY", "UOM", "COST / UNIT", "EXT. COST"};
+  g->SetRow(0);
+  for (int c = 0; c < 6; ++c) {
+    g->SetCol(c);
+    g->SetText(QString::fromLatin1(headings[c]));
+    if (c >= 4) g->SetCellAlignment(flexAlignRightCenter);
+  }
+  g->SetColWidth(0, 600);
+  g->SetColWidth(2, 700);
+  g->SetColWidth(3, 800);
+  g->SetColWidth(4, 1100);
+  g->SetColWidth(5, 1100);
+  const int others = g->ColWidth(0) + g->ColWidth(2) + g->ColWidth(3) + g->ColWidth(4) + g->ColWidth(5);
+  const double rest = std::nearbyint(double(PxToTwips(m.picBotFrame->width())) - others - 320);
+  // A pane too narrow for the other columns leaves column 1 as it was
+  // rather than giving it a width below zero.
+  if (rest >= 0) g->SetColWidth(1, static_cast<int>(rest));
+}
+
+}  // namespace veltrane

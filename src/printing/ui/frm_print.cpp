@@ -1,0 +1,267 @@
+#include "printing/ui/frm_print.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "common/clock.h"
+#include "common/process_state.h"
+#include "common/twips.h"
+#include "printing/print_files.h"
+
+namespace veltrane {
+namespace {
+
+QPointer<frmPrint>& LoadedForm() {
+  static QPointer<frmPrint> form;
+  return form;
+}
+
+std::function<void()>& WaitStep() {
+  static std::function<void()> step;
+  return step;
+}
+
+// Lets window events run for a moment of real time.
+void RunEventsBriefly() {
+  QEventLoop loop;
+  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+QDateTime WholeSecond(const QDateTime& t) { return t.addMSecs(-t.time().msec()); }
+
+// Waits until `seconds` whole seconds separate the start from the clock's
+// time, both read at whole-second resolution, letting window events run.
+void WaitOnClock(int seconds) {
+  const QDateTime start = WholeSecond(Now());
+  while (start.secsTo(WholeSecond(Now())) < seconds) {
+    if (WaitStep()) {
+      WaitStep()();
+      continue;
+    }
+    const QDateTime before = Now();
+    RunEventsBriefly();
+    // Real time has passed; a clock that did not move is pinned and would
+    // never reach the end of the wait.
+    if (Now() == before) break;
+  }
+}
+
+QPushButton* PictureButton(QWidget* parent, const QString& icon, const QString& tip) {
+  auto* button = new QPushButton(parent);
+  button->setIcon(QIcon(icon));
+  button->setIconSize(QSize(24, 24));
+  button->setFlat(true);
+  button->setToolTip(tip);
+  return button;
+}
+
+}  // namespace
+
+PageBrowser::PageBrowser(QWidget* parent) : QTextBrowser(parent) { setOpenLinks(false); }
+
+void PageBrowser::Navigate(const QString& path) {
+  location_ = QFileInfo(path).absoluteFilePath();
+  const QUrl url = QUrl::fromLocalFile(location_);
+  if (source() == url) {
+    reload();
+  } else {
+    setSource(url);
+  }
+}
+
+QVariant PageBrowser::loadResource(int type, const QUrl& name) {
+  QVariant found = QTextBrowser::loadResource(type, name);
+  if (found.isValid() || location_.isEmpty()) return found;
+  // A page written to the user's folder still finds the pictures that ship
+  // beside its template: a picture named relative to the page that is not
+  // there is looked for in the templates folder.
+  const QString wanted = name.isLocalFile() ? name.toLocalFile() : name.path();
+  const QString relative = QDir(QFileInfo(location_).absolutePath()).relativeFilePath(wanted);
+  if (relative.isEmpty() || relative.startsWith(QLatin1String("..")) || QFileInfo(relative).isAbsolute()) {
+    return found;
+  }
+  QFile shipped(QDir(TemplateFolder()).filePath(relative));
+  if (shipped.open(QIODevice::ReadOnly)) found = shipped.readAll();
+  return found;
+}
+
+frmPrint::frmPrint(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("Print (Print Preview)"));
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  Picture1 = new QWidget(this);
+  Picture1->setAutoFillBackground(true);
+  QPalette toolbar = Picture1->palette();
+  toolbar.setColor(QPalette::Window, QColor(224, 224, 224));
+  Picture1->setPalette(toolbar);
+  auto* bar = new QHBoxLayout(Picture1);
+  Command1 = new QPushButton(QStringLiteral("Cancel"), Picture1);
+  Command1->setFixedSize(1, 1);  // only its Esc key is used
+  Picture3 = PictureButton(Picture1, QStringLiteral(":/icons/print.svg"),
+                           QStringLiteral("Click to send contents to printer."));
+  Picture4 = PictureButton(Picture1, QStringLiteral(":/icons/print_dialog.svg"),
+                           QStringLiteral("Print via Printer dialog."));
+  Picture7 = PictureButton(Picture1, QStringLiteral(":/icons/email.svg"),
+                           QStringLiteral("Click to send via email."));
+  Picture7->setEnabled(false);  // the e-mail window is not part of this build yet
+  Picture2 = PictureButton(Picture1, QStringLiteral(":/icons/close.svg"),
+                           QStringLiteral("Click to close print preview."));
+  bar->addWidget(Command1);
+  bar->addStretch();
+  bar->addWidget(Picture3);
+  bar->addWidget(Picture4);
+  bar->addWidget(Picture7);
+  bar->addStretch();
+  bar->addWidget(Picture2);
+  layout->addWidget(Picture1);
+
+  wb = new PageBrowser(this);
+  layout->addWidget(wb, 1);
+
+  Picture6 = new QWidget(this);
+  Picture6->setAutoFillBackground(true);
+  QPalette strip = Picture6->palette();
+  strip.setColor(QPalette::Window, QColor(192, 192, 192));
+  Picture6->setPalette(strip);
+  auto* stripLayout = new QHBoxLayout(Picture6);
+  stripLayout->setContentsMargins(3, 1, 3, 1);
+  Label1 = new QLabel(QStringLiteral("Size: UNDEFINED"), Picture6);
+  QFont small(QStringLiteral("Arial"));
+  small.setPointSizeF(6.75);
+  Label1->setFont(small);
+  Label1->setStyleSheet(QStringLiteral("color: #000080;"));
+  stripLayout->addWidget(Label1);
+  stripLayout->addStretch();
+  layout->addWidget(Picture6);
+
+  connect(Picture3, &QPushButton::clicked, this, &frmPrint::Picture3_Click);
+  connect(Picture4, &QPushButton::clicked, this, &frmPrint::Picture4_Click);
+  connect(Picture2, &QPushButton::clicked, this, &frmPrint::Picture2_Click);
+  connect(Command1, &QPushButton::clicked, this, &frmPrint::Command1_Click);
+
+  resize(TwipsToPx(13380), TwipsToPx(8205));
+}
+
+bool frmPrint::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) {
+    const bool handled = QDialog::event(e);
+    Form_Activate();
+    return handled;
+  }
+  return QDialog::event(e);
+}
+
+void frmPrint::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  printedThisShowing_ = false;
+  // A window out of sight may never be activated by the window system, so a
+  // direct print does not wait for it.
+  if (State().BypassPrintPreview == 1 && State().PrintInProgress != 0) {
+    QTimer::singleShot(0, this, &frmPrint::Form_Activate);
+  }
+}
+
+void frmPrint::Form_Activate() {
+  if (activating_) return;
+  activating_ = true;
+  wb->show();
+  if (QWidget* owner = parentWidget()) owner->setCursor(Qt::ArrowCursor);
+  if (State().BypassPrintPreview == 1 && State().PrintInProgress != 0 && !printedThisShowing_) {
+    printedThisShowing_ = true;
+    PrintBrowserPage(0);
+    activating_ = false;
+    Unload();
+    return;
+  }
+  activating_ = false;
+}
+
+void frmPrint::Picture3_Click() {
+  PrintBrowserPage(0);
+  Unload();
+}
+
+void frmPrint::Picture4_Click() {
+  PrintBrowserPage(1);
+  Unload();
+}
+
+void frmPrint::Picture2_Click() { Unload(); }
+void frmPrint::Command1_Click() { Unload(); }
+
+void frmPrint::PlaceOffScreen() {
+  setWindowState(Qt::WindowNoState);
+  setGeometry(x(), TwipsToPx(-5000), width(), TwipsToPx(200));
+}
+
+void frmPrint::Unload() {
+  if (LoadedForm() == this) LoadedForm() = nullptr;
+  hide();  // ends a modal showing
+  deleteLater();
+}
+
+frmPrint& PrintForm(QWidget* owner) {
+  QPointer<frmPrint>& form = LoadedForm();
+  if (!form) form = new frmPrint(owner);
+  return *form;
+}
+
+frmPrint* LoadedPrintForm() { return LoadedForm().data(); }
+
+void PrintBrowserPage(uint8_t showDialog) {
+  QPointer<frmPrint> form = &PrintForm();
+  QPointer<QWidget> owner = form->parentWidget();
+  form->setCursor(Qt::WaitCursor);
+  if (owner) owner->setCursor(Qt::WaitCursor);
+
+  WaitOnClock(5);
+
+  if (form) {
+    PrintRequest request;
+    bool chosen = true;
+    if (showDialog != 0) {
+      request.title = QStringLiteral("Print");
+      chosen = Ui().ChoosePrinter(request);
+    } else {
+      request = DefaultPrintTarget();
+    }
+    if (chosen) {
+      QPrinter printer(QPrinter::HighResolution);
+      if (!request.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(request.outputFile);
+      } else if (!request.printerName.isEmpty()) {
+        printer.setPrinterName(request.printerName);
+      }
+      printer.setCopyCount(request.copies > 0 ? request.copies : 1);
+      form->wb->document()->print(&printer);
+    }
+    form->hide();
+  }
+  if (owner) owner->setCursor(Qt::ArrowCursor);
+  if (form) form->setCursor(Qt::ArrowCursor);
+}
+
+PrintRequest& DefaultPrintTarget() {
+  static PrintRequest target;
+  return target;
+}
+
+void SetPrintWaitStep(std::function<void()> step) { WaitStep() = std::move(step); }
+
+}  // namespace veltrane

@@ -1,0 +1,98 @@
+#pragma once
+// The shared print window: every printout is an HTML page that its producer
+// writes to a file and loads here (wb.Navigate). The window previews it
+// (shown maximised and modal) or prints it: by its buttons, or by itself on
+// activation when a producer shows it out of sight for a direct print
+// (BypassPrintPreview exactly 1 while PrintInProgress is set).
+//
+// Pages are laid out and printed by Qt's rich-text engine; the printer
+// choice goes through the UI service.
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <cstdint>
+#include <functional>
+
+#include "common/ui_service.h"
+
+namespace veltrane {
+
+// The page view of the print window. Navigate loads a page file; relative
+// pictures are looked up beside the page and in the templates folder.
+class PageBrowser : public QTextBrowser {
+  Q_OBJECT
+ public:
+  explicit PageBrowser(QWidget* parent = nullptr);
+  void Navigate(const QString& path);
+  // The full path of the loaded page, empty before the first Navigate.
+  QString LocationPath() const { return location_; }
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override;
+
+ private:
+  QString location_;
+};
+
+class frmPrint : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmPrint(QWidget* owner = nullptr);
+
+  QWidget* Picture1 = nullptr;      // toolbar strip
+  QPushButton* Picture3 = nullptr;  // print without the printer dialog
+  QPushButton* Picture4 = nullptr;  // print through the printer dialog
+  QPushButton* Picture7 = nullptr;  // send by e-mail
+  QPushButton* Picture2 = nullptr;  // close
+  QPushButton* Command1 = nullptr;  // "Cancel" (Esc): close
+  PageBrowser* wb = nullptr;
+  QWidget* Picture6 = nullptr;      // status strip
+  QLabel* Label1 = nullptr;         // page size, "Size: UNDEFINED" until set
+
+  // Activation: shows the page and, for a direct print, prints it without
+  // the printer dialog and unloads the window. Runs whenever the window
+  // becomes active; a direct print happens once per showing.
+  void Form_Activate();
+  void Picture3_Click();
+  void Picture4_Click();
+  void Picture2_Click();
+  void Command1_Click();
+
+  // Places the window out of sight for a direct print.
+  void PlaceOffScreen();
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Unload();
+  bool activating_ = false;
+  bool printedThisShowing_ = false;
+};
+
+// The loaded print window, loading it on first use (owned by `owner`, the
+// main window, when given). Unloading destroys it; the next use loads a new one.
+frmPrint& PrintForm(QWidget* owner = nullptr);
+// The print window when loaded, else nullptr.
+frmPrint* LoadedPrintForm();
+
+// Prints the print window's page: busy pointers, a wait of five seconds on
+// the clock with window events running (the page settles), the print (with
+// the printer dialog when `showDialog` is non-zero, else to the default
+// target), then the window hidden and the pointers back. Failures are ignored.
+void PrintBrowserPage(uint8_t showDialog);
+
+// Where a print without the printer dialog goes: empty fields mean the
+// system's default printer; an output file prints to that PDF file.
+PrintRequest& DefaultPrintTarget();
+
+// One pass of the print wait. By default it lets window events run for a
+// moment; tests replace it with one that moves a pinned clock on. An empty
+// function restores the default.
+void SetPrintWaitStep(std::function<void()> step);
+
+}  // namespace veltrane
