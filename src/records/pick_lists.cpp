@@ -91,7 +91,8 @@ LookupChange AddLookupRow(int kind, const QString& value) {
   const LookupList* list = LookupListOf(kind);
   if (!list) return LookupChange::Failed;
   if (!MayEditLookups()) return LookupChange::NotAllowed;
-  const QString v = value.trimmed().toUpper();
+  // Typed text is stored with back-quotes for apostrophes, whoever passes it.
+  const QString v = TypedToStored(value.trimmed().toUpper());
   bool duplicate = false;
   const bool ok = RetryWrite("RM183", "Update Failed", [&] {
     duplicate = false;

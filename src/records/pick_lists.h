@@ -57,7 +57,7 @@ bool MayEditLookups();
 
 enum class LookupChange { Done, Duplicate, InUse, NotAllowed, Failed };
 
-// Adds the value (trimmed, upper-cased) unless the list already holds it in
+// Adds the value (trimmed, upper-cased, apostrophes as back-quotes) unless the list already holds it in
 // any letter case. NotAllowed (and nothing opened) when the user may not
 // edit lists; Failed after the retries (RM183, reported).
 LookupChange AddLookupRow(int kind, const QString& value);

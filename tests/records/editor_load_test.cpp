@@ -248,3 +248,21 @@ TEST_F(EditorLoad, FormLoadOfAClosedItemLocksTheEditor) {
   EXPECT_EQ(editor.lblAllocatedNum->text().toStdString(), "PO0000007");
   EXPECT_EQ(editor.Command6->icon().cacheKey(), main.Command45->icon().cacheKey());
 }
+
+TEST_F(EditorLoad, ABumpedNumberReachesTheEditorsLabels) {
+  SetCounter("ReqCounter", "5");
+  State().EditorMode = 0;
+  frmAdd editor(nullptr);
+  editor.lblNumber->setText("RQ0000005");
+  editor.lblAllocatedNum->setText("RQ0000005");
+  AddItem("REQUISITION", "RQ0000005");  // another user saved it meanwhile
+  ASSERT_TRUE(AdvanceEditorCounter(editor, kTypeRequisition));
+  EXPECT_EQ(editor.lblNumber->text().toStdString(), "RQ0000006");
+  EXPECT_EQ(editor.lblAllocatedNum->text().toStdString(), "RQ0000006");
+  EXPECT_NE(State().NumberWasBumped, 0);
+  EXPECT_EQ(Counter("ReqCounter"), "0000006");
+
+  ASSERT_TRUE(AdvanceEditorCounter(editor, kTypeRequisition));  // RQ0000006 is free: kept
+  EXPECT_EQ(editor.lblNumber->text().toStdString(), "RQ0000006");
+  EXPECT_EQ(State().NumberWasBumped, 0);
+}

@@ -257,7 +257,7 @@ void frmAdd::Form_Load() {
     RecalcTotals(*this);
     // A copy takes the source's attachments and project under its new
     // number; there is nothing to copy when the source could not be loaded.
-    if (mode == 3 && cmdSave->isEnabled()) CopyItemLinks(source, lblNumber->text().trimmed());
+    if (mode == 3 && cmdSave->isEnabled()) CopyItemLinks(source.trimmed(), lblNumber->text().trimmed());
     if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
     if (lblStatus->text() == kStatusClosed) LockWindow();
     if (mode == 1) lblOrgNumber->setText(lblNumber->text().trimmed());
