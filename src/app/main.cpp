@@ -123,13 +123,12 @@ int main(int argc, char** argv) {
     if (environment.programFolder.isEmpty()) environment.programFolder = QCoreApplication::applicationDirPath();
     InstallHostEnvironment(environment);
 
+    SetUi(std::make_unique<QtUiService>());
+    InitScreenDpiFromScreen();
     if (parser.isSet("invorder") || parser.isSet("inview") || parser.isSet("eqview") || parser.isSet("eview")) {
-      SetUi(std::make_unique<QtUiService>());
       return SiblingCall(parser);
     }
 
-    SetUi(std::make_unique<QtUiService>());
-    InitScreenDpiFromScreen();
     InstallUserInterfaceStarter();
     clsMain main;
     HandOverHostContext(environment, main);

@@ -19,4 +19,9 @@ QString ResolveProgramFolderToken(const QString& stored, const QString& programF
 
 bool SamePath(const QString& a, const QString& b);
 
+// The network path behind a drive letter such as "X:". Folders here are
+// never reached through drive letters, so no drive matches and the answer
+// is always "~", the answer for an unknown drive.
+QString GetDriveUncName(const QString& drive);
+
 }  // namespace veltrane

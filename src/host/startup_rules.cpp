@@ -64,7 +64,7 @@ int32_t LookUpHostSiteId() {
   QVariant id;
   const bool read = TryOnce([&] {
     Database db = Database::Open(path);
-    id = db.Scalar("SELECT SiteID FROM tSites WHERE trim(SiteName) = ? ORDER BY SiteID",
+    id = db.Scalar("SELECT SiteID FROM tSites WHERE trim(SiteName) = ? COLLATE NOCASE ORDER BY SiteID",
                    {State().HostSiteName.trimmed()});
   });
   return read && id.isValid() ? static_cast<int32_t>(id.toLongLong()) : 0;

@@ -1,0 +1,275 @@
+// The host environment the program plays: the context file, the automation
+// registry of installed add-ins, the sibling location, the preferences and
+// the sample environment.
+
+#include <QFileDevice>
+#include <QFileInfo>
+#include <set>
+
+#include "host_fixture.h"
+#include "support/scripted_ui.h"
+
+namespace veltrane::test {
+namespace {
+
+class HostEnvironmentTest : public HostTest {};
+
+TEST_F(HostEnvironmentTest, AContextFileKeepsEverythingTheHostHandsOver) {
+  HostEnvironment env;
+  env.programFolder = "/opt/Veltrane Program";
+  env.paths = {"/h/sys", "/h/rem", "/h/mail", "/h/log", "/h/user", "", "/h/info", "/sites/north"};
+  env.user = QStringList(17, QString());
+  env.user[1] = "Dana Whitfield";
+  env.user[13] = "2";
+  env.flags = QStringList(11, "0");
+  env.flags[9] = "DD/MM/YYYY";
+  env.databasePassword = "qwerty";
+  env.hostLibraryToken = "AB3CD";
+  env.overrideKey = "$123456";
+  env.addIns = {{"zelnmoor.clsMain", "/a/contacts/prog", "/a/contacts/data"},
+                {"Sarvik.clsMain", "/a/mail/prog", "/a/mail/out"}};
+  const QString file = Temp("context.ini");
+  WriteHostContext(file, env);
+  EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+  const HostEnvironment read = ReadHostContext(file);
+  EXPECT_EQ(read.programFolder, env.programFolder);
+  EXPECT_EQ(read.paths, env.paths);
+  EXPECT_EQ(read.user, env.user);
+  EXPECT_EQ(read.flags, env.flags);
+  EXPECT_EQ(read.databasePassword, "qwerty");
+  EXPECT_EQ(read.hostLibraryToken, "AB3CD");
+  EXPECT_EQ(read.overrideKey, "$123456");
+  ASSERT_EQ(read.addIns.size(), 2u);
+  std::set<QString> ids;
+  for (const auto& a : read.addIns) ids.insert(a.progId + "=" + a.programFolder + "|" + a.dataFolder);
+  EXPECT_TRUE(ids.count("zelnmoor.clsMain=/a/contacts/prog|/a/contacts/data"));
+  EXPECT_TRUE(ids.count("Sarvik.clsMain=/a/mail/prog|/a/mail/out"));
+}
+
+TEST_F(HostEnvironmentTest, AHandWrittenContextIsReadWithoutRegardToCase) {
+  const QString file = Temp("hand.ini");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+  f.write("; written by hand\n"
+          "[program]\nfolder = /opt/v/ \n"
+          "[r_user]\n2 = Ruth Baker\n14=0\n"
+          "[r_flag]\n10=MM/DD/YYYY\n"
+          "# no add-ins but one\n"
+          "[addin hoskvar.clsMain]\nprogramfolder=/inv/p\ndatafolder=/inv/d\n");
+  f.close();
+  const HostEnvironment env = ReadHostContext(file);
+  EXPECT_EQ(env.programFolder, "/opt/v");
+  EXPECT_EQ(env.user.size(), 17);
+  EXPECT_EQ(env.user[1], "Ruth Baker");
+  EXPECT_EQ(env.user[13], "0");
+  EXPECT_EQ(env.flags[9], "MM/DD/YYYY");
+  EXPECT_EQ(env.paths, QStringList(8, QString()));
+  ASSERT_EQ(env.addIns.size(), 1u);
+  EXPECT_EQ(env.addIns[0].progId, "hoskvar.clsMain");
+
+  EXPECT_THROW(ReadHostContext(Temp("missing.ini")), HostContextError);
+}
+
+TEST_F(HostEnvironmentTest, OnlyInstalledAddInsCanBeCreated) {
+  HostEnvironment env;
+  env.programFolder = "/opt/v";
+  env.overrideKey = "$246810";
+  env.addIns = {{"hoskvar.clsMain", "/inv/prog", "/inv/data"}};
+  InstallHostEnvironment(env);
+  EXPECT_EQ(State().ProgramPath, "/opt/v");
+  EXPECT_EQ(platform::SiblingOverrideKey(), "$246810");
+
+  auto inventory = platform::CreateObjectAs<platform::SiblingAddIn>("HOSKVAR.CLSMAIN");
+  EXPECT_EQ(inventory->CLOC(), "/inv/prog");
+  EXPECT_EQ(inventory->DLOC(), "/inv/data");
+  EXPECT_FALSE(inventory->SetOverride("/sites/n", "$000000"));
+  EXPECT_EQ(inventory->DLOC(), "/inv/data");
+  EXPECT_TRUE(inventory->SetOverride(" /sites/n ", "$246810"));
+  EXPECT_EQ(inventory->DLOC(), "/sites/n");
+
+  EXPECT_THROW(platform::CreateObject(platform::kContactsProgId), platform::AutomationError);
+}
+
+TEST_F(HostEnvironmentTest, SiblingLocationStoresBothFoldersAndHandsOnTheSite) {
+  HostEnvironment env;
+  env.overrideKey = "$135790";
+  env.addIns = {{platform::kContactsProgId, "/c/prog/", "/c/data"},
+                {platform::kInventoryProgId, "/i/prog", "/i/data"},
+                {platform::kMailerProgId, "/m/prog", "/m/out"}};
+  InstallHostEnvironment(env);
+  State().EquipmentDataPath = "/stale";  // an add-in gone since the last location
+
+  LocateSiblingAddIns();
+  const ProcessState& s = State();
+  EXPECT_EQ(s.ContactsProgramPath, "/c/prog");
+  EXPECT_EQ(s.ContactsDataPath, "/c/data");
+  EXPECT_EQ(s.InventoryDataPath, "/i/data");
+  EXPECT_EQ(s.MailerProgramPath, "/m/prog");
+  EXPECT_EQ(s.MailerDataPath, "/m/out");
+  EXPECT_EQ(s.EquipmentDataPath, "");
+  EXPECT_EQ(s.MaintenanceDataPath, "");
+
+  State().SiteDataPath = "/sites/north";
+  LocateSiblingAddIns();
+  EXPECT_EQ(s.ContactsDataPath, "/sites/north");
+  EXPECT_EQ(s.InventoryDataPath, "/sites/north");
+  EXPECT_EQ(s.ContactsProgramPath, "/c/prog");
+}
+
+TEST_F(HostEnvironmentTest, RetryLimitAndSiteComeFromTheHostsSystemDatabase) {
+  const SampleEnvironment sample = MakeSample();
+  clsMain main;
+  HandOverHostContext(Install(sample.contextFile), main);
+  EXPECT_EQ(ReadRetryLimit(), 10);
+  EXPECT_EQ(LookUpHostSiteId(), 0);  // no site folder
+
+  State().SiteDataPath = "/sites/main";
+  State().HostSiteName = " north warehouse ";
+  EXPECT_EQ(LookUpHostSiteId(), 2);
+  State().HostSiteName = "NO SUCH SITE";
+  EXPECT_EQ(LookUpHostSiteId(), 0);
+
+  const QString systemDb = QDir(State().HostSystemDataPath).filePath(kHostSystemDb);
+  Exec(systemDb, "DELETE FROM tKeys");
+  EXPECT_EQ(ReadRetryLimit(), 50);
+  State().HostSystemDataPath = Temp("nowhere");
+  EXPECT_EQ(ReadRetryLimit(), 50);
+}
+
+TEST_F(HostEnvironmentTest, TheRegionalPatternDecidesTheDateOrder) {
+  struct Case {
+    const char* pattern;
+    int16_t monthFirst;
+  };
+  for (const Case& c : {Case{"M/d/yy", -1}, Case{"MM/dd/yyyy", -1}, Case{"dd/MM/yyyy", 0}, Case{"d.M.yy", 0},
+                        Case{"yyyy-MM-dd", 0}, Case{"", 0}}) {
+    EXPECT_EQ(MonthFirstFromPattern(c.pattern), c.monthFirst) << c.pattern;
+  }
+  struct Rule {
+    const char* preferred;
+    int16_t monthFirst;
+    bool disagrees;
+  };
+  for (const Rule& r : {Rule{"MM/DD/YYYY", -1, false}, Rule{"mm/dd/yyyy", 0, true}, Rule{" DD/MM/YYYY", 0, false},
+                        Rule{"DD/MM/YYYY", -1, true}, Rule{"", 0, false}, Rule{"YYYY-MM-DD", -1, true}}) {
+    State().PreferredDateFormat = r.preferred;
+    State().MonthFirstDates = r.monthFirst;
+    EXPECT_EQ(DateFormatDisagrees(), r.disagrees) << r.preferred << " " << r.monthFirst;
+  }
+  EXPECT_TRUE(ScreenTooSmall(799, 600));
+  EXPECT_TRUE(ScreenTooSmall(1024, 599));
+  EXPECT_FALSE(ScreenTooSmall(800, 600));
+}
+
+TEST_F(HostEnvironmentTest, PreferencesAreReadAndWrittenUnderTheKey) {
+  ProcessState& s = State();
+  s.RegistryValue = "earlier";
+  ReadRegistrySetting(kPreferencesSubKey, "Pr_VertBar");
+  EXPECT_EQ(s.RegistryValueMissing, -1);
+  EXPECT_EQ(s.RegistryValue, "earlier");
+
+  s.RegistryKeyName = kPreferencesKeyName;
+  s.RegistryValueName = "Pr_VertBar";
+  s.RegistryValueData = "0.4542857";
+  SaveRegistrySetting();
+  s.RegistryValueMissing = 0;
+  ReadRegistrySetting("Software\\TovuConsole", "Pr_VertBar");
+  EXPECT_EQ(s.RegistryValueMissing, 0);
+  EXPECT_EQ(s.RegistryValue, "0.4542857");
+  EXPECT_EQ(s.RegistryKeyName, "TovuConsole");  // the hand-over values stay
+  ReadRegistrySetting("Software\\Elsewhere", "Pr_VertBar");
+  EXPECT_EQ(s.RegistryValueMissing, -1);
+}
+
+TEST_F(HostEnvironmentTest, TheSampleHasEveryKindOfItemAndTheHostsAccounts) {
+  const SampleEnvironment sample = MakeSample(2);
+  const QDir root(sample.root);
+  Database main = Database::OpenSeparate(root.filePath(QString("data/") + kMainDb));
+  QStringList kinds;
+  Recordset rs = main.Query(
+      "SELECT ItemType || '/' || Status || '/' || ApprovalStatus || '/' || (OrderedOn <> '') AS k, COUNT(*) AS n "
+      "FROM Header GROUP BY k ORDER BY k");
+  while (rs.Next()) kinds << rs.Field("k") + "=" + rs.Field("n");
+  EXPECT_EQ(kinds, QStringList({"INVOICE/CLOSED/COMPLETE/0=2", "INVOICE/OPEN/APPROVED/0=2",
+                                "PURCHASE ORDER/CLOSED/CANCELLED/0=2", "PURCHASE ORDER/CLOSED/COMPLETE/1=2",
+                                "PURCHASE ORDER/CLOSED/INCOMPLETE/1=2", "PURCHASE ORDER/OPEN/APPROVED/0=2",
+                                "PURCHASE ORDER/OPEN/APPROVED/1=2", "PURCHASE ORDER/OPEN/NOT APPROVED/0=2",
+                                "PURCHASE ORDER/OPEN/SUBMITTED/0=2", "QUOTE/OPEN/NOT APPROVED/0=2",
+                                "REQUISITION/OPEN/NOT APPROVED/0=2", "REQUISITION/OPEN/SUBMITTED/0=2"}));
+  // Every item has lines numbered 1..n, each line belongs to an item, and no
+  // item repeats a manufacturer's number.
+  EXPECT_EQ(main.Scalar("SELECT COUNT(*) FROM Header h WHERE NOT EXISTS "
+                        "(SELECT 1 FROM Details d WHERE d.ReqHeaderID = h.ID)").toInt(), 0);
+  EXPECT_EQ(main.Scalar("SELECT COUNT(*) FROM Details d WHERE NOT EXISTS "
+                        "(SELECT 1 FROM Header h WHERE h.ID = d.ReqHeaderID)").toInt(), 0);
+  EXPECT_EQ(main.Scalar("SELECT COUNT(*) FROM (SELECT ReqHeaderID FROM Details GROUP BY ReqHeaderID "
+                        "HAVING MAX(LineItem) <> COUNT(*) OR COUNT(DISTINCT ItemMFGPN) <> COUNT(*))").toInt(), 0);
+  // The counters propose numbers after the sample's.
+  EXPECT_EQ(main.Scalar("SELECT ReqCounter || POCounter FROM Counters").toString(), "00000050000015");
+  EXPECT_FALSE(main.Scalar("SELECT 1 FROM Header WHERE ItemNumber = 'PO0000015'").isValid());
+
+  Database user = Database::OpenSeparate(root.filePath(QString("host/user/") + kHostUserDb));
+  EXPECT_EQ(user.Scalar("SELECT group_concat(DISTINCT Role) FROM (SELECT Role FROM EMPS ORDER BY Role)").toString(),
+            "0,1,2");
+  for (const QString& file : {sample.contextFile, sample.regularContextFile, sample.readOnlyContextFile}) {
+    const HostEnvironment env = ReadHostContext(file);
+    EXPECT_TRUE(user.Scalar("SELECT 1 FROM EMPS WHERE Account = ? AND EmpName = ? AND Role = ?",
+                            {env.user[0], env.user[1], env.user[13]}).isValid())
+        << file.toStdString();
+    EXPECT_EQ(env.addIns.size(), 5u);
+  }
+  EXPECT_EQ(ReadHostContext(sample.readOnlyContextFile).user[13], "0");
+  EXPECT_EQ(ReadHostContext(sample.regularContextFile).user[13], "1");
+  EXPECT_EQ(ReadHostContext(sample.contextFile).user[13], "2");
+
+  // A folder that is in use is refused.
+  EXPECT_THROW(CreateSampleEnvironment(sample.root, {}), std::runtime_error);
+}
+
+TEST_F(HostEnvironmentTest, TheHostLibraryFilesRemindersAndAlertsAndAnswersItsLines) {
+  const SampleEnvironment sample = MakeSample();
+  Install(sample.contextFile);
+  const QString userFolder = QDir(sample.root).filePath("host/user");
+
+  platform::clsTovu wrongToken;
+  wrongToken.BSLMS = "WRONG";
+  EXPECT_THROW(wrongToken.compinfo(1), std::runtime_error);
+
+  platform::clsTovu tovu;
+  tovu.BSLMS = platform::HostLibraryToken();
+  tovu.TovuPath(QDir(sample.root).filePath("host/system"));
+  EXPECT_EQ(tovu.compinfo(1), "RIVERSIDE PROCESSING CO.");
+  EXPECT_EQ(tovu.tSupport(4), "support@riverside.example");
+  EXPECT_EQ(tovu.compinfo(12), "");
+
+  tovu.DetUser("Dana Whitfield", "dana@x", "Manager", "DWHITFIELD");
+  tovu.RemCreate(userFolder, "Marco Ortega", "05/01/2026", "05/08/2026", "", 1, "KORVANTE.CLSMAIN", "RQ0000001",
+                 "DWHITFIELD", "/h/rem");
+  EXPECT_THROW(tovu.RemCreate(userFolder, "Marco Ortega", "05/01/2026", "not a date", "", 1, "KORVANTE.CLSMAIN",
+                              "RQ0000001", "DWHITFIELD", "/h/rem"),
+               std::runtime_error);
+  tovu.CAlert("/h/rem", userFolder, "DWHITFIELD", "Dana Whitfield", "VELTRANE", "LIN CHEN", "05/08/2026", 2,
+              "Item PO0000002 was added.", "KORVANTE.CLSMAIN", "PO0000002");
+  Database user = Database::OpenSeparate(QDir(userFolder).filePath(kHostUserDb));
+  EXPECT_EQ(user.Scalar("SELECT RemUser || '|' || DueDate || '|' || ItemRef || '|' || CreatedBy FROM tReminders")
+                .toString(),
+            "Marco Ortega|05/08/2026|RQ0000001|Dana Whitfield");
+  EXPECT_EQ(user.Scalar("SELECT COUNT(*) FROM tReminders").toInt(), 1);
+  EXPECT_EQ(user.Scalar("SELECT Recipient || '|' || Priority || '|' || ItemRef FROM tAlerts").toString(),
+            "LIN CHEN|2|PO0000002");
+
+  // The calendar answers in the system's day order.
+  State().MonthFirstDates = 0;
+  tovu.curDate = QString("24/12/2026");
+  {
+    ScriptedUiScope ui;
+    ui->ExpectDate(QDate(2026, 12, 31));
+    EXPECT_EQ(tovu.tLoadCal(3), "31/12/2026");
+    ui->ExpectDate(std::nullopt);
+    EXPECT_EQ(tovu.tLoadCal(2), "");
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::test

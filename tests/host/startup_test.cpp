@@ -1,0 +1,303 @@
+// The start-up driven as the host drives it: the context handed over,
+// M_Execute or M_ExecAlert, then the main window's timer tick. Each refusal
+// ends the process with its message.
+
+#include <QFont>
+#include <QLockFile>
+#include <QMetaObject>
+#include <QTableWidgetItem>
+
+#include "common/activity_log.h"
+#include "common/twips.h"
+#include "host/ui/frm_wait.h"
+#include "host_fixture.h"
+#include "mainwindow/ui/frm_main.h"
+#include "support/qt_app.h"
+#include "support/scripted_ui.h"
+
+namespace veltrane::test {
+namespace {
+
+class StartupTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    EnsureQtApp();
+    InstallUserInterfaceStarter();
+    sample_ = MakeSample();
+  }
+
+  // Hands the context of `contextFile` (changed by `adjust`) to the public
+  // class, as the host does before it starts the user interface.
+  void HandOver(const QString& contextFile, const std::function<void(HostEnvironment&)>& adjust = {}) {
+    HostEnvironment env = Install(contextFile);
+    if (adjust) adjust(env);
+    HandOverHostContext(env, main_);
+  }
+
+  // The main window's 500 ms timer fires.
+  void Tick() {
+    frmMain* w = MainWindowIfLoaded();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Timer1->isActive());
+    ASSERT_EQ(w->Timer1->interval(), 500);
+    ASSERT_TRUE(QMetaObject::invokeMethod(w->Timer1, "timeout", Qt::DirectConnection));
+  }
+
+  void SetSwitch(int k, const QString& value) {
+    Exec(SettingsDb(), "UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {value, "K" + QString::number(k)});
+  }
+  QString SettingsDb() const { return QDir(sample_.root).filePath(QString("data/") + kSettingsDb); }
+  QString ActivityLog() const {
+    return ReadText(QDir(sample_.root).filePath(QString("host/log/") + platform::kActivityLogFile));
+  }
+
+  SampleEnvironment sample_;
+  clsMain main_;
+};
+
+TEST_F(StartupTest, TheTimerTickStartsUpAndShowsTheMainWindow) {
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  main_.M_Execute();
+  frmMain& w = MainWindow();
+  EXPECT_FALSE(w.isVisible());  // the host's call returns before any start-up work
+  Tick();
+
+  EXPECT_EQ(endProgramCalls, 0);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.Timer1->isActive());
+  EXPECT_FALSE(WaitWindow().isVisible());
+  const ProcessState& s = State();
+  EXPECT_EQ(s.RetryLimit, 10);  // the host's Retry_Count
+  EXPECT_EQ(s.MonthFirstDates, -1);
+  EXPECT_EQ(s.Locale1Selected, -1);
+  EXPECT_EQ(s.ActivePath, QDir(sample_.root).filePath("data"));
+  EXPECT_EQ(s.ContactsDataPath, QDir(sample_.root).filePath("addins/contacts/data"));
+  EXPECT_EQ(s.ContactsProgramPath, QDir(sample_.root).filePath("addins/contacts/program"));
+  EXPECT_EQ(s.MailerProgramPath, QDir(sample_.root).filePath("addins/mailer/program"));
+  EXPECT_EQ(s.InventoryDataPath, QDir(sample_.root).filePath("addins/inventory/data"));
+  EXPECT_EQ(s.RegularMayAdd, 1);
+  EXPECT_EQ(w.Label4->text(), "MAIN PLANT");
+
+  ASSERT_EQ(w.cboSortType->count(), 18);
+  QStringList shown;
+  for (int i = 0; i < w.cboSortType->count(); ++i) shown << w.cboSortType->itemText(i);
+  QStringList sorted = kGroupings;
+  sorted.sort();
+  EXPECT_EQ(shown, sorted);
+  EXPECT_EQ(w.cboSortType->currentText(), "BY SUPPLIER");
+  EXPECT_FALSE(w.Command21->isHidden());  // the administrator's button
+  EXPECT_TRUE(w.cmdAdd->isEnabled());
+  EXPECT_TRUE(w.Command3->isEnabled());
+  EXPECT_GT(w.MF1->Rows(), 1);  // the open sample items are listed
+  // The stored start-up size (_WSIZ, _HSIZ); the window's layout may ask
+  // for more width than that.
+  EXPECT_EQ(w.height(), TwipsToPx(9360));
+  EXPECT_GE(w.width(), TwipsToPx(13875));
+
+  // The host asking again does not start a second time.
+  main_.M_Execute();
+  EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(StartupTest, TheClosedSystemRefusesAllButAdministratorsAndSuperUsers) {
+  SetSwitch(1, "1");
+  struct Case {
+    const char* name;
+    const char* level;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"Marco Ortega", "1", true},
+      {"Ruth Baker", "0", true},
+      {"Lin Chen", "1", false},  // a super user of the sample
+      {"Dana Whitfield", "2", false},
+  };
+  for (const Case& c : cases) {
+    HandOver(sample_.contextFile, [&](HostEnvironment& env) {
+      env.user[1] = c.name;
+      env.user[13] = c.level;
+    });
+    endProgramCalls = 0;
+    {
+      ScriptedUiScope ui;
+      if (c.refused) ui->ExpectMsgBox(MsgResult::OK, kSystemClosedText, kSystemClosedTitle);
+      main_.M_Execute();
+      Tick();
+      if (c.refused) {
+        EXPECT_EQ(ui->Asked().at(0).icon, MsgIcon::Critical);
+      }
+    }
+    EXPECT_EQ(endProgramCalls, c.refused ? 1 : 0) << c.name;
+    EXPECT_EQ(MainWindow().isVisible(), !c.refused) << c.name;
+    UnloadStartupWindows();
+    ReleaseInstanceLock();
+  }
+}
+
+TEST_F(StartupTest, ADateFormatThatDisagreesWithTheRegionalOrderEndsTheProcess) {
+  HandOver(sample_.contextFile);
+  ASSERT_EQ(State().PreferredDateFormat, "MM/DD/YYYY");
+  SetSystemShortDatePattern(QStringLiteral("dd/MM/yyyy"));
+  ScriptedUiScope ui;
+  ui->ExpectMsgBox(MsgResult::OK, "(MM/DD/YYYY)", kDateFormatTitle);
+  main_.M_Execute();
+  Tick();
+  EXPECT_TRUE(ui->Asked().at(0).text.contains("(dd/MM/yyyy)"));
+  EXPECT_EQ(endProgramCalls, 1);
+  EXPECT_FALSE(MainWindow().isVisible());
+}
+
+TEST_F(StartupTest, ASecondInstanceOfTheSameUserEndsAtOnce) {
+  QDir().mkpath(Temp("run"));
+  QLockFile firstInstance(InstanceLockFile());
+  firstInstance.setStaleLockTime(0);
+  ASSERT_TRUE(firstInstance.tryLock(0));
+
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  ui->ExpectMsgBox(MsgResult::OK, kSecondInstanceText, kSecondInstanceTitle);
+  main_.M_Execute();
+  Tick();
+  EXPECT_EQ(endProgramCalls, 1);
+  EXPECT_EQ(State().RetryLimit, 0);  // nothing of the start-up ran
+  EXPECT_FALSE(MainWindow().isVisible());
+}
+
+TEST_F(StartupTest, AScreenSmallerThan800By600EndsTheProcess) {
+  SetStartupScreenSize(QSize(800, 599));
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  ui->ExpectMsgBox(MsgResult::OK, kScreenTooSmallText, kScreenTooSmallTitle);
+  main_.M_Execute();
+  Tick();
+  EXPECT_EQ(endProgramCalls, 1);
+  EXPECT_FALSE(MainWindow().isVisible());
+}
+
+TEST_F(StartupTest, AnAlertItemThatNoLongerExistsIsReported) {
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  ui->ExpectMsgBox(MsgResult::OK, "The object referenced in this alert / reminder no longer exists.",
+                   "Invalid Object");
+  main_.M_ExecAlert("PO9999999");
+  Tick();
+  EXPECT_EQ(ui->Asked().at(0).icon, MsgIcon::Critical);
+  EXPECT_EQ(State().AlertItemRow, 0);
+  EXPECT_EQ(State().DefaultStatusFilter, "ALL");
+  EXPECT_EQ(State().DefaultApprovalFilter, "ALL");
+  EXPECT_EQ(endProgramCalls, 0);
+  EXPECT_TRUE(MainWindow().isVisible());
+}
+
+TEST_F(StartupTest, AnAlertItemIsFoundSelectedAndUnderlined) {
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  main_.M_ExecAlert("PO0000007");  // a closed, cancelled order: listed because the filters become "ALL"
+  Tick();
+  frmMain& w = MainWindow();
+  const int row = State().AlertItemRow;
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(w.MF1->TextMatrix(row, 2), "PO0000007");
+  EXPECT_EQ(w.MF1->Row(), row);
+  ASSERT_NE(w.MF1->item(row, 2), nullptr);
+  EXPECT_TRUE(w.MF1->item(row, 2)->font().underline());
+}
+
+TEST_F(StartupTest, TheCommandsFollowTheUsersRights) {
+  struct Case {
+    const char* context;
+    const char* roleOverride;  // "" none
+    bool admin, add, edit;
+  };
+  const Case cases[] = {
+      {kSampleRegularContextFile, "", false, true, true},    // level 1 with the add right
+      {kSampleRegularContextFile, "2", false, false, false},  // may receive but not create
+      {kSampleReadOnlyContextFile, "", false, false, true},   // level 0
+      {kSampleContextFile, "", true, true, true},
+  };
+  for (const Case& c : cases) {
+    Exec(SettingsDb(), "DELETE FROM Overrides");
+    HandOver(QDir(sample_.root).filePath(c.context));
+    if (*c.roleOverride) {
+      Exec(SettingsDb(), "INSERT INTO Overrides (Name, ORType) VALUES (?, ?)",
+           {State().UserName.toUpper(), c.roleOverride});
+    }
+    {
+      ScriptedUiScope ui;
+      main_.M_Execute();
+      Tick();
+    }
+    frmMain& w = MainWindow();
+    const std::string label = std::string(c.context) + " override " + c.roleOverride;
+    EXPECT_EQ(!w.Command21->isHidden(), c.admin) << label;
+    EXPECT_EQ(w.cmdAdd->isEnabled(), c.add) << label;
+    EXPECT_EQ(w.Command3->isEnabled(), c.add) << label;
+    EXPECT_EQ(w.cmdEdit->isEnabled(), c.edit) << label;
+    UnloadStartupWindows();
+    ReleaseInstanceLock();
+  }
+}
+
+TEST_F(StartupTest, TheTreeFontSizeComesFromThePreferences) {
+  struct Case {
+    const char* stored;  // nullptr: no value
+    int expected;
+  };
+  const Case cases[] = {{nullptr, 8}, {"12", 12}, {"0", 8}, {"abc", 8}};
+  for (const Case& c : cases) {
+    QFile::remove(Temp("registry.ini"));
+    if (c.stored) {
+      State().RegistryKeyName = kPreferencesKeyName;
+      State().RegistryValueName = "Vtx_FntSz";
+      State().RegistryValueData = c.stored;
+      SaveRegistrySetting();
+    }
+    EXPECT_EQ(MainWindow().TV1->font().pointSize(), c.expected) << (c.stored ? c.stored : "missing");
+    UnloadStartupWindows();
+  }
+}
+
+// Every line ends with " (Veltrane)" under the user's name, and neither a
+// log line nor a message ever shows one of the environment's secrets, also
+// when every database fails.
+TEST_F(StartupTest, LogLinesCarryTheUserAndNoSecretIsEverShown) {
+  const HostEnvironment env = ReadHostContext(sample_.contextFile);
+  const QStringList secrets = {env.databasePassword, env.hostLibraryToken, env.overrideKey};
+  for (const QString& secret : secrets) ASSERT_FALSE(secret.isEmpty());
+
+  HandOver(sample_.contextFile);
+  QDir(QDir(sample_.root).filePath("data")).removeRecursively();
+  std::vector<AskedPrompt> asked;
+  {
+    ScriptedUiScope ui;
+    ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM182 : Retrieval Error");
+    ui->ExpectMsgBox(MsgResult::OK, "Could not update database.", "RM198 : Update Failed");
+    ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM180 : Retrieval Error");
+    main_.M_Execute();
+    Tick();
+    asked = ui->Asked();
+  }
+  LogActivity("Opened the listing");
+
+  const QString log = ActivityLog();
+  const QStringList lines = log.split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 4);
+  for (const QString& line : lines) {
+    EXPECT_TRUE(line.endsWith(" (Veltrane)")) << line.toStdString();
+    EXPECT_TRUE(line.contains("\tDana Whitfield\t")) << line.toStdString();
+  }
+  EXPECT_TRUE(lines.last().endsWith("\tOpened the listing (Veltrane)"));
+  for (const QString& secret : secrets) {
+    EXPECT_FALSE(log.contains(secret));
+    EXPECT_FALSE(State().LastDbError.contains(secret));
+    for (const AskedPrompt& p : asked) {
+      EXPECT_FALSE(p.text.contains(secret)) << p.text.toStdString();
+      EXPECT_FALSE(p.title.contains(secret));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::test
