@@ -16,6 +16,7 @@
 #include "common/retry.h"
 #include "host/end_program.h"
 #include "host/host_paths.h"
+#include "host/settings.h"
 #include "platform/automation.h"
 #include "platform/host_secrets.h"
 
@@ -54,7 +55,7 @@ int16_t ReadRetryLimit() {
   });
   if (!read || !value.isValid()) return kDefaultRetryLimit;
   const double tries = Val(value.toString());
-  return static_cast<int16_t>(std::clamp(std::lround(tries), 0L, 32767L));
+  return static_cast<int16_t>(std::clamp(RoundHalfEven(tries), 0L, 32767L));
 }
 
 int32_t LookUpHostSiteId() {

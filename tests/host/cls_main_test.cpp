@@ -56,12 +56,16 @@ TEST_F(ClsMainTest, ShortCollectionsLeaveTheMissingItemsEmptyAndFlagsAreBytes) {
   main.R_PATH({"/h/system"});
   main.R_USER({"ACC"});
   main.R_FLAG({"", "", "", "", "abc", "300", "-4"});
+  EXPECT_EQ(State().RemindersDisabled, 0);
+  EXPECT_EQ(State().LevelZeroMayCreateReminders, 255);
+  EXPECT_EQ(State().CalendarStyle, 0);
+  main.R_FLAG({"", "", "", "", "0.5", "1.5", "2.5"});
   EXPECT_EQ(State().SiteDataPath, "");
   EXPECT_EQ(State().UserAccessLevel, "");
   EXPECT_EQ(State().PreferredDateFormat, "");
   EXPECT_EQ(State().RemindersDisabled, 0);
-  EXPECT_EQ(State().LevelZeroMayCreateReminders, 255);
-  EXPECT_EQ(State().CalendarStyle, 0);
+  EXPECT_EQ(State().LevelZeroMayCreateReminders, 2);
+  EXPECT_EQ(State().CalendarStyle, 2);
 }
 
 TEST_F(ClsMainTest, SetOverrideActsOnlyOnTheFamilysKey) {

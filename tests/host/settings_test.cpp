@@ -242,7 +242,7 @@ TEST_F(SettingsTest, AFullSettingsDatabaseConvertsEveryRow) {
       {"SacO", "1", "ShowCostCenterOnView", "-1"},
       {"SacP", "yes", "ShowCostCenterOnPrint", "0"},
       {"MultiKey", "-1", "MultiKeySearchDefault", "-1"},
-      {"RECEXD", "3", "AllowOverReceipt", "3"},
+      {"RECEXD", "2.5", "AllowOverReceipt", "2"},  // halves go to the even neighbour
       {"ALLOWORALL", "1", "AnyReceiverMayOverrideDate", "-1"},
       {"SUPPLYENFORCE", "2", "EnforceSupplier", "0"},
       {"LItemBG1", "  ", "LineItemColor1", "15132390"},
