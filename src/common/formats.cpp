@@ -1033,4 +1033,9 @@ QString TypedToStored(const QString& text) {
   return out;
 }
 
+double RoundHalfEven(double value) {
+  if (!std::isfinite(value)) return 0;
+  return value - std::remainder(value, 1.0);
+}
+
 }  // namespace veltrane

@@ -70,6 +70,10 @@ double ToDateSerial(const QDateTime& dt);
 double ToDateSerial(const QDate& d);
 QDateTime FromDateSerial(double serial);
 
+// VB's rounding to a whole number (CInt, CLng, Round): halves go to the even
+// neighbour (2.5 -> 2, 3.5 -> 4). Not finite -> 0.
+double RoundHalfEven(double value);
+
 // Typed text on its way into stored data: each apostrophe becomes a back-quote.
 QString TypedToStored(const QString& text);
 

@@ -717,15 +717,6 @@ struct NullResult {};
 // How Access writes a number as text ("3", "0.5", "1E+20").
 QString NumberText(double v) { return Format(QVariant(v), QString()); }
 
-// VB's rounding to a whole number: halves go to the even neighbour.
-double RoundHalfEven(double v) {
-  const double f = std::floor(v);
-  const double diff = v - f;
-  if (diff > 0.5) return f + 1;
-  if (diff < 0.5) return f;
-  return std::fmod(f, 2.0) == 0 ? f : f + 1;
-}
-
 QDate SerialBase() { return QDate(1899, 12, 30); }
 
 // Milliseconds since the serial base, for counting hour, minute and second

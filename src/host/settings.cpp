@@ -70,7 +70,7 @@ class SettingRows {
   }
   int Whole(const char* name, int missing) const {
     const auto v = Get(name);
-    return v ? static_cast<int>(RoundHalfEven(Val(*v))) : missing;
+    return v ? static_cast<int>(std::clamp(RoundHalfEven(Val(*v)), -2147483648.0, 2147483647.0)) : missing;
   }
   uint8_t Byte(const char* name) const {
     const auto v = Get(name);
@@ -137,7 +137,7 @@ void LoadSwitches(Database& db, AdminSettings& a) {
     bool isNumber = false;
     const int k = name.mid(1).toInt(&isNumber);
     if (!isNumber || k < 1 || k > 20) continue;
-    const long value = RoundHalfEven(Val(rs.Field("ParmVal")));
+    const long value = static_cast<long>(std::clamp(RoundHalfEven(Val(rs.Field("ParmVal"))), -2147483648.0, 2147483647.0));
     s.ParmK[k] = ByteOf(rs.Field("ParmVal"));
     a.Check[k] = static_cast<int>(std::clamp(value, 0L, 2L));
   }
@@ -320,16 +320,10 @@ AdminSettings::AdminSettings()
   CheckEnabled[3] = false;
 }
 
-long RoundHalfEven(double value) {
-  if (!std::isfinite(value)) return 0;
-  const double clamped = std::clamp(value, -2147483648.0, 2147483647.0);
-  return static_cast<long>(clamped - std::remainder(clamped, 1.0));
-}
-
 uint8_t ByteOf(const QString& text) {
   const double v = Val(text);
   if (!std::isfinite(v)) return 0;
-  return static_cast<uint8_t>(std::clamp(RoundHalfEven(v), 0L, 255L));
+  return static_cast<uint8_t>(std::clamp(RoundHalfEven(v), 0.0, 255.0));
 }
 
 SettingsLoad LoadSettingsData(bool defaultLocaleSelected) {

@@ -81,6 +81,5 @@ MainWindowCommandRules CommandRulesFromSettings();
 // the text's numeric value rounded to a whole number within 0..255. Halves
 // go to the even neighbour, as the stored values have always been read.
 uint8_t ByteOf(const QString& text);
-long RoundHalfEven(double value);
 
 }  // namespace veltrane

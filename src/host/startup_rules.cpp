@@ -55,7 +55,7 @@ int16_t ReadRetryLimit() {
   });
   if (!read || !value.isValid()) return kDefaultRetryLimit;
   const double tries = Val(value.toString());
-  return static_cast<int16_t>(std::clamp(RoundHalfEven(tries), 0L, 32767L));
+  return static_cast<int16_t>(std::clamp(RoundHalfEven(tries), 0.0, 32767.0));
 }
 
 int32_t LookUpHostSiteId() {
