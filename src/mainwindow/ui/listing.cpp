@@ -1,6 +1,8 @@
 #include "mainwindow/ui/listing.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "approval/percent_received.h"
@@ -114,6 +116,11 @@ void FillListingRows(frmMain& m, const std::vector<ListingRecord>& rows) {
   }
   g->SetRows(1 + static_cast<int>(rows.size()));
 
+  // The rows exist now; what follows only writes their cells. With the grid
+  // hidden and not drawing, nothing needs to hear of each cell: the views
+  // repaint from the cells once drawing is back on.
+  const QSignalBlocker quietCells(g->model());
+  const QSignalBlocker quietCursor(g->selectionModel());
   int r = 0;
   for (const ListingRecord& rec : rows) {
     ++r;

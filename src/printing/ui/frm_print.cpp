@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "common/clock.h"
 #include "common/process_state.h"
@@ -50,6 +51,9 @@ void WaitOnClock(int seconds) {
       WaitStep()();
       continue;
     }
+    // A clock set apart from the system's is pinned: it would never reach
+    // the end of the wait.
+    if (std::abs(Now().msecsTo(QDateTime::currentDateTime())) > 1000) break;
     const QDateTime before = Now();
     RunEventsBriefly();
     // Real time has passed; a clock that did not move is pinned and would

@@ -1,0 +1,152 @@
+// The item listing and the hierarchy tree filled from 100,000 items, beside
+// a plain SQLite read of the same rows.
+//
+//   cmake -B build-bench -DVELTRANE_BENCH=ON && cmake --build build-bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/listing_bench
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/process_state.h"
+#include "mainwindow/hierarchy.h"
+#include "mainwindow/item_listing.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/hierarchy_tree.h"
+#include "mainwindow/ui/listing.h"
+#include "schema/schema.h"
+
+using namespace veltrane;
+
+namespace {
+
+constexpr int kItems = 100000;
+constexpr int kSuppliers = 400;
+
+const char* const kTypes[] = {"REQUISITION", "PURCHASE ORDER", "QUOTE", "INVOICE"};
+const char* const kPrefixes[] = {"RQ", "PO", "QT", "IN"};
+const char* const kApprovals[] = {"NOT APPROVED", "SUBMITTED", "APPROVED", "COMPLETE", "INCOMPLETE", "CANCELLED"};
+
+struct BenchData {
+  QTemporaryDir dir;
+  std::unique_ptr<frmMain> main;
+};
+
+BenchData& Data() {
+  static BenchData* data = [] {
+    auto* d = new BenchData;
+    State().ActivePath = d->dir.path();
+    State().RetryLimit = 1;
+    CreateDataFolder(d->dir.path());
+    Database db = Database::Open(QDir(d->dir.path()).filePath(kMainDb));
+    Transaction unit(db);
+    for (int i = 1; i <= kItems; ++i) {
+      const int t = i % 4;
+      const QString number = QString::fromLatin1(kPrefixes[t]) + QString::number(i).rightJustified(7, '0');
+      db.Execute(
+          "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier, PTY, OrderedOn) "
+          "VALUES (?,?,?,?,?,?,?)",
+          {number, kTypes[t], i % 3 ? "OPEN" : "CLOSED", kApprovals[i % 6],
+           "SUPPLIER " + QString::number(i % kSuppliers), i % 17 == 0 ? "1" : "",
+           i % 5 == 0 ? "03/01/2024" : ""});
+      const qint64 id = db.LastInsertId();
+      for (int line = 1; line <= 2; ++line) {
+        db.Execute("INSERT INTO Details (ReqHeaderID, LineItem, Qty, RQty) VALUES (?,?,?,?)",
+                   {id, line, QString::number(line * 5), QString::number(i % 7)});
+      }
+    }
+    unit.Commit();
+    d->main = std::make_unique<frmMain>();
+    LoadStatusFilters(*d->main);
+    d->main->cboReqStatus->setCurrentIndex(d->main->cboReqStatus->findText("ALL"));
+    d->main->cboStatus->setCurrentIndex(d->main->cboStatus->findText("ALL"));
+    d->main->lblFilter->clear();  // no project or supplier filter
+    d->main->lblFilter2->clear();
+    d->main->cboSortType->addItems(GroupingNames());
+    return d;
+  }();
+  return *data;
+}
+
+// The listing's rows straight from SQLite: no Access functions, no grid.
+void BM_PlainSqliteRead(benchmark::State& state) {
+  const QByteArray path = QDir(Data().dir.path()).filePath(kMainDb).toUtf8();
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT h.ItemNumber, h.ItemType, h.ApprovalStatus, h.PTY, h.OrderedOn, "
+                       "COALESCE(d.n, 0), COALESCE(d.q, 0), COALESCE(d.r, 0) FROM Header h LEFT JOIN "
+                       "(SELECT ReqHeaderID, COUNT(DetailID) AS n, SUM(CAST(Qty AS REAL)) AS q, "
+                       "SUM(CAST(RQty AS REAL)) AS r FROM Details GROUP BY ReqHeaderID) d "
+                       "ON d.ReqHeaderID = h.ID ORDER BY h.ItemNumber",
+                       -1, &stmt, nullptr);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+      ++rows;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    if (rows != kItems) state.SkipWithError("wrong row count");
+  }
+}
+
+void BM_ReadListing(benchmark::State& state) {
+  Data();
+  for (auto _ : state) {
+    Database db = Database::Open(QDir(State().ActivePath).filePath(kMainDb));
+    auto rows = ReadListing(db, ListingFilters{}, false);
+    if (rows.size() != kItems) state.SkipWithError("wrong row count");
+  }
+}
+
+void BM_LoadListing(benchmark::State& state) {
+  frmMain& m = *Data().main;
+  for (auto _ : state) {
+    LoadListing(m);
+    if (m.MF1->Rows() != kItems + 1) state.SkipWithError("wrong row count");
+  }
+}
+
+void BM_ReadHierarchyRows(benchmark::State& state) {
+  Data();
+  for (auto _ : state) {
+    Database db = Database::Open(QDir(State().ActivePath).filePath(kMainDb));
+    auto rows = ReadHierarchyRows(db, ListingFilters{}, FindGrouping("BY SUPPLIER"));
+    if (rows.size() != kItems) state.SkipWithError("wrong row count");
+  }
+}
+
+void BM_LoadHierarchyTree(benchmark::State& state) {
+  frmMain& m = *Data().main;
+  m.cboSortType->setCurrentIndex(m.cboSortType->findText("BY SUPPLIER"));
+  for (auto _ : state) {
+    LoadHierarchyTree(m);
+    if (Hierarchy().HierarchyNodeCount != kItems) state.SkipWithError("wrong node count");
+  }
+}
+
+BENCHMARK(BM_PlainSqliteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadHierarchyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadHierarchyTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
