@@ -602,12 +602,16 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
   unit.Commit();
 }
 
+// The print templates live in the templates folder of the program folder,
+// where the printouts look for them.
 void CopyTemplates(const QString& from, const QString& programFolder) {
   if (from.isEmpty()) return;
   const QDir source(from);
   if (!source.exists()) return;
+  const QString target = QDir(programFolder).filePath(QStringLiteral("templates"));
+  QDir().mkpath(target);
   for (const QFileInfo& file : source.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-    QFile::copy(file.absoluteFilePath(), QDir(programFolder).filePath(file.fileName()));
+    QFile::copy(file.absoluteFilePath(), QDir(target).filePath(file.fileName()));
   }
 }
 

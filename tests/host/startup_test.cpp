@@ -11,6 +11,7 @@
 #include "common/twips.h"
 #include "host/ui/frm_wait.h"
 #include "host_fixture.h"
+#include "mainwindow/hierarchy.h"
 #include "mainwindow/ui/frm_main.h"
 #include "support/qt_app.h"
 #include "support/scripted_ui.h"
@@ -83,7 +84,7 @@ TEST_F(StartupTest, TheTimerTickStartsUpAndShowsTheMainWindow) {
   ASSERT_EQ(w.cboSortType->count(), 18);
   QStringList shown;
   for (int i = 0; i < w.cboSortType->count(); ++i) shown << w.cboSortType->itemText(i);
-  QStringList sorted = kGroupings;
+  QStringList sorted = GroupingNames();
   sorted.sort();
   EXPECT_EQ(shown, sorted);
   EXPECT_EQ(w.cboSortType->currentText(), "BY SUPPLIER");

@@ -18,18 +18,13 @@
 #include "host/startup_rules.h"
 #include "host/ui/frm_wait.h"
 #include "host/ui/settings_ui.h"
+#include "mainwindow/hierarchy.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "schema/schema_upgrade.h"
 
 namespace veltrane {
 
-const QStringList kGroupings = {
-    "BY SUPPLIER",       "BY APPROVAL STATUS", "BY ORIGINATOR",     "BY DELIVER TO",   "BY CODE",
-    "BY DATE NEEDED",    "BY DATE APPROVED",   "BY ORG REQ NUMBER", "BY SHIPPING COST", "BY ITEM TYPE",
-    "BY CLOSE DATE",     "BY FOB",             "BY PAYMENT TERMS",  "BY SHIPPING METHOD", "BY BILL TO",
-    "BY SHIP TO",        "BY URGENCY",         "BY ORDERED DATE",
-};
 
 namespace {
 struct StartupWindows {
@@ -201,7 +196,7 @@ void Timer1_Timer() {
 void SetUpMainWindowForUser(frmMain& w) {
   ProcessState& s = State();
   w.cboSortType->clear();
-  w.cboSortType->addItems(kGroupings);
+  w.cboSortType->addItems(GroupingNames());
   w.cboSortType->model()->sort(0);
   w.cboSortType->setCurrentIndex(w.cboSortType->findText(QStringLiteral("BY SUPPLIER")));
   w.lblFilter->clear();

@@ -35,9 +35,6 @@ void MainWindowLoad(frmMain& window);
 // The first tick of the main window's timer; runs the start-up once.
 void Timer1_Timer();
 
-// The 18 groupings of the hierarchy tree, in the order they are added.
-extern const QStringList kGroupings;
-
 // The main window's set-up by access level (grouping list, filters' labels,
 // detail lock, administration and add/edit/copy commands).
 void SetUpMainWindowForUser(frmMain& window);
