@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frm_main.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -7,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/twips.h"
+#include "host/end_program.h"
 
 namespace veltrane {
 
@@ -262,6 +264,11 @@ void frmMain::ShowRowLabels(const QString& typeCode, const QString& number) {
   // The number follows the label at a fixed gap whatever the type (the row's
   // spacing), so no placement of its own is needed.
   lblNumber->setText(number);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  event->accept();
+  EndProgram();
 }
 
 void frmMain::MF1_Click() {

@@ -122,6 +122,10 @@ class frmMain : public QMainWindow {
   // empty for anything else.
   static QString TypeLabelOf(const QString& typeCode);
 
+ protected:
+  // Closing the main window in any way ends the process at once.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void BuildControls();
   void ShowRowLabels(const QString& typeCode, const QString& number);

@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "host/end_program.h"
+#include "mainwindow/ui/frm_main.h"
+#include "support/qt_app.h"
+
+using namespace veltrane;
+
+TEST(frmMainClose, ClosingTheWindowEndsTheProcess) {
+  test::EnsureQtApp();
+  int ended = 0;
+  SetEndProgramHandler([&] { ++ended; });
+  {
+    frmMain w;
+    w.show();
+    w.close();
+  }
+  SetEndProgramHandler(nullptr);
+  EXPECT_EQ(ended, 1);
+}
