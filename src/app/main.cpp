@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFont>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -125,6 +126,10 @@ int main(int argc, char** argv) {
 
     SetUi(std::make_unique<QtUiService>());
     InitScreenDpiFromScreen();
+    // The windows were laid out for a narrow sans-serif face; the condensed
+    // face keeps item numbers readable within the columns' widths.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     if (parser.isSet("invorder") || parser.isSet("inview") || parser.isSet("eqview") || parser.isSet("eview")) {
       return SiblingCall(parser);
     }
