@@ -86,8 +86,8 @@ struct ProcessState {
   // --- eKeys settings --------------------------------------------------------
   int16_t RequisitionsForRegular = 0;   // REGALLOWREQ
   int16_t BypassPartNumberCheck = 0;    // POSTALL (always off after a load)
-  int16_t BConf = 0;                    // quiet mode ("BypassConfirmations")
-  int16_t USECONSTRAINTS = 0;           // pick-list values in use may not be deleted
+  int16_t BypassConfirmations = 0;      // BConf: quiet mode, no success confirmations
+  int16_t EnforceLookupConstraints = 0; // USECONSTRAINTS: pick-list values in use may not be deleted
   int16_t SortDescending = 0;           // DEFSORT
   QString DefaultStatusFilter = "OPEN"; // FILT1
   QString DefaultApprovalFilter = "ALL";// FILT2

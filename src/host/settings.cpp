@@ -253,7 +253,7 @@ bool LoadValues(const SettingRows& r) {
   s.LineItemColor1 = r.TrimmedOrDefault("LITEMBG1", "15132390");
   s.LineItemColor2 = r.TrimmedOrDefault("LITEMBG2", "16777215");
   s.LineTotalsColor = r.TrimmedOrDefault("LITEMBG3", "14477040");
-  s.BConf = r.OnWhenYes("BConf");
+  s.BypassConfirmations = r.OnWhenYes("BConf");
   s.DefaultCurrency = r.Trimmed("DefCurr", QString());
   s.LineNumberFormat = r.TrimmedOrDefault("LCFORMAT", "00#");
   s.AutoSizeForms = r.OnWhenOne("FRMAUTO", -1);
@@ -281,7 +281,7 @@ bool LoadValues(const SettingRows& r) {
   s.WaitingOnPartsNotice = r.OnWhenOne("WOWAITNOTIFY", -1);
 
   s.BypassPartNumberCheck = r.OnWhenNonZero("POSTALL", 0);
-  s.USECONSTRAINTS = r.OnWhenOne("USECONSTRAINTS", 0);
+  s.EnforceLookupConstraints = r.OnWhenOne("USECONSTRAINTS", 0);
   s.ShowLocations = r.OnWhenNonZero("SHOWLOCS", 0);
   s.PrintTableWidth = r.Get("PNTWIDTH").value_or(QStringLiteral("660"));
   s.PrintFontSize = std::max(5, r.Whole("DEFPRINTSIZE", 9));
@@ -388,7 +388,7 @@ bool SaveAdminSettingsData(const AdminSettings& w) {
   });
   if (!saved) return false;
   LogActivity(QStringLiteral("Saved administrator settings."));
-  if (State().BConf == 0) {
+  if (State().BypassConfirmations == 0) {
     MsgBox(QStringLiteral("Parameters successfully updated."), MsgIcon::Information, QStringLiteral("Success"));
   }
   return true;

@@ -117,7 +117,7 @@ LookupChange DeleteLookupRows(int kind, const QString& value) {
   bool inUse = false;
   const bool ok = RetryWrite("RM193", "Update Failed", [&] {
     inUse = false;
-    if (State().USECONSTRAINTS != 0) {
+    if (State().EnforceLookupConstraints != 0) {
       Database main = OpenMainDb();
       inUse = main.Query("SELECT 1 FROM " + Sql(list->inUseTable) + " WHERE " + Sql(list->inUseField) +
                              " = ? COLLATE NOCASE LIMIT 1",

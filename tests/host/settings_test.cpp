@@ -93,7 +93,7 @@ const std::vector<Setting>& AllSettings() {
       {"LineItemColor1", [] { return State().LineItemColor1; }},
       {"LineItemColor2", [] { return State().LineItemColor2; }},
       {"LineTotalsColor", [] { return State().LineTotalsColor; }},
-      {"BypassConfirmations", [] { return N(State().BConf); }},
+      {"BypassConfirmations", [] { return N(State().BypassConfirmations); }},
       {"DefaultCurrency", [] { return State().DefaultCurrency; }},
       {"LineNumberFormat", [] { return State().LineNumberFormat; }},
       {"AutoSizeForms", [] { return N(State().AutoSizeForms); }},
@@ -125,7 +125,7 @@ const std::vector<Setting>& AllSettings() {
       {"WaitingOnPartsNotice", [] { return N(State().WaitingOnPartsNotice); }},
       {"BypassPartNumberCheck", [] { return N(State().BypassPartNumberCheck); }},
       {"RequisitionsForRegular", [] { return N(State().RequisitionsForRegular); }},
-      {"EnforceLookupConstraints", [] { return N(State().USECONSTRAINTS); }},
+      {"EnforceLookupConstraints", [] { return N(State().EnforceLookupConstraints); }},
       {"ShowLocations", [] { return N(State().ShowLocations); }},
       {"PrintTableWidth", [] { return State().PrintTableWidth; }},
       {"PrintFontSize", [] { return N(State().PrintFontSize); }},
@@ -161,13 +161,13 @@ void Scramble() {
   s.AlternateRowColor = "x";
   s.StartDetailsLocked = s.DefaultTaxable = s.AllowOverReceipt = s.DeliverToDefault = 77;
   s.AutoRequestsAsOrders = s.LargePrintFonts = s.ShowCostCenterOnView = s.ShowCostCenterOnPrint = 7;
-  s.MultiKeySearchDefault = s.AnyReceiverMayOverrideDate = s.EnforceSupplier = s.BConf = 7;
+  s.MultiKeySearchDefault = s.AnyReceiverMayOverrideDate = s.EnforceSupplier = s.BypassConfirmations = 7;
   s.AutoSizeForms = s.UiEnhancements = s.SortDescending = s.BypassAttachAssociations = 7;
   s.LocalesEnabled = s.Locale2Enabled = s.MailDisabled = s.MailToSupplierDisabled = 7;
   s.MailToAccountDisabled = s.MailToFreeAddressDisabled = s.MailForRegular = s.MailForReadOnly = 7;
   s.MailDefaultToAccount = s.MailDefaultToFreeAddress = s.MailDefaultHtml = s.MailDefaultAttach = 7;
   s.NotifyOnApproveReject = s.WaitingOnPartsNotice = s.BypassPartNumberCheck = 7;
-  s.RequisitionsForRegular = s.USECONSTRAINTS = s.ShowLocations = s.UserRoleOverride = s.IsSuperUser = 7;
+  s.RequisitionsForRegular = s.EnforceLookupConstraints = s.ShowLocations = s.UserRoleOverride = s.IsSuperUser = 7;
   s.AttachmentPrintMode = s.IncludeGlobalAttachments = s.MainWindowWidth = s.MainWindowHeight = 7;
   s.PrintFontSize = 77;
   s.RequireRequisitions = s.RequireSubmission = s.CreatorOnlySubmits = s.RegularMayAdd = 7;
@@ -472,7 +472,7 @@ TEST_F(SettingsTest, SavingLeavesTheLocatorAloneWithASiteOrTheSecondLocale) {
   AdminSettings a;
   a.Text1 = Temp("elsewhere");
   a.Text2 = Temp("elsewhere");
-  State().BConf = -1;  // quiet mode: no confirmation
+  State().BypassConfirmations = -1;  // quiet mode: no confirmation
 
   CreateDataFolder(Temp("site"));
   State().SiteDataPath = Temp("site");

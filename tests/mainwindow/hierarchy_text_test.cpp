@@ -131,9 +131,9 @@ TEST_F(HierarchyTextTest, ASingleGroupAndTheConfirmation) {
             "      |-- REQUISITION RQ0000002\r\n");
 
   // Quiet mode suppresses the confirmation; any other switch value never asks.
-  State().BConf = -1;
+  State().BypassConfirmations = -1;
   CopyHierarchy(*main, 1);
-  State().BConf = 0;
+  State().BypassConfirmations = 0;
   CopyHierarchy(*main, 2);
   EXPECT_EQ(ui->Asked().size(), 1u);
 }

@@ -97,7 +97,7 @@ TEST_F(PickLists, TheEntryBoxKeepsApostrophesAndBarsOut) {
   }
   EXPECT_EQ(lookup->Text1->text().toStdString(), "ABC");
   lookup->Text1->setText("o'neil");  // pasted
-  State().BConf = -1;
+  State().BypassConfirmations = -1;
   lookup->Command16_Click();
   EXPECT_EQ(Count("LCode", "Code = 'O`NEIL'"), 1);
   EXPECT_TRUE(ui->Asked().empty());  // quiet mode: no confirmation
@@ -111,14 +111,14 @@ TEST_F(PickLists, TheEntryBoxKeepsApostrophesAndBarsOut) {
 TEST_F(PickLists, AValueInUseByAnyItemCannotBeDeletedUnderConstraints) {
   Exec("INSERT INTO LShipMethod (ShipMthd) VALUES ('TRUCK'), ('AIR')");
   AddItem("PURCHASE ORDER", "PO1", {{"Status", "CLOSED"}, {"ApprovalStatus", "COMPLETE"}, {"ShippingMethod", "truck"}});
-  State().USECONSTRAINTS = 1;
+  State().EnforceLookupConstraints = 1;
   auto lookup = Lookup("SM");
   ui->ExpectMsgBox(MsgResult::OK, "Cannot delete Shipping Method, it's currently assigned to an active record.",
                    "Active Item");
   DeleteLookupValue(kLookupShipMethod, "TRUCK", *lookup);
   EXPECT_EQ(Count("LShipMethod"), 2);
 
-  State().USECONSTRAINTS = 0;
+  State().EnforceLookupConstraints = 0;
   ui->ExpectMsgBox(MsgResult::OK, "Shipping Method has been deleted successfully.", "Success");
   DeleteLookupValue(kLookupShipMethod, "TRUCK", *lookup);
   EXPECT_EQ(Count("LShipMethod"), 1);
@@ -154,7 +154,7 @@ TEST_F(PickLists, ProjectsLiveInTheMaintenanceDatabase) {
   lookup.Associations = &associations;
   lookup.Data1->DatabaseName = LookupDbPath(kLookupProject);
   lookup.Data1->RecordSource = "qryProjects";
-  State().USECONSTRAINTS = 1;
+  State().EnforceLookupConstraints = 1;
   Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ1', 'PUMPS')");
   ui->ExpectMsgBox(MsgResult::OK, "Cannot delete Project, it's currently assigned to an active record.");
   DeleteLookupValue(kLookupProject, "PUMPS", lookup);

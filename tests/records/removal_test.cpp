@@ -128,7 +128,7 @@ TEST_F(RemovalCommands, DeletingShowsTheRowAboveTheDeletedOne) {
 TEST_F(RemovalCommands, DeletingTheFirstItemShowsTheNewFirstItemNotTheHeading) {
   for (int i = 1; i <= 3; ++i) AddItem("REQUISITION", QString("RQ000000%1").arg(i));
   ListAndSelect(1);
-  State().BConf = -1;  // quiet: no confirmation
+  State().BypassConfirmations = -1;  // quiet: no confirmation
   DeleteItem(*main, "RQ0000001", Recorder());
   EXPECT_EQ(main->MF1->Row(), 1);
   EXPECT_EQ(main->lblNumber->text().toStdString(), "RQ0000002");

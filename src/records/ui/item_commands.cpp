@@ -64,7 +64,7 @@ void DeleteItem(frmMain& main, const QString& number, const RaiseAlerts& raiseAl
       main.ClearItemPane();
     }
   });
-  if (State().BConf == 0) {
+  if (State().BypassConfirmations == 0) {
     MsgBox(QStringLiteral("Item successfully deleted."), MsgIcon::Information, QStringLiteral("Success"));
   }
 }
@@ -80,7 +80,7 @@ void RejectItem(frmMain& main, const QString& number) {
       break;
   }
   LogActivity("Rejected item " + main.lblNumber->text().trimmed());
-  if (State().BConf == 0) {
+  if (State().BypassConfirmations == 0) {
     MsgBox(QStringLiteral("Item has been successfully rejected."), MsgIcon::Information, QStringLiteral("Success"));
   }
   LoadListing(main);

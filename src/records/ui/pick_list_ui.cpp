@@ -58,7 +58,7 @@ void NotAuthorized() {
 }
 
 void Confirm(const QString& text) {
-  if (State().BConf == 0) MsgBox(text, MsgIcon::Information, QStringLiteral("Success"));
+  if (State().BypassConfirmations == 0) MsgBox(text, MsgIcon::Information, QStringLiteral("Success"));
 }
 
 }  // namespace

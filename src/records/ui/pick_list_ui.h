@@ -24,7 +24,7 @@ void LoadCodeList(frmAdd& editor);
 // confirms unless quiet mode is on.
 void AddLookupValue(int kind, frmLookup& lookup);
 
-// Deletes the value from the list of the kind; with USECONSTRAINTS on, a
+// Deletes the value from the list of the kind; with USECONSTRAINTS (EnforceLookupConstraints) on, a
 // value in use is refused ("Cannot delete ..."). Afterwards as AddLookupValue.
 void DeleteLookupValue(int kind, const QString& value, frmLookup& lookup);
 
