@@ -108,6 +108,18 @@ TEST_F(PickLists, TheEntryBoxKeepsApostrophesAndBarsOut) {
   EXPECT_EQ(Count("LCode"), 1);
 }
 
+TEST_F(PickLists, TheEntryBoxTakesAsManyCharactersAsTheListHolds) {
+  frmAssociations associations;
+  for (const auto& [code, limit] : {std::pair{"PT", 50}, std::pair{"PJ", 40}, std::pair{"CD", 50}}) {
+    SCOPED_TRACE(code);
+    auto lookup = Lookup(code);
+    lookup->Associations = &associations;
+    lookup->Command14_Click();
+    lookup->Text1->setText(QString(60, 'A'));
+    EXPECT_EQ(lookup->Text1->text().size(), limit);
+  }
+}
+
 TEST_F(PickLists, AValueInUseByAnyItemCannotBeDeletedUnderConstraints) {
   Exec("INSERT INTO LShipMethod (ShipMthd) VALUES ('TRUCK'), ('AIR')");
   AddItem("PURCHASE ORDER", "PO1", {{"Status", "CLOSED"}, {"ApprovalStatus", "COMPLETE"}, {"ShippingMethod", "truck"}});

@@ -168,4 +168,13 @@ TEST_F(RemovalCommands, RejectConfirmsAndReportsAnItemThatIsGone) {
   ui->ExpectMsgBox(MsgResult::OK, "This item has already been deleted by another user.", "Item Missing");
   RejectItem(*main, "PO0000009");
   EXPECT_EQ(Log().count("Rejected item"), 1);
+
+  // Quiet mode: rejected and logged without a confirmation.
+  Exec("UPDATE Header SET ApprovalStatus = 'SUBMITTED'");
+  State().BypassConfirmations = -1;
+  const size_t asked = ui->Asked().size();
+  RejectItem(*main, "PO0000001");
+  EXPECT_EQ(ui->Asked().size(), asked);
+  EXPECT_EQ(Log().count("Rejected item"), 2);
+  EXPECT_EQ(Scalar("SELECT ApprovalStatus FROM Header").toString().toStdString(), "NOT APPROVED");
 }

@@ -137,6 +137,9 @@ void frmLookup::ShowCount() { Label20->setText(QString::number(qMax(0, MSFlexGri
 
 void frmLookup::Command14_Click() {
   Text1->clear();
+  // Project names are shorter than the other lists' values (Assoc.Project).
+  const LookupList* list = LookupListOf(Kind());
+  Text1->setMaxLength(list ? list->maxLength : 50);
   ListMode(false);
   Picture2->show();
   Text1->setFocus();

@@ -71,7 +71,9 @@ void frmCustNumber::CleanText() {
   const QString current = Text1->text();
   QString clean;
   for (QChar c : current) {
-    if (!Refused(c)) clean += c.toUpper();
+    if (Refused(c)) continue;
+    // Only the letters a to z change case; other characters stay as typed.
+    clean += (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? c.toUpper() : c;
   }
   if (clean == current) return;
   const int cursor = Text1->cursorPosition() - (current.size() - clean.size());
