@@ -204,3 +204,18 @@ TEST(HierarchyGroupings, CaptionRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HierarchyTest, AnEmptyStatusBoxLetsThroughOnlyItemsWithAnEmptyStatus) {
+  Database::Open(MainDb()).Execute(
+      "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier) "
+      "VALUES ('PO0000013', 'PURCHASE ORDER', '', 'APPROVED', 'ACME SUPPLY')");
+  SetFilters("ALL", "ALL");
+  main->cboReqStatus->setCurrentIndex(-1);
+  Build("BY SUPPLIER");
+  EXPECT_EQ(Groups(), QStringList{"ACME SUPPLY (1)|SUPPLIER"});
+  EXPECT_EQ(ChildrenOf("xACME SUPPLY"), QStringList{"PURCHASE ORDER PO0000013|PO"});
+}
+
+}  // namespace

@@ -279,3 +279,45 @@ TEST_F(HierarchyTextTest, TheShippedTemplateFillsAndShowsItsHeaderImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HierarchyTextTest, ALargePageIsLabelledWithGroupedThousands) {
+  // A page of a few thousand bytes: the size label groups its digits.
+  QStringList lines = {"<html><body>"};
+  for (int i = 0; i < 60; ++i) lines << QString("<p>%1</p>").arg(QString(60, QChar('x')));
+  lines << "_F97!" << "</FONT></FONT></body></html>";
+  WriteTemplate(lines);
+  LoadHierarchyTree(*main);
+  State().BypassPrintPreview = 0;
+  QString label;
+  ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
+    label = w.Label1->text();
+    w.Picture2_Click();
+    return 1;
+  });
+  PrintHierarchy(*main);
+  const qint64 size = QFileInfo(PrintPagePath("hrtmp.htm")).size();
+  ASSERT_GT(size, 1000);
+  ASSERT_LT(size, 1000000);
+  EXPECT_EQ(label, QString("%1,%2 Bytes").arg(size / 1000).arg(size % 1000, 3, 10, QChar('0')));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HierarchyTextTest, APageThatCannotBeWrittenIsReportedAsAPrinterError) {
+  WriteTemplate({"<html><body>", "_F97!", "</body></html>"});
+  // A folder where the page should go: the page cannot be created.
+  ASSERT_TRUE(QDir().mkpath(PrintPagePath("hrtmp.htm")));
+  LoadHierarchyTree(*main);
+  ui->ExpectMsgBox(MsgResult::OK, "Error in sending data to printer.\r\n(", "RM410 : Printer Error");
+  PrintHierarchy(*main);
+  ASSERT_EQ(ui->Asked().size(), 1u);
+  EXPECT_TRUE(State().LastDbError.contains("hrtmp.htm")) << State().LastDbError.toStdString();
+  EXPECT_EQ(LoadedPrintForm(), nullptr);  // no preview
+  EXPECT_TRUE(Log().contains("ERROR: RM410 : Printer Error (Veltrane)"));
+}
+
+}  // namespace

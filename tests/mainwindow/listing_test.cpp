@@ -463,3 +463,37 @@ TEST_F(ListingTest, ClickAndSelectionChangeSetTheTypeLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListingTest, AFreshWindowHasNoProjectOrSupplierFilter) {
+  EXPECT_EQ(main->lblFilter->text().trimmed(), "");
+  EXPECT_EQ(main->lblFilter2->text().trimmed(), "");
+  State().DefaultStatusFilter = "ALL";
+  State().DefaultApprovalFilter = "ALL";
+  LoadStatusFilters(*main);
+  LoadListing(*main);
+  EXPECT_EQ(main->lblCount->text(), "12");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListingTest, TheListingPicturesAreDistinctAndDrawn) {
+  // The rows' pictures are compared with these holders; blank or equal
+  // holders would let any picture pass.
+  frmMain& m = *main;
+  const std::vector<QLabel*> holders = {m.picStatOpen,     m.picStatSubmitted, m.picStatApproved,
+                                        m.picStatOrdered,  m.picStatComplete,  m.picStatIncomplete,
+                                        m.picStatCancelled, m.picTypeReq,      m.picTypePO,
+                                        m.picTypeQuote,    m.picTypeInvoice};
+  for (size_t i = 0; i < holders.size(); ++i) {
+    ASSERT_FALSE(holders[i]->pixmap().isNull()) << i;
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_NE(holders[i]->pixmap().toImage(), holders[j]->pixmap().toImage()) << i << " " << j;
+    }
+  }
+}
+
+}  // namespace

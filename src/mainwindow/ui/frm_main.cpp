@@ -65,9 +65,10 @@ void frmMain::BuildControls() {
   cboReqStatus->setToolTip(QStringLiteral("Requisition status filter."));
   cboStatus = new QComboBox(central);
   cboStatus->setToolTip(QStringLiteral("Approval status filter."));
-  lblFilter = new QLabel(QStringLiteral("(Filter)"), central);
+  // An empty caption means no filter: a new window lists every item.
+  lblFilter = new QLabel(central);
   lblFilter->hide();
-  lblFilter2 = new QLabel(QStringLiteral("(Filter2)"), central);
+  lblFilter2 = new QLabel(central);
   lblFilter2->hide();
   top->addWidget(cboReqStatus);
   top->addWidget(cboStatus);
