@@ -260,6 +260,26 @@ TEST_F(StartupTest, TheTreeFontSizeComesFromThePreferences) {
   }
 }
 
+// The working locale's name is shown only while locales are in use (ILOCL 1).
+TEST_F(StartupTest, TheLocaleNameShowsOnlyWhileLocalesAreInUse) {
+  for (const char* ilocl : {"1", "0", "1"}) {
+    Exec(SettingsDb(), "UPDATE eKeys SET Value = ? WHERE Variable = 'ILOCL'", {QString(ilocl)});
+    HandOver(sample_.contextFile);
+    {
+      ScriptedUiScope ui;
+      main_.M_Execute();
+      Tick();
+    }
+    frmMain& w = MainWindow();
+    ASSERT_TRUE(w.isVisible()) << ilocl;
+    EXPECT_EQ(w.Label4->text(), "MAIN PLANT");
+    EXPECT_EQ(State().LocalesEnabled, QString(ilocl) == "1" ? -1 : 0);
+    EXPECT_EQ(w.Label4->isHidden(), QString(ilocl) != "1") << "ILOCL " << ilocl;
+    UnloadStartupWindows();
+    ReleaseInstanceLock();
+  }
+}
+
 // Every line ends with " (Veltrane)" under the user's name, and neither a
 // log line nor a message ever shows one of the environment's secrets, also
 // when every database fails.

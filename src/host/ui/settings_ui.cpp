@@ -16,8 +16,11 @@ AdminSettings& Loaded() {
 }
 AdminSettingsView* View() { return Provider() ? Provider()() : nullptr; }
 
-void ApplyToMainWindow(frmMain& w) {
+void ApplyToMainWindow(frmMain& w, bool localeRowsRead) {
   const ProcessState& s = State();
+  // The working locale's name is shown only while locales are in use; the
+  // switch is known only when the locale rows were read.
+  if (localeRowsRead) w.Label4->setVisible(s.LocalesEnabled != 0);
   w.Label4->setText(s.Locale1Selected == -1 ? s.Locale1Name : s.Locale2Name);
   const MainWindowCommandRules rules = CommandRulesFromSettings();
   if (rules.disableCommand44) w.Command44->setEnabled(false);
@@ -40,7 +43,7 @@ void LoadSettings() {
   const bool defaultLocale = main == nullptr || main->Option1->isChecked();
   const SettingsLoad load = LoadSettingsData(defaultLocale);
   Loaded() = load.admin;
-  if (main) ApplyToMainWindow(*main);
+  if (main) ApplyToMainWindow(*main, load.localeRowsRead);
   if (AdminSettingsView* view = View()) view->Fill(load.admin);
 }
 
