@@ -25,7 +25,9 @@ ReportHeaderOptions ReadReportHeaderOptions() {
   const QVariant header = SettingValue(db, QStringLiteral("rptHeader"));
   options.ownHeader = header.isValid() && Val(header.toString().toUpper()) == 1;
   const QVariant file = SettingValue(db, QStringLiteral("rptFile"));
-  options.imageFile = file.isValid() ? file.toString().trimmed().toUpper() : QString();
+  // The file's name keeps its letter case: file names are case-sensitive
+  // here, and an upper-cased path would name no file.
+  options.imageFile = file.isValid() ? file.toString().trimmed() : QString();
   return options;
 }
 

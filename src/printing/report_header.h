@@ -8,7 +8,7 @@ namespace veltrane {
 
 struct ReportHeaderOptions {
   bool ownHeader = false;  // rptHeader reads as the number 1
-  QString imageFile;       // rptFile, trimmed and upper-cased ("" for Null)
+  QString imageFile;       // rptFile, trimmed, case kept ("" for Null)
 };
 
 // Reads rptHeader and rptFile from eKeys of the settings database in the

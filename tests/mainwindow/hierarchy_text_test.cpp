@@ -186,11 +186,11 @@ TEST_F(HierarchyTextTest, DirectPrintFillsEveryTagAndPrintsOnceToThePdfPrinter) 
   const QString expected =
       "<html><body>\r\n"
       "<p>Printed by DANA &lt;REYES&gt; &amp; CO</p>\r\n"
-      "<img src=\"/IMG/OWN.PNG\"><img src=\"CMP.JPG\">\r\n"
+      "<img src=\"/img/own.png\"><img src=\"CMP.JPG\">\r\n"
       "<h1>ITEM HIERARCHY BY SUPPLIER</h1>\r\n"
       "<p>Version " + v + "</p>\r\n"
       "<FONT FACE=\"Courier New\"><FONT SIZE=\"1\">\r\n"
-      "<p>DANA&nbsp;&lt;REYES&gt;&nbsp;&amp;&nbsp;CO|/IMG/OWN.PNG|ITEM&nbsp;HIERARCHY&nbsp;BY&nbsp;SUPPLIER|" + v +
+      "<p>DANA&nbsp;&lt;REYES&gt;&nbsp;&amp;&nbsp;CO|/img/own.png|ITEM&nbsp;HIERARCHY&nbsp;BY&nbsp;SUPPLIER|" + v +
       "|ITEM&nbsp;HIERARCHY&nbsp;BY&nbsp;SUPPLIER<br><br>[]--&nbsp;BOLT&nbsp;&amp;&nbsp;NUT&nbsp;(1)<br>"
       "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;|--&nbsp;PURCHASE&nbsp;ORDER&nbsp;PO0000003<br><br>"
       "[]--&nbsp;bolt&nbsp;&amp;&nbsp;nut&nbsp;(1)<br></p>\r\n"
@@ -318,6 +318,31 @@ TEST_F(HierarchyTextTest, APageThatCannotBeWrittenIsReportedAsAPrinterError) {
   EXPECT_TRUE(State().LastDbError.contains("hrtmp.htm")) << State().LastDbError.toStdString();
   EXPECT_EQ(LoadedPrintForm(), nullptr);  // no preview
   EXPECT_TRUE(Log().contains("ERROR: RM410 : Printer Error (Veltrane)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HierarchyTextTest, TheOwnHeaderImageShowsOnThePage) {
+  // The user's own header image, in a folder whose name has lower-case letters.
+  const QString image = folder.Path() + "/Pictures/own header.png";
+  ASSERT_TRUE(QDir().mkpath(folder.Path() + "/Pictures"));
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(image));
+  SetHeaderOption("1", " " + image + " ");
+  WriteTemplate({"<html><body><img src=\"cmp.jpg\">", "_F97!", "</FONT></FONT></body></html>"});
+  LoadHierarchyTree(*main);
+  State().BypassPrintPreview = 0;
+  ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
+    const QVariant shown = w.wb->document()->resource(QTextDocument::ImageResource, QUrl(image));
+    EXPECT_TRUE(shown.isValid() && !shown.isNull());
+    w.Picture2_Click();
+    return 1;
+  });
+  PrintHierarchy(*main);
+  EXPECT_TRUE(PageText().startsWith("<html><body><img src=\"" + image + "\">")) << PageText().toStdString();
 }
 
 }  // namespace

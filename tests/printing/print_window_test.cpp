@@ -65,11 +65,11 @@ TEST_F(PrintWindowTest, HeaderOptionsFollowTheSettings) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"1", " /pics/logo.png ", true, "/PICS/LOGO.PNG"},
-      {" 1 x", "a", true, "A"},      // read as a number: its leading number
+      {"1", " /pics/logo.png ", true, "/pics/logo.png"},  // case kept: it names a file
+      {" 1 x", "a", true, "a"},      // read as a number: its leading number
       {"0", " ", false, ""},
       {"2", QVariant(), false, ""},
-      {QVariant(), "x", false, "X"},
+      {QVariant(), "x", false, "x"},
       {"abc", "", false, ""},
   };
   for (const Case& c : cases) {
