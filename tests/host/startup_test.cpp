@@ -260,6 +260,41 @@ TEST_F(StartupTest, TheTreeFontSizeComesFromThePreferences) {
   }
 }
 
+// A settings database without rows (an installation from before the version
+// steps): the start-up runs on every missing-row default, since the settings
+// are loaded before the upgrade, and the upgrade then writes the steps' rows
+// and markers back.
+TEST_F(StartupTest, AnEmptySettingsDatabaseStartsOnTheDefaultsAndIsUpgradedAfterTheLoad) {
+  for (const char* table : {"eKeys", "ParmKey", "SUser"}) Exec(SettingsDb(), QString("DELETE FROM ") + table);
+  HandOver(sample_.contextFile);
+  {
+    ScriptedUiScope ui;
+    main_.M_Execute();
+    Tick();
+  }
+  EXPECT_EQ(endProgramCalls, 0);
+  frmMain& w = MainWindow();
+  ASSERT_TRUE(w.isVisible());
+  const ProcessState& s = State();
+  EXPECT_EQ(s.DefaultStatusFilter, "OPEN");
+  EXPECT_EQ(s.DefaultApprovalFilter, "ALL");
+  EXPECT_EQ(s.LineNumberFormat, "00#");
+  EXPECT_EQ(s.MailForRegular, -1);
+  EXPECT_EQ(s.WaitingOnPartsNotice, -1);
+  EXPECT_EQ(s.BypassAttachAssociations, -1);
+  EXPECT_EQ(s.DefaultCurrency, "");
+  EXPECT_EQ(s.RegularMayAdd, 0);
+  EXPECT_EQ(s.IsSuperUser, 0);
+  EXPECT_EQ(w.Label4->text(), "DEFAULT");
+  EXPECT_TRUE(w.Label4->isHidden());
+  EXPECT_EQ(w.height(), TwipsToPx(9360));
+
+  Database db = Database::OpenSeparate(SettingsDb());
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM eKeys WHERE Variable LIKE 'V__'").toInt(), 21);
+  EXPECT_EQ(db.Scalar("SELECT Value FROM eKeys WHERE Variable = 'ALLOWREGML'").toString(), "1");
+  EXPECT_EQ(db.Scalar("SELECT Value FROM eKeys WHERE Variable = '_WSIZ'").toString(), "13875");
+}
+
 // The working locale's name is shown only while locales are in use (ILOCL 1).
 TEST_F(StartupTest, TheLocaleNameShowsOnlyWhileLocalesAreInUse) {
   for (const char* ilocl : {"1", "0", "1"}) {
