@@ -1,5 +1,7 @@
 #include "common/ui_service.h"
 
+#include "common/process_state.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +27,10 @@ std::unique_ptr<UiService> TakeUi() { return std::move(Installed()); }
 MsgResult MsgBox(const QString& text, MsgIcon icon, const QString& title, MsgButtons buttons,
                  int defaultButton) {
   return Ui().MsgBox(MessageRequest{text, title, icon, buttons, defaultButton});
+}
+
+void ConfirmSuccess(const QString& text) {
+  if (State().BypassConfirmations == 0) MsgBox(text, MsgIcon::Information, QStringLiteral("Success"));
 }
 
 }  // namespace veltrane

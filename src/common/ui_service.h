@@ -90,4 +90,8 @@ MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None,
                  const QString& title = QString(), MsgButtons buttons = MsgButtons::OK,
                  int defaultButton = 1);
 
+// A success confirmation: the information box titled "Success", not shown in
+// quiet mode (BypassConfirmations).
+void ConfirmSuccess(const QString& text);
+
 }  // namespace veltrane

@@ -388,9 +388,7 @@ bool SaveAdminSettingsData(const AdminSettings& w) {
   });
   if (!saved) return false;
   LogActivity(QStringLiteral("Saved administrator settings."));
-  if (State().BypassConfirmations == 0) {
-    MsgBox(QStringLiteral("Parameters successfully updated."), MsgIcon::Information, QStringLiteral("Success"));
-  }
+  ConfirmSuccess(QStringLiteral("Parameters successfully updated."));
   return true;
 }
 

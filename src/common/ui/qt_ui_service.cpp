@@ -152,8 +152,7 @@ std::optional<QDate> QtUiService::PickDate(const DateRequest& request) {
   return calendar->selectedDate();
 }
 
-bool QtUiService::ChoosePrinter(PrintRequest& request) {
-  QPrinter printer(QPrinter::HighResolution);
+void ApplyPrintRequest(QPrinter& printer, const PrintRequest& request) {
   if (!request.outputFile.isEmpty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(request.outputFile);
@@ -161,6 +160,11 @@ bool QtUiService::ChoosePrinter(PrintRequest& request) {
     printer.setPrinterName(request.printerName);
   }
   printer.setCopyCount(request.copies > 0 ? request.copies : 1);
+}
+
+bool QtUiService::ChoosePrinter(PrintRequest& request) {
+  QPrinter printer(QPrinter::HighResolution);
+  ApplyPrintRequest(printer, request);
 
   QPrintDialog dialog(&printer, DialogParent());
   dialog.setWindowTitle(TitleOrAppName(request.title));

@@ -4,7 +4,13 @@
 
 #include "common/ui_service.h"
 
+class QPrinter;
+
 namespace veltrane {
+
+// Points a printer at the chosen target: a PDF file, a named printer, or the
+// default printer, with the copy count.
+void ApplyPrintRequest(QPrinter& printer, const PrintRequest& request);
 
 class QtUiService : public UiService {
  public:

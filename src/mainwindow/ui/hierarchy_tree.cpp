@@ -128,10 +128,7 @@ void CopyHierarchy(frmMain& m, uint8_t showMessage) {
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->clear();
   clipboard->setText(h.HierarchyText);
-  if (showMessage == 1 && !State().BypassConfirmations) {
-    MsgBox(QStringLiteral("Hierarchy structure has been copied to your clipboard."),
-           MsgIcon::Information, QStringLiteral("Success"));
-  }
+  if (showMessage == 1) ConfirmSuccess(QStringLiteral("Hierarchy structure has been copied to your clipboard."));
 }
 
 void AppendHierarchyNodes(frmMain& m, int index) {

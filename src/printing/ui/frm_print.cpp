@@ -17,6 +17,7 @@
 
 #include "common/clock.h"
 #include "common/process_state.h"
+#include "common/ui/qt_ui_service.h"
 #include "common/twips.h"
 #include "printing/print_files.h"
 
@@ -246,13 +247,7 @@ void PrintBrowserPage(uint8_t showDialog) {
     }
     if (chosen) {
       QPrinter printer(QPrinter::HighResolution);
-      if (!request.outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(request.outputFile);
-      } else if (!request.printerName.isEmpty()) {
-        printer.setPrinterName(request.printerName);
-      }
-      printer.setCopyCount(request.copies > 0 ? request.copies : 1);
+      ApplyPrintRequest(printer, request);
       form->wb->document()->print(&printer);
     }
     form->hide();

@@ -64,9 +64,7 @@ void DeleteItem(frmMain& main, const QString& number, const RaiseAlerts& raiseAl
       main.ClearItemPane();
     }
   });
-  if (State().BypassConfirmations == 0) {
-    MsgBox(QStringLiteral("Item successfully deleted."), MsgIcon::Information, QStringLiteral("Success"));
-  }
+  ConfirmSuccess(QStringLiteral("Item successfully deleted."));
 }
 
 void RejectItem(frmMain& main, const QString& number) {
@@ -80,9 +78,7 @@ void RejectItem(frmMain& main, const QString& number) {
       break;
   }
   LogActivity("Rejected item " + main.lblNumber->text().trimmed());
-  if (State().BypassConfirmations == 0) {
-    MsgBox(QStringLiteral("Item has been successfully rejected."), MsgIcon::Information, QStringLiteral("Success"));
-  }
+  ConfirmSuccess(QStringLiteral("Item has been successfully rejected."));
   LoadListing(main);
 }
 

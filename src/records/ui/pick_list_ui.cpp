@@ -57,10 +57,6 @@ void NotAuthorized() {
          QStringLiteral("Invalid Authorization"));
 }
 
-void Confirm(const QString& text) {
-  if (State().BypassConfirmations == 0) MsgBox(text, MsgIcon::Information, QStringLiteral("Success"));
-}
-
 }  // namespace
 
 void LoadPaymentTermList(frmAdd& editor) { LoadList(editor.cboPaymentTerms, kLookupPaymentTerms, "RM162"); }
@@ -88,7 +84,7 @@ void AddLookupValue(int kind, frmLookup& lookup) {
   lookup.Picture2->hide();
   lookup.Data1->Refresh();
   ReloadBox(kind, lookup);
-  Confirm(name + " has been added successfully.");
+  ConfirmSuccess(name + " has been added successfully.");
 }
 
 void DeleteLookupValue(int kind, const QString& value, frmLookup& lookup) {
@@ -110,7 +106,7 @@ void DeleteLookupValue(int kind, const QString& value, frmLookup& lookup) {
   }
   lookup.Data1->Refresh();
   ReloadBox(kind, lookup);
-  Confirm(name + " has been deleted successfully.");
+  ConfirmSuccess(name + " has been deleted successfully.");
 }
 
 }  // namespace veltrane
