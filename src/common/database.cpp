@@ -1,12 +1,16 @@
 #include "common/database.h"
 
-#include <sqlite3.h>
+#include <sys/stat.h>
 
-#include <QFileInfo>
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <thread>
 #include <unordered_map>
 
 #include "common/formats.h"
-#include "common/sql_dialect.h"
+#include "common/sqlite_backend.h"
+#include "common/ui_service.h"
 
 namespace veltrane {
 
@@ -55,230 +59,90 @@ DbError::DbError(QString src, int num, QString desc)
 QString DbError::Text() const { return source + ": " + QString::number(number) + ": " + description; }
 
 namespace {
-constexpr int kBusyTimeoutMs = 15000;
+constexpr int kCantOpen = 14;  // SQLite's "unable to open database file"
 
-[[noreturn]] void ThrowSqlite(sqlite3* db, int rc) {
-  const int code = db ? sqlite3_extended_errcode(db) : rc;
-  const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-  throw DbError("SQLite", code, msg);
-}
-}  // namespace
-
-class Connection {
- public:
-  Connection(sqlite3* db, QString path, QString key) : db(db), path(std::move(path)), key(std::move(key)) {}
-  ~Connection();
-  sqlite3* db;
-  QString path;
-  QString key;
-  int txnDepth = 0;
-  bool shared = true;
+// A database kept open for this thread, with the identity of its file when it
+// was opened: a file replaced or moved since is opened anew.
+struct Kept {
+  std::shared_ptr<Connection> conn;
+  dev_t device = 0;
+  ino_t inode = 0;
 };
 
-namespace {
-// Connections that operations of this thread hold open, by file.
-std::unordered_map<QString, std::weak_ptr<Connection>>& OpenConnections() {
-  thread_local std::unordered_map<QString, std::weak_ptr<Connection>> map;
+std::unordered_map<QString, Kept>& KeptConnections() {
+  thread_local std::unordered_map<QString, Kept> map;
   return map;
 }
 
-QString KeyFor(const QString& path) {
-  QFileInfo fi(path);
-  const QString canon = fi.canonicalFilePath();
-  return canon.isEmpty() ? fi.absoluteFilePath() : canon;
+bool FileIdentity(const QString& path, dev_t& device, ino_t& inode) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  device = info.st_dev;
+  inode = info.st_ino;
+  return true;
 }
 
 std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, bool share) {
-  const QString key = KeyFor(path);
+  faults::Point(faults::Kind::Open);
+  if (path.trimmed().isEmpty() || QDir::isRelativePath(path)) {
+    throw DbError("Veltrane.Database", kCantOpen,
+                  "No data folder is known: the database '" + path + "' has no folder.");
+  }
+  const QString key = QDir::cleanPath(path);
+  dev_t device = 0;
+  ino_t inode = 0;
+  const bool exists = FileIdentity(path, device, inode);
+  auto& kept = KeptConnections();
   if (share) {
-    auto it = OpenConnections().find(key);
-    if (it != OpenConnections().end()) {
-      if (auto existing = it->second.lock()) return existing;
+    auto it = kept.find(key);
+    if (it != kept.end()) {
+      const Kept& k = it->second;
+      if (exists && k.device == device && k.inode == inode && k.conn->Healthy()) return k.conn;
+      kept.erase(it);
     }
   }
-  faults::Point(faults::Kind::Open);
-  if (!create && !QFileInfo::exists(path)) {
-    throw DbError("Veltrane.Database", SQLITE_CANTOPEN, "Could not find file '" + path + "'.");
+  if (!exists && !create) {
+    throw DbError("Veltrane.Database", kCantOpen, "Could not find file '" + path + "'.");
   }
-  sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    DbError err("SQLite", db ? sqlite3_extended_errcode(db) : rc,
-                db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
-    sqlite3_close_v2(db);
-    throw err;
-  }
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // WAL lets a reader of one operation and a writer of another work at once;
-  // NORMAL sync is durable across application crashes in WAL mode.
-  char* errmsg = nullptr;
-  rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &errmsg);
-  if (rc != SQLITE_OK) {
-    DbError err("SQLite", sqlite3_extended_errcode(db), QString::fromUtf8(errmsg ? errmsg : ""));
-    sqlite3_free(errmsg);
-    sqlite3_close_v2(db);
-    throw err;
-  }
-  RegisterAccessFunctions(db);
-  auto conn = std::make_shared<Connection>(db, path, key);
-  conn->shared = share;
-  if (share) OpenConnections()[key] = conn;
+  std::shared_ptr<Connection> conn = OpenSqliteConnection(path, create);
+  if (share && FileIdentity(path, device, inode)) kept[key] = Kept{conn, device, inode};
   return conn;
 }
-
-void Bind(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params) {
-  const int expected = sqlite3_bind_parameter_count(stmt);
-  if (expected != params.size()) {
-    throw DbError("Veltrane.Database", SQLITE_RANGE,
-                  QString("Statement takes %1 parameters, %2 given").arg(expected).arg(params.size()));
-  }
-  for (int i = 0; i < params.size(); ++i) {
-    const QVariant& v = params[i];
-    int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-      rc = sqlite3_bind_null(stmt, i + 1);
-    } else {
-      switch (v.typeId()) {
-        case QMetaType::Bool:
-          rc = sqlite3_bind_int(stmt, i + 1, v.toBool() ? 1 : 0);
-          break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-          rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-          break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-          rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
-          break;
-        case QMetaType::QByteArray: {
-          const QByteArray b = v.toByteArray();
-          rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-          break;
-        }
-        default: {
-          const QByteArray s = v.toString().toUtf8();
-          rc = sqlite3_bind_text64(stmt, i + 1, s.constData(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-      }
-    }
-    if (rc != SQLITE_OK) ThrowSqlite(db, rc);
-  }
-}
-
-sqlite3_stmt* Prepare(sqlite3* db, const QString& sql, const QVariantList& params) {
-  faults::Point(faults::Kind::Statement);
-  sqlite3_stmt* stmt = nullptr;
-  const QByteArray utf8 = sql.toUtf8();
-  const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
-  if (rc != SQLITE_OK) ThrowSqlite(db, rc);
-  if (!stmt) throw DbError("Veltrane.Database", SQLITE_MISUSE, "Empty statement");
-  try {
-    Bind(db, stmt, params);
-  } catch (...) {
-    sqlite3_finalize(stmt);
-    throw;
-  }
-  return stmt;
-}
-
-QString ColumnText(sqlite3_stmt* stmt, int i) {
-  switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_NULL:
-      return QString();
-    case SQLITE_INTEGER:
-      return QString::number(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT:
-      return QString::number(sqlite3_column_double(stmt, i), 'g', 15);
-    default:
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                               sqlite3_column_bytes(stmt, i));
-  }
-}
-
-QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
-  switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_NULL:
-      return QVariant();
-    case SQLITE_INTEGER:
-      return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-      return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_BLOB:
-      return QVariant(QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                 sqlite3_column_bytes(stmt, i)));
-    default:
-      return QVariant(ColumnText(stmt, i));
-  }
-}
 }  // namespace
-
-Connection::~Connection() {
-  if (shared) {
-    auto it = OpenConnections().find(key);
-    if (it != OpenConnections().end() && it->second.expired()) OpenConnections().erase(it);
-  }
-  sqlite3_close_v2(db);
-}
 
 // ---------------------------------------------------------------------------
 // Recordset
 
-Recordset::Recordset(std::shared_ptr<Connection> conn, sqlite3_stmt* stmt) : conn_(std::move(conn)), stmt_(stmt) {}
-Recordset::Recordset(Recordset&& o) noexcept : conn_(std::move(o.conn_)), stmt_(o.stmt_), done_(o.done_) {
-  o.stmt_ = nullptr;
-}
+Recordset::Recordset(std::shared_ptr<Connection> conn, std::unique_ptr<Cursor> cursor)
+    : conn_(std::move(conn)), cursor_(std::move(cursor)) {}
+Recordset::Recordset(Recordset&& o) noexcept = default;
 Recordset& Recordset::operator=(Recordset&& o) noexcept {
   if (this != &o) {
-    if (stmt_) sqlite3_finalize(stmt_);
+    cursor_ = std::move(o.cursor_);
     conn_ = std::move(o.conn_);
-    stmt_ = o.stmt_;
-    done_ = o.done_;
-    o.stmt_ = nullptr;
   }
   return *this;
 }
-Recordset::~Recordset() {
-  if (stmt_) sqlite3_finalize(stmt_);
-}
+Recordset::~Recordset() { cursor_.reset(); }
 
-bool Recordset::Next() {
-  if (done_ || !stmt_) return false;
-  const int rc = sqlite3_step(stmt_);
-  if (rc == SQLITE_ROW) return true;
-  done_ = true;
-  if (rc == SQLITE_DONE) return false;
-  ThrowSqlite(conn_->db, rc);
-}
+bool Recordset::Next() { return cursor_ && cursor_->Next(); }
 
 int Recordset::IndexOf(const QString& name) const {
-  const int n = sqlite3_column_count(stmt_);
+  const int n = cursor_->ColumnCount();
   for (int i = 0; i < n; ++i) {
-    if (name.compare(QString::fromUtf8(sqlite3_column_name(stmt_, i)), Qt::CaseInsensitive) == 0) return i;
+    if (name.compare(cursor_->ColumnName(i), Qt::CaseInsensitive) == 0) return i;
   }
   throw DbError("Veltrane.Database", 3265, "Item not found in this collection: " + name);
 }
 
-QString Recordset::Field(const QString& name) const { return ColumnText(stmt_, IndexOf(name)); }
-QString Recordset::Field(int index) const { return ColumnText(stmt_, index); }
-QVariant Recordset::Value(const QString& name) const { return ColumnValue(stmt_, IndexOf(name)); }
-QVariant Recordset::Value(int index) const { return ColumnValue(stmt_, index); }
-bool Recordset::IsNull(const QString& name) const {
-  return sqlite3_column_type(stmt_, IndexOf(name)) == SQLITE_NULL;
-}
+QString Recordset::Field(const QString& name) const { return cursor_->Text(IndexOf(name)); }
+QString Recordset::Field(int index) const { return cursor_->Text(index); }
+QVariant Recordset::Value(const QString& name) const { return cursor_->Value(IndexOf(name)); }
+QVariant Recordset::Value(int index) const { return cursor_->Value(index); }
+bool Recordset::IsNull(const QString& name) const { return cursor_->IsNull(IndexOf(name)); }
 double Recordset::Number(const QString& name) const { return Val(Field(name)); }
-int Recordset::FieldCount() const { return sqlite3_column_count(stmt_); }
-QString Recordset::FieldName(int index) const { return QString::fromUtf8(sqlite3_column_name(stmt_, index)); }
+int Recordset::FieldCount() const { return cursor_->ColumnCount(); }
+QString Recordset::FieldName(int index) const { return cursor_->ColumnName(index); }
 QStringList Recordset::FieldNames() const {
   QStringList names;
   for (int i = 0; i < FieldCount(); ++i) names << FieldName(i);
@@ -294,29 +158,21 @@ Database Database::Open(const QString& path, bool create) { return Database(Open
 
 Database Database::OpenSeparate(const QString& path) { return Database(OpenConnection(path, false, false)); }
 
+void Database::CloseConnections() { KeptConnections().clear(); }
+
 int Database::Execute(const QString& sql, const QVariantList& params) {
-  sqlite3_stmt* stmt = Prepare(conn_->db, sql, params);
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) ThrowSqlite(conn_->db, rc);
-  return sqlite3_changes(conn_->db);
+  faults::Point(faults::Kind::Statement);
+  return conn_->Execute(sql, params);
 }
 
 void Database::ExecuteScript(const QString& sql) {
   faults::Point(faults::Kind::Statement);
-  char* errmsg = nullptr;
-  const int rc = sqlite3_exec(conn_->db, sql.toUtf8().constData(), nullptr, nullptr, &errmsg);
-  if (rc != SQLITE_OK) {
-    const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
-    sqlite3_free(errmsg);
-    throw DbError("SQLite", sqlite3_extended_errcode(conn_->db), msg);
-  }
+  conn_->ExecuteScript(sql);
 }
 
 Recordset Database::Query(const QString& sql, const QVariantList& params) {
-  return Recordset(conn_, Prepare(conn_->db, sql, params));
+  faults::Point(faults::Kind::Statement);
+  return Recordset(conn_, conn_->Query(sql, params));
 }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
@@ -324,50 +180,22 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
   return rs.Next() ? rs.Value(0) : QVariant();
 }
 
-qint64 Database::LastInsertId() const { return sqlite3_last_insert_rowid(conn_->db); }
-
-bool Database::TableExists(const QString& table) const {
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(conn_->db, "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE",
-                     -1, &stmt, nullptr);
-  const QByteArray t = table.toUtf8();
-  sqlite3_bind_text(stmt, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-  const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-  sqlite3_finalize(stmt);
-  return found;
-}
-
-QStringList Database::ColumnNames(const QString& table) const {
-  QStringList names;
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(conn_->db, "SELECT name FROM pragma_table_info(?1)", -1, &stmt, nullptr);
-  const QByteArray t = table.toUtf8();
-  sqlite3_bind_text(stmt, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-  while (sqlite3_step(stmt) == SQLITE_ROW) names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  sqlite3_finalize(stmt);
-  return names;
-}
-
+qint64 Database::LastInsertId() const { return conn_->LastInsertId(); }
+bool Database::TableExists(const QString& table) const { return conn_->TableExists(table); }
+QStringList Database::ColumnNames(const QString& table) const { return conn_->ColumnNames(table); }
 QString Database::Path() const { return conn_->path; }
-sqlite3* Database::Handle() const { return conn_->db; }
+Backend Database::Kind() const { return conn_->Kind(); }
 
 // ---------------------------------------------------------------------------
 // Transaction
-
-namespace {
-// Transaction control statements: no parameters, no rows.
-void Control(sqlite3* h, const QByteArray& sql) {
-  if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) ThrowSqlite(h, SQLITE_ERROR);
-}
-}  // namespace
 
 Transaction::Transaction(Database& db) : conn_(db.conn_) {
   depth_ = conn_->txnDepth + 1;
   if (depth_ == 1) {
     faults::Point(faults::Kind::Statement);
-    Control(conn_->db, "BEGIN IMMEDIATE");
+    conn_->Begin();
   } else {
-    Control(conn_->db, QString("SAVEPOINT unit%1").arg(depth_).toUtf8());
+    conn_->Savepoint(QString("unit%1").arg(depth_));
   }
   conn_->txnDepth = depth_;
 }
@@ -376,9 +204,9 @@ void Transaction::Commit() {
   if (done_) return;
   if (depth_ == 1) {
     faults::Point(faults::Kind::Commit);
-    Control(conn_->db, "COMMIT");
+    conn_->Commit();
   } else {
-    Control(conn_->db, QString("RELEASE unit%1").arg(depth_).toUtf8());
+    conn_->Release(QString("unit%1").arg(depth_));
   }
   done_ = true;
   conn_->txnDepth = depth_ - 1;
@@ -386,14 +214,74 @@ void Transaction::Commit() {
 
 Transaction::~Transaction() {
   if (done_) return;
-  sqlite3* h = conn_->db;
   if (depth_ == 1) {
-    if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-  } else if (!sqlite3_get_autocommit(h)) {
-    const QByteArray sp = QString("unit%1").arg(depth_).toUtf8();
-    sqlite3_exec(h, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+    conn_->Rollback();
+  } else {
+    conn_->RollbackTo(QString("unit%1").arg(depth_));
   }
   conn_->txnDepth = depth_ - 1;
 }
+
+// ---------------------------------------------------------------------------
+// Bounded waiting
+
+namespace dbwait {
+namespace {
+using Clock = std::chrono::steady_clock;
+struct WaitState {
+  int scopes = 0;
+  Clock::time_point deadline{};   // of the running operation
+  Clock::time_point lockStart{};  // outside operations: when this lock's wait began
+  bool cursorShown = false;
+};
+WaitState& Waiting() {
+  thread_local WaitState w;
+  return w;
+}
+int g_budgetMs = kOperationWaitMs;
+std::chrono::milliseconds Budget() { return std::chrono::milliseconds(g_budgetMs); }
+void ShowWaiting(bool on) {
+  WaitState& w = Waiting();
+  if (w.cursorShown == on || !HasUi()) return;
+  w.cursorShown = on;
+  Ui().WaitCursor(on);
+}
+}  // namespace
+
+void SetOperationWaitForTests(int ms) { g_budgetMs = ms > 0 ? ms : kOperationWaitMs; }
+
+Scope::Scope() : outermost_(Waiting().scopes++ == 0) {
+  if (outermost_) Waiting().deadline = Clock::now() + Budget();
+}
+
+Scope::~Scope() {
+  --Waiting().scopes;
+  if (outermost_) ShowWaiting(false);
+}
+
+int RemainingMs() {
+  const WaitState& w = Waiting();
+  if (w.scopes == 0) return g_budgetMs;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(w.deadline - Clock::now()).count();
+  return left > 0 ? int(left) : 0;
+}
+
+bool KeepWaiting(int count) {
+  WaitState& w = Waiting();
+  const Clock::time_point now = Clock::now();
+  if (w.scopes == 0 && count == 0) w.lockStart = now;
+  const Clock::time_point deadline =
+      w.scopes > 0 ? w.deadline : w.lockStart + Budget();
+  if (now >= deadline) return false;
+  if (w.scopes > 0) ShowWaiting(true);
+  // Short sleeps first: most locks are held for a few milliseconds.
+  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  constexpr int kSteps = int(sizeof(kDelays) / sizeof(kDelays[0]));
+  auto delay = std::chrono::milliseconds(kDelays[count < kSteps ? count : kSteps - 1]);
+  if (now + delay > deadline) delay = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+  std::this_thread::sleep_for(delay);
+  return true;
+}
+}  // namespace dbwait
 
 }  // namespace veltrane

@@ -1,16 +1,23 @@
 #pragma once
-// Database access over SQLite.
+// Database access.
 //
-// One operation opens one database file, works and closes it; no connection
-// outlives the operation. Opening a file that an outer operation of this
-// thread still holds open shares that connection, so a nested operation never
-// waits on its own caller. Files run in WAL mode with a busy timeout, so a
-// reader never blocks another operation's write and two users of one file
-// wait for each other instead of failing.
+// Each operation opens its database through Database::Open and lets it go by
+// scope; under it, one connection per database and thread is kept open for
+// the session, so an operation costs its statements and not an open. Every
+// operation still sees what others committed: a kept connection holds no
+// transaction between operations. A database file that was replaced or moved
+// is noticed on the next open and reopened; CloseConnections() lets the files
+// go when the program replaces them itself.
+//
+// SQLite files run in WAL mode (the rollback journal on a network folder),
+// so a reader never blocks another operation's write; a data folder holding a
+// server file keeps its main and settings databases on a PostgreSQL server
+// (common/db_backend.h). Two users of one database wait for each other, for a
+// bounded time per operation (dbwait below), instead of failing at once.
 //
 // Failures are thrown as DbError; the retry helper (common/retry.h) catches
 // them. Values are always bound as parameters, never spliced into SQL text.
-// Every connection understands the Access dialect's functions (IIf, Nz,
+// SQLite connections understand the Access dialect's functions (IIf, Nz,
 // Format, DateDiff ...); statements written in that dialect go through
 // AccessSql() (common/sql_dialect.h) first.
 
@@ -22,8 +29,7 @@
 #include <stdexcept>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "common/db_backend.h"
 
 namespace veltrane {
 
@@ -36,12 +42,10 @@ struct DbError : std::runtime_error {
   QString Text() const;
 };
 
-class Connection;
-
 // Rows of one query, read by field name. A Null reads as empty text.
 class Recordset {
  public:
-  Recordset(std::shared_ptr<Connection> conn, sqlite3_stmt* stmt);
+  Recordset(std::shared_ptr<Connection> conn, std::unique_ptr<Cursor> cursor);
   Recordset(Recordset&&) noexcept;
   Recordset& operator=(Recordset&&) noexcept;
   Recordset(const Recordset&) = delete;
@@ -63,15 +67,17 @@ class Recordset {
 
  private:
   int IndexOf(const QString& name) const;
+  // The connection outlives the cursor that reads from it.
   std::shared_ptr<Connection> conn_;
-  sqlite3_stmt* stmt_ = nullptr;
-  bool done_ = false;
+  std::unique_ptr<Cursor> cursor_;
 };
 
 class Database {
  public:
   // Opens (or shares) the database file. `create` makes a missing file;
   // otherwise a missing file is a DbError (as opening a missing .mdb fails).
+  // A path that is not absolute is refused: with no data folder known, the
+  // program must not open or create databases in whatever folder it runs in.
   static Database Open(const QString& path, bool create = false);
   // A connection of its own that no other operation shares: stands for a
   // second user of the same file (tests of concurrent numbering use it).
@@ -88,7 +94,12 @@ class Database {
   bool TableExists(const QString& table) const;
   QStringList ColumnNames(const QString& table) const;
   QString Path() const;
-  sqlite3* Handle() const;
+  Backend Kind() const;
+
+  // Lets go of this thread's kept connections (those still in use close
+  // when their operation ends). Call it before replacing, moving or removing
+  // a database file.
+  static void CloseConnections();
 
  private:
   explicit Database(std::shared_ptr<Connection> conn);
@@ -102,6 +113,7 @@ class Database {
 class Transaction {
  public:
   explicit Transaction(Database& db);
+  Transaction(Transaction&&) = delete;
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();
@@ -124,5 +136,34 @@ int PointsSeen();
 // true once the armed fault has fired.
 bool Fired();
 }  // namespace faults
+
+// The waiting one operation may spend on a database that another user holds
+// locked. The retry helper opens a Scope for each operation it runs; all the
+// tries of that operation draw on one budget, so a file held by another
+// workstation delays the retry message by at most kOperationWaitMs (15 s),
+// however high RetryLimit is: the later tries fail at once, and the worst
+// case before the message is 15 s plus RetryLimit failed statements, a few
+// milliseconds. Outside any operation each lock is waited for
+// kOperationWaitMs at most. While it waits, the window shows the wait cursor.
+namespace dbwait {
+inline constexpr int kOperationWaitMs = 15000;
+// Tests shorten the budget; 0 restores kOperationWaitMs.
+void SetOperationWaitForTests(int ms);
+class Scope {
+ public:
+  Scope();
+  ~Scope();
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  bool outermost_;
+};
+// The busy handler's question: wait a little longer (true, after sleeping) or
+// give up (false). `count` is how often it was asked for this lock.
+bool KeepWaiting(int count);
+// What is left of the running operation's budget, in milliseconds.
+int RemainingMs();
+}  // namespace dbwait
 
 }  // namespace veltrane

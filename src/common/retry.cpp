@@ -33,12 +33,17 @@ struct AttemptScope {
 bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence,
                   const std::function<void()>& body) {
   AttemptScope scope;
-  int16_t failed = 0;
-  for (;;) {
-    if (Attempt(body)) return true;
-    ++failed;
-    State().RetryAttempt = failed;
-    if (failed >= State().RetryLimit) break;
+  {
+    // All tries share one wait budget; it ends (and the wait cursor goes)
+    // before the message is shown.
+    dbwait::Scope waiting;
+    int16_t failed = 0;
+    for (;;) {
+      if (Attempt(body)) return true;
+      ++failed;
+      State().RetryAttempt = failed;
+      if (failed >= State().RetryLimit) break;
+    }
   }
   LogActivity("ERROR: " + code + " : " + kind);
   MsgBox(sentence + "\r\n(" + State().LastDbError + ")", MsgIcon::Critical, code + " : " + kind);
@@ -47,6 +52,7 @@ bool RunWithRetry(const QString& code, const QString& kind, const QString& sente
 
 bool TryOnce(const std::function<void()>& body) {
   AttemptScope scope;
+  dbwait::Scope waiting;
   return Attempt(body);
 }
 

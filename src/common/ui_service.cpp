@@ -21,6 +21,8 @@ UiService& Ui() {
   return *Installed();
 }
 
+bool HasUi() { return Installed() != nullptr; }
+
 void SetUi(std::unique_ptr<UiService> service) { Installed() = std::move(service); }
 std::unique_ptr<UiService> TakeUi() { return std::move(Installed()); }
 

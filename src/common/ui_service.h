@@ -76,11 +76,16 @@ class UiService {
 
   // true when the user chose a printer (request filled), false when cancelled.
   virtual bool ChoosePrinter(PrintRequest& request) = 0;
+
+  // The wait cursor while an operation waits for a database that another
+  // user holds; nothing to answer.
+  virtual void WaitCursor(bool on) {}
 };
 
 // The installed service. Without one installed, every prompt is a programming
 // error and aborts loudly rather than being answered silently.
 UiService& Ui();
+bool HasUi();
 void SetUi(std::unique_ptr<UiService> service);
 // Takes the installed service back (tests restore the previous one).
 std::unique_ptr<UiService> TakeUi();

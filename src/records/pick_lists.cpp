@@ -115,8 +115,10 @@ LookupChange DeleteLookupRows(int kind, const QString& value) {
   if (!list) return LookupChange::Failed;
   if (!MayEditLookups()) return LookupChange::NotAllowed;
   bool inUse = false;
+  int removed = 0;
   const bool ok = RetryWrite("RM193", "Update Failed", [&] {
     inUse = false;
+    removed = 0;
     if (State().EnforceLookupConstraints != 0) {
       Database main = OpenMainDb();
       inUse = main.Query("SELECT 1 FROM " + Sql(list->inUseTable) + " WHERE " + Sql(list->inUseField) +
@@ -126,10 +128,12 @@ LookupChange DeleteLookupRows(int kind, const QString& value) {
       if (inUse) return;
     }
     Database db = OpenListDb(kind);
-    db.Execute("DELETE FROM " + Sql(list->table) + " WHERE " + Sql(list->field) + " = ? COLLATE NOCASE", {value});
+    removed = db.Execute("DELETE FROM " + Sql(list->table) + " WHERE " + Sql(list->field) + " = ? COLLATE NOCASE",
+                         {value});
   });
   if (!ok) return LookupChange::Failed;
-  return inUse ? LookupChange::InUse : LookupChange::Done;
+  if (inUse) return LookupChange::InUse;
+  return removed > 0 ? LookupChange::Done : LookupChange::NotFound;
 }
 
 }  // namespace veltrane

@@ -55,7 +55,7 @@ std::vector<QStringList> ReadSavedQuery(const QString& dbPath, const QString& qu
 // nobody else.
 bool MayEditLookups();
 
-enum class LookupChange { Done, Duplicate, InUse, NotAllowed, Failed };
+enum class LookupChange { Done, Duplicate, InUse, NotFound, NotAllowed, Failed };
 
 // Adds the value (trimmed, upper-cased, apostrophes as back-quotes) unless the list already holds it in
 // any letter case. NotAllowed (and nothing opened) when the user may not
@@ -64,7 +64,8 @@ LookupChange AddLookupRow(int kind, const QString& value);
 
 // Deletes the list rows equal to the value (any letter case). With
 // USECONSTRAINTS on, a value that any item uses (any status; for projects an
-// Assoc row) is refused as InUse. Failed after the retries (RM193, reported).
+// Assoc row) is refused as InUse. NotFound when no row held the value (another
+// user deleted it meanwhile). Failed after the retries (RM193, reported).
 LookupChange DeleteLookupRows(int kind, const QString& value);
 
 }  // namespace veltrane

@@ -300,10 +300,13 @@ void CreateDatabaseFile(const QString& path, const std::function<void(Database&)
       build(db);
       unit.Commit();
     }
+    // The work file's connection writes its journal back before the rename.
+    Database::CloseConnections();
     if (!QFile::rename(work, path)) {
       throw DbError("Veltrane.Schema", SQLITE_CANTOPEN, "Could not create database '" + path + "'.");
     }
   } catch (...) {
+    Database::CloseConnections();
     RemoveDatabaseFiles(work);
     throw;
   }

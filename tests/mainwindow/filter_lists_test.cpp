@@ -31,11 +31,10 @@ TEST_F(FilterListsTest, ProjectsAndSuppliersAreListedUpperCasedTrimmedAndSorted)
   frmFilter filter(*main);
   EXPECT_EQ(Entries(filter.cboProject), (QStringList{"", "ALPHA", "RIVER DAM", "SMITH`S PLANT"}));
   // Suppliers differing only in letter case are one (the database compares
-  // text without case); one differing by a leading blank is a second equal
-  // entry. A Null and an empty supplier each give an empty entry.
+  // text without case); one differing by a leading blank is listed once too,
+  // and a Null and an empty supplier give one empty entry.
   EXPECT_EQ(Entries(filter.cboSuppliers),
-            (QStringList{"", "", "(NO SUPPLIER SELECTED)", "ACME SUPPLY", "ACME SUPPLY", "BOLT & NUT",
-                         "O`NEIL PARTS"}));
+            (QStringList{"", "(NO SUPPLIER SELECTED)", "ACME SUPPLY", "BOLT & NUT", "O`NEIL PARTS"}));
   EXPECT_EQ(filter.windowTitle(), "Display Filter");
   EXPECT_FALSE(filter.cboProject->isEnabled());
   EXPECT_FALSE(filter.cboSuppliers->isEnabled());
@@ -46,7 +45,7 @@ TEST_F(FilterListsTest, WithoutTheMaintenanceAddInTheProjectListStaysEmpty) {
   State().MaintenanceDataPath = "   ";
   frmFilter filter(*main);
   EXPECT_EQ(filter.cboProject->count(), 0);
-  EXPECT_EQ(filter.cboSuppliers->count(), 6);
+  EXPECT_EQ(filter.cboSuppliers->count(), 5);
   EXPECT_TRUE(ui->Asked().empty());
 }
 
@@ -55,7 +54,7 @@ TEST_F(FilterListsTest, FailuresAreReportedAndTheOtherListStillLoads) {
   ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.\r\n(", "RM178 : Retrieval Error");
   frmFilter filter(*main);
   EXPECT_EQ(filter.cboProject->count(), 0);
-  EXPECT_EQ(filter.cboSuppliers->count(), 6);
+  EXPECT_EQ(filter.cboSuppliers->count(), 5);
 
   QFile::remove(MainDb());
   ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.\r\n(", "RM213 : Retrieval Error");
@@ -69,7 +68,20 @@ TEST_F(FilterListsTest, ARetriedReadAddsItsEntriesOnce) {
   faults::FailAt(2);  // the supplier query of the first try
   frmFilter filter(*main);
   EXPECT_TRUE(faults::Fired());
-  EXPECT_EQ(filter.cboSuppliers->count(), 6);
+  EXPECT_EQ(filter.cboSuppliers->count(), 5);
+}
+
+TEST_F(FilterListsTest, NamesInAnyScriptAreListedOnceInAlphabeticalOrder) {
+  State().MaintenanceDataPath.clear();
+  Database db = Database::Open(MainDb());
+  db.Execute("DELETE FROM Header");
+  for (const char* name : {"MÜLLER GMBH", "müller gmbh", "FABRIK", "École", "CAFÉ", "cafe", "café", "ΣΟΦΙΑ", "σοφια"}) {
+    db.Execute("INSERT INTO Header (ItemNumber, Supplier) VALUES (?, ?)",
+               {QString("PO%1").arg(db.Scalar("SELECT COUNT(*) FROM Header").toInt() + 100), QString::fromUtf8(name)});
+  }
+  frmFilter filter(*main);
+  EXPECT_EQ(Entries(filter.cboSuppliers),
+            (QStringList{"CAFE", "CAFÉ", "ÉCOLE", "FABRIK", "MÜLLER GMBH", "ΣΟΦΙΑ"}));
 }
 
 TEST_F(FilterListsTest, SavingSetsTheMainWindowsFilterCaptions) {

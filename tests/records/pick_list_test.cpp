@@ -137,6 +137,38 @@ TEST_F(PickLists, AValueInUseByAnyItemCannotBeDeletedUnderConstraints) {
   EXPECT_EQ(Scalar("SELECT ShippingMethod FROM Header").toString().toStdString(), "truck");
 }
 
+// Values another writer stored in lower case, with letters beyond A-Z.
+TEST_F(PickLists, CaseVariantsOfAccentedValuesAreOneValue) {
+  Exec("INSERT INTO LShipMethod (ShipMthd) VALUES ('über nacht'), ('café express')");
+  AddItem("PURCHASE ORDER", "PO1", {{"Status", "OPEN"}, {"ShippingMethod", "ÜBER NACHT"}});
+  auto lookup = Lookup("SM");
+  lookup->Command14_Click();
+  lookup->Text1->setText("Café Express");
+  ui->ExpectMsgBox(MsgResult::OK, "Shipping Method already exists!", "Duplicate Field");
+  lookup->Command16_Click();
+  EXPECT_EQ(Count("LShipMethod"), 2);
+
+  State().EnforceLookupConstraints = 1;
+  ui->ExpectMsgBox(MsgResult::OK, "Cannot delete Shipping Method, it's currently assigned to an active record.");
+  DeleteLookupValue(kLookupShipMethod, "ÜBER NACHT", *lookup);
+  EXPECT_EQ(Count("LShipMethod"), 2);
+
+  ui->ExpectMsgBox(MsgResult::OK, "Shipping Method has been deleted successfully.");
+  DeleteLookupValue(kLookupShipMethod, "CAFÉ EXPRESS", *lookup);
+  EXPECT_EQ(Count("LShipMethod"), 1);
+}
+
+// A value that another user deleted meanwhile is not reported as deleted.
+TEST_F(PickLists, DeletingAValueThatIsNoLongerThereSaysSo) {
+  Exec("INSERT INTO LCode (Code) VALUES ('A1')");
+  auto lookup = Lookup("CD");
+  Exec("DELETE FROM LCode");
+  ui->ExpectMsgBox(MsgResult::OK, "Code 'A1' was not found; it may have been deleted by another user.", "Not Found");
+  DeleteLookupValue(kLookupCode, "A1", *lookup);
+  EXPECT_EQ(ui->Asked().back().icon, MsgIcon::Exclamation);
+  EXPECT_EQ(lookup->MSFlexGrid1->Rows(), 1);  // the heading alone
+}
+
 TEST_F(PickLists, TheDeleteButtonAsksFirst) {
   Exec("INSERT INTO LFOB (LFOB) VALUES ('ORIGIN'), ('DEST')");
   auto lookup = Lookup("FO");

@@ -74,6 +74,9 @@ class ScriptedUi : public UiService {
   void ExpectPrinter(std::optional<PrintRequest> answer);
 
   const std::vector<AskedPrompt>& Asked() const { return asked_; }
+  // The wait cursor: how often it was shown, and whether it is still up.
+  int WaitCursorShown() const { return waitCursorShown_; }
+  bool WaitCursorUp() const { return waitCursorUp_; }
   // Scripted answers not used yet, described.
   QStringList Unused() const;
 
@@ -83,6 +86,10 @@ class ScriptedUi : public UiService {
   std::optional<QString> FileDialog(const FileRequest& request) override;
   std::optional<QDate> PickDate(const DateRequest& request) override;
   bool ChoosePrinter(PrintRequest& request) override;
+  void WaitCursor(bool on) override {
+    if (on) ++waitCursorShown_;
+    waitCursorUp_ = on;
+  }
 
  private:
   struct Answer {
@@ -100,6 +107,8 @@ class ScriptedUi : public UiService {
   // Records the prompt and takes the next answer when it is of this kind;
   // otherwise fails the test and returns nullopt (the answer stays queued).
   std::optional<Answer> Take(const AskedPrompt& prompt);
+  int waitCursorShown_ = 0;
+  bool waitCursorUp_ = false;
   bool Matches(const Answer& answer, const AskedPrompt& prompt) const;
 
   std::deque<Answer> script_;

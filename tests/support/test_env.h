@@ -10,6 +10,8 @@ namespace veltrane::test {
 class TempFolder {
  public:
   TempFolder();
+  // The databases in it are let go before it is removed.
+  ~TempFolder();
   QString Path() const;
   QString File(const QString& name) const;
 

@@ -182,4 +182,12 @@ bool QtUiService::ChoosePrinter(PrintRequest& request) {
   return true;
 }
 
+void QtUiService::WaitCursor(bool on) {
+  if (on) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
 }  // namespace veltrane

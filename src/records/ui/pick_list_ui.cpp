@@ -99,6 +99,13 @@ void DeleteLookupValue(int kind, const QString& value, frmLookup& lookup) {
       MsgBox("Cannot delete " + name + ", it's currently assigned to an active record.", MsgIcon::Exclamation,
              QStringLiteral("Active Item"));
       return;
+    case LookupChange::NotFound:
+      // Another user removed it meanwhile: say so, and show the list as it is.
+      MsgBox(name + " '" + value + "' was not found; it may have been deleted by another user.",
+             MsgIcon::Exclamation, QStringLiteral("Not Found"));
+      lookup.Data1->Refresh();
+      ReloadBox(kind, lookup);
+      return;
     case LookupChange::Done:
       break;
     default:

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "common/text_compare.h"
 #include "mainwindow/ui/filter_lists.h"
 #include "mainwindow/ui/frm_main.h"
 
@@ -57,8 +58,7 @@ frmFilter::frmFilter(frmMain& main, QWidget* parent) : QDialog(parent), main_(ma
 }
 
 void frmFilter::AddSorted(QComboBox* list, const QStringList& entries) {
-  list->addItems(entries);
-  list->model()->sort(0);
+  list->addItems(SortedDistinctNoCase(entries));
   list->setCurrentIndex(-1);
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+// The connection interface under Database, Recordset and Transaction.
+//
+// Two back ends implement it: SQLite files (one workstation, the sample, the
+// tests) and a PostgreSQL server (several workstations sharing one set of
+// documents). Callers never see it: they use Database (common/database.h),
+// which picks the back end from the data folder, keeps one connection per
+// database and thread, counts fault points and runs the retry convention's
+// bounded wait.
+//
+// Statements reach a back end in the internal dialect: SQLite syntax with `?`
+// parameters, written so that it also runs on the server (order by a key,
+// never rowid; no Access functions; no catalogue queries). A back end
+// translates what it must (placeholders, column types in DDL) and nothing
+// else. Errors are thrown as DbError.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace veltrane {
+
+enum class Backend { SQLite, PostgreSQL };
+
+// One result being read, row by row.
+class Cursor {
+ public:
+  virtual ~Cursor() = default;
+  // Steps to the next row; false at the end.
+  virtual bool Next() = 0;
+  virtual int ColumnCount() const = 0;
+  virtual QString ColumnName(int i) const = 0;
+  virtual bool IsNull(int i) const = 0;
+  // Null -> "". Whole numbers as digits, reals with up to 15 significant
+  // digits, text as stored.
+  virtual QString Text(int i) const = 0;
+  // Null -> invalid QVariant; whole numbers qlonglong, reals double, text
+  // QString, binary QByteArray.
+  virtual QVariant Value(int i) const = 0;
+};
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual Backend Kind() const = 0;
+
+  virtual std::unique_ptr<Cursor> Query(const QString& sql, const QVariantList& params) = 0;
+  // Runs one statement; returns the rows it changed.
+  virtual int Execute(const QString& sql, const QVariantList& params) = 0;
+  // Several statements separated by ";" without parameters (schema DDL).
+  virtual void ExecuteScript(const QString& sql) = 0;
+  // Key given to the last row inserted through this connection.
+  virtual qint64 LastInsertId() = 0;
+
+  // The outermost unit of work: one writer at a time on the database.
+  virtual void Begin() = 0;
+  virtual void Commit() = 0;
+  // Never throws: called from destructors.
+  virtual void Rollback() noexcept = 0;
+  // Nested units.
+  virtual void Savepoint(const QString& name) = 0;
+  virtual void Release(const QString& name) = 0;
+  // Undoes and ends the savepoint; never throws.
+  virtual void RollbackTo(const QString& name) noexcept = 0;
+  virtual bool InTransaction() const = 0;
+
+  virtual bool TableExists(const QString& table) = 0;
+  virtual QStringList ColumnNames(const QString& table) = 0;
+
+  // false once the connection is known to be unusable (a lost server); the
+  // next Database::Open of this database then opens a new one.
+  virtual bool Healthy() const { return true; }
+
+  // The database as callers named it (a file path).
+  QString path;
+  // Nesting depth of the units of work open on this connection.
+  int txnDepth = 0;
+};
+
+}  // namespace veltrane

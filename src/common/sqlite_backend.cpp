@@ -1,0 +1,351 @@
+#include "common/sqlite_backend.h"
+
+#include <sqlite3.h>
+#include <sys/vfs.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <unordered_map>
+
+#include "common/activity_log.h"
+#include "common/database.h"
+#include "common/sql_dialect.h"
+#include "common/text_compare.h"
+
+namespace veltrane {
+
+namespace {
+
+[[noreturn]] void ThrowSqlite(sqlite3* db, int rc) {
+  const int code = db ? sqlite3_extended_errcode(db) : rc;
+  const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  throw DbError("SQLite", code, msg);
+}
+
+// --- the case-blind collation -----------------------------------------------
+
+bool IsAscii(const unsigned char* p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (p[i] & 0x80) return false;
+  return true;
+}
+
+int AsciiNoCase(const unsigned char* a, int na, const unsigned char* b, int nb) {
+  const int n = na < nb ? na : nb;
+  for (int i = 0; i < n; ++i) {
+    unsigned char ca = a[i], cb = b[i];
+    if (ca >= 'A' && ca <= 'Z') ca += 32;
+    if (cb >= 'A' && cb <= 'Z') cb += 32;
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+int CollateNoCase(void*, int na, const void* pa, int nb, const void* pb) {
+  const auto* a = static_cast<const unsigned char*>(pa);
+  const auto* b = static_cast<const unsigned char*>(pb);
+  // For plain ASCII both keys below reduce to the lower-cased text, so this
+  // shortcut orders exactly as the general path does.
+  if (IsAscii(a, na) && IsAscii(b, nb)) return AsciiNoCase(a, na, b, nb);
+  return CompareNoCase(QString::fromUtf8(reinterpret_cast<const char*>(a), na),
+                       QString::fromUtf8(reinterpret_cast<const char*>(b), nb));
+}
+
+// --- the bounded busy wait ----------------------------------------------------
+
+int BusyHandler(void*, int count) { return dbwait::KeepWaiting(count) ? 1 : 0; }
+
+// --- the journal --------------------------------------------------------------
+
+// Network and user-space filesystems: NFS, SMB, CIFS, SMB2, FUSE.
+bool IsNetworkFsType(long type) {
+  switch (static_cast<unsigned long>(type) & 0xFFFFFFFFul) {
+    case 0x6969ul:
+    case 0x517Bul:
+    case 0xFF534D42ul:
+    case 0xFE534D42ul:
+    case 0x65735546ul:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// --- statements -----------------------------------------------------------------
+
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params) {
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (expected != params.size()) {
+    throw DbError("Veltrane.Database", SQLITE_RANGE,
+                  QString("Statement takes %1 parameters, %2 given").arg(expected).arg(params.size()));
+  }
+  for (int i = 0; i < params.size(); ++i) {
+    const QVariant& v = params[i];
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+      rc = sqlite3_bind_null(stmt, i + 1);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Bool:
+          rc = sqlite3_bind_int(stmt, i + 1, v.toBool() ? 1 : 0);
+          break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+          rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+          break;
+        case QMetaType::QByteArray: {
+          const QByteArray b = v.toByteArray();
+          rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QByteArray s = v.toString().toUtf8();
+          rc = sqlite3_bind_text64(stmt, i + 1, s.constData(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+      }
+    }
+    if (rc != SQLITE_OK) ThrowSqlite(db, rc);
+  }
+}
+
+QString ColumnText(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+      return QString();
+    case SQLITE_INTEGER:
+      return QString::number(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+      return QString::number(sqlite3_column_double(stmt, i), 'g', 15);
+    default:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                               sqlite3_column_bytes(stmt, i));
+  }
+}
+
+QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
+  switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+      return QVariant();
+    case SQLITE_INTEGER:
+      return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i)));
+    default:
+      return QVariant(ColumnText(stmt, i));
+  }
+}
+
+class SqliteConnection;
+
+// A statement handed out by the cache (returned to it when done) or
+// prepared for one use.
+struct Lease {
+  SqliteConnection* owner = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  bool cached = false;
+};
+
+class SqliteConnection final : public Connection {
+ public:
+  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  ~SqliteConnection() override {
+    for (auto& [sql, entry] : cache_) sqlite3_finalize(entry.stmt);
+    sqlite3_close_v2(db_);
+  }
+
+  Backend Kind() const override { return Backend::SQLite; }
+
+  Lease Prepare(const QString& sql, const QVariantList& params);
+  void Return(const Lease& lease) noexcept;
+
+  std::unique_ptr<Cursor> Query(const QString& sql, const QVariantList& params) override;
+
+  int Execute(const QString& sql, const QVariantList& params) override {
+    Lease lease = Prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {
+    }
+    Return(lease);
+    if (rc != SQLITE_DONE) ThrowSqlite(db_, rc);
+    return sqlite3_changes(db_);
+  }
+
+  void ExecuteScript(const QString& sql) override { Exec(sql.toUtf8()); }
+
+  qint64 LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
+
+  void Begin() override { Exec("BEGIN IMMEDIATE"); }
+  void Commit() override { Exec("COMMIT"); }
+  void Rollback() noexcept override {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  void Savepoint(const QString& name) override { Exec(("SAVEPOINT " + name).toUtf8()); }
+  void Release(const QString& name) override { Exec(("RELEASE " + name).toUtf8()); }
+  void RollbackTo(const QString& name) noexcept override {
+    if (sqlite3_get_autocommit(db_)) return;
+    const QByteArray sp = name.toUtf8();
+    sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+  }
+  bool InTransaction() const override { return !sqlite3_get_autocommit(db_); }
+
+  bool TableExists(const QString& table) override {
+    auto rs = Query("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE", {table});
+    return rs->Next();
+  }
+  QStringList ColumnNames(const QString& table) override {
+    QStringList names;
+    auto rs = Query("SELECT name FROM pragma_table_info(?1)", {table});
+    while (rs->Next()) names << rs->Text(0);
+    return names;
+  }
+
+  sqlite3* db() const { return db_; }
+
+ private:
+  void Exec(const QByteArray& sql) {
+    char* errmsg = nullptr;
+    if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &errmsg) != SQLITE_OK) {
+      const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
+      sqlite3_free(errmsg);
+      throw DbError("SQLite", sqlite3_extended_errcode(db_), msg);
+    }
+  }
+
+  struct Entry {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
+  // Statements the program runs again and again are prepared once per
+  // connection. Past this many distinct texts (users' own report SQL, say)
+  // statements are prepared for one use.
+  static constexpr size_t kCacheLimit = 200;
+  sqlite3* db_;
+  std::unordered_map<QString, Entry> cache_;
+};
+
+class SqliteCursor final : public Cursor {
+ public:
+  explicit SqliteCursor(Lease lease) : lease_(lease) {}
+  ~SqliteCursor() override { lease_.owner->Return(lease_); }
+
+  bool Next() override {
+    if (done_) return false;
+    const int rc = sqlite3_step(lease_.stmt);
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc == SQLITE_DONE) return false;
+    ThrowSqlite(lease_.owner->db(), rc);
+  }
+  int ColumnCount() const override { return sqlite3_column_count(lease_.stmt); }
+  QString ColumnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(lease_.stmt, i)); }
+  bool IsNull(int i) const override { return sqlite3_column_type(lease_.stmt, i) == SQLITE_NULL; }
+  QString Text(int i) const override { return ColumnText(lease_.stmt, i); }
+  QVariant Value(int i) const override { return ColumnValue(lease_.stmt, i); }
+
+ private:
+  Lease lease_;
+  bool done_ = false;
+};
+
+Lease SqliteConnection::Prepare(const QString& sql, const QVariantList& params) {
+  Lease lease{this, nullptr, false};
+  auto it = cache_.find(sql);
+  if (it != cache_.end() && !it->second.inUse) {
+    lease.stmt = it->second.stmt;
+    lease.cached = true;
+    it->second.inUse = true;
+  } else {
+    const QByteArray utf8 = sql.toUtf8();
+    const bool keep = it == cache_.end() && cache_.size() < kCacheLimit;
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0,
+                                      &lease.stmt, nullptr);
+    if (rc != SQLITE_OK) ThrowSqlite(db_, rc);
+    if (!lease.stmt) throw DbError("Veltrane.Database", SQLITE_MISUSE, "Empty statement");
+    if (keep) {
+      cache_.emplace(sql, Entry{lease.stmt, true});
+      lease.cached = true;
+    }
+  }
+  try {
+    Bind(db_, lease.stmt, params);
+  } catch (...) {
+    Return(lease);
+    throw;
+  }
+  return lease;
+}
+
+void SqliteConnection::Return(const Lease& lease) noexcept {
+  if (!lease.cached) {
+    sqlite3_finalize(lease.stmt);
+    return;
+  }
+  sqlite3_reset(lease.stmt);
+  sqlite3_clear_bindings(lease.stmt);
+  for (auto& [sql, entry] : cache_) {
+    if (entry.stmt == lease.stmt) {
+      entry.inUse = false;
+      return;
+    }
+  }
+}
+
+std::unique_ptr<Cursor> SqliteConnection::Query(const QString& sql, const QVariantList& params) {
+  return std::make_unique<SqliteCursor>(Prepare(sql, params));
+}
+
+}  // namespace
+
+bool IsNetworkFolder(const QString& folder) {
+  struct statfs info {};
+  if (statfs(QFile::encodeName(folder).constData(), &info) != 0) return false;
+  return IsNetworkFsType(info.f_type);
+}
+
+std::unique_ptr<Connection> OpenSqliteConnection(const QString& path, bool create) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    DbError err("SQLite", db ? sqlite3_extended_errcode(db) : rc,
+                db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_close_v2(db);
+    throw err;
+  }
+  auto conn = std::make_unique<SqliteConnection>(db);
+  conn->path = path;
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_handler(db, BusyHandler, nullptr);
+  sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+  // WAL lets a reader of one operation and a writer of another work at once;
+  // NORMAL sync is durable across application crashes in WAL mode. WAL's
+  // shared-memory index needs every user on one host, so a file on a
+  // network folder keeps the rollback journal.
+  const bool network = IsNetworkFolder(QFileInfo(path).absolutePath());
+  if (network) {
+    LogActivity("NOTICE: " + QDir::toNativeSeparators(path) +
+                " is on a network folder; several workstations need the server back end");
+  }
+  conn->ExecuteScript(network ? "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  RegisterAccessFunctions(db);
+  return conn;
+}
+
+}  // namespace veltrane
