@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <thread>
 #include <unordered_map>
 
 #include "common/formats.h"
+#include "common/pg_backend.h"
 #include "common/sqlite_backend.h"
 #include "common/ui_service.h"
 
@@ -89,10 +91,21 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, boo
                   "No data folder is known: the database '" + path + "' has no folder.");
   }
   const QString key = QDir::cleanPath(path);
+  auto& kept = KeptConnections();
+  if (Database::IsServerBacked(path)) {
+    if (share) {
+      auto it = kept.find(key);
+      if (it != kept.end() && it->second.conn->Healthy()) return it->second.conn;
+      if (it != kept.end()) kept.erase(it);
+    }
+    const auto config = ReadServerFile(QFileInfo(path).absolutePath());
+    std::shared_ptr<Connection> conn = OpenPgConnection(*config, ServerSchemaFor(path), path, create);
+    if (share) kept[key] = Kept{conn, 0, 0};
+    return conn;
+  }
   dev_t device = 0;
   ino_t inode = 0;
   const bool exists = FileIdentity(path, device, inode);
-  auto& kept = KeptConnections();
   if (share) {
     auto it = kept.find(key);
     if (it != kept.end()) {
@@ -159,6 +172,16 @@ Database Database::Open(const QString& path, bool create) { return Database(Open
 Database Database::OpenSeparate(const QString& path) { return Database(OpenConnection(path, false, false)); }
 
 void Database::CloseConnections() { KeptConnections().clear(); }
+
+bool Database::IsServerBacked(const QString& path) {
+  return !ServerSchemaFor(path).isEmpty() && QFileInfo::exists(QDir(QFileInfo(path).absolutePath()).filePath(kServerFile));
+}
+
+bool Database::Exists(const QString& path) {
+  if (!IsServerBacked(path)) return QFileInfo::exists(path);
+  const auto config = ReadServerFile(QFileInfo(path).absolutePath());
+  return ServerDatabaseExists(*config, ServerSchemaFor(path));
+}
 
 int Database::Execute(const QString& sql, const QVariantList& params) {
   faults::Point(faults::Kind::Statement);

@@ -38,6 +38,8 @@ struct DbError : std::runtime_error {
   QString source;
   int number;
   QString description;
+  // The server's SQLSTATE ("23505"), empty for SQLite.
+  QString state;
   // "source: number: description", the form LastDbError keeps.
   QString Text() const;
 };
@@ -82,6 +84,10 @@ class Database {
   // A connection of its own that no other operation shares: stands for a
   // second user of the same file (tests of concurrent numbering use it).
   static Database OpenSeparate(const QString& path);
+  // Whether the database exists: the file, or the server's schema for it.
+  static bool Exists(const QString& path);
+  // Whether the database lives on a server (its folder holds a server file).
+  static bool IsServerBacked(const QString& path);
 
   // Runs one statement with bound parameters; returns the rows it changed.
   int Execute(const QString& sql, const QVariantList& params = {});
