@@ -36,7 +36,4 @@ QString ListingCodeOf(int code) { return Valid(code) ? QString::fromLatin1(kType
 QString PrefixFieldOf(int code) { return Valid(code) ? QString::fromLatin1(kTypes[code].prefix) : QString(); }
 QString CounterFieldOf(int code) { return Valid(code) ? QString::fromLatin1(kTypes[code].counter) : QString(); }
 
-QString MainDbPath() { return QDir(State().ActivePath).filePath(kMainDb); }
-Database OpenMainDb() { return Database::Open(MainDbPath()); }
-
 }  // namespace veltrane

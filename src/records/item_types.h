@@ -1,10 +1,7 @@
 #pragma once
-// Item types, their codes and the texts every reader compares against, and
-// the main database every document operation opens.
+// Item types, their codes and the texts every reader compares against.
 
 #include <QString>
-
-#include "common/database.h"
 
 namespace veltrane {
 
@@ -28,9 +25,5 @@ QString ListingCodeOf(int typeCode);
 // Prefixes/Counters field of a type ("ReqPrefix", "ReqCounter" ...); empty outside 0..3.
 QString PrefixFieldOf(int typeCode);
 QString CounterFieldOf(int typeCode);
-
-// TWXMAIN.MDB in the active data folder.
-QString MainDbPath();
-Database OpenMainDb();
 
 }  // namespace veltrane

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "common/activity_log.h"
 #include "common/database.h"
 #include "common/process_state.h"
 #include "common/retry.h"
@@ -21,7 +22,7 @@ class RetryTest : public ::testing::Test {
   }
   void TearDown() override { ResetProcessState(); }
   QString Log() const {
-    QFile f(tmp.File(platform::kActivityLogFile));
+    QFile f(tmp.File(kActivityLogFile));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
   test::TempFolder tmp;

@@ -1,6 +1,6 @@
 #include "editor/ui/frm_add.h"
 #include "records/item_checks.h"
-#include "records/ui/editor_load.h"
+#include "editor/ui/editor_load.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 

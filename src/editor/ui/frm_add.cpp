@@ -14,10 +14,10 @@
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
 #include "records/item_types.h"
-#include "records/ui/attachment_ui.h"
-#include "records/ui/editor_load.h"
-#include "records/ui/frm_cust_number.h"
-#include "records/ui/pick_list_ui.h"
+#include "editor/ui/attachment_ui.h"
+#include "editor/ui/editor_load.h"
+#include "editor/ui/frm_cust_number.h"
+#include "editor/ui/pick_list_ui.h"
 
 namespace veltrane {
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTextStream>
 
+#include "common/main_db.h"
 #include "common/activity_log.h"
 #include "common/database.h"
 #include "common/formats.h"
@@ -21,7 +22,6 @@
 #include "printing/print_files.h"
 #include "printing/ui/frm_print.h"
 #include "printing/ui/frm_rep_hdr.h"
-#include "records/item_types.h"
 
 namespace veltrane {
 namespace {

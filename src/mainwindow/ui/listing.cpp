@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "approval/percent_received.h"
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/twips.h"
 #include "mainwindow/ui/frm_main.h"
-#include "records/item_types.h"
 
 namespace veltrane {
 namespace {

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "mainwindow/ui/filter_lists.h"
+#include "search/ui/filter_lists.h"
 #include "mainwindow/ui/frm_main.h"
 
 namespace veltrane {

@@ -1,4 +1,4 @@
-#include "records/ui/item_commands.h"
+#include "mainwindow/ui/item_commands.h"
 
 #include "common/activity_log.h"
 #include "common/process_state.h"

@@ -1,5 +1,6 @@
-#include "records/ui/editor_load.h"
+#include "editor/ui/editor_load.h"
 
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/process_state.h"
 #include "common/retry.h"
