@@ -5,6 +5,7 @@
 
 #include "common/database.h"
 #include "common/file_names.h"
+#include "common/formats.h"
 #include "common/process_state.h"
 #include "host/end_program.h"
 #include "host/host_paths.h"

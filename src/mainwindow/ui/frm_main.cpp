@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "common/settings_table.h"
 #include "common/twips.h"
 #include "host/end_program.h"
 #include "records/item_types.h"
@@ -248,7 +249,7 @@ void frmMain::BuildControls() {
   Timer1->setSingleShot(true);
   Timer1->setInterval(500);
 
-  resize(TwipsToPx(13875), TwipsToPx(9360));
+  resize(TwipsToPx(SettingDefault("_WSIZ").toInt()), TwipsToPx(SettingDefault("_HSIZ").toInt()));
 }
 
 QString frmMain::TypeLabelOf(const QString& typeCode) {
