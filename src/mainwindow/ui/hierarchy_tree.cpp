@@ -9,7 +9,6 @@
 #include <QTextStream>
 
 #include "common/main_db.h"
-#include "common/activity_log.h"
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -142,9 +141,8 @@ void PrintHierarchy(frmMain& m) {
     State().LastDbError = file.fileName() + ": " + QString::number(int(file.error())) + ": " +
                           file.errorString();
     m.SetMousePointer(Qt::ArrowCursor);
-    LogActivity(QStringLiteral("ERROR: RM410 : Printer Error"));
-    MsgBox("Error in sending data to printer.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
-           QStringLiteral("RM410 : Printer Error"));
+    ReportFailure(QStringLiteral("RM410"), QStringLiteral("Printer Error"),
+                  QStringLiteral("Error in sending data to printer."));
     tpl.close();
     page.close();
   };
