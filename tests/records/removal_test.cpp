@@ -83,6 +83,19 @@ TEST_F(Removal, EditorLinksOfAnUnsavedItemAreRemovedAndCopied) {
   EXPECT_TRUE(ui->Asked().empty());
 }
 
+TEST_F(Removal, AFailedLinkCopyCopiesNothing) {
+  AddAttachment("RQ5", "A", "/a", 1);
+  Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ5', 'P1')");
+  const QString before = Snapshot(MainDb());
+  TolerantUiScope tolerant;
+  const int points = FaultLoop([] { CopyItemLinks("RQ5", "RQ7"); },
+                               [&](int n) { EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n; });
+  EXPECT_GE(points, 4);  // begin, two copies, commit
+  EXPECT_EQ(Count("Attach", "ItemNumber = 'RQ7'"), 1);
+  EXPECT_EQ(Count("Assoc", "ItemNumber = 'RQ7'"), 1);
+  for (const MessageRequest& m : tolerant->asked) EXPECT_EQ(m.title.toStdString(), "RM118 : Update Failed");
+}
+
 // --- The main window's delete and reject -------------------------------------
 
 namespace {
