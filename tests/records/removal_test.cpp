@@ -127,14 +127,18 @@ class RemovalCommands : public Removal {
 
 TEST_F(RemovalCommands, DeletingShowsTheRowAboveTheDeletedOne) {
   for (int i = 1; i <= 5; ++i) AddItem("REQUISITION", QString("RQ000000%1").arg(i));
-  ListAndSelect(5);
+  // A middle row: on the last one the row above and the same row cut to the
+  // shorter listing are the same.
+  ListAndSelect(3);
+  const QString deleted = main->MF1->TextMatrix(3, 2).trimmed();
+  const QString above = main->MF1->TextMatrix(2, 2).trimmed();
   ui->ExpectMsgBox(MsgResult::OK, "Item successfully deleted.", "Success");
-  DeleteItem(*main, "RQ0000005", Recorder());
+  DeleteItem(*main, deleted, Recorder());
   EXPECT_EQ(main->MF1->Rows(), 5);
-  EXPECT_EQ(main->MF1->Row(), 4);
-  EXPECT_EQ(main->lblNumber->text().toStdString(), "RQ0000004");
-  EXPECT_EQ(alerts, QStringList{"2:RQ0000005"});
-  EXPECT_TRUE(Log().contains("Deleted item RQ0000005 (Veltrane)"));
+  EXPECT_EQ(main->MF1->Row(), 2);
+  EXPECT_EQ(main->lblNumber->text(), above);
+  EXPECT_EQ(alerts, QStringList{"2:" + deleted});
+  EXPECT_TRUE(Log().contains("Deleted item " + deleted + " (Veltrane)"));
   EXPECT_EQ(ui->Asked().back().icon, MsgIcon::Information);
 }
 
