@@ -1,10 +1,10 @@
 #include "approval/percent_received.h"
 
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/retry.h"
-#include "records/item_types.h"
 
 namespace veltrane {
 

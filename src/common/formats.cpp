@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -1036,6 +1037,12 @@ QString TypedToStored(const QString& text) {
 double RoundHalfEven(double value) {
   if (!std::isfinite(value)) return 0;
   return value - std::remainder(value, 1.0);
+}
+
+uint8_t ByteOf(const QString& text) {
+  const double v = Val(text);
+  if (!std::isfinite(v)) return 0;
+  return static_cast<uint8_t>(std::clamp(RoundHalfEven(v), 0.0, 255.0));
 }
 
 }  // namespace veltrane

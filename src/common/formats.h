@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <optional>
 
 namespace veltrane {
@@ -73,6 +74,10 @@ QDateTime FromDateSerial(double serial);
 // VB's rounding to a whole number (CInt, CLng, Round): halves go to the even
 // neighbour (2.5 -> 2, 3.5 -> 4). Not finite -> 0.
 double RoundHalfEven(double value);
+
+// Stored text read as a byte: the text's numeric value rounded (halves to
+// even) within 0..255, as the stored values have always been read.
+uint8_t ByteOf(const QString& text);
 
 // Typed text on its way into stored data: each apostrophe becomes a back-quote.
 QString TypedToStored(const QString& text);

@@ -83,68 +83,68 @@ struct ProcessState {
   uint8_t BypassPrintPreview = 0;       // K19
   uint8_t HtmlLineBreaks = 0;           // K20
 
-  // --- eKeys settings --------------------------------------------------------
-  int16_t RequisitionsForRegular = 0;   // REGALLOWREQ
-  int16_t BypassPartNumberCheck = 0;    // POSTALL (always off after a load)
-  int16_t BypassConfirmations = 0;      // BConf: quiet mode, no success confirmations
-  int16_t EnforceLookupConstraints = 0; // USECONSTRAINTS: pick-list values in use may not be deleted
-  int16_t SortDescending = 0;           // DEFSORT
-  QString DefaultStatusFilter = "OPEN"; // FILT1
-  QString DefaultApprovalFilter = "ALL";// FILT2
-  int16_t UiEnhancements = -1;          // UIFONTS
-  int16_t AutoSizeForms = -1;           // FRMAUTO
-  uint8_t StartDetailsLocked = 0;       // SLOCK
-  int16_t AutoRequestsAsOrders = -1;    // AUTOGENPO
-  uint8_t DefaultTaxable = 0;           // DEFTAX
+  // --- eKeys settings: defaults and conversions in common/settings_table ---
+  int16_t RequisitionsForRegular{};   // REGALLOWREQ
+  int16_t BypassPartNumberCheck{};    // POSTALL (always off after a load)
+  int16_t BypassConfirmations{};      // BConf: quiet mode, no success confirmations
+  int16_t EnforceLookupConstraints{}; // USECONSTRAINTS: pick-list values in use may not be deleted
+  int16_t SortDescending{};           // DEFSORT
+  QString DefaultStatusFilter{}; // FILT1
+  QString DefaultApprovalFilter{};// FILT2
+  int16_t UiEnhancements{};          // UIFONTS
+  int16_t AutoSizeForms{};           // FRMAUTO
+  uint8_t StartDetailsLocked{};       // SLOCK
+  int16_t AutoRequestsAsOrders{};    // AUTOGENPO
+  uint8_t DefaultTaxable{};           // DEFTAX
   QString DefaultTaxRate;               // DEFRATE
-  QString DefaultDaysNeeded = "30";     // DAYSOUT
-  int16_t LargePrintFonts = 0;          // LGFONTPRINT
-  int16_t ShowCostCenterOnView = 0;     // SacO
-  int16_t ShowCostCenterOnPrint = 0;    // SacP
-  int16_t MultiKeySearchDefault = 0;    // MULTIKEY
-  uint8_t AllowOverReceipt = 0;         // RECEXD
-  int16_t AnyReceiverMayOverrideDate = 0; // ALLOWORALL
-  int16_t EnforceSupplier = 0;          // SUPPLYENFORCE
-  QString LineItemColor1 = "15132390";  // LITEMBG1
-  QString LineItemColor2 = "16777215";  // LITEMBG2
-  QString LineTotalsColor = "14477040"; // LITEMBG3
+  QString DefaultDaysNeeded{};     // DAYSOUT
+  int16_t LargePrintFonts{};          // LGFONTPRINT
+  int16_t ShowCostCenterOnView{};     // SacO
+  int16_t ShowCostCenterOnPrint{};    // SacP
+  int16_t MultiKeySearchDefault{};    // MULTIKEY
+  uint8_t AllowOverReceipt{};         // RECEXD
+  int16_t AnyReceiverMayOverrideDate{}; // ALLOWORALL
+  int16_t EnforceSupplier{};          // SUPPLYENFORCE
+  QString LineItemColor1{};  // LITEMBG1
+  QString LineItemColor2{};  // LITEMBG2
+  QString LineTotalsColor{}; // LITEMBG3
   QString DefaultCurrency;              // DefCurr
-  QString LineNumberFormat = "00#";     // LCFORMAT
-  uint8_t DeliverToDefault = 0;         // DELTO
-  int AttachmentPrintMode = 0;          // ATTACHPRINT
-  QString AttachmentPrintTypes = "0000";// ATTACHTYPES
-  int IncludeGlobalAttachments = 0;     // UGLOBAL
-  int16_t BypassAttachAssociations = -1;// ATTACHASSOC
-  int MainWindowWidth = 13875;          // _WSIZ (twips)
-  int MainWindowHeight = 9360;          // _HSIZ (twips)
-  int16_t LocalesEnabled = 0;           // ILOCL
-  int16_t Locale2Enabled = 0;           // LC2E
-  QString Locale1Name = "DEFAULT";      // LC1N
-  QString Locale2Name = "LOCALE 2";     // LC2N
-  int16_t MailDisabled = 0;             // DISABLML
-  int16_t MailToSupplierDisabled = 0;   // DISABLEMLSUPP
-  int16_t MailToAccountDisabled = 0;    // DISABLEMLACCT
-  int16_t MailToFreeAddressDisabled = 0;// DISABLEMLFREE
-  int16_t MailForRegular = -1;          // ALLOWREGML
-  int16_t MailForReadOnly = -1;         // ALLOWROML
-  int16_t MailDefaultToAccount = 0;     // MLDEFACCOUNT
-  int16_t MailDefaultToFreeAddress = 0; // MLDEFFREE
-  int16_t MailDefaultHtml = 0;          // MLDEFHTML
-  int16_t MailDefaultAttach = 0;        // MLDEFATTACH
-  int16_t NotifyOnApproveReject = 0;    // APPREJNOTIFY
-  int16_t WaitingOnPartsNotice = -1;    // WOWAITNOTIFY
-  int16_t ShowLocations = 0;            // SHOWLOCS
-  QString PrintTableWidth = "660";      // PNTWIDTH
-  int PrintFontSize = 9;                // DEFPRINTSIZE
-  QString AlternateRowColor = "#EBEBEB";// PRINTBGCOL
-  QString ReportFontSize = "8";         // OUTFONT
-  QString ReportColumnWidth = "2500";   // OUTCELLWIDTH
-  QString ReportBackColor = "16777215"; // OUTBG
-  QString ReportForeColor = "8388608";  // OUTFG
-  QString ReportHeadingBackColor = "16711680"; // OUTBG2
-  QString ReportHeadingForeColor = "16777215"; // OUTFG2
-  QString ReportOutputBackColor = "16777215";  // REPBG
-  int DatabaseSizeNoticeMB = 1536;      // DBSIZEWARN: main database size that asks for archiving
+  QString LineNumberFormat{};     // LCFORMAT
+  uint8_t DeliverToDefault{};         // DELTO
+  int AttachmentPrintMode{};          // ATTACHPRINT
+  QString AttachmentPrintTypes{};// ATTACHTYPES
+  int IncludeGlobalAttachments{};     // UGLOBAL
+  int16_t BypassAttachAssociations{};// ATTACHASSOC
+  int MainWindowWidth{};          // _WSIZ (twips)
+  int MainWindowHeight{};          // _HSIZ (twips)
+  int16_t LocalesEnabled{};           // ILOCL
+  int16_t Locale2Enabled{};           // LC2E
+  QString Locale1Name{};      // LC1N
+  QString Locale2Name{};     // LC2N
+  int16_t MailDisabled{};             // DISABLML
+  int16_t MailToSupplierDisabled{};   // DISABLEMLSUPP
+  int16_t MailToAccountDisabled{};    // DISABLEMLACCT
+  int16_t MailToFreeAddressDisabled{};// DISABLEMLFREE
+  int16_t MailForRegular{};          // ALLOWREGML
+  int16_t MailForReadOnly{};         // ALLOWROML
+  int16_t MailDefaultToAccount{};     // MLDEFACCOUNT
+  int16_t MailDefaultToFreeAddress{}; // MLDEFFREE
+  int16_t MailDefaultHtml{};          // MLDEFHTML
+  int16_t MailDefaultAttach{};        // MLDEFATTACH
+  int16_t NotifyOnApproveReject{};    // APPREJNOTIFY
+  int16_t WaitingOnPartsNotice{};    // WOWAITNOTIFY
+  int16_t ShowLocations{};            // SHOWLOCS
+  QString PrintTableWidth{};      // PNTWIDTH
+  int PrintFontSize{};                // DEFPRINTSIZE
+  QString AlternateRowColor{};// PRINTBGCOL
+  QString ReportFontSize{};         // OUTFONT
+  QString ReportColumnWidth{};   // OUTCELLWIDTH
+  QString ReportBackColor{}; // OUTBG
+  QString ReportForeColor{};  // OUTFG
+  QString ReportHeadingBackColor{}; // OUTBG2
+  QString ReportHeadingForeColor{}; // OUTFG2
+  QString ReportOutputBackColor{};  // REPBG
+  int DatabaseSizeNoticeMB{};      // DBSIZEWARN: main database size that asks for archiving
 
   // --- Start-up and alert state ----------------------------------------------
   QString PendingAlertItem;

@@ -45,8 +45,21 @@ bool RunWithRetry(const QString& code, const QString& kind, const QString& sente
       if (failed >= State().RetryLimit) break;
     }
   }
+  ReportFailure(code, kind, sentence);
+  return false;
+}
+
+void ReportFailure(const QString& code, const QString& kind, const QString& sentence) {
   LogActivity("ERROR: " + code + " : " + kind);
   MsgBox(sentence + "\r\n(" + State().LastDbError + ")", MsgIcon::Critical, code + " : " + kind);
+}
+
+bool RetryQuietly(int tries, const std::function<void()>& body) {
+  AttemptScope scope;
+  for (int failed = 0; failed < tries;) {
+    if (Attempt(body)) return true;
+    State().RetryAttempt = ++failed;
+  }
   return false;
 }
 

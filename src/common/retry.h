@@ -32,6 +32,17 @@ inline bool RetryWrite(const QString& code, const QString& kind, const std::func
   return RunWithRetry(code, kind, kUpdateFailed, body);
 }
 
+// Logs "ERROR: <code> : <kind>" and shows the critical message "<sentence>"
+// CR LF "(<LastDbError>)" titled "<code> : <kind>": the one failure report,
+// written by RunWithRetry after its last try and by any operation whose
+// failure does not come from a retried body (a file that will not open).
+void ReportFailure(const QString& code, const QString& kind, const QString& sentence);
+
+// Runs the body up to `tries` times until a try succeeds, as RunWithRetry
+// does, but reports nothing: for look-ups whose caller has its own answer to
+// a failure. false after the last failed try (LastDbError kept).
+bool RetryQuietly(int tries, const std::function<void()>& body);
+
 // Yes-or-no look-ups and other quiet operations: one try, nothing retried or
 // reported; a failure keeps LastDbError and returns false.
 bool TryOnce(const std::function<void()>& body);

@@ -5,7 +5,9 @@
 
 #include "common/database.h"
 #include "common/file_names.h"
+#include "common/formats.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "host/end_program.h"
 #include "host/host_paths.h"
 #include "host/settings.h"
@@ -89,17 +91,15 @@ QString clsMain::DLOC() {
   const QString site = FolderPath(State().SiteDataPath);
   if (!site.isEmpty()) return site;
   const QString locator = QDir(FolderPath(State().ProgramPath)).filePath(kLocatorDb);
-  for (int attempt = 0; attempt < kLocatorTries; ++attempt) {
-    try {
-      Database db = Database::Open(locator);
-      Recordset rs = db.Query("SELECT ActiveDB FROM eConfig");
-      if (!rs.Next()) return kLocatorError;
-      return ResolveProgramFolderToken(rs.Field("ActiveDB"), State().ProgramPath);
-    } catch (const DbError&) {
-      // Another try; the locator may be held by a compaction for a moment.
-    }
-  }
-  return kLocatorError;
+  // Tried again and again without a word: the locator may be held by a
+  // compaction for a moment, and the caller answers a failure itself.
+  QString folder = kLocatorError;
+  RetryQuietly(kLocatorTries, [&] {
+    Database db = Database::Open(locator);
+    Recordset rs = db.Query("SELECT ActiveDB FROM eConfig");
+    folder = rs.Next() ? ResolveProgramFolderToken(rs.Field("ActiveDB"), State().ProgramPath) : kLocatorError;
+  });
+  return folder;
 }
 
 void clsMain::SetOverride(const QString& sitePath, const QString& key) {

@@ -15,6 +15,7 @@
 #include "host/startup_rules.h"
 #include "platform/automation.h"
 #include "platform/platform_databases.h"
+#include "records/item_types.h"
 #include "schema/schema.h"
 
 namespace veltrane {
@@ -489,19 +490,13 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
   for (const char* v : kCodes) db.Execute("INSERT INTO LCode (Code) VALUES (?)", {v});
 
   const QString prefixes[4] = {"RQ", "PO", "QT", "IN"};
-  auto typeIndex = [](const QString& type) {
-    if (type == "REQUISITION") return 0;
-    if (type == "PURCHASE ORDER") return 1;
-    if (type == "QUOTE") return 2;
-    return 3;
-  };
   int counters[4] = {1, 1, 1, 1};
   const int perKind = std::max(1, options.itemsPerKind);
   const int kindCount = static_cast<int>(std::size(kKinds));
 
   for (int n = 0; n < perKind * kindCount; ++n) {
     const ItemKind& kind = kKinds[n % kindCount];
-    const int t = typeIndex(kind.type);
+    const int t = ItemTypeCodeOf(kind.type);
     const QString number = prefixes[t] + QString("%1").arg(counters[t]++, 7, 10, QChar('0'));
     const Company& supplier = kCompanies[pick.Below(kActiveCompanies)];
     const Account& creator = kAccounts[pick.Below(7)];

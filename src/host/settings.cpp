@@ -14,6 +14,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/settings_table.h"
 #include "common/ui_service.h"
 #include "host/host_paths.h"
 
@@ -26,9 +27,9 @@ const QString kSaveCode = QStringLiteral("RM188");
 const QString kSaveKind = QStringLiteral("Update Failed");
 
 // The settings rows of one load, found by name whatever its letter case.
-class SettingRows {
+class StoredSettings {
  public:
-  explicit SettingRows(Database& db) {
+  explicit StoredSettings(Database& db) {
     Recordset rs = db.Query("SELECT Variable, Value FROM eKeys ORDER BY rowid");
     while (rs.Next()) {
       const QString name = rs.Field("Variable").trimmed().toUpper();
@@ -41,41 +42,6 @@ class SettingRows {
     return *it;
   }
   bool Has(const char* name) const { return Get(name).has_value(); }
-
-  // -1/0 switches.
-  int16_t OnWhenNonZero(const char* name, int16_t missing) const {
-    const auto v = Get(name);
-    return v ? (Val(*v) != 0 ? -1 : 0) : missing;
-  }
-  int16_t OnWhenOne(const char* name, int16_t missing) const {
-    const auto v = Get(name);
-    return v ? (Val(*v) == 1 ? -1 : 0) : missing;
-  }
-  int16_t OnWhenYes(const char* name) const {
-    const auto v = Get(name);
-    return v && v->trimmed().toUpper() == QLatin1String("YES") ? -1 : 0;
-  }
-  // Texts.
-  QString Trimmed(const char* name, const QString& missing) const {
-    const auto v = Get(name);
-    return v ? v->trimmed() : missing;
-  }
-  QString TrimmedOrDefault(const char* name, const QString& fallback) const {
-    const QString v = Trimmed(name, QString());
-    return v.isEmpty() ? fallback : v;
-  }
-  QString NumberText(const char* name, const QString& missing) const {
-    const auto v = Get(name);
-    return v ? QString::number(Val(*v), 'g', 15) : missing;
-  }
-  int Whole(const char* name, int missing) const {
-    const auto v = Get(name);
-    return v ? static_cast<int>(std::clamp(RoundHalfEven(Val(*v)), -2147483648.0, 2147483647.0)) : missing;
-  }
-  uint8_t Byte(const char* name) const {
-    const auto v = Get(name);
-    return v ? ByteOf(*v) : 0;
-  }
 
  private:
   QHash<QString, QString> rows_;
@@ -184,10 +150,10 @@ void LoadSuperUsers(Database& db, AdminSettings& a) {
 
 // Steps 4 and 5: POSTALL, REGALLOWREQ and the boxes that depend on others,
 // as the window's rules leave them.
-void LoadDependentBoxes(const SettingRows& rows, AdminSettings& a) {
+void LoadDependentBoxes(const StoredSettings& rows, AdminSettings& a) {
   ProcessState& s = State();
-  a.chkPostAll = rows.OnWhenNonZero("POSTALL", 0) != 0 ? 1 : 0;
-  s.RequisitionsForRegular = rows.OnWhenOne("REGALLOWREQ", 0);
+  for (const char* key : {"POSTALL", "REGALLOWREQ"}) ApplySetting(*FindSettingRow(key), rows.Get(key), s);
+  a.chkPostAll = s.BypassPartNumberCheck != 0 ? 1 : 0;
   a.Check[21] = s.RequisitionsForRegular != 0 ? 1 : 0;
 
   const bool k9 = a.Check[9] != 0;
@@ -219,89 +185,25 @@ void LoadLocaleStep(AdminSettings& a, bool defaultLocaleSelected) {
   }
 }
 
-// Step 7: the eKeys values. Returns whether the locale rows were read.
-bool LoadValues(const SettingRows& r) {
+// Step 7: the eKeys values, as the settings table converts them. The
+// locale rows count only while the default locale is chosen. Returns
+// whether the locale rows were read.
+bool LoadValues(const StoredSettings& r) {
   ProcessState& s = State();
-  s.ReportFontSize = r.NumberText("OUTFONT", "8");
-  s.ReportColumnWidth = r.NumberText("OUTCELLWIDTH", "2500");
-  s.ReportBackColor = r.NumberText("OUTBG", "16777215");
-  s.ReportForeColor = r.NumberText("OUTFG", "8388608");
-  s.ReportHeadingBackColor = r.NumberText("OUTBG2", "16711680");
-  s.ReportHeadingForeColor = r.NumberText("OUTFG2", "16777215");
-  s.ReportOutputBackColor = r.NumberText("REPBG", "16777215");
-  s.DefaultStatusFilter = r.Trimmed("FILT1", "OPEN");
-  s.DefaultApprovalFilter = r.Trimmed("FILT2", "ALL");
-  s.StartDetailsLocked = r.Byte("SLOCK");
-  s.AutoRequestsAsOrders = r.OnWhenOne("AUTOGENPO", -1);
-  s.DefaultTaxable = r.Byte("DEFTAX");
-  s.DefaultTaxRate = r.Trimmed("DEFRATE", QString());
-  s.DefaultDaysNeeded = r.Trimmed("DAYSOUT", "30");
-  s.LargePrintFonts = r.OnWhenYes("LGFONTPRINT");
-  {
-    // The cost-centre switches count only a number other than 0.
-    auto numberOtherThanZero = [&](const char* name) -> int16_t {
-      const auto v = r.Get(name);
-      return v && IsNumeric(*v) && Val(*v) != 0 ? -1 : 0;
-    };
-    s.ShowCostCenterOnView = numberOtherThanZero("SacO");
-    s.ShowCostCenterOnPrint = numberOtherThanZero("SacP");
+  for (const SettingRow& row : SettingRows()) {
+    if (!row.locale) ApplySetting(row, r.Get(row.key), s);
   }
-  s.MultiKeySearchDefault = r.OnWhenNonZero("MULTIKEY", 0);
-  s.AllowOverReceipt = r.Byte("RECEXD");
-  s.AnyReceiverMayOverrideDate = r.OnWhenOne("ALLOWORALL", 0);
-  s.EnforceSupplier = r.OnWhenOne("SUPPLYENFORCE", 0);
-  s.LineItemColor1 = r.TrimmedOrDefault("LITEMBG1", "15132390");
-  s.LineItemColor2 = r.TrimmedOrDefault("LITEMBG2", "16777215");
-  s.LineTotalsColor = r.TrimmedOrDefault("LITEMBG3", "14477040");
-  s.BypassConfirmations = r.OnWhenYes("BConf");
-  s.DefaultCurrency = r.Trimmed("DefCurr", QString());
-  s.LineNumberFormat = r.TrimmedOrDefault("LCFORMAT", "00#");
-  s.AutoSizeForms = r.OnWhenOne("FRMAUTO", -1);
-  s.DeliverToDefault = r.Byte("DELTO");
-  s.UiEnhancements = r.OnWhenOne("UIFONTS", -1);
-  s.SortDescending = r.OnWhenOne("DEFSORT", 0) != 0 ? 1 : 0;
-  s.AttachmentPrintMode = r.Whole("ATTACHPRINT", 0);
-  s.AttachmentPrintTypes = r.Trimmed("ATTACHTYPES", "0000");
-  s.IncludeGlobalAttachments = r.Whole("UGLOBAL", 0);
-  s.BypassAttachAssociations = r.OnWhenNonZero("ATTACHASSOC", -1);
-  s.MainWindowWidth = r.Whole("_WSIZ", 13875);
-  s.MainWindowHeight = r.Whole("_HSIZ", 9360);
-
-  s.MailDisabled = r.OnWhenNonZero("DISABLML", 0);
-  s.MailToSupplierDisabled = r.OnWhenNonZero("DISABLEMLSUPP", 0);
-  s.MailToAccountDisabled = r.OnWhenNonZero("DISABLEMLACCT", 0);
-  s.MailToFreeAddressDisabled = r.OnWhenNonZero("DISABLEMLFREE", 0);
-  s.MailForRegular = r.OnWhenNonZero("ALLOWREGML", -1);
-  s.MailForReadOnly = r.OnWhenNonZero("ALLOWROML", -1);
-  s.MailDefaultToAccount = r.OnWhenNonZero("MLDEFACCOUNT", 0);
-  s.MailDefaultToFreeAddress = r.OnWhenNonZero("MLDEFFREE", 0);
-  s.MailDefaultHtml = r.OnWhenNonZero("MLDEFHTML", 0);
-  s.MailDefaultAttach = r.OnWhenNonZero("MLDEFATTACH", 0);
-  s.NotifyOnApproveReject = r.OnWhenNonZero("APPREJNOTIFY", 0);
-  s.WaitingOnPartsNotice = r.OnWhenOne("WOWAITNOTIFY", -1);
-
-  s.BypassPartNumberCheck = r.OnWhenNonZero("POSTALL", 0);
-  s.EnforceLookupConstraints = r.OnWhenOne("USECONSTRAINTS", 0);
-  s.ShowLocations = r.OnWhenNonZero("SHOWLOCS", 0);
-  s.PrintTableWidth = r.Get("PNTWIDTH").value_or(QStringLiteral("660"));
-  s.PrintFontSize = std::max(5, r.Whole("DEFPRINTSIZE", 9));
-  if (const auto colour = r.Get("PRINTBGCOL")) s.AlternateRowColor = *colour;
-  {
-    const int mb = r.Whole("DBSIZEWARN", 0);
-    s.DatabaseSizeNoticeMB = mb > 0 ? mb : 1536;
-  }
-
   if (s.Locale1Selected != -1) return false;
-  s.LocalesEnabled = r.Trimmed("ILOCL", QString()) == QLatin1String("1") ? -1 : 0;
-  s.Locale2Enabled = r.Trimmed("LC2E", QString()) == QLatin1String("1") ? -1 : 0;
-  s.Locale1Name = r.TrimmedOrDefault("LC1N", "DEFAULT");
-  s.Locale2Name = r.TrimmedOrDefault("LC2N", "LOCALE 2").replace('`', '\'');
-  s.Locale2Path = FolderPath(r.Get("LC2P").value_or(QString()));
+  for (const SettingRow& row : SettingRows()) {
+    if (row.locale) ApplySetting(row, r.Get(row.key), s);
+  }
+  s.Locale2Name.replace('`', '\'');
+  s.Locale2Path = FolderPath(s.Locale2Path);
   return true;
 }
 
 // Step 8: the user's role override, once the table exists (marker V25).
-void LoadRoleOverride(Database& db, const SettingRows& rows) {
+void LoadRoleOverride(Database& db, const StoredSettings& rows) {
   ProcessState& s = State();
   s.UserRoleOverride = 0;
   if (!rows.Has("V25")) return;
@@ -320,12 +222,6 @@ AdminSettings::AdminSettings()
   CheckEnabled[3] = false;
 }
 
-uint8_t ByteOf(const QString& text) {
-  const double v = Val(text);
-  if (!std::isfinite(v)) return 0;
-  return static_cast<uint8_t>(std::clamp(RoundHalfEven(v), 0.0, 255.0));
-}
-
 SettingsLoad LoadSettingsData(bool defaultLocaleSelected) {
   SettingsLoad load;
   State().AlternateRowColor = QStringLiteral("#EBEBEB");
@@ -336,7 +232,7 @@ SettingsLoad LoadSettingsData(bool defaultLocaleSelected) {
     Database db = Database::Open(SettingsPathIn(State().ActivePath));
     LoadSwitches(db, a);
     LoadSuperUsers(db, a);
-    const SettingRows rows(db);
+    const StoredSettings rows(db);
     LoadDependentBoxes(rows, a);
     ApplySwitchVariables();
     LoadLocaleStep(a, defaultLocaleSelected);

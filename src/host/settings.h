@@ -77,9 +77,5 @@ struct MainWindowCommandRules {
 };
 MainWindowCommandRules CommandRulesFromSettings();
 
-// Conversions of stored text, shared by the host context and the settings:
-// the text's numeric value rounded to a whole number within 0..255. Halves
-// go to the even neighbour, as the stored values have always been read.
-uint8_t ByteOf(const QString& text);
 
 }  // namespace veltrane

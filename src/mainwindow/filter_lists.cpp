@@ -2,10 +2,10 @@
 
 #include <QDir>
 
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
-#include "records/item_types.h"
 
 namespace veltrane {
 

@@ -2,6 +2,7 @@
 
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "records/item_types.h"
 
 namespace veltrane {
 namespace {
@@ -106,10 +107,10 @@ QString GroupPicture(const Grouping& grouping, const QString& caption) {
 
 QString ItemNodePicture(const QString& itemType, const QString& status, const QString& pty) {
   const bool urgent = pty.trimmed() == QLatin1String("1");
-  if (itemType.trimmed().toUpper() == QLatin1String("REQUISITION")) {
+  if (itemType.trimmed().toUpper() == kRequisition) {
     return urgent ? QStringLiteral("REQURGENT") : QStringLiteral("REQ");
   }
-  if (status.trimmed().toUpper() == QLatin1String("CLOSED")) {
+  if (status.trimmed().toUpper() == kStatusClosed) {
     return urgent ? QStringLiteral("POURGENTCLOSED") : QStringLiteral("POCLOSED");
   }
   return urgent ? QStringLiteral("POURGENT") : QStringLiteral("PO");

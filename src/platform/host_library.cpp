@@ -4,6 +4,7 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "common/activity_log.h"
 #include "common/clock.h"
 #include "common/database.h"
 #include "common/file_names.h"
@@ -33,13 +34,7 @@ void clsTovu::TovuPath(const QString& folder) {
 
 void clsTovu::writeLog(const QString& text, const QString& user) {
   CheckToken();
-  if (path_.isEmpty()) throw std::runtime_error("host library: no log folder");
-  QFile f(QDir(path_).filePath(kActivityLogFile));
-  if (!f.open(QIODevice::Append | QIODevice::Text)) throw std::runtime_error("host library: log not writable");
-  const QDateTime now = Now();
-  const QString dateFormat = setDTFormat.trimmed().isEmpty() ? QStringLiteral("MM/DD/YYYY") : setDTFormat;
-  const QString line = FormatDate(now, dateFormat) + " " + now.toString("HH:mm:ss") + "\t" + user + "\t" + text + "\n";
-  if (f.write(line.toUtf8()) < 0) throw std::runtime_error("host library: log write failed");
+  AppendActivityLine(path_, setDTFormat, user, text);
 }
 
 namespace {

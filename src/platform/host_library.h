@@ -71,7 +71,4 @@ class clsTovu {
 void SetHostLibraryToken(const QString& token);
 QString HostLibraryToken();
 
-// Name of the activity-log file in the host's log folder.
-inline constexpr const char* kActivityLogFile = "activity.log";
-
 }  // namespace veltrane::platform

@@ -1,5 +1,6 @@
 #include "records/attachment_rows.h"
 
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/retry.h"

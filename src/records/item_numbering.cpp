@@ -1,5 +1,6 @@
 #include "records/item_numbering.h"
 
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"

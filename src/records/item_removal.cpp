@@ -1,5 +1,6 @@
 #include "records/item_removal.h"
 
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/retry.h"
 #include "records/item_types.h"

@@ -1,42 +1,60 @@
 #include "records/item_types.h"
 
-#include <QDir>
-
-#include "common/file_names.h"
-#include "common/process_state.h"
-
 namespace veltrane {
-namespace {
-struct TypeRow {
-  const char* text;
-  const char* listing;
-  const char* prefix;
-  const char* counter;
-};
-const TypeRow kTypes[] = {
-    {"REQUISITION", "REQ", "ReqPrefix", "ReqCounter"},
-    {"PURCHASE ORDER", "PO", "POPrefix", "POCounter"},
-    {"QUOTE", "QTE", "QuotePrefix", "QuoteCounter"},
-    {"INVOICE", "INV", "InvoicePrefix", "InvoiceCounter"},
-};
-bool Valid(int code) { return code >= 0 && code < 4; }
-}  // namespace
 
-QString ItemTypeText(int code) { return Valid(code) ? QString::fromLatin1(kTypes[code].text) : QString(); }
+const std::array<ItemTypeInfo, 4>& ItemTypes() {
+  static const std::array<ItemTypeInfo, 4> types = {{
+      {kTypeRequisition, kRequisition, "REQ", "req", "ReqPrefix", "ReqCounter", "Requisition #",
+       "Requisition Number:", 0x0000C8},
+      {kTypePurchaseOrder, kPurchaseOrder, "PO", "po", "POPrefix", "POCounter", "Purchase Order #",
+       "Purchase Order Number:", 0xC80000},
+      {kTypeQuote, kQuote, "QTE", "quote", "QuotePrefix", "QuoteCounter", "Quote #", "Quote Number:",
+       std::nullopt},
+      {kTypeInvoice, kInvoice, "INV", "invoice", "InvoicePrefix", "InvoiceCounter", "Invoice #",
+       "Invoice Number:", std::nullopt},
+  }};
+  return types;
+}
+
+const ItemTypeInfo* ItemTypeOfCode(int code) {
+  return code >= 0 && code < int(ItemTypes().size()) ? &ItemTypes()[code] : nullptr;
+}
+
+const ItemTypeInfo* ItemTypeOfListingCode(const QString& listingCode) {
+  for (const ItemTypeInfo& t : ItemTypes()) {
+    if (listingCode == t.listingCode) return &t;
+  }
+  return nullptr;
+}
+
+QString ItemTypePicturePath(const ItemTypeInfo& type) {
+  return QStringLiteral(":/icons/type/%1.svg").arg(type.pictureKey);
+}
+
+QString ItemTypeText(int code) {
+  const ItemTypeInfo* t = ItemTypeOfCode(code);
+  return t ? t->text : QString();
+}
 
 int ItemTypeCodeOf(const QString& itemType) {
-  const QString t = itemType.trimmed().toUpper();
-  for (int i = 0; i < 4; ++i) {
-    if (t == QLatin1String(kTypes[i].text)) return i;
+  const QString text = itemType.trimmed().toUpper();
+  for (const ItemTypeInfo& t : ItemTypes()) {
+    if (text == t.text) return t.code;
   }
   return -1;
 }
 
-QString ListingCodeOf(int code) { return Valid(code) ? QString::fromLatin1(kTypes[code].listing) : QString(); }
-QString PrefixFieldOf(int code) { return Valid(code) ? QString::fromLatin1(kTypes[code].prefix) : QString(); }
-QString CounterFieldOf(int code) { return Valid(code) ? QString::fromLatin1(kTypes[code].counter) : QString(); }
-
-QString MainDbPath() { return QDir(State().ActivePath).filePath(kMainDb); }
-Database OpenMainDb() { return Database::Open(MainDbPath()); }
+QString ListingCodeOf(int code) {
+  const ItemTypeInfo* t = ItemTypeOfCode(code);
+  return t ? t->listingCode : QString();
+}
+QString PrefixFieldOf(int code) {
+  const ItemTypeInfo* t = ItemTypeOfCode(code);
+  return t ? t->prefixField : QString();
+}
+QString CounterFieldOf(int code) {
+  const ItemTypeInfo* t = ItemTypeOfCode(code);
+  return t ? t->counterField : QString();
+}
 
 }  // namespace veltrane

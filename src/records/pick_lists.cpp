@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/formats.h"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "common/settings_table.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "schema/schema_upgrade.h"
@@ -204,39 +205,6 @@ CREATE TABLE eConfig (
 );
 )sql";
 
-// Settings rows that ship in the empty settings database (the rest come from
-// the version steps). Each holds the value the settings load gives when the
-// row is missing, so a new installation behaves as documented for defaults.
-struct ShippedSetting {
-  const char* variable;
-  const char* value;
-};
-const ShippedSetting kShippedSettings[] = {
-    {"OUTFONT", "8"},
-    {"OUTCELLWIDTH", "2500"},
-    {"OUTBG", "16777215"},
-    {"OUTFG", "8388608"},
-    {"OUTBG2", "16711680"},
-    {"OUTFG2", "16777215"},
-    {"REPBG", "16777215"},
-    {"FILT1", "OPEN"},
-    {"FILT2", "ALL"},
-    {"SLOCK", "0"},
-    {"DefTax", "0"},
-    {"DefRate", ""},
-    {"DaysOut", "30"},
-    // The standard report header; the options window stores a single blank
-    // as the path of the standard header.
-    {"rptHeader", "0"},
-    {"rptFile", " "},
-    {"USECONSTRAINTS", "0"},
-    {"SHOWLOCS", "0"},
-    {"REGALLOWREQ", "0"},
-    {"PNTWIDTH", "660"},
-    {"DEFPRINTSIZE", "9"},
-    {"PRINTBGCOL", "#EBEBEB"},
-};
-
 void BuildMainBase(Database& db) {
   db.ExecuteScript(QString::fromUtf8(kMainBaseDdl));
   db.Execute("INSERT INTO Prefixes (ReqPrefix, POPrefix, QuotePrefix, InvoicePrefix) VALUES (?, ?, ?, ?)",
@@ -247,8 +215,10 @@ void BuildMainBase(Database& db) {
 
 void BuildSettingsBase(Database& db) {
   db.ExecuteScript(QString::fromUtf8(kSettingsBaseDdl));
-  for (const ShippedSetting& s : kShippedSettings) {
-    db.Execute("INSERT INTO eKeys (Variable, Value) VALUES (?, ?)", {s.variable, s.value});
+  // The rows that ship hold what the settings load gives when they are
+  // missing, so a new installation behaves as documented for defaults.
+  for (const auto& [variable, value] : SettingsWrittenBy("")) {
+    db.Execute("INSERT INTO eKeys (Variable, Value) VALUES (?, ?)", {variable, value});
   }
   // Every permission switch ships off, as a missing switch reads.
   for (int k = 1; k <= 20; ++k) {

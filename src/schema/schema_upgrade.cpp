@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "common/settings_table.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
 #include "common/retry.h"
@@ -23,6 +24,19 @@ const QString kInsertSettingSql = QStringLiteral(
 
 StepStatement Setting(const QString& variable, const QString& value) {
   return StepStatement{StepDb::Settings, kInsertSettingSql, {variable, value}, {}, {}};
+}
+
+// The settings rows a step writes, as the settings table lists them.
+std::vector<StepStatement> Settings(const char* step) {
+  std::vector<StepStatement> s;
+  for (const auto& [variable, value] : SettingsWrittenBy(step)) s.push_back(Setting(variable, value));
+  return s;
+}
+
+// A step's statements followed by the settings rows it writes.
+std::vector<StepStatement> WithSettings(std::vector<StepStatement> s, const char* step) {
+  for (StepStatement& st : Settings(step)) s.push_back(std::move(st));
+  return s;
 }
 
 StepStatement AddColumn(const QString& table, const QString& column, const QString& type) {
@@ -112,60 +126,40 @@ VersionStep UpgradeV33() {
 }
 
 VersionStep UpgradeV35() {
-  return {"V35",
-          {
+  return {"V35", WithSettings({
               Main("CREATE TABLE IF NOT EXISTS DefAttach (\n"
                    "  Supplier TEXT(255) COLLATE NOCASE,\n"
                    "  AttachTitle TEXT(30) COLLATE NOCASE,\n"
                    "  AttachPath TEXT(255) COLLATE NOCASE,\n"
                    "  AttachPic INTEGER\n"
                    ")"),
-              Setting("ATTACHPRINT", "0"),
-              Setting("ATTACHTYPES", "0000"),
-              Setting("ATTACHASSOC", "1"),
-          }};
+                     }, "V35")};
 }
 
 VersionStep UpgradeV37() {
-  return {"V37",
-          {
+  return {"V37", WithSettings({
               Main("CREATE TABLE IF NOT EXISTS NotifyRules (\n"
                    "  Account TEXT(255) COLLATE NOCASE CHECK (Account <> ''),\n"
                    "  Rule TEXT(30) COLLATE NOCASE\n"
                    ")"),
-              Setting("APPREJNOTIFY", "0"),
-          }};
+                     }, "V37")};
 }
 
 VersionStep UpgradeV40() {
-  return {"V40",
-          {
-              Setting("DISABLML", "0"),
-              Setting("DISABLEMLSUPP", "0"),
-              Setting("DISABLEMLACCT", "0"),
-              Setting("DISABLEMLFREE", "0"),
-              Setting("ALLOWREGML", "1"),
-              Setting("ALLOWROML", "1"),
-              Setting("MLDEFACCOUNT", "0"),
-              Setting("MLDEFFREE", "0"),
-              Setting("MLDEFHTML", "0"),
-              Setting("MLDEFATTACH", "0"),
-          }};
+  return {"V40", Settings("V40")};
 }
 
 VersionStep UpgradeV42() {
-  return {"V42",
-          {
+  return {"V42", WithSettings({
               Main("CREATE TABLE IF NOT EXISTS DefGlobal (\n"
                    "  AttachTitle TEXT(30) COLLATE NOCASE,\n"
                    "  AttachPath TEXT(255) COLLATE NOCASE,\n"
                    "  AttachPic INTEGER\n"
                    ")"),
-              Setting("UGLOBAL", "0"),
-          }};
+                     }, "V42")};
 }
 
-VersionStep UpgradeV46() { return {"V46", {Setting("POSTALL", "1")}}; }
+VersionStep UpgradeV46() { return {"V46", Settings("V46")}; }
 
 VersionStep UpgradeV50() {
   return {"V50",
@@ -189,13 +183,7 @@ VersionStep UpgradeV55() {
 }
 
 VersionStep UpgradeV60() {
-  std::vector<StepStatement> s = {
-      Setting("ILOCL", "0"),
-      Setting("LC1N", "DEFAULT"),
-      Setting("LC2N", "LOCALE 2"),
-      Setting("LC2P", ""),
-      Setting("LC2E", "0"),
-  };
+  std::vector<StepStatement> s = Settings("V60");
   for (const char* table : {"Attach", "DefAttach", "DefGlobal"}) {
     for (StepStatement& st : PictureCodesFromEndings(table)) s.push_back(std::move(st));
   }
@@ -203,11 +191,9 @@ VersionStep UpgradeV60() {
 }
 
 VersionStep UpgradeV61() {
-  return {"V61",
-          {
+  return {"V61", WithSettings({
               AddColumn("Details", "RecvHist", "TEXT COLLATE NOCASE"),
-              Setting("WOWAITNOTIFY", "1"),
-          }};
+                     }, "V61")};
 }
 
 // Closed, non-cancelled purchase orders counted and their received cost
@@ -230,28 +216,7 @@ const QString kClosedOrdersByMonthSql = QStringLiteral(
 // value the settings load gives when it is missing), the shipped report
 // definition and the cost centre of lines that have none.
 VersionStep UpgradeV70() {
-  std::vector<StepStatement> s = {
-      Setting("SacO", "0"),
-      Setting("SacP", "0"),
-      Setting("AutoGenPO", "1"),
-      Setting("LGFONTPRINT", "NO"),
-      Setting("MultiKey", "0"),
-      Setting("RECEXD", "0"),
-      Setting("ALLOWORALL", "0"),
-      Setting("SUPPLYENFORCE", "0"),
-      Setting("LItemBG1", "15132390"),
-      Setting("LItemBG2", "16777215"),
-      Setting("LItemBG3", "14477040"),
-      Setting("bConf", "NO"),
-      Setting("DefCurr", ""),
-      Setting("LCFormat", "00#"),
-      Setting("FRMAUTO", "1"),
-      Setting("DELTO", "0"),
-      Setting("UIFONTS", "1"),
-      Setting("DEFSORT", "0"),
-      Setting("_WSIZ", "13875"),
-      Setting("_HSIZ", "9360"),
-  };
+  std::vector<StepStatement> s = Settings("V70");
   s.push_back(StepStatement{StepDb::Main,
                             "INSERT INTO Reports (RepTitle, RepSQL, MinAccess) SELECT ?1, ?2, '0' "
                             "WHERE NOT EXISTS (SELECT 1 FROM Reports WHERE RepTitle = ?1)",

@@ -11,5 +11,9 @@ TEST(Clock, PinnedClockAnswersAndAdvances) {
   AdvanceClock(3000);
   EXPECT_EQ(Today(), QDate(2024, 3, 1));
   SetClock(std::nullopt);
-  EXPECT_GE(Today().year(), 2024);
+  // Unpinned, the clock is the system's again (either side of a midnight).
+  const QDate before = QDate::currentDate();
+  const QDate today = Today();
+  const QDate after = QDate::currentDate();
+  EXPECT_TRUE(today == before || today == after) << today.toString(Qt::ISODate).toStdString();
 }

@@ -112,6 +112,26 @@ TEST_F(DatabaseTest, RolledBackNestedUnitKeepsTheOuterWork) {
   EXPECT_EQ(Count(db), 1);
 }
 
+TEST_F(DatabaseTest, AFailedUnitOnAConnectionKeptOpenIsRolledBack) {
+  Database db = Database::Open(path);
+  try {
+    Transaction unit(db);
+    db.Execute("INSERT INTO Items (ItemNumber) VALUES ('A')");
+    throw DbError("test", 1, "the unit's second statement failed");
+  } catch (const DbError&) {
+  }
+  // The connection outlives the unit, so closing it cannot be what undoes
+  // the work: the unit itself must.
+  EXPECT_EQ(Count(db), 0) << "the kept connection still sees the failed unit's row";
+  {
+    Transaction next(db);
+    db.Execute("INSERT INTO Items (ItemNumber) VALUES ('B')");
+    next.Commit();
+  }
+  Database other = Database::Open(path);
+  EXPECT_EQ(other.Scalar("SELECT group_concat(ItemNumber) FROM Items").toString(), "B");
+}
+
 TEST_F(DatabaseTest, OpenReaderDoesNotBlockAnotherWriter) {
   Database writer0 = Database::Open(path);
   for (int i = 0; i < 3; ++i) writer0.Execute("INSERT INTO Items (ItemNumber) VALUES (?)", {i});

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "common/activity_log.h"
 #include "common/database.h"
 #include "common/process_state.h"
 #include "common/retry.h"
@@ -21,7 +22,7 @@ class RetryTest : public ::testing::Test {
   }
   void TearDown() override { ResetProcessState(); }
   QString Log() const {
-    QFile f(tmp.File(platform::kActivityLogFile));
+    QFile f(tmp.File(kActivityLogFile));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
   test::TempFolder tmp;
@@ -131,4 +132,36 @@ TEST_F(RetryTest, YesNoLookupsRetryAndReportNothing) {
   EXPECT_EQ(tries, 1);
   EXPECT_TRUE(ui->Asked().empty());
   EXPECT_TRUE(State().LastDbError.contains("3024"));
+}
+
+TEST_F(RetryTest, AQuietRetryTriesItsCountAndReportsNothing) {
+  State().RetryLimit = 2;  // the quiet count is the caller's, not the retry limit
+  struct Case {
+    int failuresBeforeSuccess;
+    bool succeeds;
+    int tries;
+  };
+  for (const Case c : {Case{0, true, 1}, Case{4, true, 5}, Case{50, false, 5}}) {
+    int tries = 0;
+    State().RetryAttempt = 7;
+    EXPECT_EQ(RetryQuietly(5, [&] {
+                if (tries++ < c.failuresBeforeSuccess) Fail();
+              }),
+              c.succeeds);
+    EXPECT_EQ(tries, c.tries);
+    EXPECT_EQ(State().RetryAttempt, 7) << "the caller's count is restored";
+  }
+  EXPECT_TRUE(ui->Asked().empty());
+  EXPECT_TRUE(Log().isEmpty());
+}
+
+TEST_F(RetryTest, AFailureReportedByHandReadsAsTheRetryHelpersReport) {
+  State().LastDbError = "hrpnt.htm: 5: cannot open";
+  ui->ExpectOk();
+  ReportFailure("RM410", "Printer Error", "Error in sending data to printer.");
+  ASSERT_EQ(ui->Asked().size(), 1u);
+  EXPECT_EQ(ui->Asked()[0].text, "Error in sending data to printer.\r\n(hrpnt.htm: 5: cannot open)");
+  EXPECT_EQ(ui->Asked()[0].title, "RM410 : Printer Error");
+  EXPECT_EQ(ui->Asked()[0].icon, MsgIcon::Critical);
+  EXPECT_TRUE(Log().contains("\tDana Reyes\tERROR: RM410 : Printer Error (Veltrane)\n")) << Log().toStdString();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/activity_log.h"
 #include "host/settings.h"
 #include "host_fixture.h"
 #include "schema/schema.h"
@@ -56,7 +57,7 @@ class SettingsTest : public HostTest {
   void SetSwitch(int k, const QString& value) {
     Exec(SettingsDb(), "UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {value, "K" + QString::number(k)});
   }
-  QString ActivityLog() const { return ReadText(QDir(Temp("log")).filePath(platform::kActivityLogFile)); }
+  QString ActivityLog() const { return ReadText(QDir(Temp("log")).filePath(kActivityLogFile)); }
 };
 
 // Each setting as text, so one table can hold them all.

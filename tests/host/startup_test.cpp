@@ -50,7 +50,7 @@ class StartupTest : public HostTest {
   }
   QString SettingsDb() const { return QDir(sample_.root).filePath(QString("data/") + kSettingsDb); }
   QString ActivityLog() const {
-    return ReadText(QDir(sample_.root).filePath(QString("host/log/") + platform::kActivityLogFile));
+    return ReadText(QDir(sample_.root).filePath(QString("host/log/") + kActivityLogFile));
   }
 
   SampleEnvironment sample_;

@@ -1,5 +1,5 @@
 #include "main_window_fixture.h"
-#include "mainwindow/ui/filter_lists.h"
+#include "search/ui/filter_lists.h"
 #include "search/ui/frm_filter.h"
 
 using namespace veltrane;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
+#include "common/activity_log.h"
 #include "common/program_version.h"
 #include "mainwindow/hierarchy.h"
 #include "mainwindow/ui/hierarchy_tree.h"
@@ -70,7 +71,7 @@ class HierarchyTextTest : public MainWindowTest {
   }
 
   QString Log() const {
-    QFile f(folder.File(platform::kActivityLogFile));
+    QFile f(folder.File(kActivityLogFile));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
 

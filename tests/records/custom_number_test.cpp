@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "editor/ui/frm_add.h"
-#include "records/ui/frm_cust_number.h"
+#include "editor/ui/frm_cust_number.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 

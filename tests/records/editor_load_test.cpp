@@ -1,8 +1,8 @@
 #include "editor/ui/frm_add.h"
 #include "mainwindow/ui/frm_main.h"
 #include "records/editor_item.h"
-#include "records/ui/editor_load.h"
-#include "records/ui/pick_list_ui.h"
+#include "editor/ui/editor_load.h"
+#include "editor/ui/pick_list_ui.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 

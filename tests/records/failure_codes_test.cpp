@@ -10,7 +10,7 @@
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
 #include "records/pick_lists.h"
-#include "records/ui/pick_list_ui.h"
+#include "editor/ui/pick_list_ui.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/main_db.h"
 #include "records/item_numbering.h"
 #include "records_fixture.h"
 #include "support/db_snapshot.h"

@@ -7,7 +7,7 @@
 #include "editor/ui/frm_lookup.h"
 #include "platform/platform_databases.h"
 #include "records/pick_lists.h"
-#include "records/ui/pick_list_ui.h"
+#include "editor/ui/pick_list_ui.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <memory>
 
+#include "common/main_db.h"
+#include "common/activity_log.h"
 #include "common/database.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
@@ -124,7 +126,7 @@ class RecordsTest : public ::testing::Test {
   void SetPrefix(const QString& field, const QString& value) { Exec("UPDATE Prefixes SET " + field + " = ?", {value}); }
 
   QString Log() const {
-    QFile f(tmp_.File(platform::kActivityLogFile));
+    QFile f(tmp_.File(kActivityLogFile));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
 

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "records/item_removal.h"
-#include "records/ui/item_commands.h"
+#include "mainwindow/ui/item_commands.h"
 #include "records_fixture.h"
 #include "support/db_snapshot.h"
 #include "support/qt_app.h"
@@ -83,6 +83,19 @@ TEST_F(Removal, EditorLinksOfAnUnsavedItemAreRemovedAndCopied) {
   EXPECT_TRUE(ui->Asked().empty());
 }
 
+TEST_F(Removal, AFailedLinkCopyCopiesNothing) {
+  AddAttachment("RQ5", "A", "/a", 1);
+  Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ5', 'P1')");
+  const QString before = Snapshot(MainDb());
+  TolerantUiScope tolerant;
+  const int points = FaultLoop([] { CopyItemLinks("RQ5", "RQ7"); },
+                               [&](int n) { EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n; });
+  EXPECT_GE(points, 4);  // begin, two copies, commit
+  EXPECT_EQ(Count("Attach", "ItemNumber = 'RQ7'"), 1);
+  EXPECT_EQ(Count("Assoc", "ItemNumber = 'RQ7'"), 1);
+  for (const MessageRequest& m : tolerant->asked) EXPECT_EQ(m.title.toStdString(), "RM118 : Update Failed");
+}
+
 // --- The main window's delete and reject -------------------------------------
 
 namespace {
@@ -114,14 +127,18 @@ class RemovalCommands : public Removal {
 
 TEST_F(RemovalCommands, DeletingShowsTheRowAboveTheDeletedOne) {
   for (int i = 1; i <= 5; ++i) AddItem("REQUISITION", QString("RQ000000%1").arg(i));
-  ListAndSelect(5);
+  // A middle row: on the last one the row above and the same row cut to the
+  // shorter listing are the same.
+  ListAndSelect(3);
+  const QString deleted = main->MF1->TextMatrix(3, 2).trimmed();
+  const QString above = main->MF1->TextMatrix(2, 2).trimmed();
   ui->ExpectMsgBox(MsgResult::OK, "Item successfully deleted.", "Success");
-  DeleteItem(*main, "RQ0000005", Recorder());
+  DeleteItem(*main, deleted, Recorder());
   EXPECT_EQ(main->MF1->Rows(), 5);
-  EXPECT_EQ(main->MF1->Row(), 4);
-  EXPECT_EQ(main->lblNumber->text().toStdString(), "RQ0000004");
-  EXPECT_EQ(alerts, QStringList{"2:RQ0000005"});
-  EXPECT_TRUE(Log().contains("Deleted item RQ0000005 (Veltrane)"));
+  EXPECT_EQ(main->MF1->Row(), 2);
+  EXPECT_EQ(main->lblNumber->text(), above);
+  EXPECT_EQ(alerts, QStringList{"2:" + deleted});
+  EXPECT_TRUE(Log().contains("Deleted item " + deleted + " (Veltrane)"));
   EXPECT_EQ(ui->Asked().back().icon, MsgIcon::Information);
 }
 

@@ -14,10 +14,10 @@
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
 #include "records/item_types.h"
-#include "records/ui/attachment_ui.h"
-#include "records/ui/editor_load.h"
-#include "records/ui/frm_cust_number.h"
-#include "records/ui/pick_list_ui.h"
+#include "editor/ui/attachment_ui.h"
+#include "editor/ui/editor_load.h"
+#include "editor/ui/frm_cust_number.h"
+#include "editor/ui/pick_list_ui.h"
 
 namespace veltrane {
 
@@ -51,9 +51,6 @@ void SetForeColor(QLabel* label, const QColor& color) {
 }
 
 namespace {
-const QColor kRequisitionBorder(0, 0, 200);
-const QColor kPurchaseOrderBorder(200, 0, 0);
-
 QLineEdit* Box(QWidget* parent) { return new QLineEdit(parent); }
 
 QComboBox* Company(QWidget* parent) {
@@ -90,7 +87,7 @@ void frmAdd::BuildControls() {
   Shape2 = new ShapeFrame(this);
   auto* typeRow = new QHBoxLayout(Shape2);
   cboType = new QComboBox(Shape2);
-  lblTypeNumber = new QLabel(QStringLiteral("Requisition #"), Shape2);
+  lblTypeNumber = new QLabel(ItemTypes()[kTypeRequisition].editorLabel, Shape2);
   lblNumber = new QLabel(QStringLiteral("00000000"), Shape2);
   Command1 = new QPushButton(QStringLiteral("#"), Shape2);
   Command1->setToolTip(QStringLiteral("Custom number."));
@@ -290,11 +287,9 @@ void frmAdd::cboType_Click() {
   const QString type = cboType->currentText().trimmed().toUpper();
   const int code = ItemTypeCodeOf(type);
   if (code < 0) return;
-  static const char* const kLabels[4] = {"Requisition #", "Purchase Order #", "Quote #", "Invoice #"};
-  lblTypeNumber->setText(QString::fromLatin1(kLabels[code]));
+  lblTypeNumber->setText(ItemTypes()[code].editorLabel);
   lblNumber->setText((GetNumberPrefix(code).trimmed() + GetNextNumber(code)));
-  if (code == kTypeRequisition) Shape2->SetBorderColor(kRequisitionBorder);
-  if (code == kTypePurchaseOrder) Shape2->SetBorderColor(kPurchaseOrderBorder);
+  ShowTypeBorder(*this, code);
   lblAllocatedNum->setText(lblNumber->text());
 }
 

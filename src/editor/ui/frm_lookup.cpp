@@ -10,7 +10,7 @@
 #include "common/retry.h"
 #include "common/ui_service.h"
 #include "records/pick_lists.h"
-#include "records/ui/pick_list_ui.h"
+#include "editor/ui/pick_list_ui.h"
 
 namespace veltrane {
 

@@ -7,8 +7,10 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "common/settings_table.h"
 #include "common/twips.h"
 #include "host/end_program.h"
+#include "records/item_types.h"
 
 namespace veltrane {
 
@@ -236,10 +238,10 @@ void frmMain::BuildControls() {
   picStatComplete = PictureHolder(central, QStringLiteral(":/icons/status/complete.svg"));
   picStatIncomplete = PictureHolder(central, QStringLiteral(":/icons/status/incomplete.svg"));
   picStatCancelled = PictureHolder(central, QStringLiteral(":/icons/status/cancelled.svg"));
-  picTypeReq = PictureHolder(central, QStringLiteral(":/icons/type/req.svg"));
-  picTypePO = PictureHolder(central, QStringLiteral(":/icons/type/po.svg"));
-  picTypeQuote = PictureHolder(central, QStringLiteral(":/icons/type/quote.svg"));
-  picTypeInvoice = PictureHolder(central, QStringLiteral(":/icons/type/invoice.svg"));
+  picTypeReq = PictureHolder(central, ItemTypePicturePath(ItemTypes()[kTypeRequisition]));
+  picTypePO = PictureHolder(central, ItemTypePicturePath(ItemTypes()[kTypePurchaseOrder]));
+  picTypeQuote = PictureHolder(central, ItemTypePicturePath(ItemTypes()[kTypeQuote]));
+  picTypeInvoice = PictureHolder(central, ItemTypePicturePath(ItemTypes()[kTypeInvoice]));
   picFade = PictureHolder(central, QStringLiteral(":/icons/fade.svg"));
   Picture3 = PictureHolder(central, QStringLiteral(":/icons/logo.svg"));
 
@@ -247,15 +249,12 @@ void frmMain::BuildControls() {
   Timer1->setSingleShot(true);
   Timer1->setInterval(500);
 
-  resize(TwipsToPx(13875), TwipsToPx(9360));
+  resize(TwipsToPx(SettingDefault("_WSIZ").toInt()), TwipsToPx(SettingDefault("_HSIZ").toInt()));
 }
 
 QString frmMain::TypeLabelOf(const QString& typeCode) {
-  if (typeCode == QLatin1String("REQ")) return QStringLiteral("Requisition Number:");
-  if (typeCode == QLatin1String("PO")) return QStringLiteral("Purchase Order Number:");
-  if (typeCode == QLatin1String("QTE")) return QStringLiteral("Quote Number:");
-  if (typeCode == QLatin1String("INV")) return QStringLiteral("Invoice Number:");
-  return QString();
+  const ItemTypeInfo* type = ItemTypeOfListingCode(typeCode);
+  return type ? type->mainLabel : QString();
 }
 
 void frmMain::ShowRowLabels(const QString& typeCode, const QString& number) {

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTextStream>
 
-#include "common/activity_log.h"
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -21,7 +21,6 @@
 #include "printing/print_files.h"
 #include "printing/ui/frm_print.h"
 #include "printing/ui/frm_rep_hdr.h"
-#include "records/item_types.h"
 
 namespace veltrane {
 namespace {
@@ -142,9 +141,8 @@ void PrintHierarchy(frmMain& m) {
     State().LastDbError = file.fileName() + ": " + QString::number(int(file.error())) + ": " +
                           file.errorString();
     m.SetMousePointer(Qt::ArrowCursor);
-    LogActivity(QStringLiteral("ERROR: RM410 : Printer Error"));
-    MsgBox("Error in sending data to printer.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
-           QStringLiteral("RM410 : Printer Error"));
+    ReportFailure(QStringLiteral("RM410"), QStringLiteral("Printer Error"),
+                  QStringLiteral("Error in sending data to printer."));
     tpl.close();
     page.close();
   };

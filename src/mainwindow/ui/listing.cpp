@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "approval/percent_received.h"
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -21,7 +22,7 @@ constexpr int kItemRowTwips = 225;
 
 struct ListingPictures {
   QIcon open, submitted, approved, ordered, complete, incomplete, cancelled;
-  QIcon req, po, quote, invoice;
+  std::array<QIcon, 4> types;  // by type code
 };
 
 QIcon PictureOf(const QLabel* holder) { return QIcon(holder->pixmap()); }
@@ -30,9 +31,9 @@ ListingPictures PicturesOf(const frmMain& m) {
   return ListingPictures{PictureOf(m.picStatOpen),     PictureOf(m.picStatSubmitted),
                          PictureOf(m.picStatApproved), PictureOf(m.picStatOrdered),
                          PictureOf(m.picStatComplete), PictureOf(m.picStatIncomplete),
-                         PictureOf(m.picStatCancelled), PictureOf(m.picTypeReq),
-                         PictureOf(m.picTypePO),       PictureOf(m.picTypeQuote),
-                         PictureOf(m.picTypeInvoice)};
+                         PictureOf(m.picStatCancelled),
+                         {PictureOf(m.picTypeReq), PictureOf(m.picTypePO), PictureOf(m.picTypeQuote),
+                          PictureOf(m.picTypeInvoice)}};
 }
 
 const QIcon* ApprovalPicture(const ListingPictures& p, const ListingRecord& r) {
@@ -52,10 +53,12 @@ const QIcon* ApprovalPicture(const ListingPictures& p, const ListingRecord& r) {
 // outside the four gets neither.
 const QIcon* TypePicture(const ListingPictures& p, const QString& itemType, QString& code) {
   const QString type = itemType.trimmed();
-  if (type == QLatin1String("REQUISITION")) { code = QStringLiteral("REQ"); return &p.req; }
-  if (type == QLatin1String("PURCHASE ORDER")) { code = QStringLiteral("PO"); return &p.po; }
-  if (type == QLatin1String("QUOTE")) { code = QStringLiteral("QTE"); return &p.quote; }
-  if (type == QLatin1String("INVOICE")) { code = QStringLiteral("INV"); return &p.invoice; }
+  for (const ItemTypeInfo& t : ItemTypes()) {
+    if (type == t.text) {
+      code = t.listingCode;
+      return &p.types[t.code];
+    }
+  }
   code.clear();
   return nullptr;
 }

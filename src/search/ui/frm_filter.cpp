@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/text_compare.h"
-#include "mainwindow/ui/filter_lists.h"
+#include "search/ui/filter_lists.h"
 #include "mainwindow/ui/frm_main.h"
 
 namespace veltrane {

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/filter_lists.h"
+#include "search/ui/filter_lists.h"
 
 #include "common/process_state.h"
 #include "common/retry.h"

@@ -1,12 +1,12 @@
-#include "records/ui/attachment_ui.h"
+#include "editor/ui/attachment_ui.h"
 
 #include "attachments/ui/frm_attach.h"
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/retry.h"
 #include "editor/ui/frm_add.h"
 #include "mainwindow/ui/frm_main.h"
 #include "records/attachment_rows.h"
-#include "records/item_types.h"
 
 namespace veltrane {
 

@@ -1,4 +1,4 @@
-#include "records/ui/pick_list_ui.h"
+#include "editor/ui/pick_list_ui.h"
 
 #include "common/process_state.h"
 #include "common/retry.h"

@@ -1,4 +1,4 @@
-#include "records/ui/item_commands.h"
+#include "mainwindow/ui/item_commands.h"
 
 #include "common/activity_log.h"
 #include "common/process_state.h"
@@ -14,15 +14,6 @@ void ItemMissing(frmMain& main) {
   MsgBox(QStringLiteral("This item has already been deleted by another user."), MsgIcon::Information,
          QStringLiteral("Item Missing"));
   LoadListing(main);
-}
-
-// Runs one step after a completed delete; a failing step does not stop the next.
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace
@@ -43,27 +34,20 @@ void DeleteItem(frmMain& main, const QString& number, const RaiseAlerts& raiseAl
 
   FlexGrid* grid = main.MF1;
   const bool anyItem = grid->Rows() > 1;
-  Step([&] { grid->SetCol(0); });
+  grid->SetCol(0);
   if (anyItem) {
     // The row that now stands where the deleted one stood, moved up by one;
     // never the heading row.
-    const int target = qBound(1, noted - 1, grid->Rows() - 1);
-    Step([&] {
-      grid->SetRow(target);
-      main.MF1_SelChange();
-    });
+    grid->SetRow(qBound(1, noted - 1, grid->Rows() - 1));
+    main.MF1_SelChange();
   }
-  Step([&] {
-    if (raiseAlerts) raiseAlerts(2, number);
-  });
-  Step([&] {
-    if (anyItem) {
-      grid->setFocus();
-      main.MF1_Click();
-    } else {
-      main.ClearItemPane();
-    }
-  });
+  if (raiseAlerts) raiseAlerts(2, number);
+  if (anyItem) {
+    grid->setFocus();
+    main.MF1_Click();
+  } else {
+    main.ClearItemPane();
+  }
   ConfirmSuccess(QStringLiteral("Item successfully deleted."));
 }
 

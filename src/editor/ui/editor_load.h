@@ -26,4 +26,8 @@ void RecalcTotals(frmAdd& editor);
 // counter could not be advanced.
 bool AdvanceEditorCounter(frmAdd& editor, int typeCode);
 
+// Gives the type frame (Shape2) the border of the type, when the type has
+// one; other types leave the border as it is.
+void ShowTypeBorder(frmAdd& editor, int typeCode);
+
 }  // namespace veltrane

@@ -1,4 +1,4 @@
-#include "records/ui/frm_cust_number.h"
+#include "editor/ui/frm_cust_number.h"
 
 #include <QKeyEvent>
 #include <QPalette>

@@ -1,5 +1,6 @@
-#include "records/ui/editor_load.h"
+#include "editor/ui/editor_load.h"
 
+#include "common/main_db.h"
 #include "common/database.h"
 #include "common/process_state.h"
 #include "common/retry.h"
@@ -12,9 +13,6 @@
 
 namespace veltrane {
 namespace {
-
-const QColor kRequisitionBorder(0, 0, 200);
-const QColor kPurchaseOrderBorder(200, 0, 0);
 
 // Selects the entry equal to the stored value (any case); a value the list
 // no longer holds is appended and selected. An empty value selects nothing.
@@ -46,8 +44,7 @@ void FillEditor(frmAdd& w, const EditorItem& item, EditorLoadMode mode) {
   const int typeIndex = w.cboType->findText(choice.selected, Qt::MatchFixedString);
   if (typeIndex >= 0) w.SelectType(typeIndex);
   const QString shown = w.cboType->currentText().trimmed().toUpper();
-  if (shown == kRequisition) w.Shape2->SetBorderColor(kRequisitionBorder);
-  if (shown == kPurchaseOrder) w.Shape2->SetBorderColor(kPurchaseOrderBorder);
+  ShowTypeBorder(w, ItemTypeCodeOf(shown));
 
   if (!copy) w.lblNumber->setText(item.itemNumber);
 
@@ -174,6 +171,11 @@ bool AdvanceEditorCounter(frmAdd& editor, int typeCode) {
     editor.lblAllocatedNum->setText(assigned);
   }
   return ok;
+}
+
+void ShowTypeBorder(frmAdd& editor, int typeCode) {
+  const ItemTypeInfo* type = ItemTypeOfCode(typeCode);
+  if (type && type->editorBorder) editor.Shape2->SetBorderColor(QColor::fromRgb(*type->editorBorder));
 }
 
 }  // namespace veltrane
