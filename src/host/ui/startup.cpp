@@ -144,6 +144,12 @@ void UnloadStartupWindows() {
 void InstallUserInterfaceStarter() { SetUserInterfaceStarter(StartUserInterface); }
 
 void StartUserInterface() {
+  // The process ends through EndProgram only (closing the main window calls
+  // it). Qt would otherwise quit when the last window closes: during the
+  // start-up the wait window is a splash window, which does not count, so
+  // answering the first message box would end the program with its later
+  // messages unshown and the main window never opened.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   frmMain& w = MainWindow();
   if (Windows().started) {
     // The host asked again while the window is up: bring it forward.
