@@ -16,6 +16,7 @@
 
 #include "common/ui/qt_ui_service.h"
 #include "host/host_fixture.h"
+#include "host/startup_rules.h"
 #include "mainwindow/ui/frm_main.h"
 #include "support/qt_app.h"
 #include "support/test_env.h"
@@ -118,6 +119,66 @@ bool AnswerWindow(const QString& pattern, int timeoutMs = 20000) {
   return true;
 }
 
+// The program started as the host starts it, in a folder of its own with
+// its user folders there too.
+void Prepare(QProcess& program, const QString& work) {
+  ASSERT_TRUE(QDir().mkpath(work));
+  program.setWorkingDirectory(work);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", work);
+  env.insert("XDG_DATA_HOME", work + "/share");
+  env.insert("XDG_CONFIG_HOME", work + "/config");
+  env.insert("XDG_RUNTIME_DIR", work + "/run");
+  program.setProcessEnvironment(env);
+  QDir().mkpath(work + "/run");
+}
+
+// The id of a visible window of the program at least `minWidth` wide whose
+// title matches; empty when none appeared within the time.
+QString WaitForWindow(const QString& pattern, int minWidth, int timeoutMs = 30000) {
+  for (int waited = 0; waited < timeoutMs; waited += 200) {
+    for (const QString& id : Run("xdotool", {"search", "--onlyvisible", "--name", pattern}).split('\n')) {
+      if (id.isEmpty()) continue;
+      const QString geometry = Run("xdotool", {"getwindowgeometry", "--shell", id});
+      for (const QString& line : geometry.split('\n')) {
+        if (line.startsWith("WIDTH=") && line.mid(6).toInt() >= minWidth) return id;
+      }
+    }
+    QThread::msleep(200);
+  }
+  return {};
+}
+
+TEST(ProgramOnDisplay, AStartRunsToTheMainWindowAndARefusedSecondStartEndsNonZero) {
+  EnsureQtApp();
+  TempFolder temp;
+  const QString work = temp.File("work");
+  SampleOptions options;
+  options.itemsPerKind = 1;
+  const SampleEnvironment sample = CreateSampleEnvironment(temp.File("env"), options);
+
+  QProcess first;
+  Prepare(first, work);
+  first.start(QStringLiteral(VELTRANE_PROGRAM), {"--context", sample.contextFile});
+  ASSERT_TRUE(first.waitForStarted());
+  EXPECT_FALSE(WaitForWindow("^Veltrane", 700).isEmpty()) << "the main window never showed";
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  // The same user again: refused with its message, and not with status 0.
+  QProcess second;
+  Prepare(second, work);
+  second.start(QStringLiteral(VELTRANE_PROGRAM), {"--context", sample.contextFile});
+  ASSERT_TRUE(second.waitForStarted());
+  EXPECT_TRUE(AnswerWindow("^" + kSecondInstanceTitle + "$"));
+  ASSERT_TRUE(second.waitForFinished(20000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 1);
+
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.terminate();
+  first.waitForFinished(10000);
+}
+
 TEST(ProgramOnDisplay, ABadContextFileIsRefusedWithOneMessageBeforeAnyDatabase) {
   EnsureQtApp();
   TempFolder temp;
@@ -134,17 +195,11 @@ TEST(ProgramOnDisplay, ABadContextFileIsRefusedWithOneMessageBeforeAnyDatabase) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString work = temp.File(QString("work-%1").arg(c.name));
-    ASSERT_TRUE(QDir().mkpath(work));
     const QString context = temp.File(QString("%1.ini").arg(c.name));
     WriteFile(context, c.content);
 
     QProcess program;
-    program.setWorkingDirectory(work);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", work);
-    env.insert("XDG_DATA_HOME", work + "/share");
-    env.insert("XDG_CONFIG_HOME", work + "/config");
-    program.setProcessEnvironment(env);
+    Prepare(program, work);
     program.start(QStringLiteral(VELTRANE_PROGRAM), {"--context", context});
     ASSERT_TRUE(program.waitForStarted());
     EXPECT_TRUE(AnswerWindow("^Host Context$")) << "no message shown";
@@ -155,8 +210,9 @@ TEST(ProgramOnDisplay, ABadContextFileIsRefusedWithOneMessageBeforeAnyDatabase) 
     EXPECT_TRUE(said.contains(context)) << said.toStdString();
     EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
     // Nothing was created where the program ran, nor in its user folders.
-    EXPECT_TRUE(QDir(work).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        << QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(", ").toStdString();
+    const QStringList left = QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{"run"}) << left.join(", ").toStdString();
+    EXPECT_TRUE(QDir(work + "/run").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
   }
 }
 

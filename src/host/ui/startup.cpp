@@ -39,6 +39,8 @@ StartupWindows& Windows() {
 }
 
 constexpr int kGroupingDropHeightPx = 450;
+// The exit status of a refused start.
+constexpr int kStartRefused = 1;
 constexpr int kDefaultTreeFontSize = 8;
 
 QSize ScreenSize() {
@@ -53,7 +55,7 @@ void Paint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvent
 void Refuse(const QString& text, MsgIcon icon, const QString& title) {
   if (Windows().wait) Windows().wait->hide();
   MsgBox(text, icon, title);
-  EndProgram();
+  EndProgram(kStartRefused);
 }
 
 void UnderlineCell(FlexGrid& grid, int row, int col) {
