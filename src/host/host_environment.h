@@ -13,8 +13,10 @@
 //   [Secrets]   DatabasePassword=, HostLibraryToken=, OverrideKey=
 //   [AddIn zelnmoor.clsMain]  ProgramFolder=, DataFolder=   (one per installed add-in)
 //
-// Lines beginning with ";" or "#" are comments; values are taken after the
-// first "=" and trimmed. The file holds secrets: it is written readable by
+// A start needs [R_PATH] 1, 4 and 5, [R_USER] 2 and 14 (0, 1 or 2) and
+// [R_FLAG] 10 (MissingContextItems); the program refuses any other context
+// before it opens a database. Lines beginning with ";" or "#" are comments;
+// values are taken after the first "=" and trimmed. The file holds secrets: it is written readable by
 // its owner only, and nothing from [Secrets] is ever logged or shown.
 
 #include <QString>
