@@ -119,12 +119,22 @@ int main(int argc, char** argv) {
       return 0;
     }
 
+    SetUi(std::make_unique<QtUiService>());
     const QString contextFile = parser.isSet("context") ? parser.value("context") : DefaultContextFile();
-    HostEnvironment environment = ReadHostContext(contextFile);
+    HostEnvironment environment;
+    try {
+      // Checked before anything else: a context that lacks what a start
+      // needs would otherwise surface later as a database that is not found.
+      environment = ReadCheckedHostContext(contextFile);
+    } catch (const HostContextError& e) {
+      const QString text = QString::fromUtf8(e.what());
+      PrintError(text);
+      MsgBox(text, MsgIcon::Critical, QStringLiteral("Host Context"));
+      return 2;
+    }
     if (environment.programFolder.isEmpty()) environment.programFolder = QCoreApplication::applicationDirPath();
     InstallHostEnvironment(environment);
 
-    SetUi(std::make_unique<QtUiService>());
     InitScreenDpiFromScreen();
     // The windows were laid out for a narrow sans-serif face; the condensed
     // face keeps item numbers readable within the columns' widths.

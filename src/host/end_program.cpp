@@ -21,7 +21,7 @@ void AtEndProgram(std::function<void()> cleanup) { Cleanups().push_back(std::mov
 
 void SetEndProgramHandler(std::function<void()> handler) { Handler() = std::move(handler); }
 
-void EndProgram() {
+void EndProgram(int status) {
   for (const auto& cleanup : Cleanups()) {
     try {
       if (cleanup) cleanup();
@@ -35,7 +35,7 @@ void EndProgram() {
   // Every database operation has closed its connection already, so nothing
   // is left to flush but the standard streams.
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(status);
 }
 
 }  // namespace veltrane

@@ -11,7 +11,10 @@
 
 namespace veltrane {
 
-void EndProgram();
+// `status` is the process's exit status: 0 for an end the user or the host
+// asked for, non-zero for a start that was refused, so that whoever started
+// the program can tell the two apart.
+void EndProgram(int status = 0);
 
 // Work that must happen before the process goes (releasing the single-
 // instance lock); runs in the order registered, failures ignored.

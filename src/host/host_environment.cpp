@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <map>
 
@@ -46,14 +47,22 @@ HostEnvironment ReadHostContext(const QString& file) {
   if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
     throw HostContextError(("Cannot read the host context file '" + file + "'.").toStdString());
   }
+  const QByteArray bytes = in.readAll();
+  // A text file has no NUL bytes and decodes as UTF-8; anything else (a
+  // database, an image, a file of random bytes given by mistake) would be
+  // read as a few stray keys.
+  QStringDecoder decode(QStringDecoder::Utf8);
+  const QString content = decode(bytes);
+  if (bytes.contains('\0') || decode.hasError()) {
+    throw HostContextError(("The host context file '" + file + "' cannot be used: it is not a text file.").toStdString());
+  }
   // Sections and keys are found without regard to case; an add-in's
   // section keeps its name as written, for its program id.
   std::map<QString, Section> sections;
   std::map<QString, QString> writtenNames;
   QString current;
-  QTextStream text(&in);
-  while (!text.atEnd()) {
-    const QString line = text.readLine().trimmed();
+  for (const QString& raw : content.split('\n')) {
+    const QString line = raw.trimmed();
     if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
     if (line.startsWith('[') && line.endsWith(']')) {
       const QString name = line.mid(1, line.size() - 2).trimmed();
@@ -83,6 +92,43 @@ HostEnvironment ReadHostContext(const QString& file) {
     addIn.programFolder = FolderPath(Value(section, "ProgramFolder"));
     addIn.dataFolder = FolderPath(Value(section, "DataFolder"));
     if (!addIn.progId.isEmpty()) env.addIns.push_back(addIn);
+  }
+  return env;
+}
+
+QStringList MissingContextItems(const HostEnvironment& env) {
+  struct Needed {
+    const char* section;
+    const QStringList* items;
+    int position;
+    const char* meaning;
+  };
+  const Needed needed[] = {
+      {"R_PATH", &env.paths, 1, "the host's system data folder"},
+      {"R_PATH", &env.paths, 4, "the host's log folder"},
+      {"R_PATH", &env.paths, 5, "the host's user data folder"},
+      {"R_USER", &env.user, 2, "the user's name"},
+      {"R_USER", &env.user, 14, "the user's access level: 0, 1 or 2"},
+      {"R_FLAG", &env.flags, 10, "the user's date format"},
+  };
+  QStringList missing;
+  for (const Needed& n : needed) {
+    const QString value = n.position <= n.items->size() ? n.items->at(n.position - 1).trimmed() : QString();
+    const bool isAccessLevel = n.items == &env.user && n.position == 14;
+    const bool valid = isAccessLevel ? (value == "0" || value == "1" || value == "2") : !value.isEmpty();
+    if (!valid) {
+      missing << QStringLiteral("[%1] %2 (%3)").arg(QLatin1String(n.section)).arg(n.position).arg(QLatin1String(n.meaning));
+    }
+  }
+  return missing;
+}
+
+HostEnvironment ReadCheckedHostContext(const QString& file) {
+  HostEnvironment env = ReadHostContext(file);
+  const QStringList missing = MissingContextItems(env);
+  if (!missing.isEmpty()) {
+    throw HostContextError(("The host context file '" + file + "' cannot be used: it lacks " + missing.join(", ") + ".")
+                               .toStdString());
   }
   return env;
 }

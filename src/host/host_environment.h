@@ -13,8 +13,10 @@
 //   [Secrets]   DatabasePassword=, HostLibraryToken=, OverrideKey=
 //   [AddIn zelnmoor.clsMain]  ProgramFolder=, DataFolder=   (one per installed add-in)
 //
-// Lines beginning with ";" or "#" are comments; values are taken after the
-// first "=" and trimmed. The file holds secrets: it is written readable by
+// A start needs [R_PATH] 1, 4 and 5, [R_USER] 2 and 14 (0, 1 or 2) and
+// [R_FLAG] 10 (MissingContextItems); the program refuses any other context
+// before it opens a database. Lines beginning with ";" or "#" are comments;
+// values are taken after the first "=" and trimmed. The file holds secrets: it is written readable by
 // its owner only, and nothing from [Secrets] is ever logged or shown.
 
 #include <QString>
@@ -43,8 +45,19 @@ struct HostContextError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads a context file; throws HostContextError when it cannot be read.
+// Reads a context file; throws HostContextError when it cannot be read or is
+// not a text file. What it holds is not checked (CheckHostContext does).
 HostEnvironment ReadHostContext(const QString& file);
+
+// The items a start needs that the environment lacks, each named by its
+// section and position with what it stands for ("[R_USER] 14 (the user's
+// access level: 0, 1 or 2)"); empty when nothing is missing. The program
+// folder may be left out (the program's own folder is taken then).
+QStringList MissingContextItems(const HostEnvironment& environment);
+
+// Reads a context file and checks it: throws HostContextError with one
+// message that names the file and everything missing.
+HostEnvironment ReadCheckedHostContext(const QString& file);
 // Writes a context file (owner-only permissions); throws HostContextError.
 void WriteHostContext(const QString& file, const HostEnvironment& environment);
 

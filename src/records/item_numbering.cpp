@@ -1,5 +1,8 @@
 #include "records/item_numbering.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
@@ -18,7 +21,39 @@ bool NumberTaken(Database& db, const QString& number) {
   return db.Query("SELECT ItemNumber FROM Header WHERE ItemNumber = ? LIMIT 1", {number.trimmed().toUpper()}).Next();
 }
 
-bool IncrementCounter(int typeCode, const QString& code, const QString& number, QString* assigned) {
+// The first number at or above `digits` that no item of any type has, with
+// the prefix in front; `digits` is moved up to it.
+QString FirstFreeNumber(Database& db, const QString& prefix, double& digits) {
+  QString number = prefix + CounterText(digits);
+  while (NumberTaken(db, number)) {
+    digits += 1;
+    number = prefix + CounterText(digits);
+  }
+  return number;
+}
+
+QString ReadPrefix(Database& db, const QString& prefixField) {
+  return db.Scalar("SELECT COALESCE(" + prefixField + ", '') FROM Prefixes LIMIT 1").toString().trimmed();
+}
+
+// The counter's value, or nullopt when Counters has no row.
+std::optional<double> ReadCounterValue(Database& db, const QString& counterField) {
+  const QVariant stored = db.Scalar("SELECT COALESCE(" + counterField + ", '') FROM Counters LIMIT 1");
+  if (!stored.isValid()) return std::nullopt;
+  return Val(stored.toString().trimmed());
+}
+
+// The advance. The number given is checked against the counter as it
+// stands inside this unit, not as it stood when the number was proposed:
+// a number below the counter has been handed out since (possibly to a
+// document not written yet), so the first free number at or above the
+// counter is taken instead, and the counter moves to one past the number
+// taken. Numbers are thus used in counter order by however many users
+// save at once, and none is skipped.
+// With `take`, the number given is ignored and the first free number at or
+// above the counter is taken; NumberWasBumped is left clear then.
+bool IncrementCounter(int typeCode, const QString& code, const QString& number, QString* assigned,
+                      bool take = false) {
   const QString counterField = CounterFieldOf(typeCode);
   const QString prefixField = PrefixFieldOf(typeCode);
   bool counterRow = false;
@@ -34,30 +69,30 @@ bool IncrementCounter(int typeCode, const QString& code, const QString& number, 
 
     Database db = OpenMainDb();
     Transaction unit(db);
-    const QVariant stored = db.Scalar("SELECT COALESCE(" + counterField + ", '') FROM Counters LIMIT 1");
-    if (!stored.isValid()) return;
+    const std::optional<double> found = ReadCounterValue(db, counterField);
+    if (!found) return;
     counterRow = true;
-    const double found = Val(stored.toString().trimmed());
-    db.Execute("UPDATE Counters SET " + counterField + " = ?", {CounterText(found + 1)});
-
-    if (!result.isEmpty()) {
-      const QString prefix =
-          db.Scalar("SELECT COALESCE(" + prefixField + ", '') FROM Prefixes LIMIT 1").toString().trimmed();
-      // A number below the counter has been handed out since it was
-      // proposed, possibly to a document not written yet: move up to the
-      // counter.
-      if (result.startsWith(prefix, Qt::CaseInsensitive) && Val(result.mid(prefix.size()).trimmed()) < found) {
-        result = prefix + CounterText(found);
-        bumped = true;
-      }
+    double taken = *found;
+    if (take) {
+      result = FirstFreeNumber(db, ReadPrefix(db, prefixField), taken);
+    } else if (!result.isEmpty()) {
+      const QString prefix = ReadPrefix(db, prefixField);
+      const bool ours = result.startsWith(prefix, Qt::CaseInsensitive);
+      const double digits = ours ? Val(result.mid(prefix.size()).trimmed()) : *found;
       // Any item's number blocks it, whatever its type: numbers are unique
       // across all types, also when two types share a prefix.
-      while (NumberTaken(db, result)) {
-        const QString digits = result.mid(prefix.size()).trimmed();
-        result = prefix + CounterText(Val(digits) + 1);
+      if (!ours && !NumberTaken(db, result)) {
+        // A number of another prefix (changed by the administrator since
+        // the proposal) that is still free stays as it is.
+      } else if (digits < *found || NumberTaken(db, result)) {
+        taken = std::max(digits, *found);
+        result = FirstFreeNumber(db, prefix, taken);
         bumped = true;
+      } else {
+        taken = digits;
       }
     }
+    db.Execute("UPDATE Counters SET " + counterField + " = ?", {CounterText(taken + 1)});
     unit.Commit();
   });
   if (!ok || !counterRow) return false;
@@ -93,23 +128,31 @@ QString GetNumberPrefix(int typeCode) {
 
 QString GetNextNumber(int typeCode) {
   if (typeCode < 0 || typeCode > 3) return {};
-  QString candidate = ReadCounter(typeCode);
+  const QString candidate = ReadCounter(typeCode);
   if (candidate.isEmpty()) return {};
+  if (!ItemNumberExists(typeCode, candidate, NumberForm::Digits)) return candidate;
   if (typeCode != kTypeRequisition && typeCode != kTypePurchaseOrder) {
     // Quote and invoice counters never move, so a value in use has no way on.
-    return ItemNumberExists(typeCode, candidate, NumberForm::Digits) ? QString() : candidate;
+    return {};
   }
-  while (ItemNumberExists(typeCode, candidate, NumberForm::Digits)) {
-    const bool advanced = typeCode == kTypeRequisition ? IncrementReqCounter(QString())
-                                                       : IncrementPOCounter(QString());
-    if (!advanced) return {};
-    const QString next = ReadCounter(typeCode);
-    // The counter must have moved past the number in use; anything else
-    // (unreadable, lowered by the administrator meanwhile) ends the proposal.
-    if (next.isEmpty() || Val(next) <= Val(candidate)) return {};
-    candidate = next;
-  }
-  return candidate;
+  // The counter's value is taken: move the counter up to the first free
+  // number, found from the counter as it stands inside one unit, so that a
+  // number another user takes meanwhile is neither proposed nor skipped.
+  QString proposal;
+  RetryRead(typeCode == kTypeRequisition ? "RM157" : "RM158", "Retrieval Error", [&] {
+    proposal.clear();
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    const QString counterField = CounterFieldOf(typeCode);
+    const std::optional<double> found = ReadCounterValue(db, counterField);
+    if (!found) return;
+    double digits = *found;
+    FirstFreeNumber(db, ReadPrefix(db, PrefixFieldOf(typeCode)), digits);
+    if (digits > *found) db.Execute("UPDATE Counters SET " + counterField + " = ?", {CounterText(digits)});
+    unit.Commit();
+    proposal = CounterText(digits);
+  });
+  return proposal;
 }
 
 bool IncrementReqCounter(const QString& number, QString* assigned) {
@@ -121,24 +164,10 @@ bool IncrementPOCounter(const QString& number, QString* assigned) {
 }
 
 QString TakeNextNumber(int typeCode) {
-  if (typeCode != kTypeRequisition && typeCode != kTypePurchaseOrder) return {};
-  QString assigned;
-  bool committed = false;
-  TryOnce([&] {
-    // Holds the write lock from the proposal to the advance: the number
-    // proposed is still free when the counter moves past it.
-    Database db = OpenMainDb();
-    Transaction unit(db);
-    const QString digits = GetNextNumber(typeCode);
-    if (digits.isEmpty()) return;
-    const QString number = GetNumberPrefix(typeCode).trimmed() + digits;
-    const bool advanced = typeCode == kTypeRequisition ? IncrementReqCounter(number, &assigned)
-                                                       : IncrementPOCounter(number, &assigned);
-    if (!advanced) return;
-    unit.Commit();
-    committed = true;
-  });
-  return committed ? assigned : QString();
+  QString number;
+  if (typeCode == kTypeRequisition && IncrementCounter(typeCode, "RM157", {}, &number, true)) return number;
+  if (typeCode == kTypePurchaseOrder && IncrementCounter(typeCode, "RM158", {}, &number, true)) return number;
+  return {};
 }
 
 bool ItemNumberExists(int typeCode, const QString& number, NumberForm form) {

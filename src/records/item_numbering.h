@@ -4,12 +4,14 @@
 //
 // A proposal (GetNextNumber) reserves nothing; the counter moves when an item
 // is saved under the proposed number, a requisition is approved, or an
-// automatic or split document is made (IncrementReqCounter/IncrementPOCounter).
-// The advance reads, tests and writes inside one unit of work (BEGIN
-// IMMEDIATE), so two users never advance from the same value. A save under a
-// proposal must advance and insert the item in one unit of work (open a
-// Transaction on the main database first): the test that the number is free
-// and the row that takes it are then committed together.
+// automatic or split document is made (IncrementReqCounter/IncrementPOCounter,
+// TakeNextNumber). Each advance reads, tests and writes inside one unit of
+// work (BEGIN IMMEDIATE) and works from the counter as it stands then, not as
+// it stood at the proposal: numbers are used in counter order however many
+// users save at once, with no number skipped. A save under a proposal must
+// advance and insert the item in one unit of work (open a Transaction on the
+// main database first): the test that the number is free and the row that
+// takes it are then committed together.
 
 #include <QString>
 
@@ -20,28 +22,31 @@ namespace veltrane {
 QString GetNumberPrefix(int typeCode);
 
 // The digits of the next number of the type that no item of any type has,
-// without the prefix; moves the stored counter up past numbers in use (types
-// 0 and 1). Empty when the counter cannot be read or advanced, and for a
-// quote or invoice whose counter value is taken (their counters never move).
-// Reports nothing.
+// without the prefix: the first free number at or above the stored counter,
+// to which the counter is moved up (types 0 and 1). Empty when the counter
+// cannot be read or moved, and for a quote or invoice whose counter value is
+// taken (their counters never move). Reports nothing but a failed move
+// (RM157 / RM158, after the retries).
 QString GetNextNumber(int typeCode);
 
-// Advances the requisition (or purchase-order) counter by one. When `number`
-// is not empty and has been handed out meanwhile (its digits are below the
-// counter found, or an item already has it), it moves on: to the counter
-// value, then past every number in use (prefix + digits + 1, again and
-// again); NumberWasBumped is set and `assigned` receives the new number.
-// Otherwise `assigned` receives the trimmed number unchanged. false when Counters has no row, or
-// after the retries (RM157 / RM158, reported); nothing is written then.
+// Advances the requisition (or purchase-order) counter. An empty `number`
+// moves it on by one. Otherwise, when `number` has been handed out meanwhile
+// (its digits are below the counter found, or an item already has it), it
+// becomes the first number at or above the counter that no item has;
+// NumberWasBumped is set then. `assigned` receives the number (the trimmed
+// one given when it was free) and the counter moves to one past it. false
+// when Counters has no row, or after the retries (RM157 / RM158, reported);
+// nothing is written then.
 bool IncrementReqCounter(const QString& number, QString* assigned = nullptr);
 bool IncrementPOCounter(const QString& number, QString* assigned = nullptr);
 
 // For callers that draw a number for a document they write at once
 // (approval's conversion, automatic documents, splits): the type's prefix
-// and next free number, with the counter advanced past it (types 0 and 1).
-// Proposal and advance are one unit of work, so no other user draws the
-// same number, and a save under an older proposal moves past it even before
-// the document is written. Empty when no number could be drawn (nothing is
+// and first free number at or above the counter, with the counter advanced
+// past it (types 0 and 1). Finding and advancing are one unit of work, so no
+// other user draws the same number, and a save under an older proposal
+// moves past it even before the document is written. Empty when no number
+// could be drawn (reported under RM157 / RM158 after the retries; nothing is
 // advanced then).
 QString TakeNextNumber(int typeCode);
 

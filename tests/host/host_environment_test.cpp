@@ -71,6 +71,78 @@ TEST_F(HostEnvironmentTest, AHandWrittenContextIsReadWithoutRegardToCase) {
   EXPECT_THROW(ReadHostContext(Temp("missing.ini")), HostContextError);
 }
 
+TEST_F(HostEnvironmentTest, AContextThatLacksWhatAStartNeedsIsRefusedWithOneMessage) {
+  const QByteArray complete =
+      "[Program]\nFolder=/opt/v\n"
+      "[R_PATH]\n1=/h/sys\n4=/h/log\n5=/h/user\n"
+      "[R_USER]\n2=Ruth Baker\n14=1\n"
+      "[R_FLAG]\n10=MM/DD/YYYY\n";
+  const QStringList everything = {"[R_PATH] 1", "[R_PATH] 4", "[R_PATH] 5",
+                                  "[R_USER] 2", "[R_USER] 14", "[R_FLAG] 10"};
+  struct Case {
+    const char* name;
+    QByteArray content;
+    QStringList named;  // what the message must name; empty: accepted
+  };
+  QByteArray randomBytes;
+  for (int i = 0; i < 512; ++i) randomBytes.append(static_cast<char>((i * 7919 + 13) % 256));
+  const Case cases[] = {
+      {"complete", complete, {}},
+      {"complete, Windows line ends", QByteArray(complete).replace("\n", "\r\n"), {}},
+      {"empty", "", everything},
+      {"blank lines and comments only", "\n; nothing\n# here\n\n", everything},
+      {"random bytes", randomBytes, {"not a text file"}},
+      {"a database file", QByteArray("SQLite format 3\0\x10\0\x01\x01", 20) + complete, {"not a text file"}},
+      {"text that is not UTF-8", "[R_USER]\n2=M\xfcller\n", {"not a text file"}},
+      {"program section only", "[Program]\nFolder=/opt/v\n", everything},
+      {"no R_FLAG section", QByteArray(complete).replace("[R_FLAG]\n10=MM/DD/YYYY\n", ""), {"[R_FLAG] 10"}},
+      {"sections without the items", "[R_PATH]\n2=/h/rem\n[R_USER]\n1=rb\n[R_FLAG]\n9=0\n", everything},
+      {"blank values", QByteArray(complete).replace("=/h/log", "=  ").replace("=Ruth Baker", "="),
+       {"[R_PATH] 4", "[R_USER] 2"}},
+      {"access level out of range", QByteArray(complete).replace("14=1", "14=5"), {"[R_USER] 14"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = Temp(QString("context %1.ini").arg(c.name));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.content);
+    f.close();
+    if (c.named.isEmpty()) {
+      const HostEnvironment env = ReadCheckedHostContext(file);
+      EXPECT_EQ(env.user[1], "Ruth Baker");
+      EXPECT_EQ(env.flags[9], "MM/DD/YYYY");
+      continue;
+    }
+    try {
+      ReadCheckedHostContext(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const HostContextError& e) {
+      const QString message = QString::fromUtf8(e.what());
+      EXPECT_TRUE(message.contains(file)) << message.toStdString();
+      for (const QString& item : c.named) EXPECT_TRUE(message.contains(item)) << message.toStdString();
+      // Nothing it has is reported as missing.
+      for (const QString& item : everything) {
+        if (c.named.contains(item)) continue;
+        EXPECT_FALSE(message.contains(item)) << message.toStdString();
+      }
+    }
+  }
+  try {
+    ReadCheckedHostContext(Temp("missing.ini"));
+    ADD_FAILURE() << "a missing file was accepted";
+  } catch (const HostContextError& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(Temp("missing.ini")));
+  }
+}
+
+TEST_F(HostEnvironmentTest, EverySampleContextHasWhatAStartNeeds) {
+  const SampleEnvironment sample = MakeSample();
+  for (const QString& file : {sample.contextFile, sample.regularContextFile, sample.readOnlyContextFile}) {
+    EXPECT_EQ(MissingContextItems(ReadHostContext(file)), QStringList()) << file.toStdString();
+  }
+}
+
 TEST_F(HostEnvironmentTest, OnlyInstalledAddInsCanBeCreated) {
   HostEnvironment env;
   env.programFolder = "/opt/v";

@@ -400,12 +400,12 @@ TEST_F(SettingsTest, FoldersComeFromTheLocatorTheSiteOrTheSecondLocale) {
 
 TEST_F(SettingsTest, SuperUsersAndTheRoleOverride) {
   Exec(SettingsDb(), "INSERT INTO SUser (Suser) VALUES ('  LIN CHEN ')");
-  Exec(SettingsDb(), "INSERT INTO SUser (Suser) VALUES ('JIM MORRIS')");
+  Exec(SettingsDb(), "INSERT INTO SUser (Suser) VALUES ('JONAS MERROW')");
   Exec(SettingsDb(), "INSERT INTO Overrides (Name, ORType) VALUES ('LIN CHEN', '2')");
   State().UserName = " Lin Chen ";
   ScriptedUiScope ui;
   AdminSettings a = LoadSettingsData(true).admin;
-  EXPECT_EQ(a.List2, QStringList({"LIN CHEN", "JIM MORRIS"}));
+  EXPECT_EQ(a.List2, QStringList({"LIN CHEN", "JONAS MERROW"}));
   EXPECT_EQ(a.Label20, "2");
   EXPECT_EQ(State().IsSuperUser, -1);
   EXPECT_EQ(State().UserRoleOverride, 2);
@@ -445,7 +445,7 @@ TEST_F(SettingsTest, SavingWritesTheWindowsValues) {
   a.Check[19] = 1;
   a.chkPostAll = 0;
   a.Check[21] = 1;
-  a.List2 = {" jim morris ", "Lin Chen"};
+  a.List2 = {" jonas merrow ", "Lin Chen"};
   ScriptedUiScope ui;
   ui->ExpectMsgBox(MsgResult::OK, "Parameters successfully updated.", "Success");
   ASSERT_TRUE(SaveAdminSettingsData(a));
@@ -464,7 +464,7 @@ TEST_F(SettingsTest, SavingWritesTheWindowsValues) {
   EXPECT_EQ(settings.Scalar("SELECT Value FROM eKeys WHERE Variable = 'POSTALL'").toString(), "0");
   EXPECT_EQ(settings.Scalar("SELECT Value FROM eKeys WHERE Variable = 'REGALLOWREQ'").toString(), "1");
   EXPECT_EQ(settings.Scalar("SELECT group_concat(Suser, ',') FROM (SELECT Suser FROM SUser ORDER BY rowid)").toString(),
-            "JIM MORRIS,LIN CHEN");
+            "JONAS MERROW,LIN CHEN");
   EXPECT_TRUE(ActivityLog().contains("Saved administrator settings. (Veltrane)"));
 }
 
@@ -503,7 +503,7 @@ TEST_F(SettingsTest, AFailedSaveChangesNoSetting) {
   a.Text1 = Temp("data");
   a.Text2 = Temp("backup");
   a.Check[4] = 1;
-  a.List2 = {"JIM MORRIS"};
+  a.List2 = {"JONAS MERROW"};
   const QString before = Snapshot(SettingsDb());
   auto recording = std::make_unique<RecordingUi>();
   RecordingUi* ui = recording.get();

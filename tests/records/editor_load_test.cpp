@@ -260,9 +260,13 @@ TEST_F(EditorLoad, ABumpedNumberReachesTheEditorsLabels) {
   EXPECT_EQ(editor.lblNumber->text().toStdString(), "RQ0000006");
   EXPECT_EQ(editor.lblAllocatedNum->text().toStdString(), "RQ0000006");
   EXPECT_NE(State().NumberWasBumped, 0);
-  EXPECT_EQ(Counter("ReqCounter"), "0000006");
+  EXPECT_EQ(Counter("ReqCounter"), "0000007");
 
-  ASSERT_TRUE(AdvanceEditorCounter(editor, kTypeRequisition));  // RQ0000006 is free: kept
+  // The save's unit was rolled back (the counter stands where it did): the
+  // number shown is free now and kept, and the flag is cleared.
+  SetCounter("ReqCounter", "6");
+  ASSERT_TRUE(AdvanceEditorCounter(editor, kTypeRequisition));
   EXPECT_EQ(editor.lblNumber->text().toStdString(), "RQ0000006");
   EXPECT_EQ(State().NumberWasBumped, 0);
+  EXPECT_EQ(Counter("ReqCounter"), "0000007");
 }

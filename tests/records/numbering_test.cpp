@@ -59,9 +59,8 @@ TEST_F(Numbering, ANumberTakenBeforeTheSaveIsBumpedPastEveryTakenNumber) {
   struct Case {
     const char* name;
     bool otherUserAdvancedCounter;  // the other saves moved the counter to 8
-    const char* counterAfter;
   };
-  for (const Case c : {Case{"rows only", false, "0000006"}, Case{"rows and counter", true, "0000009"}}) {
+  for (const Case c : {Case{"rows only", false}, Case{"rows and counter", true}}) {
     SCOPED_TRACE(c.name);
     Exec("DELETE FROM Header");
     SetCounter("ReqCounter", c.otherUserAdvancedCounter ? "0000008" : "5");
@@ -76,7 +75,9 @@ TEST_F(Numbering, ANumberTakenBeforeTheSaveIsBumpedPastEveryTakenNumber) {
     ASSERT_TRUE(IncrementReqCounter(proposal, &assigned));
     EXPECT_EQ(assigned, "RQ0000008");
     EXPECT_NE(State().NumberWasBumped, 0);
-    EXPECT_EQ(Counter("ReqCounter"), c.counterAfter);
+    // The counter moves to one past the number taken, never leaving a
+    // number behind it that a later proposal would have to skip.
+    EXPECT_EQ(Counter("ReqCounter"), "0000009");
     // The next advance starts with the flag cleared.
     ASSERT_TRUE(IncrementReqCounter(QString()));
     EXPECT_EQ(State().NumberWasBumped, 0);
@@ -94,6 +95,55 @@ TEST_F(Numbering, AProposalDrawnByAnotherUserMeanwhileIsBumpedBeforeItIsWritten)
   EXPECT_EQ(assigned, "PO0000006");
   EXPECT_NE(State().NumberWasBumped, 0);
   EXPECT_EQ(Counter("POCounter"), "0000007");
+}
+
+TEST_F(Numbering, TheAdvanceTakesTheFirstFreeNumberFromTheCounterAsItStandsNow) {
+  struct Case {
+    const char* name;
+    const char* counter;               // as stored when the save runs
+    std::vector<const char*> taken;    // numbers items have by then
+    const char* proposal;              // as proposed earlier
+    const char* assigned;
+    const char* counterAfter;
+    bool bumped;
+  };
+  const Case cases[] = {
+      {"free proposal at the counter", "5", {}, "RQ0000005", "RQ0000005", "0000006", false},
+      {"stale proposal, counter moved on", "9", {"RQ0000005"}, "RQ0000005", "RQ0000009", "0000010", true},
+      // Taken numbers below the counter are not looked at again.
+      {"counter value taken by a typed number", "7", {"RQ0000007", "RQ0000008"}, "RQ0000006", "RQ0000009",
+       "0000010", true},
+      // The administrator lowered the counter after the proposal was shown.
+      {"proposal above the counter, free", "3", {}, "RQ0000006", "RQ0000006", "0000007", false},
+      {"proposal of an old prefix, free", "4", {}, "ZZ0000001", "ZZ0000001", "0000005", false},
+      {"proposal of an old prefix, taken", "4", {"ZZ0000001"}, "ZZ0000001", "RQ0000004", "0000005", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec("DELETE FROM Header");
+    SetCounter("ReqCounter", c.counter);
+    for (const char* n : c.taken) AddItem("REQUISITION", n);
+    QString assigned;
+    ASSERT_TRUE(IncrementReqCounter(c.proposal, &assigned));
+    EXPECT_EQ(assigned, c.assigned);
+    EXPECT_EQ(Counter("ReqCounter"), c.counterAfter);
+    EXPECT_EQ(State().NumberWasBumped != 0, c.bumped);
+  }
+}
+
+TEST_F(Numbering, ADrawnNumberIsTheFirstFreeOneAndBumpsNothing) {
+  SetCounter("ReqCounter", "5");
+  AddItem("PURCHASE ORDER", "RQ0000005");  // any type's number blocks it
+  AddItem("REQUISITION", "RQ0000006");
+  State().NumberWasBumped = 1;  // left from an earlier save
+  EXPECT_EQ(TakeNextNumber(kTypeRequisition), "RQ0000007");
+  EXPECT_EQ(Counter("ReqCounter"), "0000008");
+  EXPECT_EQ(State().NumberWasBumped, 0);
+  EXPECT_EQ(TakeNextNumber(kTypeRequisition), "RQ0000008");
+  // Quote and invoice counters never move: nothing is drawn for them.
+  EXPECT_EQ(TakeNextNumber(kTypeQuote), "");
+  EXPECT_EQ(TakeNextNumber(kTypeInvoice), "");
+  EXPECT_TRUE(ui->Asked().empty());
 }
 
 TEST_F(Numbering, WithoutACountersRowNothingIsProposedOrAdvanced) {
@@ -131,7 +181,7 @@ TEST_F(Numbering, ARetriedAdvanceMovesTheCounterOnce) {
   ASSERT_TRUE(IncrementReqCounter("RQ0000005", &assigned));
   EXPECT_TRUE(faults::Fired());
   EXPECT_EQ(assigned, "RQ0000006");
-  EXPECT_EQ(Counter("ReqCounter"), "0000006");
+  EXPECT_EQ(Counter("ReqCounter"), "0000007");
 }
 
 TEST_F(Numbering, AFailedAdvanceLeavesTheDatabaseAsItWas) {
@@ -144,7 +194,7 @@ TEST_F(Numbering, AFailedAdvanceLeavesTheDatabaseAsItWas) {
               EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;
               EXPECT_EQ(State().NumberWasBumped, 0) << "fault point " << n;
             });
-  EXPECT_EQ(Counter("POCounter"), "0000006");
+  EXPECT_EQ(Counter("POCounter"), "0000007");
 }
 
 TEST_F(Numbering, LookupsCompareWholeNumbersAnyCase) {
@@ -175,73 +225,135 @@ TEST_F(Numbering, UnreadableDatabaseReportsNothing) {
 // --- Two users drawing at once ------------------------------------------------
 //
 // The parent starts two copies of this test program; each child draws
-// numbers the two ways the program does: a save under a proposal made
-// before (advance and insert in one unit of work, as the editor's save
-// does), and a number drawn on its own and written afterwards. The unique index on ItemNumber is dropped first, so only
-// the numbering itself can keep the numbers apart.
+// numbers the way it is told. The unique index on ItemNumber is dropped
+// first, so only the numbering itself can keep the numbers apart.
 
 namespace {
 constexpr int kDrawsPerChild = 150;
+constexpr int kSavesPerChild = 200;
 const char* const kChildFolderVar = "VELTRANE_NUMBERING_CHILD_FOLDER";
-}  // namespace
 
-TEST(NumberingChild, DrawNumbers) {
+// Sets a child up on the parent's data folder; false when not run as a child.
+bool StartChild() {
   const QString folder = qEnvironmentVariable(kChildFolderVar);
-  if (folder.isEmpty()) GTEST_SKIP() << "runs as a child of TwoProcessesNeverDrawTheSameNumber";
+  if (folder.isEmpty()) return false;
   ResetProcessState();
   State().ActivePath = folder;
   State().HostLogPath = folder;
   State().RetryLimit = 50;
-  ScriptedUiScope ui;  // any prompt fails the child
+  return true;
+}
+
+void SignalReady() {
   std::fputs("ready\n", stderr);
   std::fflush(stderr);
+}
+
+// The editor's save of a new item: a proposal made when the type was chosen,
+// then the advance and the insert in one unit of work.
+QString SaveLikeTheEditor() {
+  const QString proposal = GetNumberPrefix(0) + GetNextNumber(0);
+  Database db = OpenMainDb();
+  Transaction unit(db);
+  QString number;
+  if (!IncrementReqCounter(proposal, &number)) return {};
+  db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('REQUISITION', ?)", {number});
+  unit.Commit();
+  return number;
+}
+}  // namespace
+
+TEST(NumberingChild, DrawNumbers) {
+  if (!StartChild()) GTEST_SKIP() << "runs as a child of TwoProcessesNeverDrawTheSameNumber";
+  ScriptedUiScope ui;  // any prompt fails the child
+  SignalReady();
   for (int i = 0; i < kDrawsPerChild; ++i) {
-    Database db = OpenMainDb();
-    QString number;
     if (i % 2 == 0) {
-      const QString proposal = GetNumberPrefix(0) + GetNextNumber(0);
-      Transaction unit(db);
-      ASSERT_TRUE(IncrementReqCounter(proposal, &number));
-      db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('REQUISITION', ?)", {number});
-      unit.Commit();
+      ASSERT_FALSE(SaveLikeTheEditor().isEmpty());
     } else {
       // Drawn on its own and written afterwards: the draw alone must keep
       // the numbers apart.
-      number = TakeNextNumber(0);
+      const QString number = TakeNextNumber(0);
       ASSERT_FALSE(number.isEmpty());
+      Database db = OpenMainDb();
       db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('REQUISITION', ?)", {number});
     }
   }
 }
 
-TEST_F(Numbering, TwoProcessesNeverDrawTheSameNumber) {
-  EnsureQtApp();
-  Exec("DROP INDEX HeaderItemNumber");
-  const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kChildFolderVar, DataFolder());
-  // Both children start drawing while this connection holds the write
-  // lock, so that their draws overlap from the first one on.
-  Database gate = Database::OpenSeparate(MainDb());
-  auto hold = std::make_unique<Transaction>(gate);
-  QProcess children[2];
-  for (QProcess& child : children) {
-    child.setProcessEnvironment(env);
-    child.setReadChannel(QProcess::StandardError);
-    child.start(self, {"--gtest_filter=NumberingChild.DrawNumbers"});
-    ASSERT_TRUE(child.waitForStarted());
+TEST(NumberingChild, SaveLikeTheEditor) {
+  if (!StartChild()) GTEST_SKIP() << "runs as a child of TwoUsersSavingLeaveNoGap";
+  ScriptedUiScope ui;
+  SignalReady();
+  for (int i = 0; i < kSavesPerChild; ++i) ASSERT_FALSE(SaveLikeTheEditor().isEmpty());
+}
+
+namespace {
+class TwoUsers : public Numbering {
+ protected:
+  // Runs two children on this data folder with the given test filter. Both
+  // start while this connection holds the write lock, so that their work
+  // overlaps from the first step on.
+  void RunChildren(const char* filter) {
+    EnsureQtApp();
+    Exec("DROP INDEX HeaderItemNumber");
+    const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildFolderVar, DataFolder());
+    Database gate = Database::OpenSeparate(MainDb());
+    auto hold = std::make_unique<Transaction>(gate);
+    QProcess children[2];
+    for (QProcess& child : children) {
+      child.setProcessEnvironment(env);
+      child.setReadChannel(QProcess::StandardError);
+      child.start(self, {QStringLiteral("--gtest_filter=") + filter});
+      ASSERT_TRUE(child.waitForStarted());
+    }
+    for (QProcess& child : children) {
+      while (!child.canReadLine()) ASSERT_TRUE(child.waitForReadyRead(-1));
+      EXPECT_EQ(child.readLine().trimmed(), "ready");
+    }
+    hold->Commit();
+    hold.reset();
+    for (QProcess& child : children) {
+      ASSERT_TRUE(child.waitForFinished(-1));
+      EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString()
+                                     << child.readAllStandardError().toStdString();
+    }
   }
-  for (QProcess& child : children) {
-    while (!child.canReadLine()) ASSERT_TRUE(child.waitForReadyRead(-1));
-    EXPECT_EQ(child.readLine().trimmed(), "ready");
+
+  // The numbers given, as counter values, in ascending order.
+  std::vector<qint64> NumbersGiven() {
+    std::vector<qint64> numbers;
+    Database db = Database::OpenSeparate(MainDb());
+    Recordset rs = db.Query("SELECT ItemNumber FROM Header ORDER BY ItemNumber");
+    while (rs.Next()) numbers.push_back(rs.Field("ItemNumber").mid(2).toLongLong());
+    return numbers;
   }
-  hold->Commit();
-  hold.reset();
-  for (QProcess& child : children) {
-    ASSERT_TRUE(child.waitForFinished(-1));
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString()
-                                   << child.readAllStandardError().toStdString();
-  }
+};
+}  // namespace
+
+TEST_F(TwoUsers, TwoProcessesNeverDrawTheSameNumber) {
+  SetCounter("ReqCounter", "100");
+  RunChildren("NumberingChild.DrawNumbers");
   EXPECT_EQ(Count("Header"), 2 * kDrawsPerChild);
   EXPECT_EQ(Scalar("SELECT count(DISTINCT ItemNumber) FROM Header").toLongLong(), 2 * kDrawsPerChild);
+  // Numbers drawn on their own leave no gap either.
+  const std::vector<qint64> numbers = NumbersGiven();
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(numbers.front(), 100);
+  EXPECT_EQ(numbers.back(), 100 + 2 * kDrawsPerChild - 1);
+}
+
+TEST_F(TwoUsers, TwoUsersSavingLeaveNoGap) {
+  SetCounter("ReqCounter", "100");
+  RunChildren("NumberingChild.SaveLikeTheEditor");
+  // Every number from the counter's start on is used once, and the counter
+  // stands just past the last.
+  const std::vector<qint64> numbers = NumbersGiven();
+  ASSERT_EQ(numbers.size(), size_t{2 * kSavesPerChild});
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    ASSERT_EQ(numbers[i], 100 + static_cast<qint64>(i)) << "first gap or duplicate at position " << i;
+  }
+  EXPECT_EQ(Counter("ReqCounter"), QString("%1").arg(100 + 2 * kSavesPerChild, 7, 10, QChar('0')));
 }

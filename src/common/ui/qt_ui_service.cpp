@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -22,7 +23,24 @@
 namespace veltrane {
 namespace {
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
+// The window a dialog belongs to: the active window, else the modal dialog
+// on top, else the visible main window. Splash and tool windows are never
+// parents: the start-up hides its wait window at will, which would take a
+// dialog parented to it along.
+bool MayParent(const QWidget* window) {
+  if (!window || !window->isVisible()) return false;
+  const Qt::WindowType type = window->windowType();
+  return type != Qt::SplashScreen && type != Qt::Tool && type != Qt::ToolTip && type != Qt::Popup;
+}
+
+QWidget* DialogParent() {
+  if (QWidget* active = QApplication::activeWindow(); MayParent(active)) return active;
+  if (QWidget* modal = QApplication::activeModalWidget(); MayParent(modal)) return modal;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && qobject_cast<QMainWindow*>(top)) return top;
+  }
+  return nullptr;
+}
 
 QString TitleOrAppName(const QString& title) {
   return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;

@@ -39,6 +39,8 @@ StartupWindows& Windows() {
 }
 
 constexpr int kGroupingDropHeightPx = 450;
+// The exit status of a refused start.
+constexpr int kStartRefused = 1;
 constexpr int kDefaultTreeFontSize = 8;
 
 QSize ScreenSize() {
@@ -53,7 +55,7 @@ void Paint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvent
 void Refuse(const QString& text, MsgIcon icon, const QString& title) {
   if (Windows().wait) Windows().wait->hide();
   MsgBox(text, icon, title);
-  EndProgram();
+  EndProgram(kStartRefused);
 }
 
 void UnderlineCell(FlexGrid& grid, int row, int col) {
@@ -144,6 +146,12 @@ void UnloadStartupWindows() {
 void InstallUserInterfaceStarter() { SetUserInterfaceStarter(StartUserInterface); }
 
 void StartUserInterface() {
+  // The process ends through EndProgram only (closing the main window calls
+  // it). Qt would otherwise quit when the last window closes: during the
+  // start-up the wait window is a splash window, which does not count, so
+  // answering the first message box would end the program with its later
+  // messages unshown and the main window never opened.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   frmMain& w = MainWindow();
   if (Windows().started) {
     // The host asked again while the window is up: bring it forward.
