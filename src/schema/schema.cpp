@@ -258,8 +258,16 @@ void RemoveDatabaseFiles(const QString& path) {
 // Builds the file under a temporary name and gives it its real name only
 // when complete.
 void CreateDatabaseFile(const QString& path, const std::function<void(Database&)>& build) {
-  if (QFileInfo::exists(path)) {
+  if (Database::Exists(path)) {
     throw DbError("Veltrane.Schema", SQLITE_CANTOPEN, "Database '" + path + "' already exists.");
+  }
+  if (Database::IsServerBacked(path)) {
+    // The server builds the whole schema in one unit: all of it or nothing.
+    Database db = Database::Open(path, true);
+    Transaction unit(db);
+    build(db);
+    unit.Commit();
+    return;
   }
   const QString work = path + ".new";
   RemoveDatabaseFiles(work);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/server_test.h"
+
 #include <QDir>
 #include <QImage>
 #include <QStringList>
@@ -90,6 +92,7 @@ class MainWindowTest : public ::testing::Test {
     // Printout pages go to the user's cache folder; keep them in the test's.
     previousCache_ = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", (folder.Path() + "/cache").toUtf8());
+    test::UseServerIfAsked(State().ActivePath);
     CreateDataFolder(State().ActivePath);
     InsertFixture();
     main = std::make_unique<frmMain>();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/server_test.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -59,6 +61,7 @@ class RecordsTest : public ::testing::Test {
   void SetUp() override {
     ResetProcessState();
     data_ = tmp_.Path() + "/data";
+    test::UseServerIfAsked(data_);
     CreateDataFolder(data_);
     State().ActivePath = data_;
     State().HostLogPath = tmp_.Path();

@@ -1,0 +1,51 @@
+#include "support/server_test.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <atomic>
+#include <stdexcept>
+
+#include "common/pg_backend.h"
+
+namespace veltrane::test {
+
+namespace {
+ServerConfig TestServer() {
+  static const QRegularExpression hostRe(R"(host=(\S+))"), portRe(R"(port=(\d+))");
+  const QString spec = qEnvironmentVariable("VELTRANE_TEST_PG");
+  ServerConfig c;
+  c.host = hostRe.match(spec).captured(1);
+  c.port = portRe.match(spec).captured(1).toInt();
+  c.user = "veltrane";
+  return c;
+}
+}  // namespace
+
+bool OnServer() { return !qEnvironmentVariableIsEmpty("VELTRANE_TEST_PG"); }
+
+void UseServerIfAsked(const QString& folder) {
+  if (!OnServer()) return;
+  static std::atomic<int> counter{0};
+  ServerConfig c = TestServer();
+  c.database = QString("t%1_%2").arg(getpid()).arg(++counter);
+  const QByteArray info = QString("host=%1 port=%2 user=%3 dbname=postgres").arg(c.host).arg(c.port).arg(c.user).toUtf8();
+  PGconn* conn = PQconnectdb(info.constData());
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const std::string message = PQerrorMessage(conn);
+    PQfinish(conn);
+    throw std::runtime_error("test server: " + message);
+  }
+  PGresult* res = PQexec(conn, ("CREATE DATABASE " + c.database + " TEMPLATE veltrane_template").toUtf8().constData());
+  const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+  const std::string message = PQerrorMessage(conn);
+  PQclear(res);
+  PQfinish(conn);
+  if (!ok) throw std::runtime_error("test server: " + message);
+  QDir().mkpath(folder);
+  WriteServerFile(folder, c);
+}
+
+}  // namespace veltrane::test

@@ -1,0 +1,25 @@
+#pragma once
+// The suites that touch the main and settings databases run twice: on SQLite
+// files and on the private PostgreSQL server that CTest starts
+// (scripts/pg-test-server), whose socket VELTRANE_TEST_PG names.
+
+#include <QString>
+
+namespace veltrane::test {
+
+// true on the server run.
+bool OnServer();
+
+// On the server run: writes into `folder` (made if missing) a server file
+// naming a fresh database of its own, copied from the server's template, so
+// the data folder's main and settings databases live on the server. Does
+// nothing on the SQLite run.
+void UseServerIfAsked(const QString& folder);
+
+}  // namespace veltrane::test
+
+// Skips a test that looks at the database files themselves.
+#define SKIP_ON_SERVER(why)                       \
+  do {                                            \
+    if (::veltrane::test::OnServer()) GTEST_SKIP() << why; \
+  } while (0)
