@@ -206,6 +206,8 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
 qint64 Database::LastInsertId() const { return conn_->LastInsertId(); }
 bool Database::TableExists(const QString& table) const { return conn_->TableExists(table); }
 QStringList Database::ColumnNames(const QString& table) const { return conn_->ColumnNames(table); }
+QStringList Database::TableNames() const { return conn_->TableNames(); }
+QString Database::Layout() const { return conn_->Layout(); }
 QString Database::Path() const { return conn_->path; }
 Backend Database::Kind() const { return conn_->Kind(); }
 

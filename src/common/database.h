@@ -99,6 +99,11 @@ class Database {
   qint64 LastInsertId() const;
   bool TableExists(const QString& table) const;
   QStringList ColumnNames(const QString& table) const;
+  // The database's own tables, sorted by name.
+  QStringList TableNames() const;
+  // Every table, column and index with its definition: two databases of one
+  // layout on one back end give the same text.
+  QString Layout() const;
   QString Path() const;
   Backend Kind() const;
 

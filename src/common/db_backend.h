@@ -68,6 +68,11 @@ class Connection {
 
   virtual bool TableExists(const QString& table) = 0;
   virtual QStringList ColumnNames(const QString& table) = 0;
+  // The database's own tables, sorted by name.
+  virtual QStringList TableNames() = 0;
+  // Every table, column and index with its definition, one per line and
+  // sorted: two databases of one layout give the same text.
+  virtual QString Layout() = 0;
 
   // false once the connection is known to be unusable (a lost server); the
   // next Database::Open of this database then opens a new one.

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSettings>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -172,12 +173,126 @@ QString Quoted(const QString& identifier) {
 
 }  // namespace
 
+namespace {
+// A table without a key gets a column "rowid" numbering its rows in the
+// order they were added, as SQLite's own rowid does: the lists that have no
+// key of their own are shown in that order.
+QString AddRowIds(const QString& sql) {
+  static const QRegularExpression create(R"(\bCREATE\s+TABLE\s+(IF\s+NOT\s+EXISTS\s+)?[A-Za-z_][A-Za-z0-9_]*\s*\()",
+                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression key(R"(\bPRIMARY\s+KEY\b|\browid\b)", QRegularExpression::CaseInsensitiveOption);
+  QString out = sql;
+  qsizetype from = 0;
+  for (;;) {
+    const QRegularExpressionMatch m = create.match(out, from);
+    if (!m.hasMatch()) break;
+    // The parenthesis that closes the column list, past quoted text.
+    qsizetype i = m.capturedEnd(0), depth = 1;
+    QChar quote;
+    for (; i < out.size() && depth > 0; ++i) {
+      const QChar c = out[i];
+      if (!quote.isNull()) {
+        if (c == quote) quote = QChar();
+      } else if (c == '\'' || c == '"') {
+        quote = c;
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')') {
+        --depth;
+      }
+    }
+    if (depth != 0) break;
+    const qsizetype close = i - 1;
+    const QString columns = out.mid(m.capturedEnd(0), close - m.capturedEnd(0));
+    if (!key.match(columns).hasMatch()) {
+      out.insert(close, QStringLiteral(", rowid BIGINT GENERATED ALWAYS AS IDENTITY"));
+    }
+    from = close + 1;
+  }
+  return out;
+}
+
+// SQLite orders Null before every value, the server after: each ORDER BY
+// term says where Nulls go, as SQLite has them (first ascending, last
+// descending).
+QString OrderNullsAsSqlite(const QString& sql) {
+  static const QRegularExpression orderBy(R"(\bORDER\s+BY\b)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression clauseEnd(R"(^(LIMIT|OFFSET|FETCH|FOR|UNION|EXCEPT|INTERSECT|RETURNING)\b)",
+                                            QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression hasNulls(R"(\bNULLS\s+(FIRST|LAST)\s*$)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression descending(R"(\bDESC\s*$)", QRegularExpression::CaseInsensitiveOption);
+  // Where each character stands: inside quotes, and at which depth.
+  const qsizetype n = sql.size();
+  std::vector<int> depth(size_t(n) + 1, 0);
+  std::vector<bool> quoted(size_t(n) + 1, false);
+  {
+    int d = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < n; ++i) {
+      const QChar c = sql[i];
+      if (!quote.isNull()) {
+        quoted[size_t(i)] = true;
+        if (c == quote) quote = QChar();
+      } else if (c == '\'' || c == '"') {
+        quote = c;
+        quoted[size_t(i)] = true;
+      } else if (c == '(') {
+        ++d;
+      } else if (c == ')') {
+        --d;
+      }
+      depth[size_t(i) + 1] = d;
+    }
+  }
+  std::vector<std::pair<qsizetype, QString>> inserts;
+  auto it = orderBy.globalMatch(sql);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    if (quoted[size_t(m.capturedStart(0))]) continue;
+    const int d = depth[size_t(m.capturedStart(0))];
+    qsizetype termStart = m.capturedEnd(0);
+    qsizetype i = termStart;
+    auto endTerm = [&](qsizetype end) {
+      const QString term = sql.mid(termStart, end - termStart).trimmed();
+      if (!term.isEmpty() && !hasNulls.match(term).hasMatch()) {
+        qsizetype at = end;
+        while (at > termStart && sql[at - 1].isSpace()) --at;
+        inserts.emplace_back(at, descending.match(term).hasMatch() ? QStringLiteral(" NULLS LAST")
+                                                                     : QStringLiteral(" NULLS FIRST"));
+      }
+    };
+    for (; i < n; ++i) {
+      if (quoted[size_t(i)]) continue;
+      const QChar c = sql[i];
+      if (c == ')' && depth[size_t(i)] == d) break;
+      if (depth[size_t(i)] != d) continue;
+      if (c == ';') break;
+      if (c == ',') {
+        endTerm(i);
+        termStart = i + 1;
+        continue;
+      }
+      if ((i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == '_')) && c.isLetter() &&
+          clauseEnd.match(sql.mid(i, 12)).hasMatch()) {
+        break;
+      }
+    }
+    endTerm(i);
+  }
+  QString out = sql;
+  std::sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [at, text] : inserts) out.insert(at, text);
+  return out;
+}
+}  // namespace
+
 QString ToServerSql(const QString& sql, int* parameterCount) {
   int parameters = 0;
   QString out;
   Scan(sql, [&](const QString& piece, bool plain) { out += plain ? TranslatePiece(piece, parameters) : piece; });
   if (parameterCount) *parameterCount = parameters;
-  return out;
+  if (IsTableDdl(out)) return AddRowIds(out);
+  return OrderNullsAsSqlite(out);
 }
 
 namespace {
@@ -328,6 +443,11 @@ class PgConnection final : public Connection {
   }
   bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
+  QString Proper(const QString& lower) const {
+    auto it = schemaNames_.find(lower);
+    return it != schemaNames_.end() ? it->second : lower;
+  }
+
   bool TableExists(const QString& table) override {
     return Query("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
                  "AND lower(table_name) = lower(?)",
@@ -339,12 +459,48 @@ class PgConnection final : public Connection {
     auto rs = Query("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
                     "AND lower(table_name) = lower(?) ORDER BY ordinal_position",
                     {table});
+    // The row number a keyless table carries on the server stands for
+    // SQLite's hidden rowid: not one of the table's columns.
     while (rs->Next()) {
-      const QString name = rs->Text(0);
-      auto it = schemaNames_.find(name);
-      names << (it != schemaNames_.end() ? it->second : name);
+      if (rs->Text(0) != QLatin1String("rowid")) names << Proper(rs->Text(0));
     }
     return names;
+  }
+
+  QStringList TableNames() override {
+    QStringList names;
+    auto rs = Query("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                    "AND table_type = 'BASE TABLE' AND table_name <> 'veltrane_names' ORDER BY table_name",
+                    {});
+    while (rs->Next()) names << Proper(rs->Text(0));
+    return names;
+  }
+  QString Layout() override {
+    QStringList out;
+    auto cols = Query("SELECT table_name, column_name, data_type, is_nullable, column_default, is_identity "
+                      "FROM information_schema.columns WHERE table_schema = current_schema() "
+                      "AND table_name <> 'veltrane_names' ORDER BY table_name, ordinal_position",
+                      {});
+    while (cols->Next()) {
+      out << "column " + Proper(cols->Text(0)) + "." + Proper(cols->Text(1)) + ": " + cols->Text(2) +
+                 (cols->Text(3) == "NO" ? " not null" : "") +
+                 (cols->IsNull(4) ? QString() : " default " + cols->Text(4)) +
+                 (cols->Text(5) == "YES" ? " identity" : "");
+    }
+    auto idx = Query("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() "
+                     "AND tablename <> 'veltrane_names' ORDER BY indexname",
+                     {});
+    while (idx->Next()) out << "index " + idx->Text(0) + ": " + idx->Text(1).remove(" " + schema_ + ".");
+    auto checks = Query("SELECT tc.table_name, cc.check_clause FROM information_schema.table_constraints tc "
+                        "JOIN information_schema.check_constraints cc ON cc.constraint_name = tc.constraint_name "
+                        "AND cc.constraint_schema = tc.constraint_schema WHERE tc.table_schema = current_schema() "
+                        "AND tc.constraint_type = 'CHECK' AND cc.check_clause NOT LIKE '% IS NOT NULL'",
+                        {});
+    QStringList checkLines;
+    while (checks->Next()) checkLines << "check " + Proper(checks->Text(0)) + ": " + checks->Text(1);
+    checkLines.sort();
+    out << checkLines;
+    return out.join("\n");
   }
 
   bool Healthy() const override { return PQstatus(conn_) == CONNECTION_OK; }
@@ -462,8 +618,9 @@ class PgConnection final : public Connection {
       Noted(res);
       ThrowResult(conn_, res);
     }
-    if (IsDdl(sql)) ForgetStatements();
-    return {res, p.names};
+    std::shared_ptr<const Names> names = p.names;
+    if (IsDdl(sql)) ForgetStatements();  // ends `p`
+    return {res, std::move(names)};
   }
 
   // Keeps the spelling of the names a table definition gives, so headings
@@ -498,7 +655,7 @@ PGconn* Connect(const ServerConfig& config, const QString& schema) {
   // may; a session left inside a unit (a crashed workstation) is ended by the
   // server after a minute, and keepalives notice a vanished peer.
   const QByteArray options = "-c search_path=" + schema.toUtf8() +
-                             ",public -c idle_in_transaction_session_timeout=60000 -c lock_timeout=" +
+                             ",public -c client_min_messages=warning -c idle_in_transaction_session_timeout=60000 -c lock_timeout=" +
                              QByteArray::number(dbwait::kOperationWaitMs);
   std::vector<const char*> keys{"host",       "port",           "dbname",         "user",
                                 "options",    "application_name", "client_encoding", "connect_timeout",
@@ -581,9 +738,14 @@ std::unique_ptr<Connection> OpenPgConnection(const ServerConfig& config, const Q
   auto conn = std::make_unique<PgConnection>(raw, schema);
   conn->path = path;
   if (create) {
-    // citext is a trusted extension: the database's owner may add it.
+    // citext is a trusted extension: the database's owner may add it. Val
+    // reads the leading number of a text, as the stored quantities need and
+    // as the SQLite connections' Val does.
     conn->Simple("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public; CREATE SCHEMA IF NOT EXISTS " +
-                 Quoted(schema));
+                 Quoted(schema) + "; CREATE OR REPLACE FUNCTION " + Quoted(schema) +
+                 ".val(t text) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE(substring("
+                 "translate(t, ' ' || chr(9) || chr(10) || chr(13), '') FROM "
+                 "'^[+-]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)(?:[eE][+-]?[0-9]+)?')::double precision, 0) $$");
   } else if (!SchemaHasTables(raw, schema)) {
     throw DbError("Veltrane.Database", 14,
                   "Could not find the database '" + QFileInfo(path).fileName() + "' on the server named in " +

@@ -215,6 +215,19 @@ class SqliteConnection final : public Connection {
     return names;
   }
 
+  QStringList TableNames() override {
+    QStringList names;
+    auto rs = Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name", {});
+    while (rs->Next()) names << rs->Text(0);
+    return names;
+  }
+  QString Layout() override {
+    QStringList out;
+    auto rs = Query("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name", {});
+    while (rs->Next()) out << rs->Text(0) + " " + rs->Text(1) + ": " + rs->Text(2);
+    return out.join("\n");
+  }
+
   sqlite3* db() const { return db_; }
 
  private:

@@ -1,5 +1,8 @@
 #include "mainwindow/hierarchy.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "records/item_types.h"
@@ -17,17 +20,27 @@ Grouping Plain(const char* name, const char* field, CaptionRule rule, const QStr
                   " Order by " + f + ", h.ItemNumber, MiscCost asc"};
 }
 
+// Date groupings are read in item order and sorted by DateKey afterwards
+// (ReadHierarchyRows): the key needs the stored-date rules, which live here
+// and not in either database's SQL.
+Grouping Dated(const char* name, const char* field) {
+  return Grouping{QString::fromLatin1(name), QString::fromLatin1(field), CaptionRule::Date, kUnknown,
+                  QStringLiteral("CALENDAR"), kDefaultHierarchyOrder};
+}
+
 // Dates are stored as "MM/DD/YYYY" text; they sort latest first on the
 // year-month-day form, with a blank date last. The stored form is read
 // month-first whatever the user's date order (a day-first reading would
 // misplace every date whose day is 12 or less); any other stored form is
-// read as a date the general way.
-Grouping Dated(const char* name, const char* field) {
-  const QString f = "trim(" + QString::fromLatin1(field) + ")";
-  const QString key = "(CASE WHEN " + f + " LIKE '__/__/____' THEN substr(" + f + ", 7, 4) || substr(" +
-                      f + ", 1, 2) || substr(" + f + ", 4, 2) ELSE format(" + f + ", 'YYYYMMDD') END)";
-  return Grouping{QString::fromLatin1(name), QString::fromLatin1(field), CaptionRule::Date, kUnknown,
-                  QStringLiteral("CALENDAR"), " Order by " + key + " desc, h.ItemNumber, MiscCost asc"};
+// read as a date the general way, and a text that is no date sorts as
+// itself.
+QString DateKey(const QString& stored) {
+  const QString t = stored.trimmed();
+  static const QRegularExpression monthFirst(R"(^(\d\d)/(\d\d)/(\d\d\d\d)$)");
+  if (const auto m = monthFirst.match(t); m.hasMatch()) return m.captured(3) + m.captured(1) + m.captured(2);
+  if (t.isEmpty()) return t;
+  if (const std::optional<QDate> date = ParseStoredDate(t)) return date->toString(QStringLiteral("yyyyMMdd"));
+  return t;
 }
 
 std::vector<Grouping> MakeGroupings() {
@@ -134,6 +147,19 @@ std::vector<HierarchyRow> ReadHierarchyRows(Database& db, const ListingFilters& 
     r.PTY = rs.Field(4);
     r.GroupValue = rs.Field(5);
     rows.push_back(std::move(r));
+  }
+  if (grouping && grouping->rule == CaptionRule::Date) {
+    // Latest first; items of one date stay in item order.
+    std::vector<QString> keys;
+    keys.reserve(rows.size());
+    for (const HierarchyRow& r : rows) keys.push_back(DateKey(r.GroupValue));
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] > keys[b]; });
+    std::vector<HierarchyRow> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order) sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
   }
   return rows;
 }

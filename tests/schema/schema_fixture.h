@@ -14,6 +14,7 @@
 #include "schema/schema.h"
 #include "schema/schema_upgrade.h"
 #include "support/db_snapshot.h"
+#include "support/server_test.h"
 #include "support/test_env.h"
 
 // Readable failure messages for Qt text.
@@ -26,11 +27,7 @@ inline QString SettingsIn(const QString& folder) { return QDir(folder).filePath(
 
 // Every table, view and index with its SQL, without rows.
 inline QString SchemaOf(const QString& path) {
-  Database db = Database::OpenSeparate(path);
-  QStringList out;
-  Recordset rs = db.Query("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name");
-  while (rs.Next()) out << rs.Field("type") + " " + rs.Field("name") + ": " + rs.Field("sql");
-  return out.join("\n");
+  return Database::OpenSeparate(path).Layout();
 }
 
 inline QString FolderSnapshot(const QString& folder) {
@@ -69,7 +66,12 @@ class SchemaTest : public ::testing::Test {
     faults::Clear();
     ResetProcessState();
   }
-  QString Folder(const QString& name) { return tmp.File(name); }
+  // A data folder's path; on the server run it already holds its server file.
+  QString Folder(const QString& name) {
+    const QString folder = tmp.File(name);
+    UseServerIfAsked(folder);
+    return folder;
+  }
   TempFolder tmp;
 };
 

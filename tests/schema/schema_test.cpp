@@ -61,9 +61,7 @@ const TableLayout kSettingsLayout[] = {
     {"Overrides", {"Name", "ORType"}},
 };
 
-QStringList TablesOf(Database& db) {
-  return Column(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
-}
+QStringList TablesOf(Database& db) { return db.TableNames(); }
 
 QString DeclaredType(Database& db, const QString& table, const QString& column) {
   return db.Scalar("SELECT type FROM pragma_table_info(?) WHERE name = ?", {table, column}).toString();
@@ -119,6 +117,7 @@ TEST_F(ShippedDatabases, DeclareTheFieldWidthsAndTypes) {
       {"DefBT", "DTele", "TEXT(20)"},       {"DefST", "EnDis", "TEXT(1)"},
       {"Assoc", "Project", "TEXT(40)"},     {"Prefixes", "ReqPrefix", "TEXT(2)"},
   };
+  SKIP_ON_SERVER("the server keeps no declared widths");
   Database db = Database::Open(MainIn(folder));
   for (const Case& c : cases) EXPECT_EQ(DeclaredType(db, c.table, c.column), c.type) << c.table << "." << c.column;
   Database settings = Database::Open(SettingsIn(folder));

@@ -9,15 +9,8 @@ namespace veltrane::test {
 QString Snapshot(const QString& dbPath) {
   Database db = Database::OpenSeparate(dbPath);
   QStringList out;
-  QStringList tables;
-  {
-    Recordset rs = db.Query(
-        "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name");
-    while (rs.Next()) {
-      out << rs.Field("type") + " " + rs.Field("name") + ": " + rs.Field("sql");
-      if (rs.Field("type") == "table") tables << rs.Field("name");
-    }
-  }
+  out << db.Layout();
+  const QStringList tables = db.TableNames();
   for (const QString& t : tables) {
     QStringList rows;
     Recordset rs = db.Query("SELECT * FROM \"" + t + "\"");

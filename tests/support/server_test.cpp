@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QRegularExpression>
 #include <atomic>
 #include <stdexcept>
 
@@ -13,12 +12,12 @@
 namespace veltrane::test {
 
 namespace {
+// The server listens on a socket in the folder VELTRANE_TEST_PG names, on the
+// port scripts/pg-test-server gives it.
 ServerConfig TestServer() {
-  static const QRegularExpression hostRe(R"(host=(\S+))"), portRe(R"(port=(\d+))");
-  const QString spec = qEnvironmentVariable("VELTRANE_TEST_PG");
   ServerConfig c;
-  c.host = hostRe.match(spec).captured(1);
-  c.port = portRe.match(spec).captured(1).toInt();
+  c.host = qEnvironmentVariable("VELTRANE_TEST_PG");
+  c.port = 5433;
   c.user = "veltrane";
   return c;
 }
