@@ -155,7 +155,7 @@ void LearnNames(const QString& sql, std::unordered_map<QString, QString>& names,
 }
 
 bool IsTableDdl(const QString& sql) {
-  static const QRegularExpression ddl(R"(\b(CREATE|ALTER)\s+TABLE\b)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression ddl(R"(\b(CREATE|ALTER)\s+(TABLE|VIEW)\b)", QRegularExpression::CaseInsensitiveOption);
   return ddl.match(sql).hasMatch();
 }
 
@@ -291,27 +291,60 @@ QString ToServerSql(const QString& sql, int* parameterCount) {
   QString out;
   Scan(sql, [&](const QString& piece, bool plain) { out += plain ? TranslatePiece(piece, parameters) : piece; });
   if (parameterCount) *parameterCount = parameters;
-  if (IsTableDdl(out)) return AddRowIds(out);
-  return OrderNullsAsSqlite(out);
+  return OrderNullsAsSqlite(IsTableDdl(out) ? AddRowIds(out) : out);
 }
 
 namespace {
 
 // --- results --------------------------------------------------------------------
 
+// Names the schema defines are kept by kind: "t:" tables and views, "c:"
+// columns (a table and its column may share a name in another case, as
+// SUser.Suser does).
 struct Names {
   std::unordered_map<QString, QString> fromStatement;
   const std::unordered_map<QString, QString>* fromSchema = nullptr;
   QString Proper(const QString& lower) const {
-    auto it = fromStatement.find(lower);
-    if (it != fromStatement.end()) return it->second;
     if (fromSchema) {
-      auto s = fromSchema->find(lower);
+      auto s = fromSchema->find("c:" + lower);
       if (s != fromSchema->end()) return s->second;
     }
+    auto it = fromStatement.find(lower);
+    if (it != fromStatement.end()) return it->second;
     return lower;
   }
 };
+
+// The statements of a script, split at the semicolons outside quotes.
+QStringList Statements(const QString& script) {
+  QStringList out{QString()};
+  Scan(script, [&](const QString& piece, bool plain) {
+    if (!plain) {
+      out.last() += piece;
+      return;
+    }
+    const QStringList parts = piece.split(';');
+    out.last() += parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i) out << parts[i];
+  });
+  return out;
+}
+
+// The names a table or view definition gives, by kind.
+void DefinedNames(const QString& script, std::unordered_map<QString, QString>& names) {
+  static const QRegularExpression head(
+      R"(^\s*(?:CREATE\s+(?:TABLE|VIEW)(?:\s+IF\s+NOT\s+EXISTS)?|ALTER\s+TABLE)\s+([A-Za-z_][A-Za-z0-9_]*))",
+      QRegularExpression::CaseInsensitiveOption);
+  for (const QString& statement : Statements(script)) {
+    const QRegularExpressionMatch m = head.match(statement);
+    if (!m.hasMatch()) continue;
+    const QString table = m.captured(1);
+    names.emplace("t:" + table.toLower(), table);
+    std::unordered_map<QString, QString> columns;
+    LearnNames(statement.mid(m.capturedEnd(0)), columns, true);
+    for (const auto& [lower, name] : columns) names.emplace("c:" + lower, name);
+  }
+}
 
 QString NumberText(double d) { return QString::number(d, 'g', 15); }
 
@@ -443,8 +476,8 @@ class PgConnection final : public Connection {
   }
   bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
-  QString Proper(const QString& lower) const {
-    auto it = schemaNames_.find(lower);
+  QString Proper(const QString& lower, const char* kind = "c:") const {
+    auto it = schemaNames_.find(kind + lower);
     return it != schemaNames_.end() ? it->second : lower;
   }
 
@@ -472,7 +505,7 @@ class PgConnection final : public Connection {
     auto rs = Query("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
                     "AND table_type = 'BASE TABLE' AND table_name <> 'veltrane_names' ORDER BY table_name",
                     {});
-    while (rs->Next()) names << Proper(rs->Text(0));
+    while (rs->Next()) names << Proper(rs->Text(0), "t:");
     return names;
   }
   QString Layout() override {
@@ -482,7 +515,7 @@ class PgConnection final : public Connection {
                       "AND table_name <> 'veltrane_names' ORDER BY table_name, ordinal_position",
                       {});
     while (cols->Next()) {
-      out << "column " + Proper(cols->Text(0)) + "." + Proper(cols->Text(1)) + ": " + cols->Text(2) +
+      out << "column " + Proper(cols->Text(0), "t:") + "." + Proper(cols->Text(1)) + ": " + cols->Text(2) +
                  (cols->Text(3) == "NO" ? " not null" : "") +
                  (cols->IsNull(4) ? QString() : " default " + cols->Text(4)) +
                  (cols->Text(5) == "YES" ? " identity" : "");
@@ -497,7 +530,7 @@ class PgConnection final : public Connection {
                         "AND tc.constraint_type = 'CHECK' AND cc.check_clause NOT LIKE '% IS NOT NULL'",
                         {});
     QStringList checkLines;
-    while (checks->Next()) checkLines << "check " + Proper(checks->Text(0)) + ": " + checks->Text(1);
+    while (checks->Next()) checkLines << "check " + Proper(checks->Text(0), "t:") + ": " + checks->Text(1);
     checkLines.sort();
     out << checkLines;
     return out.join("\n");
@@ -627,7 +660,7 @@ class PgConnection final : public Connection {
   // read as they were written.
   void RecordNames(const QString& sql) {
     std::unordered_map<QString, QString> names;
-    LearnNames(sql, names, true);
+    DefinedNames(sql, names);
     if (names.empty()) return;
     QString insert = "CREATE TABLE IF NOT EXISTS veltrane_names (lower_name TEXT PRIMARY KEY, name TEXT NOT NULL); "
                      "INSERT INTO veltrane_names (lower_name, name) VALUES ";

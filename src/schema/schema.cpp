@@ -164,19 +164,24 @@ CREATE TABLE Reports (
   MinAccess TEXT(1) COLLATE NOCASE
 );
 
--- One row per item with its Header fields, its key and its project. Header
--- and Assoc both have ItemNumber, so the item's number also goes by the name
--- "h.itemnumber", the name the searches read and order by.
-CREATE VIEW qryLink AS
-  SELECT h.*, h.ItemNumber AS "h.itemnumber",
-         (SELECT a.Project FROM Assoc a WHERE a.ItemNumber = h.ItemNumber LIMIT 1) AS Project
-  FROM Header h;
-
 -- The look-up window lists a pick list through these.
 CREATE VIEW qryPaymentTerms AS SELECT LPmtTerms FROM LPmtTerms ORDER BY LPmtTerms;
 CREATE VIEW qryShipMethods AS SELECT ShipMthd FROM LShipMethod ORDER BY ShipMthd;
 CREATE VIEW qryFOB AS SELECT LFOB FROM LFOB ORDER BY LFOB;
 CREATE VIEW qryCode AS SELECT Code FROM LCode ORDER BY Code;
+)sql";
+
+// One row per item with its Header fields, its key and its project. Header
+// and Assoc both have ItemNumber, so the item's number also goes by the name
+// "h.itemnumber", the name the searches read and order by. The server fixes
+// "h.*" to the columns Header has when the view is made, so the view is made
+// again after the version steps that add columns.
+const char* const kMainViews = R"sql(
+DROP VIEW IF EXISTS qryLink;
+CREATE VIEW qryLink AS
+  SELECT h.*, h.ItemNumber AS "h.itemnumber",
+         (SELECT a.Project FROM Assoc a WHERE a.ItemNumber = h.ItemNumber LIMIT 1) AS Project
+  FROM Header h;
 )sql";
 
 const char* const kSettingsBaseDdl = R"sql(
@@ -204,6 +209,12 @@ CREATE TABLE eConfig (
   BackupDB TEXT(255) COLLATE NOCASE
 );
 )sql";
+
+}  // namespace
+
+void RemakeMainViews(Database& db) { db.ExecuteScript(QString::fromUtf8(kMainViews)); }
+
+namespace {
 
 void BuildMainBase(Database& db) {
   db.ExecuteScript(QString::fromUtf8(kMainBaseDdl));
@@ -241,6 +252,7 @@ void BuildMain(Database& db, size_t stepsToRun) {
   for (size_t i = 0; i < stepsToRun; ++i) {
     RunVersionStep(VersionSteps()[i], &db, nullptr, OnStatementFailure::Throw);
   }
+  RemakeMainViews(db);
 }
 
 void BuildSettings(Database& db, size_t stepsToRun) {

@@ -24,6 +24,8 @@
 
 #include <QString>
 
+#include "common/database.h"
+
 namespace veltrane {
 
 // A main database at today's layout, with its one Prefixes and Counters row,
@@ -46,5 +48,9 @@ void CreateDataFolder(const QString& folder);
 // installations and check what each step does to existing rows. An unknown
 // step name throws std::invalid_argument.
 void CreateDatabasesAsBefore(const QString& folder, const QString& stepName);
+
+// Makes the main database's views again from their definitions; the
+// upgrade calls it after steps that may have added columns.
+void RemakeMainViews(Database& db);
 
 }  // namespace veltrane

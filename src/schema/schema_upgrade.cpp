@@ -1,5 +1,7 @@
 #include "schema/schema_upgrade.h"
 
+#include "schema/schema.h"
+
 #include <QDir>
 
 #include "common/settings_table.h"
@@ -48,7 +50,8 @@ StepStatement AddColumn(const QString& table, const QString& column, const QStri
 std::vector<StepStatement> PictureCodesFromEndings(const QString& table) {
   const QString update = "UPDATE " + table + " SET AttachPic = %1 WHERE %2";
   auto endsWith = [](const QString& ending) {
-    return QString("substr(AttachPath, -%1) = '%2' COLLATE NOCASE").arg(ending.size()).arg(ending);
+    // LIKE ignores letter case on both back ends.
+    return QString("AttachPath LIKE '%%1'").arg(ending);
   };
   return {
       Main(update.arg(8).arg(endsWith("DOC") + " OR " + endsWith("DOCX"))),
@@ -303,6 +306,7 @@ FolderUpgrade UpgradeDataFolder(const QString& folder) {
       ++result.failedStatements;
     }
   }
+  if (!result.stepsRun.isEmpty()) RemakeMainViews(mainDb);
   return result;
 }
 

@@ -56,7 +56,7 @@ TEST_F(FilterListsTest, FailuresAreReportedAndTheOtherListStillLoads) {
   EXPECT_EQ(filter.cboProject->count(), 0);
   EXPECT_EQ(filter.cboSuppliers->count(), 5);
 
-  QFile::remove(MainDb());
+  test::RemoveDatabase(MainDb());
   ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.\r\n(", "RM213 : Retrieval Error");
   State().MaintenanceDataPath.clear();
   frmFilter second(*main);

@@ -166,7 +166,7 @@ TEST_F(HierarchyTest, ARebuildStartsFromAnEmptyTree) {
 TEST_F(HierarchyTest, AFailedRebuildIsReportedAndLeavesTheTreeHidden) {
   SetFilters("ALL", "ALL");
   Build("BY SUPPLIER");
-  QFile::remove(MainDb());
+  test::RemoveDatabase(MainDb());
   ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.\r\n(", "RM199 : Retrieval Error");
   Build("BY CODE");
   EXPECT_EQ(ui->Asked().size(), 1u);

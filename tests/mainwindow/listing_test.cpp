@@ -270,7 +270,7 @@ TEST_F(ListingTest, AFailingDatabaseIsReportedOnceAndTheGridIsShownAgain) {
   SetFilters("ALL", "ALL");
   LoadListing(*main);
   main->lblCount->setText("12");
-  QFile::remove(MainDb());
+  test::RemoveDatabase(MainDb());
   ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.\r\n(", "RM180 : Retrieval Error");
   LoadListing(*main);
   ASSERT_EQ(ui->Asked().size(), 1u);
@@ -381,7 +381,7 @@ TEST_F(ListingTest, PercentReceivedOfAnItem) {
   }
   EXPECT_EQ(PercentReceivedText(8, 1), "13%");  // halves round up
   EXPECT_EQ(PercentReceivedText(0, 5), "0%");
-  QFile::remove(MainDb());
+  test::RemoveDatabase(MainDb());
   EXPECT_EQ(GetPercentReceived("PO0000004"), "0%");
   EXPECT_TRUE(ui->Asked().empty());
 }

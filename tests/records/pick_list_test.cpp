@@ -71,7 +71,7 @@ TEST_F(PickLists, AddStoresTrimmedUpperCaseAndRefusesAnyCaseVariant) {
   lookup->Text1->setText("  net 30 ");
   ui->ExpectMsgBox(MsgResult::OK, "Payment Terms has been added successfully.", "Success");
   lookup->Command16_Click();
-  EXPECT_EQ(Count("LPmtTerms", "LPmtTerms = 'NET 30' COLLATE BINARY"), 1);
+  EXPECT_EQ(Scalar("SELECT LPmtTerms FROM LPmtTerms WHERE LPmtTerms <> 'COD'").toString().toStdString(), "NET 30");
   EXPECT_TRUE(lookup->Picture2->isHidden());
   EXPECT_EQ(lookup->MSFlexGrid1->Rows(), 3);  // heading and two values
   EXPECT_EQ(lookup->Label20->text().toStdString(), "2");

@@ -297,6 +297,7 @@ TEST_F(SchemaTest, CreatorsRefuseAnExistingFileAndLeaveNothingHalfMade) {
 }
 
 TEST_F(SchemaTest, TheCommandLineToolReadsEveryFile) {
+  SKIP_ON_SERVER("the files are SQLite's");
   const QString data = Folder("data");
   CreateDataFolder(data);
   CreateLocatorDatabase(tmp.File(kLocatorDb), "$APP", "$APP");
@@ -329,6 +330,7 @@ TEST_F(SchemaTest, TheCommandLineToolReadsEveryFile) {
 // The shipped definition runs as a custom report runs it: apostrophes back
 // from "~", the whole statement upper-cased, then the Access dialect.
 TEST_F(ShippedDatabases, ShippedReportDefinitionCountsAndTotalsClosedOrdersByMonth) {
+  SKIP_ON_SERVER("report SQL is in the Access dialect, which the SQLite connections speak");
   Database db = Database::Open(MainIn(folder));
   struct Item {
     const char* type;

@@ -43,7 +43,7 @@ QStringList OldRows(const QString& folder) {
   Database db = Database::Open(MainIn(folder));
   QStringList rows;
   rows << Column(db, "SELECT ID || '|' || ItemType || '|' || ItemNumber || '|' || Supplier || '|' || Status || '|' || "
-                     "ApprovalStatus || '|' || ifnull(Notes1, '') || '|' || ifnull(ClosedOn, '') FROM Header ORDER BY ID");
+                     "ApprovalStatus || '|' || COALESCE(Notes1, '') || '|' || COALESCE(ClosedOn, '') FROM Header ORDER BY ID");
   rows << Column(db, "SELECT DetailID || '|' || ReqHeaderID || '|' || LineItem || '|' || ItemMFGPN || '|' || Qty || "
                      "'|' || CPU || '|' || RQty FROM Details ORDER BY DetailID");
   rows << Column(db, "SELECT ItemNumber || '|' || AttachTitle || '|' || AttachPath FROM Attach ORDER BY AttachTitle");
@@ -270,8 +270,8 @@ TEST_F(Upgrade, DatabasesThatCannotBeOpenedAreReported) {
     SCOPED_TRACE(c.name);
     const QString folder = Folder(c.name);
     CreateDataFolder(folder);
-    if (!c.hasMain) QFile::remove(MainIn(folder));
-    if (!c.hasSettings) QFile::remove(SettingsIn(folder));
+    if (!c.hasMain) RemoveDatabase(MainIn(folder));
+    if (!c.hasSettings) RemoveDatabase(SettingsIn(folder));
     State().ActivePath = folder;
     State().RetryLimit = 3;
 

@@ -13,7 +13,7 @@ QString Snapshot(const QString& dbPath) {
   const QStringList tables = db.TableNames();
   for (const QString& t : tables) {
     QStringList rows;
-    Recordset rs = db.Query("SELECT * FROM \"" + t + "\"");
+    Recordset rs = db.Query("SELECT * FROM " + t);
     while (rs.Next()) {
       QStringList cells;
       for (int i = 0; i < rs.FieldCount(); ++i) {

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <stdexcept>
 
+#include "common/database.h"
 #include "common/pg_backend.h"
 
 namespace veltrane::test {
@@ -45,6 +48,23 @@ void UseServerIfAsked(const QString& folder) {
   if (!ok) throw std::runtime_error("test server: " + message);
   QDir().mkpath(folder);
   WriteServerFile(folder, c);
+}
+
+void RemoveDatabase(const QString& path) {
+  Database::CloseConnections();
+  if (!Database::IsServerBacked(path)) {
+    QFile::remove(path);
+    return;
+  }
+  const auto config = ReadServerFile(QFileInfo(path).absolutePath());
+  const QByteArray info = QString("host=%1 port=%2 user=%3 dbname=%4 options='-c client_min_messages=warning'")
+                              .arg(config->host)
+                              .arg(config->port)
+                              .arg(config->user, config->database)
+                              .toUtf8();
+  PGconn* conn = PQconnectdb(info.constData());
+  PQclear(PQexec(conn, ("DROP SCHEMA " + ServerSchemaFor(path) + " CASCADE").toUtf8().constData()));
+  PQfinish(conn);
 }
 
 }  // namespace veltrane::test

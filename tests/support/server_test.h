@@ -16,6 +16,10 @@ bool OnServer();
 // nothing on the SQLite run.
 void UseServerIfAsked(const QString& folder);
 
+// Takes the database away, as a deleted file: on the server its schema is
+// dropped. Every later open of it fails.
+void RemoveDatabase(const QString& path);
+
 }  // namespace veltrane::test
 
 // Skips a test that looks at the database files themselves.
