@@ -247,6 +247,9 @@ Transaction::~Transaction() {
   conn_->txnDepth = depth_ - 1;
 }
 
+LayoutLock::LayoutLock(Database& db) : conn_(db.conn_) { conn_->LockLayout(); }
+LayoutLock::~LayoutLock() { conn_->UnlockLayout(); }
+
 // ---------------------------------------------------------------------------
 // Bounded waiting
 

@@ -116,6 +116,7 @@ class Database {
   explicit Database(std::shared_ptr<Connection> conn);
   std::shared_ptr<Connection> conn_;
   friend class Transaction;
+  friend class LayoutLock;
 };
 
 // One unit of work: BEGIN IMMEDIATE on the outermost unit, a savepoint on a
@@ -134,6 +135,19 @@ class Transaction {
   std::shared_ptr<Connection> conn_;
   int depth_ = 0;
   bool done_ = false;
+};
+
+// Held while a database's layout changes (the version steps): a second
+// workstation starting at the same time waits until the first is done.
+class LayoutLock {
+ public:
+  explicit LayoutLock(Database& db);
+  ~LayoutLock();
+  LayoutLock(const LayoutLock&) = delete;
+  LayoutLock& operator=(const LayoutLock&) = delete;
+
+ private:
+  std::shared_ptr<Connection> conn_;
 };
 
 // Fault injection for tests: the Nth fault point from now (an open, a

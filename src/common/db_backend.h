@@ -74,6 +74,11 @@ class Connection {
   // sorted: two databases of one layout give the same text.
   virtual QString Layout() = 0;
 
+  // Held while the layout changes, so two workstations starting together
+  // do not upgrade at once. SQLite files need none.
+  virtual void LockLayout() {}
+  virtual void UnlockLayout() noexcept {}
+
   // false once the connection is known to be unusable (a lost server); the
   // next Database::Open of this database then opens a new one.
   virtual bool Healthy() const { return true; }

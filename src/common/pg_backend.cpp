@@ -538,6 +538,11 @@ class PgConnection final : public Connection {
 
   bool Healthy() const override { return PQstatus(conn_) == CONNECTION_OK; }
 
+  void LockLayout() override { Simple("SELECT pg_advisory_lock(hashtext('veltrane-layout'))"); }
+  void UnlockLayout() noexcept override {
+    PQclear(PQexec(conn_, "SELECT pg_advisory_unlock(hashtext('veltrane-layout'))"));
+  }
+
   void LoadNames() {
     schemaNames_.clear();
     PGresult* res = PQexec(conn_, "SELECT lower_name, name FROM veltrane_names");

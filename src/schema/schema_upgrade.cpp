@@ -292,6 +292,7 @@ void InsertSettingIfMissing(Database& settingsDb, const QString& variable, const
 FolderUpgrade UpgradeDataFolder(const QString& folder) {
   Database mainDb = Database::Open(QDir(folder).filePath(kMainDb));
   Database settingsDb = Database::Open(QDir(folder).filePath(kSettingsDb));
+  LayoutLock layout(mainDb);
   FolderUpgrade result;
   for (const VersionStep& step : VersionSteps()) {
     if (HasStepMarker(settingsDb, step.name)) continue;
