@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTableWidgetItem>
 
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -54,14 +53,6 @@ void Refuse(const QString& text, MsgIcon icon, const QString& title) {
   if (Windows().wait) Windows().wait->hide();
   MsgBox(text, icon, title);
   EndProgram();
-}
-
-void UnderlineCell(FlexGrid& grid, int row, int col) {
-  QTableWidgetItem* item = grid.item(row, col);
-  if (!item) return;
-  QFont font = item->data(Qt::FontRole).isValid() ? item->font() : grid.font();
-  font.setUnderline(true);
-  item->setFont(font);
 }
 
 void ShowMainWindow(frmMain& w) {
@@ -227,7 +218,7 @@ void SelectPendingAlertItem(frmMain& w) {
   for (int row = 0; row < grid.Rows(); ++row) {
     if (grid.TextMatrix(row, 2) != s.PendingAlertItem) continue;
     grid.SetRow(row);
-    UnderlineCell(grid, row, 2);
+    grid.SetCellFontUnderline(true);
     grid.SetTopRow(row);
     w.MF1_Click();
     s.AlertItemRow = static_cast<int16_t>(row);
