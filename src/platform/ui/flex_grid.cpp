@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -87,13 +88,29 @@ class FlexGridModel : public QAbstractTableModel {
   Slot& At(int row, int col) { return cells_[size_t(row) * size_t(cols_) + size_t(col)]; }
   const CellFormat& FormatOf(int row, int col) const { return formats_[At(row, col).format]; }
 
-  // The cell's format changed by `change`, stored as a shared format.
-  template <typename Change>
-  void ChangeFormat(int row, int col, Change change) {
+  enum class Part : uint8_t { Align, PictureAlign, Fore, Back, Font, Picture };
+
+  // Gives the cell its format with one part changed. A fill sets the same
+  // few parts on row after row, so the step from one shared format to the
+  // next is remembered and most changes cost no look-up.
+  void ChangeFormat(int row, int col, Part part, uint32_t value) {
     Slot& slot = At(row, col);
+    Step& step = steps_[(slot.format * 31u + static_cast<uint32_t>(part) * 7u + value * 13u) % kSteps];
+    if (step.valid && step.from == slot.format && step.part == part && step.value == value) {
+      slot.format = step.to;
+      return;
+    }
     CellFormat f = formats_[slot.format];
-    change(f);
-    slot.format = Intern(f);
+    switch (part) {
+      case Part::Align: f.align = static_cast<int8_t>(value); break;
+      case Part::PictureAlign: f.pictureAlign = static_cast<int8_t>(value); break;
+      case Part::Fore: f.fore = value; break;
+      case Part::Back: f.back = value; break;
+      case Part::Font: f.font = value; break;
+      case Part::Picture: f.picture = value; break;
+    }
+    step = Step{slot.format, Intern(f), value, part, true};
+    slot.format = step.to;
   }
 
   QColor ColorAt(uint32_t i) const { return i ? brushes_[i].color() : QColor(); }
@@ -103,6 +120,12 @@ class FlexGridModel : public QAbstractTableModel {
   uint32_t Brush(const QColor& color) {
     if (!color.isValid()) return 0;
     const quint64 key = color.rgba64();
+    if (key == lastBrushKey_ && lastBrush_ != 0) return lastBrush_;
+    lastBrushKey_ = key;
+    lastBrush_ = BrushOf(key, color);
+    return lastBrush_;
+  }
+  uint32_t BrushOf(quint64 key, const QColor& color) {
     auto it = brushIndex_.constFind(key);
     if (it != brushIndex_.constEnd()) return *it;
     const auto i = static_cast<uint32_t>(brushes_.size());
@@ -122,6 +145,12 @@ class FlexGridModel : public QAbstractTableModel {
   uint32_t Picture(const QIcon& icon) {
     if (icon.isNull()) return 0;
     const qint64 key = icon.cacheKey();
+    if (key == lastPictureKey_ && lastPicture_ != 0) return lastPicture_;
+    lastPictureKey_ = key;
+    lastPicture_ = PictureOf(key, icon);
+    return lastPicture_;
+  }
+  uint32_t PictureOf(qint64 key, const QIcon& icon) {
     auto it = pictureIndex_.constFind(key);
     if (it != pictureIndex_.constEnd()) return *it;
     const auto i = static_cast<uint32_t>(pictures_.size());
@@ -219,6 +248,9 @@ class FlexGridModel : public QAbstractTableModel {
   }
 
   void ClearTables() {
+    steps_.fill(Step{});
+    lastBrush_ = 0;
+    lastPicture_ = 0;
     formats_.assign(1, CellFormat{});
     formatIndex_.clear();
     brushes_.assign(1, QBrush());
@@ -251,9 +283,23 @@ class FlexGridModel : public QAbstractTableModel {
     }
   }
 
+  struct Step {
+    uint32_t from = 0;
+    uint32_t to = 0;
+    uint32_t value = 0;
+    Part part = Part::Align;
+    bool valid = false;
+  };
+  static constexpr uint32_t kSteps = 64;
+
   int rows_ = 0;
   int cols_ = 0;
   std::vector<Slot> cells_;
+  std::array<Step, kSteps> steps_;
+  quint64 lastBrushKey_ = 0;
+  uint32_t lastBrush_ = 0;
+  qint64 lastPictureKey_ = 0;
+  uint32_t lastPicture_ = 0;
   std::vector<CellFormat> formats_;
   QHash<CellFormat, uint32_t> formatIndex_;
   std::vector<QBrush> brushes_;
@@ -689,7 +735,7 @@ int FlexGrid::CellAlignment() const { return EffectiveAlignment(row_, col_); }
 
 void FlexGrid::SetCellAlignment(int align) {
   if (!ValidCell(row_, col_)) return;
-  model_->ChangeFormat(row_, col_, [align](CellFormat& f) { f.align = static_cast<int8_t>(align); });
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Align, static_cast<uint32_t>(align));
   if (redraw_) model_->CellChanged(row_, col_);
 }
 
@@ -700,7 +746,7 @@ QColor FlexGrid::CellForeColor() const {
 void FlexGrid::SetCellForeColor(const QColor& color) {
   if (!ValidCell(row_, col_)) return;
   const uint32_t brush = model_->Brush(color);
-  model_->ChangeFormat(row_, col_, [brush](CellFormat& f) { f.fore = brush; });
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Fore, brush);
   if (redraw_) model_->CellChanged(row_, col_);
 }
 
@@ -711,7 +757,7 @@ QColor FlexGrid::CellBackColor() const {
 void FlexGrid::SetCellBackColor(const QColor& color) {
   if (!ValidCell(row_, col_)) return;
   const uint32_t brush = model_->Brush(color);  // an invalid colour is none
-  model_->ChangeFormat(row_, col_, [brush](CellFormat& f) { f.back = brush; });
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Back, brush);
   if (redraw_) model_->CellChanged(row_, col_);
 }
 
@@ -727,7 +773,7 @@ void FlexGrid::ChangeCellFont(Change change) {
   QFont f = CellFont();
   change(f);
   const uint32_t index = model_->Font(f);
-  model_->ChangeFormat(row_, col_, [index](CellFormat& format) { format.font = index; });
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Font, index);
   if (redraw_) model_->CellChanged(row_, col_);
 }
 
@@ -763,7 +809,7 @@ QIcon FlexGrid::CellPicture() const {
 void FlexGrid::SetCellPicture(const QIcon& picture) {
   if (!ValidCell(row_, col_)) return;
   const uint32_t index = model_->Picture(picture);
-  model_->ChangeFormat(row_, col_, [index](CellFormat& f) { f.picture = index; });
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Picture, index);
   if (redraw_) model_->CellChanged(row_, col_);
 }
 
@@ -775,7 +821,7 @@ int FlexGrid::CellPictureAlignment() const {
 
 void FlexGrid::SetCellPictureAlignment(int align) {
   if (!ValidCell(row_, col_)) return;
-  model_->ChangeFormat(row_, col_, [align](CellFormat& f) { f.pictureAlign = static_cast<int8_t>(align); });
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::PictureAlign, static_cast<uint32_t>(align));
   if (redraw_) model_->CellChanged(row_, col_);
 }
 
