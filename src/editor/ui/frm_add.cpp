@@ -21,35 +21,6 @@
 
 namespace veltrane {
 
-ShapeFrame::ShapeFrame(QWidget* parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("shape"));
-  Restyle();
-}
-
-void ShapeFrame::SetBorderColor(const QColor& color) {
-  border_ = color;
-  Restyle();
-}
-
-void ShapeFrame::SetBackColor(const QColor& color) {
-  back_ = color;
-  Restyle();
-}
-
-void ShapeFrame::Restyle() {
-  QString css = QStringLiteral("QFrame#shape { border: 2px solid %1;").arg(border_.name());
-  if (back_.isValid()) css += QStringLiteral(" background-color: %1;").arg(back_.name());
-  setStyleSheet(css + " }");
-}
-
-QColor ForeColorOf(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
-
-void SetForeColor(QLabel* label, const QColor& color) {
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, color);
-  label->setPalette(p);
-}
-
 namespace {
 const QColor kRequisitionBorder(0, 0, 200);
 const QColor kPurchaseOrderBorder(200, 0, 0);

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <memory>
 
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -26,9 +27,11 @@ namespace veltrane {
 
 
 namespace {
+// The windows are destroyed by UnloadStartupWindows while the application
+// object still exists; the owners only make sure nothing is left behind.
 struct StartupWindows {
-  frmMain* main = nullptr;
-  frmWait* wait = nullptr;
+  std::unique_ptr<frmMain> main;
+  std::unique_ptr<frmWait> wait;
   bool started = false;
   std::optional<QSize> pinnedScreen;
 };
@@ -109,26 +112,24 @@ void RunStartup(frmMain& w) {
 frmMain& MainWindow() {
   StartupWindows& windows = Windows();
   if (!windows.main) {
-    windows.main = new frmMain();
-    QObject::connect(windows.main->Timer1, &QTimer::timeout, windows.main, [] { Timer1_Timer(); });
+    windows.main = std::make_unique<frmMain>();
+    QObject::connect(windows.main->Timer1, &QTimer::timeout, windows.main.get(), [] { Timer1_Timer(); });
     MainWindowLoad(*windows.main);
   }
   return *windows.main;
 }
 
-frmMain* MainWindowIfLoaded() { return Windows().main; }
+frmMain* MainWindowIfLoaded() { return Windows().main.get(); }
 
 frmWait& WaitWindow() {
-  if (!Windows().wait) Windows().wait = new frmWait();
+  if (!Windows().wait) Windows().wait = std::make_unique<frmWait>();
   return *Windows().wait;
 }
 
 void UnloadStartupWindows() {
   StartupWindows& windows = Windows();
-  delete windows.wait;
-  windows.wait = nullptr;
-  delete windows.main;
-  windows.main = nullptr;
+  windows.wait.reset();
+  windows.main.reset();
   windows.started = false;
 }
 

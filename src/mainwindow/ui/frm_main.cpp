@@ -9,6 +9,7 @@
 
 #include "common/twips.h"
 #include "host/end_program.h"
+#include "platform/ui/controls.h"
 
 namespace veltrane {
 
@@ -26,12 +27,6 @@ QLabel* PictureHolder(QWidget* parent, const QString& resource) {
   label->setPixmap(QIcon(resource).pixmap(16, 16));
   label->hide();
   return label;
-}
-
-QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip = QString()) {
-  auto* button = new QPushButton(caption, parent);
-  if (!tip.isEmpty()) button->setToolTip(tip);
-  return button;
 }
 
 }  // namespace

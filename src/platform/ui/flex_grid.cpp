@@ -170,6 +170,7 @@ class FlexGridModel : public QAbstractTableModel {
       beginRemoveRows(QModelIndex(), rows, rows_ - 1);
       rows_ = rows;
       cells_.resize(size_t(rows_) * size_t(cols_));
+      ReleaseSlack();
       endRemoveRows();
     }
   }
@@ -201,6 +202,11 @@ class FlexGridModel : public QAbstractTableModel {
     endInsertRows();
   }
 
+  // A grid that shrank gives back the room its larger self took.
+  void ReleaseSlack() {
+    if (cells_.capacity() > 2 * cells_.size() + 1024) cells_.shrink_to_fit();
+  }
+
   void RemoveRow(int row) {
     beginRemoveRows(QModelIndex(), row, row);
     const auto first = cells_.begin() + ptrdiff_t(row) * cols_;
@@ -215,6 +221,7 @@ class FlexGridModel : public QAbstractTableModel {
     rows_ = keep + static_cast<int>(rows.size());
     cells_.resize(size_t(keep) * size_t(cols_));
     cells_.resize(size_t(rows_) * size_t(cols_));
+    ReleaseSlack();
     for (int i = 0; i < rows.size(); ++i) {
       const QStringList& texts = rows[i];
       const int n = std::min<int>(texts.size(), cols_);

@@ -83,8 +83,13 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
 
 TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationship,
                         const QString& key, const QString& text, const QString& imageKey) {
-  if (!key.isEmpty() && byKey_.contains(key)) {
-    throw ControlError(kErrKeyNotUnique, "Key is not unique in collection");
+  // The key's place in the index is claimed at once: one look-up both
+  // refuses a key in use and files the new node.
+  TreeNode** slot = nullptr;
+  if (!key.isEmpty()) {
+    const qsizetype before = byKey_.size();
+    slot = &byKey_[key];
+    if (byKey_.size() == before) throw ControlError(kErrKeyNotUnique, "Key is not unique in collection");
   }
   TreeNode* relative = nullptr;
   if (!relativeKey.isEmpty()) {
@@ -93,7 +98,10 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
       relative = lastRelative_;
     } else {
       relative = NodeByKey(relativeKey);
-      if (!relative) throw ControlError(kErrElementNotFound, "Element not found");
+      if (!relative) {
+        if (slot) byKey_.remove(key);
+        throw ControlError(kErrElementNotFound, "Element not found");
+      }
       lastRelativeKey_ = relativeKey;
       lastRelative_ = relative;
     }
@@ -129,7 +137,7 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
     }
   }
   nodes_.push_back(node);
-  if (!key.isEmpty()) byKey_.insert(key, node);
+  if (slot) *slot = node;
   return node;
 }
 
