@@ -56,8 +56,16 @@ frmAdd::~frmAdd() = default;
 
 void frmAdd::BuildControls() {
   auto* outer = new QVBoxLayout(this);
+  outer->addLayout(BuildTypeAndStatus());
+  outer->addLayout(BuildTerms());
+  BuildAddressBlocks(outer);
+  BuildLinesAndTotals(outer);
+  outer->addLayout(BuildCommands());
+  SetGrid();
+}
 
-  // Type and number.
+// The type and number box beside the status panel.
+QHBoxLayout* frmAdd::BuildTypeAndStatus() {
   Shape2 = new ShapeFrame(this);
   auto* typeRow = new QHBoxLayout(Shape2);
   cboType = new QComboBox(Shape2);
@@ -88,9 +96,11 @@ void frmAdd::BuildControls() {
   auto* top = new QHBoxLayout();
   top->addWidget(Shape2);
   top->addWidget(Shape3);
-  outer->addLayout(top);
+  return top;
+}
 
-  // Terms, date and tax.
+// Terms, date and tax.
+QGridLayout* frmAdd::BuildTerms() {
   auto* terms = new QGridLayout();
   cboPaymentTerms = new QComboBox(this);
   cboShippingMethods = new QComboBox(this);
@@ -120,9 +130,11 @@ void frmAdd::BuildControls() {
   terms->addWidget(new QLabel(QStringLiteral("Deliver To:"), this), r, 2);
   terms->addWidget(cboDeliverTo, r, 3);
   terms->addWidget(txtTelephone, r++, 4);
-  outer->addLayout(terms);
+  return terms;
+}
 
-  // The three address blocks.
+// The three address blocks, the same-address box and the hidden notes.
+void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
   auto* blocks = new QHBoxLayout();
   auto block = [&](const QString& title, QComboBox*& company, std::array<QLineEdit**, 9> boxes) {
     auto* group = new QGroupBox(title, this);
@@ -151,8 +163,10 @@ void frmAdd::BuildControls() {
   lblNotes2 = Hidden(this);
   lblNotes3 = Hidden(this);
   lblNotes4 = Hidden(this);
+}
 
-  // Lines and totals.
+// Lines and totals.
+void frmAdd::BuildLinesAndTotals(QVBoxLayout* outer) {
   Flx1 = new FlexGrid(this);
   outer->addWidget(Flx1, 1);
   lblCurrFix = Hidden(this);
@@ -174,7 +188,9 @@ void frmAdd::BuildControls() {
   totals->addWidget(new QLabel(QStringLiteral("Total:"), this));
   totals->addWidget(lblTotal);
   outer->addLayout(totals);
+}
 
+QHBoxLayout* frmAdd::BuildCommands() {
   auto* commands = new QHBoxLayout();
   Command6 = new QPushButton(QStringLiteral("Attachments"), this);
   Command6->setToolTip(QStringLiteral("Attachments."));
@@ -182,9 +198,7 @@ void frmAdd::BuildControls() {
   commands->addWidget(Command6);
   commands->addStretch(1);
   commands->addWidget(cmdSave);
-  outer->addLayout(commands);
-
-  SetGrid();
+  return commands;
 }
 
 std::array<QLineEdit*, 9> frmAdd::SupplierBoxes() const {

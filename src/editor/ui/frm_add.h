@@ -19,6 +19,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace veltrane {
 
 class frmMain;
@@ -121,6 +125,11 @@ class frmAdd : public QDialog {
 
  private:
   void BuildControls();
+  QHBoxLayout* BuildTypeAndStatus();
+  QGridLayout* BuildTerms();
+  void BuildAddressBlocks(QVBoxLayout* outer);
+  void BuildLinesAndTotals(QVBoxLayout* outer);
+  QHBoxLayout* BuildCommands();
   void LockWindow();
 
   frmMain* main_;

@@ -53,8 +53,31 @@ void frmMain::BuildControls() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
   auto* outer = new QVBoxLayout(central);
+  outer->addLayout(BuildTopBar(central));
 
-  // Filters and commands along the top.
+  // Listing (or the hierarchy panel in its place) beside the details.
+  Picture2 = new QWidget(central);
+  auto* body = new QHBoxLayout(Picture2);
+  body->setContentsMargins(0, 0, 0, 0);
+  auto* split = new QSplitter(Qt::Horizontal, Picture2);
+  body->addWidget(split);
+  outer->addWidget(Picture2, 1);
+  split->addWidget(BuildListSide(split));
+  split->addWidget(BuildDetails(split));
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+
+  BuildPictureHolders(central);
+
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(500);
+
+  resize(TwipsToPx(13875), TwipsToPx(9360));
+}
+
+// Filters and commands along the top.
+QHBoxLayout* frmMain::BuildTopBar(QWidget* central) {
   auto* top = new QHBoxLayout();
   cboReqStatus = new QComboBox(central);
   cboReqStatus->setToolTip(QStringLiteral("Requisition status filter."));
@@ -102,17 +125,12 @@ void frmMain::BuildControls() {
   top->addWidget(Option1);
   top->addWidget(Option2);
   top->addWidget(Label4);
-  outer->addLayout(top);
+  return top;
+}
 
-  // Listing (or the hierarchy panel in its place) beside the details.
-  Picture2 = new QWidget(central);
-  auto* body = new QHBoxLayout(Picture2);
-  body->setContentsMargins(0, 0, 0, 0);
-  auto* split = new QSplitter(Qt::Horizontal, Picture2);
-  body->addWidget(split);
-  outer->addWidget(Picture2, 1);
-
-  auto* listSide = new QWidget(split);
+// The listing, the hierarchy panel that takes its place, and the count.
+QWidget* frmMain::BuildListSide(QWidget* parent) {
+  auto* listSide = new QWidget(parent);
   auto* listLayout = new QVBoxLayout(listSide);
   listLayout->setContentsMargins(0, 0, 0, 0);
   MF1 = new FlexGrid(listSide);
@@ -150,9 +168,12 @@ void frmMain::BuildControls() {
   Check1->setToolTip(QStringLiteral("Lock detail display position."));
   countRow->addWidget(Check1);
   listLayout->addLayout(countRow);
+  return listSide;
+}
 
-  // Details: heading labels, item header, sizing bar, line items.
-  auto* details = new QWidget(split);
+// Details: heading labels, item header, sizing bar, line items, attachments.
+QWidget* frmMain::BuildDetails(QWidget* parent) {
+  auto* details = new QWidget(parent);
   auto* detailLayout = new QVBoxLayout(details);
   detailLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -217,13 +238,11 @@ void frmMain::BuildControls() {
   attachRow->addWidget(Command45);
   attachRow->addWidget(Command50);
   detailLayout->addLayout(attachRow);
+  return details;
+}
 
-  split->addWidget(listSide);
-  split->addWidget(details);
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 2);
-
-  // Hidden holders of the pictures the listing and other windows copy.
+// Hidden holders of the pictures the listing and other windows copy.
+void frmMain::BuildPictureHolders(QWidget* central) {
   picStatOpen = PictureHolder(central, QStringLiteral(":/icons/status/open.svg"));
   picStatSubmitted = PictureHolder(central, QStringLiteral(":/icons/status/submitted.svg"));
   picStatApproved = PictureHolder(central, QStringLiteral(":/icons/status/approved.svg"));
@@ -237,12 +256,6 @@ void frmMain::BuildControls() {
   picTypeInvoice = PictureHolder(central, QStringLiteral(":/icons/type/invoice.svg"));
   picFade = PictureHolder(central, QStringLiteral(":/icons/fade.svg"));
   Picture3 = PictureHolder(central, QStringLiteral(":/icons/logo.svg"));
-
-  Timer1 = new QTimer(this);
-  Timer1->setSingleShot(true);
-  Timer1->setInterval(500);
-
-  resize(TwipsToPx(13875), TwipsToPx(9360));
 }
 
 QString frmMain::TypeLabelOf(const QString& typeCode) {
