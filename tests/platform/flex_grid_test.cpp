@@ -424,6 +424,23 @@ TEST_F(FlexGridTest, CursorAfterARefillAndQtsCurrentCellWhileRedrawIsOff) {
   EXPECT_EQ(selChanges, 0);
 }
 
+TEST_F(FlexGridTest, ACellFontStartsFromTheGridsFontAsItIsNow) {
+  grid.SetRows(4);
+  const double before = grid.font().pointSizeF();
+  ASSERT_NE(before, 14);
+  grid.SetRow(1);
+  grid.SetCellFontName("Courier");
+  grid.SetFontSize(14);
+  for (int row : {2, 3}) {
+    grid.SetRow(row);
+    grid.SetCellFontName("Courier");
+    EXPECT_EQ(grid.CellFontName(), "Courier");
+    EXPECT_DOUBLE_EQ(grid.CellFontSize(), 14) << row;
+  }
+  grid.SetRow(1);
+  EXPECT_DOUBLE_EQ(grid.CellFontSize(), before) << "the earlier cell keeps the font it was given";
+}
+
 TEST(FlexAlign, ValuesMapToQtAlignments) {
   const struct { int align; Qt::Alignment qt; } cases[] = {
       {flexAlignLeftTop, Qt::AlignLeft | Qt::AlignTop},

@@ -105,14 +105,19 @@ void ResetListingGrid(FlexGrid* g) {
 // Texts that many rows show alike are made once and shared by those rows.
 class SharedTexts {
  public:
-  const QString& PercentOf(const ListingRecord& r) {
-    const double percent = PercentReceived(r.TotQty, r.TotRQty);
-    auto it = percents_.find(percent);
-    if (it == percents_.end()) it = percents_.emplace(percent, PercentReceivedText(r.TotQty, r.TotRQty)).first;
-    last_ = percent;
-    return it->second;
+  // The "% RECV" text and its number, worked out once per pair of sums.
+  const std::pair<double, QString>& PercentOf(const ListingRecord& r) {
+    const std::pair<double, double> sums(r.TotQty, r.TotRQty);
+    auto it = percents_.find(sums);
+    if (it != percents_.end()) return it->second;
+    if (percents_.size() >= kCachedPercents) {
+      scratch_ = {PercentReceived(r.TotQty, r.TotRQty), PercentReceivedText(r.TotQty, r.TotRQty)};
+      return scratch_;
+    }
+    return percents_.emplace(sums, std::pair(PercentReceived(r.TotQty, r.TotRQty),
+                                             PercentReceivedText(r.TotQty, r.TotRQty)))
+        .first->second;
   }
-  double LastPercent() const { return last_; }
 
   QString Count(int n) {
     if (n < 0 || n >= kCachedCounts) return QString::number(n);
@@ -122,10 +127,11 @@ class SharedTexts {
   }
 
  private:
+  static constexpr size_t kCachedPercents = 4096;
   static constexpr int kCachedCounts = 1000;
-  std::map<double, QString> percents_;
+  std::map<std::pair<double, double>, std::pair<double, QString>> percents_;
+  std::pair<double, QString> scratch_;
   std::vector<QString> counts_ = std::vector<QString>(kCachedCounts);
-  double last_ = 0;
 };
 
 void FillListingRows(frmMain& m, const std::vector<ListingRecord>& rows) {
@@ -169,10 +175,11 @@ void FillListingRows(frmMain& m, const std::vector<ListingRecord>& rows) {
       g->SetCellFontBold(true);
     }
 
+    const auto& [percent, percentText] = texts.PercentOf(rec);
     g->SetCol(3);
-    g->SetText(texts.PercentOf(rec));
+    g->SetText(percentText);
     g->SetCellForeColor(black);
-    g->SetCellBackColor(PercentColor(texts.LastPercent()));
+    g->SetCellBackColor(PercentColor(percent));
 
     g->SetTextMatrix(r, 4, code);
 

@@ -84,6 +84,11 @@ class FlexGridModel : public QAbstractTableModel {
     }
   }
 
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  // Changes whenever the tables are rebuilt and their indexes mean new things.
+  uint64_t TablesGeneration() const { return tablesGeneration_; }
+
   const Slot& At(int row, int col) const { return cells_[size_t(row) * size_t(cols_) + size_t(col)]; }
   Slot& At(int row, int col) { return cells_[size_t(row) * size_t(cols_) + size_t(col)]; }
   const CellFormat& FormatOf(int row, int col) const { return formats_[At(row, col).format]; }
@@ -255,6 +260,7 @@ class FlexGridModel : public QAbstractTableModel {
   }
 
   void ClearTables() {
+    ++tablesGeneration_;
     steps_.fill(Step{});
     lastBrush_ = 0;
     lastPicture_ = 0;
@@ -303,6 +309,7 @@ class FlexGridModel : public QAbstractTableModel {
   int cols_ = 0;
   std::vector<Slot> cells_;
   std::array<Step, kSteps> steps_;
+  uint64_t tablesGeneration_ = 0;
   quint64 lastBrushKey_ = 0;
   uint32_t lastBrush_ = 0;
   qint64 lastPictureKey_ = 0;
@@ -456,8 +463,8 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 // --- Size ----------------------------------------------------------------------
 
-int FlexGrid::Rows() const { return model_->rowCount(); }
-int FlexGrid::Cols() const { return model_->columnCount(); }
+int FlexGrid::Rows() const { return model_->Rows(); }
+int FlexGrid::Cols() const { return model_->Cols(); }
 
 void FlexGrid::SetRows(int rows) {
   rows = std::max(rows, 0);
@@ -504,7 +511,7 @@ void FlexGrid::SetFixedCols(int cols) {
 // --- Cursor --------------------------------------------------------------------
 
 bool FlexGrid::ValidCell(int row, int col) const {
-  return row >= 0 && row < Rows() && col >= 0 && col < Cols();
+  return row >= 0 && row < model_->Rows() && col >= 0 && col < model_->Cols();
 }
 
 void FlexGrid::SetRow(int row) {
@@ -800,7 +807,17 @@ void FlexGrid::SetCellFontSize(double points) {
 QString FlexGrid::CellFontName() const { return CellFont().family(); }
 
 void FlexGrid::SetCellFontName(const QString& family) {
-  ChangeCellFont([&family](QFont& f) { f.setFamily(family); });
+  if (!ValidCell(row_, col_)) return;
+  // A fill names one face on row after row: the font it made last time serves.
+  const uint32_t from = model_->FormatOf(row_, col_).font;
+  FontStep& step = lastFontName_;
+  if (!(step.generation == model_->TablesGeneration() && step.from == from && step.family == family)) {
+    ChangeCellFont([&family](QFont& f) { f.setFamily(family); });
+    step = FontStep{model_->TablesGeneration(), from, model_->FormatOf(row_, col_).font, family};
+    return;
+  }
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Font, step.to);
+  if (redraw_) model_->CellChanged(row_, col_);
 }
 
 bool FlexGrid::CellFontUnderline() const { return CellFont().underline(); }
@@ -1133,6 +1150,13 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   // The release that follows a double click is not another Click.
   pressed_ = false;
   if (event->button() == Qt::LeftButton) emit DblClick();
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+  // Cells without a font of their own start from the grid's: a font made
+  // from the old one no longer serves.
+  if (event->type() == QEvent::FontChange) lastFontName_ = FontStep{};
+  QTableView::changeEvent(event);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {

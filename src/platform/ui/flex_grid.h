@@ -26,6 +26,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTableView>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -180,6 +181,7 @@ class FlexGrid : public QTableView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -232,6 +234,13 @@ class FlexGrid : public QTableView {
   int userInput_ = 0;
   int syncing_ = 0;
   bool cursorMoved_ = false;  // the cursor moved while Redraw was off
+  struct FontStep {
+    uint64_t generation = 0;  // of the model's tables, whose indexes these are
+    uint32_t from = 0;
+    uint32_t to = 0;
+    QString family;
+  };
+  FontStep lastFontName_;
   bool pressed_ = false;
   Resizing resizing_ = Resizing::None;
   int resizeIndex_ = -1;
