@@ -1,14 +1,18 @@
 // The item listing and the hierarchy tree filled from 100,000 items, beside
 // a plain SQLite read of the same rows.
 //
-//   cmake -B build-bench -DVELTRANE_BENCH=ON && cmake --build build-bench
-//   QT_QPA_PLATFORM=offscreen build-bench/bench/listing_bench
+//   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BENCH=ON && cmake --build build-bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/listing_bench --benchmark_repetitions=5
+//
+// Compare within one run: the machine's load moves every figure alike.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -134,11 +138,66 @@ void BM_LoadHierarchyTree(benchmark::State& state) {
   }
 }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes; -1 when unread.
+double StatusBytes(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray prefix = QByteArray(field) + ':';
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').front().toDouble() * 1024;
+  }
+  return -1;
+}
+
+// Bytes the allocator has handed out, the large blocks it maps apart included.
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+}
+
+// Starts a new peak: the process's high-water mark falls back to what it
+// holds now.
+bool ResetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// Memory of the 100,000-item listing above the main window with an empty
+// listing: the peak while the listing loads (read and fill), what it keeps
+// after, and the heap it keeps in use.
+void BM_ListingMemory(benchmark::State& state) {
+  frmMain& m = *Data().main;
+  constexpr double kMB = 1024.0 * 1024.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The same window listing nothing: no supplier is called this.
+    m.lblFilter2->setText(QStringLiteral("NO SUCH SUPPLIER"));
+    LoadListing(m);
+    m.lblFilter2->clear();
+    if (m.MF1->Rows() != 1) state.SkipWithError("the empty listing is not empty");
+    malloc_trim(0);
+    if (!ResetPeak()) state.SkipWithError("cannot reset the peak (/proc/self/clear_refs)");
+    const double rssBefore = StatusBytes("VmRSS");
+    const double heapBefore = HeapInUse();
+    state.ResumeTiming();
+
+    LoadListing(m);
+
+    state.PauseTiming();
+    if (m.MF1->Rows() != kItems + 1) state.SkipWithError("wrong row count");
+    state.counters["peak_MB"] = (StatusBytes("VmHWM") - rssBefore) / kMB;
+    state.counters["kept_MB"] = (StatusBytes("VmRSS") - rssBefore) / kMB;
+    state.counters["heap_kept_MB"] = (HeapInUse() - heapBefore) / kMB;
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_PlainSqliteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadHierarchyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadHierarchyTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListingMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,5 +1,9 @@
 #include "approval/percent_received.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
@@ -8,9 +12,39 @@
 
 namespace veltrane {
 
+namespace {
+
+// Beyond this the whole number no longer fits the plain integer text.
+constexpr double kLargestPlainPercent = 1e15;
+
+}  // namespace
+
+double PercentReceived(double ordered, double received) {
+  if (ordered == 0) return 0;
+  const double ratio = received / ordered;
+  if (!std::isfinite(ratio)) return ratio;
+  // The format works on the ratio's 15 significant digits, moves the point
+  // two places and rounds half away from zero; shifting the decimal exponent
+  // rather than multiplying by 100 keeps the halves exact.
+  char buf[40];
+  const auto res = std::to_chars(buf, buf + sizeof buf - 4, ratio, std::chars_format::scientific, 14);
+  std::string text(buf, res.ptr);
+  const size_t e = text.find('e');
+  const int exponent = std::stoi(text.substr(e + 1)) + 2;
+  text = text.substr(0, e + 1) + std::to_string(exponent);
+  double shifted = 0;
+  std::from_chars(text.data(), text.data() + text.size(), shifted);  // no locale, unlike strtod
+  const double rounded = std::round(shifted);
+  return rounded == 0 ? 0 : rounded;  // no "-0%"
+}
+
 QString PercentReceivedText(double ordered, double received) {
   if (ordered == 0) return QStringLiteral("0%");
-  return FormatNumber(received / ordered, QStringLiteral("0%"));
+  const double percent = PercentReceived(ordered, received);
+  if (!std::isfinite(percent) || std::fabs(percent) >= kLargestPlainPercent) {
+    return FormatNumber(received / ordered, QStringLiteral("0%"));
+  }
+  return QString::number(static_cast<qint64>(percent)) + QLatin1Char('%');
 }
 
 QString GetPercentReceived(const QString& itemNumber) {

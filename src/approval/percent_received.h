@@ -6,6 +6,10 @@
 
 namespace veltrane {
 
+// The whole percentage that PercentReceivedText shows (received / ordered
+// rounded as the "0%" format rounds it); 0 when nothing was ordered.
+double PercentReceived(double ordered, double received);
+
 // received / ordered formatted "0%"; "0%" when nothing was ordered.
 QString PercentReceivedText(double ordered, double received);
 

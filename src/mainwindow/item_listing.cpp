@@ -1,6 +1,7 @@
 #include "mainwindow/item_listing.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace veltrane {
 
@@ -32,6 +33,22 @@ FilterSql ListingFilterSql(const ListingFilters& filters) {
   return out;
 }
 
+namespace {
+
+// A stored quantity as a number, as Val reads it. On SQLite, where Val is a
+// function of ours called row by row, a text of digits and points is read
+// by SQLite itself (which gives what Val gives for it) and only anything
+// else (blank, signs, spaces, letters) goes through Val; the server's Val is
+// plain SQL that it runs inline.
+QString QuantitySql(const Database& db, const char* field) {
+  const QString f = QString::fromLatin1(field);
+  if (db.Kind() != Backend::SQLite) return "Val(" + f + ")";
+  return "CASE WHEN " + f + " GLOB '[0-9]*' AND NOT " + f + " GLOB '*[^0-9.]*' THEN CAST(" + f +
+         " AS REAL) ELSE Val(" + f + ") END";
+}
+
+}  // namespace
+
 std::vector<ListingRecord> ReadListing(Database& db, const ListingFilters& filters, bool descending) {
   const FilterSql filter = ListingFilterSql(filters);
   // Lines are aggregated per item before the join, so nothing the filters
@@ -42,14 +59,21 @@ std::vector<ListingRecord> ReadListing(Database& db, const ListingFilters& filte
       "COALESCE(d.LineCount, 0) AS LineCount, COALESCE(d.TotQty, 0) AS TotQty, "
       "COALESCE(d.TotRQty, 0) AS TotRQty "
       "FROM Header h LEFT JOIN ("
-      "SELECT ReqHeaderID, COUNT(DetailID) AS LineCount, SUM(Val(Qty)) AS TotQty, "
-      "SUM(Val(RQty)) AS TotRQty FROM Details GROUP BY ReqHeaderID) d ON d.ReqHeaderID = h.ID" +
+      "SELECT ReqHeaderID, COUNT(DetailID) AS LineCount, SUM(" + QuantitySql(db, "Qty") + ") AS TotQty, "
+      "SUM(" + QuantitySql(db, "RQty") + ") AS TotRQty FROM Details GROUP BY ReqHeaderID) d "
+      "ON d.ReqHeaderID = h.ID" +
       filter.where + " ORDER BY h.ItemNumber " + (descending ? "DESC" : "ASC");
 
   std::vector<ListingRecord> rows;
+  {
+    // The count costs a fraction of the read and spares the growing vector
+    // its copies and its slack.
+    Recordset count = db.Query("SELECT COUNT(*) FROM Header h" + filter.where, filter.params);
+    if (count.Next()) rows.reserve(static_cast<size_t>(std::max<qint64>(count.Value(0).toLongLong(), 0)));
+  }
   Recordset rs = db.Query(sql, filter.params);
   while (rs.Next()) {
-    ListingRecord r;
+    ListingRecord& r = rows.emplace_back();
     r.ItemNumber = rs.Field(0);
     r.ItemType = rs.Field(1);
     r.ApprovalStatus = rs.Field(2);
@@ -58,7 +82,6 @@ std::vector<ListingRecord> ReadListing(Database& db, const ListingFilters& filte
     r.LineCount = rs.Value(5).toInt();
     r.TotQty = rs.Value(6).toDouble();
     r.TotRQty = rs.Value(7).toDouble();
-    rows.push_back(std::move(r));
   }
   return rows;
 }

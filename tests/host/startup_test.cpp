@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QLockFile>
 #include <QMetaObject>
-#include <QTableWidgetItem>
 
 #include "common/activity_log.h"
 #include "common/twips.h"
@@ -202,8 +201,10 @@ TEST_F(StartupTest, AnAlertItemIsFoundSelectedAndUnderlined) {
   ASSERT_GT(row, 0);
   EXPECT_EQ(w.MF1->TextMatrix(row, 2), "PO0000007");
   EXPECT_EQ(w.MF1->Row(), row);
-  ASSERT_NE(w.MF1->item(row, 2), nullptr);
-  EXPECT_TRUE(w.MF1->item(row, 2)->font().underline());
+  EXPECT_EQ(w.MF1->Col(), 2);
+  EXPECT_TRUE(w.MF1->CellFontUnderline());
+  w.MF1->SetRow(row == 1 ? 2 : 1);
+  EXPECT_FALSE(w.MF1->CellFontUnderline()) << "only the alert's item is underlined";
 }
 
 TEST_F(StartupTest, TheCommandsFollowTheUsersRights) {

@@ -1,4 +1,5 @@
 #include "approval/percent_received.h"
+#include "common/formats.h"
 #include "main_window_fixture.h"
 
 using namespace veltrane;
@@ -384,6 +385,26 @@ TEST_F(ListingTest, PercentReceivedOfAnItem) {
   test::RemoveDatabase(MainDb());
   EXPECT_EQ(GetPercentReceived("PO0000004"), "0%");
   EXPECT_TRUE(ui->Asked().empty());
+}
+
+// The percentage is worked out as a number and only then written: text and
+// number must agree with the general "0%" format on every kind of ratio.
+TEST(PercentReceived, NumberAndTextAgreeWithTheGeneralFormat) {
+  const struct {
+    double ordered;
+    double received;
+  } cases[] = {
+      {8, 1},        {200, 1},    {200, 3},     {1000, 5},    {3, 1},       {3, 2},       {7, 3},
+      {40, 57},      {1, 1},      {0.1, 0.3},   {3, 0.0855},  {1e-12, 1},   {1e12, 1},    {-4, 1},
+      {4, -1},       {400, -1},   {400, -3},    {1, 1e15},    {6, 0.0003},  {0.07, 0.00035},
+      {2.5, 0.0125}, {97, 96.5},  {1, 0.995},   {1, 0.994999}, {1, 0.285},  {1, 1.005},
+  };
+  for (const auto& c : cases) {
+    const QString expected = FormatNumber(c.received / c.ordered, QStringLiteral("0%"));
+    EXPECT_EQ(PercentReceivedText(c.ordered, c.received), expected) << c.received << " / " << c.ordered;
+    EXPECT_EQ(PercentReceived(c.ordered, c.received), Val(expected)) << c.received << " / " << c.ordered;
+  }
+  EXPECT_EQ(PercentReceived(0, 5), 0);
 }
 
 TEST_F(ListingTest, LineItemGridGetsItsHeadingsAndWidths) {

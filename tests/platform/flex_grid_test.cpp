@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBrush>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -326,6 +328,117 @@ TEST_F(FlexGridTest, MergeWaitsForRedraw) {
   grid.AddItem("same");
   grid.SetRedraw(true);
   EXPECT_EQ(grid.rowSpan(1, 0), 2);
+}
+
+TEST_F(FlexGridTest, MergedCellsFollowInsertedAndRemovedRows) {
+  grid.SetCols(2);
+  grid.FillRows({{"A", "1"}, {"A", "2"}, {"B", "3"}});
+  grid.SetMergeCells(flexMergeFree);
+  grid.SetMergeCol(0, true);
+  grid.AddItem("A\t0", 1);  // a third "A" on top of the run
+  grid.ApplyMerge();
+  EXPECT_EQ(grid.rowSpan(1, 0), 3);
+  EXPECT_EQ(grid.TextMatrix(3, 1), "2") << "the row's other cells moved down with it";
+  grid.RemoveItem(2);
+  grid.ApplyMerge();
+  EXPECT_EQ(grid.rowSpan(1, 0), 2);
+  EXPECT_EQ(grid.rowSpan(3, 0), 1);
+  EXPECT_EQ(grid.TextMatrix(3, 0), "B");
+}
+
+TEST_F(FlexGridTest, FormatsOfRowsFarBelowTheViewKeepToTheirCells) {
+  ShowListing(5000);
+  grid.SetRow(4321);
+  grid.SetCol(1);
+  grid.SetCellBackColor(Qt::yellow);
+  grid.SetCellForeColor(Qt::blue);
+  grid.SetCellFontBold(true);
+  grid.SetRow(4322);
+  grid.SetCellBackColor(Qt::yellow);  // the same format, shared
+  EXPECT_FALSE(grid.CellFontBold());
+  EXPECT_FALSE(grid.CellForeColor().isValid());
+
+  grid.SetTopRow(4320);
+  QApplication::processEvents();
+  const QModelIndex cell = grid.model()->index(4321, 1);
+  EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(cell))) << "scrolled into view";
+  EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+  EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+  EXPECT_TRUE(cell.data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(grid.model()->index(4320, 1).data(Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(grid.model()->index(4321, 2).data(Qt::BackgroundRole).isValid());
+  EXPECT_EQ(grid.model()->index(4322, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+}
+
+TEST_F(FlexGridTest, HeadingKeepsItsTextAndFormatWhileTheRowsScroll) {
+  ShowListing(300);
+  grid.SetFixedRows(1);
+  grid.SetRow(0);
+  grid.SetCol(2);
+  grid.SetCellForeColor(Qt::red);
+  grid.SetColWidth(1, 0);
+  grid.SetTopRow(250);
+  QApplication::processEvents();
+  EXPECT_EQ(grid.TopRow(), 250);
+  // What a press on the heading's third column finds, and what it shows.
+  const QRect third = grid.visualRect(grid.model()->index(250, 2));
+  ClickAt(QPoint(third.center().x(), 2));
+  EXPECT_EQ(grid.MouseRow(), 0);
+  EXPECT_EQ(grid.MouseCol(), 2);
+  EXPECT_EQ(grid.TextMatrix(0, 2), "H2");
+  grid.SetRow(0);
+  grid.SetCol(2);
+  EXPECT_EQ(grid.CellForeColor(), QColor(Qt::red));
+
+  // A refill of the rows keeps the heading's widths, hidden column included.
+  QList<QStringList> rows;
+  for (int i = 0; i < 400; ++i) rows << QStringList{QString::number(i), "x", "y"};
+  grid.FillRows(rows);
+  EXPECT_EQ(grid.ColWidth(1), 0);
+  EXPECT_EQ(grid.TextMatrix(0, 2), "H2");
+  grid.SetRow(0);
+  grid.SetCol(2);
+  EXPECT_EQ(grid.CellForeColor(), QColor(Qt::red)) << "the heading's own format survives the refill";
+}
+
+TEST_F(FlexGridTest, CursorAfterARefillAndQtsCurrentCellWhileRedrawIsOff) {
+  ShowListing(50);
+  grid.SetRow(40);
+  grid.SetCol(2);
+  EXPECT_EQ(grid.currentIndex().row(), 40);
+
+  grid.SetRedraw(false);
+  for (int r = 1; r <= 50; ++r) grid.SetRow(r);  // a fill walks every row
+  grid.SetRow(12);
+  EXPECT_EQ(grid.Row(), 12);
+  EXPECT_EQ(grid.currentIndex().row(), 40) << "Qt's current cell waits while nothing is drawn";
+  grid.SetRedraw(true);
+  EXPECT_EQ(grid.currentIndex().row(), 12);
+  EXPECT_EQ(grid.currentIndex().column(), 2);
+
+  grid.FillRows({{"a", "b", "c"}, {"d", "e", "f"}});
+  EXPECT_EQ(grid.Row(), 2) << "the cursor comes back inside the shorter grid";
+  EXPECT_EQ(grid.Col(), 2);
+  EXPECT_EQ(grid.currentIndex().row(), 2);
+  EXPECT_EQ(grid.Text(), "f");
+  EXPECT_EQ(selChanges, 0);
+}
+
+TEST_F(FlexGridTest, ACellFontStartsFromTheGridsFontAsItIsNow) {
+  grid.SetRows(4);
+  const double before = grid.font().pointSizeF();
+  ASSERT_NE(before, 14);
+  grid.SetRow(1);
+  grid.SetCellFontName("Courier");
+  grid.SetFontSize(14);
+  for (int row : {2, 3}) {
+    grid.SetRow(row);
+    grid.SetCellFontName("Courier");
+    EXPECT_EQ(grid.CellFontName(), "Courier");
+    EXPECT_DOUBLE_EQ(grid.CellFontSize(), 14) << row;
+  }
+  grid.SetRow(1);
+  EXPECT_DOUBLE_EQ(grid.CellFontSize(), before) << "the earlier cell keeps the font it was given";
 }
 
 TEST(FlexAlign, ValuesMapToQtAlignments) {

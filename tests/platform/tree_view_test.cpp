@@ -172,6 +172,35 @@ TEST_F(TreeViewTest, PicturesComeFromTheLinkedImageList) {
   EXPECT_TRUE(node->icon(0).isNull());
 }
 
+TEST_F(TreeViewTest, PicturesFollowTheListWhenItChanges) {
+  ImageList images;
+  images.Add("closed", Swatch(Qt::red));
+  tree.SetImageList(&images);
+  const auto colourOf = [](TreeNode* node) { return node->icon(0).pixmap(16).toImage().pixelColor(8, 8); };
+  TreeNode* first = tree.Add("ARCH", tvwChild, "A1", "Old order", "open");
+  EXPECT_TRUE(first->icon(0).isNull()) << "not in the list yet";
+  images.Add("open", Swatch(Qt::green));
+  TreeNode* second = tree.Add("ARCH", tvwChild, "A2", "Newer order", "open");
+  EXPECT_EQ(colourOf(second), QColor(Qt::green));
+
+  images.Remove(images.IndexOf("closed"));
+  images.Add("closed", Swatch(Qt::blue));  // the same key, another picture
+  EXPECT_EQ(colourOf(tree.Add("ARCH", tvwChild, "A3", "Closed order", "closed")), QColor(Qt::blue));
+}
+
+TEST_F(TreeViewTest, ARemovedParentIsNotFoundByItsKeyAgain) {
+  // Several nodes in a row under one parent, then the parent goes and
+  // another node takes its key: children go under the new one.
+  tree.Add("S1", tvwChild, "O4", "Order 4");
+  tree.Remove("S1");
+  EXPECT_THROW(tree.Add("S1", tvwChild, "O5", "Order 5"), ControlError);
+  TreeNode* parent = tree.Add("ARCH", tvwChild, "S1", "Acme again");
+  TreeNode* child = tree.Add("S1", tvwChild, "O5", "Order 5");
+  EXPECT_EQ(child->Parent(), parent);
+  tree.Clear();
+  EXPECT_THROW(tree.Add("S1", tvwChild, "O6", "Order 6"), ControlError);
+}
+
 TEST_F(TreeViewTest, NotSortedUnlessAsked) {
   tree.Add("", tvwLast, "B", "Beta");
   tree.Add("", tvwLast, "A", "Alpha");

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "platform/ui/controls.h"
+
 namespace veltrane {
 namespace {
 
@@ -31,13 +33,6 @@ QIcon Tile(const Kind& kind) {
   p.setFont(f);
   p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(kind.letter));
   return QIcon(pm);
-}
-
-QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip) {
-  auto* b = new QPushButton(caption, parent);
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace

@@ -21,35 +21,6 @@
 
 namespace veltrane {
 
-ShapeFrame::ShapeFrame(QWidget* parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("shape"));
-  Restyle();
-}
-
-void ShapeFrame::SetBorderColor(const QColor& color) {
-  border_ = color;
-  Restyle();
-}
-
-void ShapeFrame::SetBackColor(const QColor& color) {
-  back_ = color;
-  Restyle();
-}
-
-void ShapeFrame::Restyle() {
-  QString css = QStringLiteral("QFrame#shape { border: 2px solid %1;").arg(border_.name());
-  if (back_.isValid()) css += QStringLiteral(" background-color: %1;").arg(back_.name());
-  setStyleSheet(css + " }");
-}
-
-QColor ForeColorOf(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
-
-void SetForeColor(QLabel* label, const QColor& color) {
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, color);
-  label->setPalette(p);
-}
-
 namespace {
 QLineEdit* Box(QWidget* parent) { return new QLineEdit(parent); }
 
@@ -82,8 +53,16 @@ frmAdd::~frmAdd() = default;
 
 void frmAdd::BuildControls() {
   auto* outer = new QVBoxLayout(this);
+  outer->addLayout(BuildTypeAndStatus());
+  outer->addLayout(BuildTerms());
+  BuildAddressBlocks(outer);
+  BuildLinesAndTotals(outer);
+  outer->addLayout(BuildCommands());
+  SetGrid();
+}
 
-  // Type and number.
+// The type and number box beside the status panel.
+QHBoxLayout* frmAdd::BuildTypeAndStatus() {
   Shape2 = new ShapeFrame(this);
   auto* typeRow = new QHBoxLayout(Shape2);
   cboType = new QComboBox(Shape2);
@@ -114,9 +93,11 @@ void frmAdd::BuildControls() {
   auto* top = new QHBoxLayout();
   top->addWidget(Shape2);
   top->addWidget(Shape3);
-  outer->addLayout(top);
+  return top;
+}
 
-  // Terms, date and tax.
+// Terms, date and tax.
+QGridLayout* frmAdd::BuildTerms() {
   auto* terms = new QGridLayout();
   cboPaymentTerms = new QComboBox(this);
   cboShippingMethods = new QComboBox(this);
@@ -146,9 +127,11 @@ void frmAdd::BuildControls() {
   terms->addWidget(new QLabel(QStringLiteral("Deliver To:"), this), r, 2);
   terms->addWidget(cboDeliverTo, r, 3);
   terms->addWidget(txtTelephone, r++, 4);
-  outer->addLayout(terms);
+  return terms;
+}
 
-  // The three address blocks.
+// The three address blocks, the same-address box and the hidden notes.
+void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
   auto* blocks = new QHBoxLayout();
   auto block = [&](const QString& title, QComboBox*& company, std::array<QLineEdit**, 9> boxes) {
     auto* group = new QGroupBox(title, this);
@@ -177,8 +160,10 @@ void frmAdd::BuildControls() {
   lblNotes2 = Hidden(this);
   lblNotes3 = Hidden(this);
   lblNotes4 = Hidden(this);
+}
 
-  // Lines and totals.
+// Lines and totals.
+void frmAdd::BuildLinesAndTotals(QVBoxLayout* outer) {
   Flx1 = new FlexGrid(this);
   outer->addWidget(Flx1, 1);
   lblCurrFix = Hidden(this);
@@ -200,7 +185,9 @@ void frmAdd::BuildControls() {
   totals->addWidget(new QLabel(QStringLiteral("Total:"), this));
   totals->addWidget(lblTotal);
   outer->addLayout(totals);
+}
 
+QHBoxLayout* frmAdd::BuildCommands() {
   auto* commands = new QHBoxLayout();
   Command6 = new QPushButton(QStringLiteral("Attachments"), this);
   Command6->setToolTip(QStringLiteral("Attachments."));
@@ -208,9 +195,7 @@ void frmAdd::BuildControls() {
   commands->addWidget(Command6);
   commands->addStretch(1);
   commands->addWidget(cmdSave);
-  outer->addLayout(commands);
-
-  SetGrid();
+  return commands;
 }
 
 std::array<QLineEdit*, 9> frmAdd::SupplierBoxes() const {

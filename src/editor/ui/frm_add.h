@@ -16,32 +16,16 @@
 #include <QPushButton>
 #include <array>
 
+#include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
+
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace veltrane {
 
 class frmMain;
-
-// A rectangle drawn around or behind other controls, with a border colour
-// and a back colour of its own.
-class ShapeFrame : public QFrame {
-  Q_OBJECT
- public:
-  explicit ShapeFrame(QWidget* parent = nullptr);
-  QColor BorderColor() const { return border_; }
-  void SetBorderColor(const QColor& color);
-  QColor BackColor() const { return back_; }
-  void SetBackColor(const QColor& color);
-
- private:
-  void Restyle();
-  QColor border_{0, 0, 0};
-  QColor back_;
-};
-
-// Colour of a label's text.
-QColor ForeColorOf(const QLabel* label);
-void SetForeColor(QLabel* label, const QColor& color);
 
 class frmAdd : public QDialog {
   Q_OBJECT
@@ -141,6 +125,11 @@ class frmAdd : public QDialog {
 
  private:
   void BuildControls();
+  QHBoxLayout* BuildTypeAndStatus();
+  QGridLayout* BuildTerms();
+  void BuildAddressBlocks(QVBoxLayout* outer);
+  void BuildLinesAndTotals(QVBoxLayout* outer);
+  QHBoxLayout* BuildCommands();
   void LockWindow();
 
   frmMain* main_;

@@ -6,7 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTableWidgetItem>
+#include <memory>
 
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -27,9 +27,11 @@ namespace veltrane {
 
 
 namespace {
+// The windows are destroyed by UnloadStartupWindows while the application
+// object still exists; the owners only make sure nothing is left behind.
 struct StartupWindows {
-  frmMain* main = nullptr;
-  frmWait* wait = nullptr;
+  std::unique_ptr<frmMain> main;
+  std::unique_ptr<frmWait> wait;
   bool started = false;
   std::optional<QSize> pinnedScreen;
 };
@@ -56,14 +58,6 @@ void Refuse(const QString& text, MsgIcon icon, const QString& title) {
   if (Windows().wait) Windows().wait->hide();
   MsgBox(text, icon, title);
   EndProgram(kStartRefused);
-}
-
-void UnderlineCell(FlexGrid& grid, int row, int col) {
-  QTableWidgetItem* item = grid.item(row, col);
-  if (!item) return;
-  QFont font = item->data(Qt::FontRole).isValid() ? item->font() : grid.font();
-  font.setUnderline(true);
-  item->setFont(font);
 }
 
 void ShowMainWindow(frmMain& w) {
@@ -120,26 +114,24 @@ void RunStartup(frmMain& w) {
 frmMain& MainWindow() {
   StartupWindows& windows = Windows();
   if (!windows.main) {
-    windows.main = new frmMain();
-    QObject::connect(windows.main->Timer1, &QTimer::timeout, windows.main, [] { Timer1_Timer(); });
+    windows.main = std::make_unique<frmMain>();
+    QObject::connect(windows.main->Timer1, &QTimer::timeout, windows.main.get(), [] { Timer1_Timer(); });
     MainWindowLoad(*windows.main);
   }
   return *windows.main;
 }
 
-frmMain* MainWindowIfLoaded() { return Windows().main; }
+frmMain* MainWindowIfLoaded() { return Windows().main.get(); }
 
 frmWait& WaitWindow() {
-  if (!Windows().wait) Windows().wait = new frmWait();
+  if (!Windows().wait) Windows().wait = std::make_unique<frmWait>();
   return *Windows().wait;
 }
 
 void UnloadStartupWindows() {
   StartupWindows& windows = Windows();
-  delete windows.wait;
-  windows.wait = nullptr;
-  delete windows.main;
-  windows.main = nullptr;
+  windows.wait.reset();
+  windows.main.reset();
   windows.started = false;
 }
 
@@ -235,7 +227,7 @@ void SelectPendingAlertItem(frmMain& w) {
   for (int row = 0; row < grid.Rows(); ++row) {
     if (grid.TextMatrix(row, 2) != s.PendingAlertItem) continue;
     grid.SetRow(row);
-    UnderlineCell(grid, row, 2);
+    grid.SetCellFontUnderline(true);
     grid.SetTopRow(row);
     w.MF1_Click();
     s.AlertItemRow = static_cast<int16_t>(row);

@@ -10,6 +10,7 @@
 #include "common/settings_table.h"
 #include "common/twips.h"
 #include "host/end_program.h"
+#include "platform/ui/controls.h"
 #include "records/item_types.h"
 
 namespace veltrane {
@@ -28,12 +29,6 @@ QLabel* PictureHolder(QWidget* parent, const QString& resource) {
   label->setPixmap(QIcon(resource).pixmap(16, 16));
   label->hide();
   return label;
-}
-
-QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip = QString()) {
-  auto* button = new QPushButton(caption, parent);
-  if (!tip.isEmpty()) button->setToolTip(tip);
-  return button;
 }
 
 }  // namespace
@@ -60,8 +55,31 @@ void frmMain::BuildControls() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
   auto* outer = new QVBoxLayout(central);
+  outer->addLayout(BuildTopBar(central));
 
-  // Filters and commands along the top.
+  // Listing (or the hierarchy panel in its place) beside the details.
+  Picture2 = new QWidget(central);
+  auto* body = new QHBoxLayout(Picture2);
+  body->setContentsMargins(0, 0, 0, 0);
+  auto* split = new QSplitter(Qt::Horizontal, Picture2);
+  body->addWidget(split);
+  outer->addWidget(Picture2, 1);
+  split->addWidget(BuildListSide(split));
+  split->addWidget(BuildDetails(split));
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+
+  BuildPictureHolders(central);
+
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(500);
+
+  resize(TwipsToPx(SettingDefault("_WSIZ").toInt()), TwipsToPx(SettingDefault("_HSIZ").toInt()));
+}
+
+// Filters and commands along the top.
+QHBoxLayout* frmMain::BuildTopBar(QWidget* central) {
   auto* top = new QHBoxLayout();
   cboReqStatus = new QComboBox(central);
   cboReqStatus->setToolTip(QStringLiteral("Requisition status filter."));
@@ -109,17 +127,12 @@ void frmMain::BuildControls() {
   top->addWidget(Option1);
   top->addWidget(Option2);
   top->addWidget(Label4);
-  outer->addLayout(top);
+  return top;
+}
 
-  // Listing (or the hierarchy panel in its place) beside the details.
-  Picture2 = new QWidget(central);
-  auto* body = new QHBoxLayout(Picture2);
-  body->setContentsMargins(0, 0, 0, 0);
-  auto* split = new QSplitter(Qt::Horizontal, Picture2);
-  body->addWidget(split);
-  outer->addWidget(Picture2, 1);
-
-  auto* listSide = new QWidget(split);
+// The listing, the hierarchy panel that takes its place, and the count.
+QWidget* frmMain::BuildListSide(QWidget* parent) {
+  auto* listSide = new QWidget(parent);
   auto* listLayout = new QVBoxLayout(listSide);
   listLayout->setContentsMargins(0, 0, 0, 0);
   MF1 = new FlexGrid(listSide);
@@ -157,9 +170,12 @@ void frmMain::BuildControls() {
   Check1->setToolTip(QStringLiteral("Lock detail display position."));
   countRow->addWidget(Check1);
   listLayout->addLayout(countRow);
+  return listSide;
+}
 
-  // Details: heading labels, item header, sizing bar, line items.
-  auto* details = new QWidget(split);
+// Details: heading labels, item header, sizing bar, line items, attachments.
+QWidget* frmMain::BuildDetails(QWidget* parent) {
+  auto* details = new QWidget(parent);
   auto* detailLayout = new QVBoxLayout(details);
   detailLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -224,13 +240,11 @@ void frmMain::BuildControls() {
   attachRow->addWidget(Command45);
   attachRow->addWidget(Command50);
   detailLayout->addLayout(attachRow);
+  return details;
+}
 
-  split->addWidget(listSide);
-  split->addWidget(details);
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 2);
-
-  // Hidden holders of the pictures the listing and other windows copy.
+// Hidden holders of the pictures the listing and other windows copy.
+void frmMain::BuildPictureHolders(QWidget* central) {
   picStatOpen = PictureHolder(central, QStringLiteral(":/icons/status/open.svg"));
   picStatSubmitted = PictureHolder(central, QStringLiteral(":/icons/status/submitted.svg"));
   picStatApproved = PictureHolder(central, QStringLiteral(":/icons/status/approved.svg"));
@@ -244,12 +258,6 @@ void frmMain::BuildControls() {
   picTypeInvoice = PictureHolder(central, ItemTypePicturePath(ItemTypes()[kTypeInvoice]));
   picFade = PictureHolder(central, QStringLiteral(":/icons/fade.svg"));
   Picture3 = PictureHolder(central, QStringLiteral(":/icons/logo.svg"));
-
-  Timer1 = new QTimer(this);
-  Timer1->setSingleShot(true);
-  Timer1->setInterval(500);
-
-  resize(TwipsToPx(SettingDefault("_WSIZ").toInt()), TwipsToPx(SettingDefault("_HSIZ").toInt()));
 }
 
 QString frmMain::TypeLabelOf(const QString& typeCode) {

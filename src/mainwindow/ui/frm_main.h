@@ -22,6 +22,8 @@
 #include "platform/ui/image_list.h"
 #include "platform/ui/tree_view.h"
 
+class QHBoxLayout;
+
 namespace veltrane {
 
 class frmMain : public QMainWindow {
@@ -128,6 +130,10 @@ class frmMain : public QMainWindow {
 
  private:
   void BuildControls();
+  QHBoxLayout* BuildTopBar(QWidget* central);
+  QWidget* BuildListSide(QWidget* parent);
+  QWidget* BuildDetails(QWidget* parent);
+  void BuildPictureHolders(QWidget* central);
   void ShowRowLabels(const QString& typeCode, const QString& number);
 
   std::unique_ptr<ImageList> imageList_;

@@ -1,9 +1,8 @@
 #include "mainwindow/ui/listing.h"
 
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QSignalBlocker>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "approval/percent_received.h"
 #include "common/main_db.h"
@@ -63,9 +62,8 @@ const QIcon* TypePicture(const ListingPictures& p, const QString& itemType, QStr
   return nullptr;
 }
 
-// Background of the "% RECV" cell by the number in front of "%".
-QColor PercentColor(const QString& percentText) {
-  const double v = Val(percentText);
+// Background of the "% RECV" cell by the whole percentage it shows.
+QColor PercentColor(double v) {
   if (v > 1 && v < 80) return QColor(232, 232, 232);
   if (v >= 80 && v < 100) return QColor(233, 241, 158);
   if (v > 99 && v < 101) return QColor(99, 193, 70);
@@ -107,23 +105,53 @@ void ResetListingGrid(FlexGrid* g) {
   }
 }
 
+// Texts that many rows show alike are made once and shared by those rows.
+class SharedTexts {
+ public:
+  // The "% RECV" text and its number, worked out once per pair of sums.
+  const std::pair<double, QString>& PercentOf(const ListingRecord& r) {
+    const std::pair<double, double> sums(r.TotQty, r.TotRQty);
+    auto it = percents_.find(sums);
+    if (it != percents_.end()) return it->second;
+    if (percents_.size() >= kCachedPercents) {
+      scratch_ = {PercentReceived(r.TotQty, r.TotRQty), PercentReceivedText(r.TotQty, r.TotRQty)};
+      return scratch_;
+    }
+    return percents_.emplace(sums, std::pair(PercentReceived(r.TotQty, r.TotRQty),
+                                             PercentReceivedText(r.TotQty, r.TotRQty)))
+        .first->second;
+  }
+
+  QString Count(int n) {
+    if (n < 0 || n >= kCachedCounts) return QString::number(n);
+    QString& text = counts_[static_cast<size_t>(n)];
+    if (text.isNull()) text = QString::number(n);
+    return text;
+  }
+
+ private:
+  static constexpr size_t kCachedPercents = 4096;
+  static constexpr int kCachedCounts = 1000;
+  std::map<std::pair<double, double>, std::pair<double, QString>> percents_;
+  std::pair<double, QString> scratch_;
+  std::vector<QString> counts_ = std::vector<QString>(kCachedCounts);
+};
+
 void FillListingRows(frmMain& m, const std::vector<ListingRecord>& rows) {
   FlexGrid* g = m.MF1;
   const ListingPictures pictures = PicturesOf(m);
   const QColor black(0, 0, 0);
+  const QColor urgent(255, 255, 0);
+  const QString countFont = QStringLiteral("Tahoma");
+  SharedTexts texts;
   if (!rows.empty()) {
     // New rows take the default height, which is far cheaper than sizing
     // each row; the heading row is sized on its own so its overlay follows.
-    g->verticalHeader()->setDefaultSectionSize(TwipsToPx(kItemRowTwips));
+    g->SetDefaultRowHeight(kItemRowTwips);
     g->SetRowHeight(0, kItemRowTwips);
   }
   g->SetRows(1 + static_cast<int>(rows.size()));
 
-  // The rows exist now; what follows only writes their cells. With the grid
-  // hidden and not drawing, nothing needs to hear of each cell: the views
-  // repaint from the cells once drawing is back on.
-  const QSignalBlocker quietCells(g->model());
-  const QSignalBlocker quietCursor(g->selectionModel());
   int r = 0;
   for (const ListingRecord& rec : rows) {
     ++r;
@@ -146,22 +174,22 @@ void FillListingRows(frmMain& m, const std::vector<ListingRecord>& rows) {
     g->SetText(rec.ItemNumber.trimmed());
     g->SetCellForeColor(black);
     if (rec.PTY.trimmed() == QLatin1String("1")) {
-      g->SetCellBackColor(QColor(255, 255, 0));
+      g->SetCellBackColor(urgent);
       g->SetCellFontBold(true);
     }
 
-    const QString percent = PercentReceivedText(rec.TotQty, rec.TotRQty);
+    const auto& [percent, percentText] = texts.PercentOf(rec);
     g->SetCol(3);
-    g->SetText(percent);
+    g->SetText(percentText);
     g->SetCellForeColor(black);
     g->SetCellBackColor(PercentColor(percent));
 
     g->SetTextMatrix(r, 4, code);
 
     g->SetCol(5);
-    g->SetText(QString::number(rec.LineCount));
+    g->SetText(texts.Count(rec.LineCount));
     g->SetCellForeColor(black);
-    g->SetCellFontName(QStringLiteral("Tahoma"));
+    g->SetCellFontName(countFont);
   }
 }
 

@@ -1,11 +1,14 @@
 #include "platform/ui/flex_grid.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTableView>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "common/twips.h"
@@ -13,7 +16,6 @@
 namespace veltrane {
 namespace {
 
-constexpr int kAlignRole = Qt::UserRole + 1;
 constexpr int kPictureAlignRole = Qt::UserRole + 2;
 constexpr int kResizeGrip = 3;
 constexpr int kDefaultColTwips = 960;
@@ -28,7 +30,298 @@ bool LooksNumeric(const QString& text) {
   return ok;
 }
 
+// What a cell shows beyond its text. Colours, fonts and pictures are indexes
+// into the model's tables (0: none of its own); alignments -1 when unset.
+struct CellFormat {
+  int8_t align = -1;
+  int8_t pictureAlign = -1;
+  uint32_t fore = 0;
+  uint32_t back = 0;
+  uint32_t font = 0;
+  uint32_t picture = 0;
+  bool operator==(const CellFormat&) const = default;
+};
+
+size_t qHash(const CellFormat& f, size_t seed = 0) {
+  return qHashMulti(seed, f.align, f.pictureAlign, f.fore, f.back, f.font, f.picture);
+}
+
 }  // namespace
+
+// The grid's cells: one text and one format index per cell, row by row.
+// Formats, brushes, fonts and pictures are kept once each and shared by
+// every cell that shows them.
+class FlexGridModel : public QAbstractTableModel {
+ public:
+  struct Slot {
+    QString text;
+    uint32_t format = 0;
+  };
+
+  explicit FlexGridModel(QObject* parent) : QAbstractTableModel(parent) { ClearTables(); }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : cols_;
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_) return QVariant();
+    const Slot& slot = At(index.row(), index.column());
+    const CellFormat& f = formats_[slot.format];
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole: return slot.text;
+      case Qt::DecorationRole: return f.picture ? QVariant(pictures_[f.picture]) : QVariant();
+      case Qt::ForegroundRole: return f.fore ? QVariant(brushes_[f.fore]) : QVariant();
+      case Qt::BackgroundRole: return f.back ? QVariant(brushes_[f.back]) : QVariant();
+      case Qt::FontRole: return f.font ? QVariant(fonts_[f.font]) : QVariant();
+      case kPictureAlignRole: return f.pictureAlign >= 0 ? QVariant(int(f.pictureAlign)) : QVariant();
+      default: return QVariant();
+    }
+  }
+
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  // Changes whenever the tables are rebuilt and their indexes mean new things.
+  uint64_t TablesGeneration() const { return tablesGeneration_; }
+
+  const Slot& At(int row, int col) const { return cells_[size_t(row) * size_t(cols_) + size_t(col)]; }
+  Slot& At(int row, int col) { return cells_[size_t(row) * size_t(cols_) + size_t(col)]; }
+  const CellFormat& FormatOf(int row, int col) const { return formats_[At(row, col).format]; }
+
+  enum class Part : uint8_t { Align, PictureAlign, Fore, Back, Font, Picture };
+
+  // Gives the cell its format with one part changed. A fill sets the same
+  // few parts on row after row, so the step from one shared format to the
+  // next is remembered and most changes cost no look-up.
+  void ChangeFormat(int row, int col, Part part, uint32_t value) {
+    Slot& slot = At(row, col);
+    Step& step = steps_[(slot.format * 31u + static_cast<uint32_t>(part) * 7u + value * 13u) % kSteps];
+    if (step.valid && step.from == slot.format && step.part == part && step.value == value) {
+      slot.format = step.to;
+      return;
+    }
+    CellFormat f = formats_[slot.format];
+    switch (part) {
+      case Part::Align: f.align = static_cast<int8_t>(value); break;
+      case Part::PictureAlign: f.pictureAlign = static_cast<int8_t>(value); break;
+      case Part::Fore: f.fore = value; break;
+      case Part::Back: f.back = value; break;
+      case Part::Font: f.font = value; break;
+      case Part::Picture: f.picture = value; break;
+    }
+    step = Step{slot.format, Intern(f), value, part, true};
+    slot.format = step.to;
+  }
+
+  QColor ColorAt(uint32_t i) const { return i ? brushes_[i].color() : QColor(); }
+  QFont FontAt(uint32_t i) const { return fonts_[i]; }
+  QIcon PictureAt(uint32_t i) const { return i ? pictures_[i] : QIcon(); }
+
+  uint32_t Brush(const QColor& color) {
+    if (!color.isValid()) return 0;
+    const quint64 key = color.rgba64();
+    if (key == lastBrushKey_ && lastBrush_ != 0) return lastBrush_;
+    lastBrushKey_ = key;
+    lastBrush_ = BrushOf(key, color);
+    return lastBrush_;
+  }
+  uint32_t BrushOf(quint64 key, const QColor& color) {
+    auto it = brushIndex_.constFind(key);
+    if (it != brushIndex_.constEnd()) return *it;
+    const auto i = static_cast<uint32_t>(brushes_.size());
+    brushes_.emplace_back(color);
+    brushIndex_.insert(key, i);
+    return i;
+  }
+  uint32_t Font(const QFont& font) {
+    for (size_t i = 1; i < fonts_.size(); ++i) {
+      if (fonts_[i] == font) return static_cast<uint32_t>(i);
+    }
+    fonts_.push_back(font);
+    return static_cast<uint32_t>(fonts_.size() - 1);
+  }
+  // Pictures are told apart by the icon they are a copy of: every copy of
+  // one QIcon shares one entry.
+  uint32_t Picture(const QIcon& icon) {
+    if (icon.isNull()) return 0;
+    const qint64 key = icon.cacheKey();
+    if (key == lastPictureKey_ && lastPicture_ != 0) return lastPicture_;
+    lastPictureKey_ = key;
+    lastPicture_ = PictureOf(key, icon);
+    return lastPicture_;
+  }
+  uint32_t PictureOf(qint64 key, const QIcon& icon) {
+    auto it = pictureIndex_.constFind(key);
+    if (it != pictureIndex_.constEnd()) return *it;
+    const auto i = static_cast<uint32_t>(pictures_.size());
+    pictures_.push_back(icon);
+    pictureIndex_.insert(key, i);
+    return i;
+  }
+
+  // --- Shape -----------------------------------------------------------------
+  void SetRowCount(int rows) {
+    if (rows > rows_) {
+      beginInsertRows(QModelIndex(), rows_, rows - 1);
+      rows_ = rows;
+      cells_.resize(size_t(rows_) * size_t(cols_));
+      endInsertRows();
+    } else if (rows < rows_) {
+      beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+      rows_ = rows;
+      cells_.resize(size_t(rows_) * size_t(cols_));
+      ReleaseSlack();
+      endRemoveRows();
+    }
+  }
+
+  void SetColumnCount(int cols) {
+    if (cols == cols_) return;
+    std::vector<Slot> next(size_t(rows_) * size_t(cols));
+    const int keep = std::min(cols, cols_);
+    for (int r = 0; r < rows_; ++r) {
+      for (int c = 0; c < keep; ++c) next[size_t(r) * size_t(cols) + size_t(c)] = std::move(At(r, c));
+    }
+    if (cols > cols_) {
+      beginInsertColumns(QModelIndex(), cols_, cols - 1);
+      cells_ = std::move(next);
+      cols_ = cols;
+      endInsertColumns();
+    } else {
+      beginRemoveColumns(QModelIndex(), cols, cols_ - 1);
+      cells_ = std::move(next);
+      cols_ = cols;
+      endRemoveColumns();
+    }
+  }
+
+  void InsertRow(int at) {
+    beginInsertRows(QModelIndex(), at, at);
+    cells_.insert(cells_.begin() + ptrdiff_t(at) * cols_, size_t(cols_), Slot{});
+    ++rows_;
+    endInsertRows();
+  }
+
+  // A grid that shrank gives back the room its larger self took.
+  void ReleaseSlack() {
+    if (cells_.capacity() > 2 * cells_.size() + 1024) cells_.shrink_to_fit();
+  }
+
+  void RemoveRow(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    const auto first = cells_.begin() + ptrdiff_t(row) * cols_;
+    cells_.erase(first, first + cols_);
+    --rows_;
+    endRemoveRows();
+  }
+
+  // Keeps the first `keep` rows and appends `rows` below them, in one reset.
+  void Refill(int keep, const QList<QStringList>& rows) {
+    beginResetModel();
+    rows_ = keep + static_cast<int>(rows.size());
+    cells_.resize(size_t(keep) * size_t(cols_));
+    cells_.resize(size_t(rows_) * size_t(cols_));
+    ReleaseSlack();
+    for (int i = 0; i < rows.size(); ++i) {
+      const QStringList& texts = rows[i];
+      const int n = std::min<int>(texts.size(), cols_);
+      for (int c = 0; c < n; ++c) At(keep + i, c).text = texts[c];
+    }
+    Compact();
+    endResetModel();
+  }
+
+  // Empties every cell and forgets the shared formats.
+  void ClearCells() {
+    for (Slot& slot : cells_) slot = Slot{};
+    ClearTables();
+    if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+  }
+
+  void CellChanged(int row, int col) {
+    const QModelIndex i = index(row, col);
+    emit dataChanged(i, i);
+  }
+
+ private:
+  uint32_t Intern(const CellFormat& f) {
+    if (f == CellFormat{}) return 0;
+    auto it = formatIndex_.constFind(f);
+    if (it != formatIndex_.constEnd()) return *it;
+    const auto i = static_cast<uint32_t>(formats_.size());
+    formats_.push_back(f);
+    formatIndex_.insert(f, i);
+    return i;
+  }
+
+  void ClearTables() {
+    ++tablesGeneration_;
+    steps_.fill(Step{});
+    lastBrush_ = 0;
+    lastPicture_ = 0;
+    formats_.assign(1, CellFormat{});
+    formatIndex_.clear();
+    brushes_.assign(1, QBrush());
+    brushIndex_.clear();
+    fonts_.assign(1, QFont());
+    pictures_.assign(1, QIcon());
+    pictureIndex_.clear();
+  }
+
+  // Drops the formats, colours, fonts and pictures no cell uses any more.
+  void Compact() {
+    const std::vector<CellFormat> formats = std::move(formats_);
+    const std::vector<QBrush> brushes = std::move(brushes_);
+    const std::vector<QFont> fonts = std::move(fonts_);
+    const std::vector<QIcon> pictures = std::move(pictures_);
+    ClearTables();
+    std::vector<int64_t> moved(formats.size(), -1);
+    moved[0] = 0;
+    for (Slot& slot : cells_) {
+      int64_t& to = moved[slot.format];
+      if (to < 0) {
+        CellFormat f = formats[slot.format];
+        f.fore = f.fore ? Brush(brushes[f.fore].color()) : 0;
+        f.back = f.back ? Brush(brushes[f.back].color()) : 0;
+        f.font = f.font ? Font(fonts[f.font]) : 0;
+        f.picture = f.picture ? Picture(pictures[f.picture]) : 0;
+        to = Intern(f);
+      }
+      slot.format = static_cast<uint32_t>(to);
+    }
+  }
+
+  struct Step {
+    uint32_t from = 0;
+    uint32_t to = 0;
+    uint32_t value = 0;
+    Part part = Part::Align;
+    bool valid = false;
+  };
+  static constexpr uint32_t kSteps = 64;
+
+  int rows_ = 0;
+  int cols_ = 0;
+  std::vector<Slot> cells_;
+  std::array<Step, kSteps> steps_;
+  uint64_t tablesGeneration_ = 0;
+  quint64 lastBrushKey_ = 0;
+  uint32_t lastBrush_ = 0;
+  qint64 lastPictureKey_ = 0;
+  uint32_t lastPicture_ = 0;
+  std::vector<CellFormat> formats_;
+  QHash<CellFormat, uint32_t> formatIndex_;
+  std::vector<QBrush> brushes_;
+  QHash<quint64, uint32_t> brushIndex_;
+  std::vector<QFont> fonts_;
+  std::vector<QIcon> pictures_;
+  QHash<qint64, uint32_t> pictureIndex_;
+};
 
 Qt::Alignment FlexAlignToQt(int align) {
   switch (align) {
@@ -90,7 +383,11 @@ class FlexGridDelegate : public QStyledItemDelegate {
 };
 
 FlexGrid::FlexGrid(QWidget* parent)
-    : QTableWidget(parent), delegate_(new FlexGridDelegate(this)), frozen_(new QTableView(this)) {
+    : QTableView(parent),
+      model_(new FlexGridModel(this)),
+      delegate_(new FlexGridDelegate(this)),
+      frozen_(new QTableView(this)) {
+  setModel(model_);
   backColorFixed_ = palette().color(QPalette::Button);
   horizontalHeader()->hide();
   verticalHeader()->hide();
@@ -110,7 +407,7 @@ FlexGrid::FlexGrid(QWidget* parent)
   // The heading rows: a second view of the same cells laid over the top of
   // the viewport, never scrolled vertically, so the heading stays in view.
   // Mouse events pass through to the grid, which maps them (CellAt).
-  frozen_->setModel(model());
+  frozen_->setModel(model_);
   frozen_->setItemDelegate(delegate_);
   frozen_->horizontalHeader()->hide();
   frozen_->verticalHeader()->hide();
@@ -140,16 +437,6 @@ FlexGrid::FlexGrid(QWidget* parent)
   });
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(),
           &QScrollBar::setValue);
-  connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
-    if (userInput_ == 0 || syncing_ > 0 || row < 0 || col < 0) return;
-    row_ = row;
-    col_ = col;
-    // What the handlers do to the grid is code, not the user: it fires nothing.
-    const int input = std::exchange(userInput_, 0);
-    emit RowColChange();
-    emit SelChange();
-    userInput_ = input;
-  });
 
   // The control's initial shape: two rows, two columns, one of each fixed,
   // the cursor on the first non-fixed cell.
@@ -162,12 +449,29 @@ FlexGrid::FlexGrid(QWidget* parent)
 
 FlexGrid::~FlexGrid() = default;
 
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (userInput_ == 0 || syncing_ > 0 || !current.isValid()) return;
+  row_ = current.row();
+  col_ = current.column();
+  // What the handlers do to the grid is code, not the user: it fires nothing.
+  const int input = std::exchange(userInput_, 0);
+  emit RowColChange();
+  emit SelChange();
+  userInput_ = input;
+}
+
 // --- Size ----------------------------------------------------------------------
+
+int FlexGrid::Rows() const { return model_->Rows(); }
+int FlexGrid::Cols() const { return model_->Cols(); }
 
 void FlexGrid::SetRows(int rows) {
   rows = std::max(rows, 0);
   if (rows < fixedRows_) fixedRows_ = rows;
-  setRowCount(rows);
+  ++syncing_;  // Qt moves its current cell off removed rows; that is no user's move
+  model_->SetRowCount(rows);
+  --syncing_;
   ClampCursor();
   SyncCurrent();
   SyncFrozen();
@@ -176,7 +480,9 @@ void FlexGrid::SetRows(int rows) {
 void FlexGrid::SetCols(int cols) {
   cols = std::max(cols, 0);
   if (cols < fixedCols_) fixedCols_ = cols;
-  setColumnCount(cols);
+  ++syncing_;
+  model_->SetColumnCount(cols);
+  --syncing_;
   ResizeColumnState();
   ClampCursor();
   SyncCurrent();
@@ -184,20 +490,20 @@ void FlexGrid::SetCols(int cols) {
 }
 
 void FlexGrid::ResizeColumnState() {
-  const size_t n = static_cast<size_t>(columnCount());
+  const size_t n = static_cast<size_t>(Cols());
   colAlign_.resize(n, flexAlignGeneral);
   fixedAlign_.resize(n, -1);
   mergeCol_.resize(n, false);
 }
 
 void FlexGrid::SetFixedRows(int rows) {
-  fixedRows_ = std::clamp(rows, 0, rowCount());
+  fixedRows_ = std::clamp(rows, 0, Rows());
   SyncFrozen();
   viewport()->update();
 }
 
 void FlexGrid::SetFixedCols(int cols) {
-  fixedCols_ = std::clamp(cols, 0, columnCount());
+  fixedCols_ = std::clamp(cols, 0, Cols());
   viewport()->update();
   frozen_->viewport()->update();
 }
@@ -205,12 +511,12 @@ void FlexGrid::SetFixedCols(int cols) {
 // --- Cursor --------------------------------------------------------------------
 
 bool FlexGrid::ValidCell(int row, int col) const {
-  return row >= 0 && row < rowCount() && col >= 0 && col < columnCount();
+  return row >= 0 && row < model_->Rows() && col >= 0 && col < model_->Cols();
 }
 
 void FlexGrid::SetRow(int row) {
-  if (row < 0 || row >= rowCount()) {
-    qWarning("FlexGrid: row %d is outside the grid (%d rows)", row, rowCount());
+  if (row < 0 || row >= Rows()) {
+    qWarning("FlexGrid: row %d is outside the grid (%d rows)", row, Rows());
     return;
   }
   row_ = row;
@@ -218,8 +524,8 @@ void FlexGrid::SetRow(int row) {
 }
 
 void FlexGrid::SetCol(int col) {
-  if (col < 0 || col >= columnCount()) {
-    qWarning("FlexGrid: column %d is outside the grid (%d columns)", col, columnCount());
+  if (col < 0 || col >= Cols()) {
+    qWarning("FlexGrid: column %d is outside the grid (%d columns)", col, Cols());
     return;
   }
   col_ = col;
@@ -227,51 +533,45 @@ void FlexGrid::SetCol(int col) {
 }
 
 void FlexGrid::ClampCursor() {
-  row_ = std::clamp(row_, 0, std::max(rowCount() - 1, 0));
-  col_ = std::clamp(col_, 0, std::max(columnCount() - 1, 0));
+  row_ = std::clamp(row_, 0, std::max(Rows() - 1, 0));
+  col_ = std::clamp(col_, 0, std::max(Cols() - 1, 0));
 }
 
 // Moves Qt's current cell (the highlight) to the cursor. The heading cells
-// never take the highlight; scrolling is left to the code (TopRow).
+// never take the highlight; scrolling is left to the code (TopRow). While
+// drawing is off the highlight waits: a fill moves the cursor over every row,
+// and only where it ends matters.
 void FlexGrid::SyncCurrent() {
+  if (!redraw_) {
+    cursorMoved_ = true;
+    return;
+  }
+  cursorMoved_ = false;
   if (!ValidCell(row_, col_) || IsFixed(row_, col_)) return;
-  if (currentRow() == row_ && currentColumn() == col_) return;
+  const QModelIndex current = currentIndex();
+  if (current.row() == row_ && current.column() == col_) return;
   ++syncing_;
-  setCurrentCell(row_, col_);
+  setCurrentIndex(model_->index(row_, col_));
   --syncing_;
 }
 
 int FlexGrid::TopRow() const {
   const int row = rowAt(FixedHeight());
-  if (row < 0) return std::min(fixedRows_, std::max(rowCount() - 1, 0));
+  if (row < 0) return std::min(fixedRows_, std::max(Rows() - 1, 0));
   return std::max(row, fixedRows_);
 }
 
 void FlexGrid::SetTopRow(int row) {
-  if (row < fixedRows_ || row >= rowCount()) return;
+  if (row < fixedRows_ || row >= Rows()) return;
   const int target = verticalHeader()->sectionPosition(row) - FixedHeight();
   verticalScrollBar()->setValue(std::max(target, 0));
 }
 
 // --- Text ----------------------------------------------------------------------
 
-QTableWidgetItem* FlexGrid::CellItem(int row, int col) {
-  QTableWidgetItem* it = item(row, col);
-  if (!it) {
-    it = new QTableWidgetItem;
-    setItem(row, col, it);
-  }
-  return it;
-}
-
-const QTableWidgetItem* FlexGrid::CurrentItemOrNull() const {
-  return ValidCell(row_, col_) ? item(row_, col_) : nullptr;
-}
-
 QString FlexGrid::TextMatrix(int row, int col) const {
   if (!ValidCell(row, col)) return QString();
-  const QTableWidgetItem* it = item(row, col);
-  return it ? it->text() : QString();
+  return model_->At(row, col).text;
 }
 
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
@@ -279,37 +579,41 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     qWarning("FlexGrid: cell (%d, %d) is outside the grid", row, col);
     return;
   }
-  CellItem(row, col)->setText(text);
+  model_->At(row, col).text = text;
+  if (redraw_) model_->CellChanged(row, col);
 }
 
 void FlexGrid::Clear() {
   clearSpans();
-  clearContents();
+  model_->ClearCells();
 }
 
 void FlexGrid::AddItem(const QString& text, std::optional<int> index) {
-  const int at = index.value_or(rowCount());
-  if (at < 0 || at > rowCount()) {
-    qWarning("FlexGrid: cannot add a row at %d (%d rows)", at, rowCount());
+  const int at = index.value_or(Rows());
+  if (at < 0 || at > Rows()) {
+    qWarning("FlexGrid: cannot add a row at %d (%d rows)", at, Rows());
     return;
   }
-  insertRow(at);
+  ++syncing_;
+  model_->InsertRow(at);
+  --syncing_;
   const QStringList parts = text.split('\t');
-  const int n = std::min<int>(parts.size(), columnCount());
-  for (int c = 0; c < n; ++c) {
-    if (!parts[c].isEmpty()) CellItem(at, c)->setText(parts[c]);
-  }
+  const int n = std::min<int>(parts.size(), Cols());
+  for (int c = 0; c < n; ++c) model_->At(at, c).text = parts[c];
+  if (redraw_) model_->CellChanged(at, 0);
   // The cursor keeps its row number, as the control's did.
   if (at <= row_) SyncCurrent();
   if (at < fixedRows_) SyncFrozen();
 }
 
 void FlexGrid::RemoveItem(int row) {
-  if (row < 0 || row >= rowCount()) {
-    qWarning("FlexGrid: cannot remove row %d (%d rows)", row, rowCount());
+  if (row < 0 || row >= Rows()) {
+    qWarning("FlexGrid: cannot remove row %d (%d rows)", row, Rows());
     return;
   }
-  removeRow(row);
+  ++syncing_;
+  model_->RemoveRow(row);
+  --syncing_;
   if (row < fixedRows_) --fixedRows_;
   ClampCursor();
   SyncCurrent();
@@ -320,34 +624,47 @@ void FlexGrid::FillRows(const QList<QStringList>& rows) {
   const bool redraw = redraw_;
   SetRedraw(false);
   clearSpans();
-  setRowCount(fixedRows_);  // drops the old rows with their cell formats
-  setRowCount(fixedRows_ + static_cast<int>(rows.size()));
-  const int cols = columnCount();
-  for (int i = 0; i < rows.size(); ++i) {
-    const QStringList& cells = rows[i];
-    const int n = std::min<int>(cells.size(), cols);
-    for (int c = 0; c < n; ++c) {
-      if (!cells[c].isEmpty()) setItem(fixedRows_ + i, c, new QTableWidgetItem(cells[c]));
-    }
+  // A reset forgets the views' column widths and heading heights: keep them.
+  struct Section {
+    bool hidden;
+    int size;
+  };
+  std::vector<Section> cols;
+  for (int c = 0; c < Cols(); ++c) cols.push_back({isColumnHidden(c), columnWidth(c)});
+  std::vector<Section> heading;
+  for (int r = 0; r < fixedRows_; ++r) heading.push_back({isRowHidden(r), rowHeight(r)});
+
+  ++syncing_;
+  model_->Refill(fixedRows_, rows);  // drops the old rows with their cell formats
+  --syncing_;
+
+  for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
+    setColumnHidden(c, cols[c].hidden);
+    if (!cols[c].hidden) setColumnWidth(c, cols[c].size);
+  }
+  for (int r = 0; r < static_cast<int>(heading.size()); ++r) {
+    setRowHidden(r, heading[r].hidden);
+    if (!heading[r].hidden) setRowHeight(r, heading[r].size);
   }
   ClampCursor();
   SyncCurrent();
+  SyncFrozen();
   SetRedraw(redraw);
 }
 
 // --- Columns and rows ----------------------------------------------------------
 
 int FlexGrid::ColWidth(int col) const {
-  if (col < 0 || col >= columnCount() || isColumnHidden(col)) return 0;
+  if (col < 0 || col >= Cols() || isColumnHidden(col)) return 0;
   return PxToTwips(columnWidth(col));
 }
 
 void FlexGrid::SetColWidth(int col, int twips) {
   if (col == -1) {
-    for (int c = 0; c < columnCount(); ++c) SetColWidth(c, twips);
+    for (int c = 0; c < Cols(); ++c) SetColWidth(c, twips);
     return;
   }
-  if (col < 0 || col >= columnCount()) return;
+  if (col < 0 || col >= Cols()) return;
   if (twips == 0) {
     setColumnHidden(col, true);
     frozen_->setColumnHidden(col, true);
@@ -362,16 +679,16 @@ void FlexGrid::SetColWidth(int col, int twips) {
 }
 
 int FlexGrid::RowHeight(int row) const {
-  if (row < 0 || row >= rowCount() || isRowHidden(row)) return 0;
+  if (row < 0 || row >= Rows() || isRowHidden(row)) return 0;
   return PxToTwips(rowHeight(row));
 }
 
 void FlexGrid::SetRowHeight(int row, int twips) {
   if (row == -1) {
-    for (int r = 0; r < rowCount(); ++r) SetRowHeight(r, twips);
+    for (int r = 0; r < Rows(); ++r) SetRowHeight(r, twips);
     return;
   }
-  if (row < 0 || row >= rowCount()) return;
+  if (row < 0 || row >= Rows()) return;
   if (twips == 0) {
     setRowHidden(row, true);
     if (row < fixedRows_) SyncFrozen();
@@ -383,40 +700,45 @@ void FlexGrid::SetRowHeight(int row, int twips) {
   if (row < fixedRows_) SyncFrozen();
 }
 
+void FlexGrid::SetDefaultRowHeight(int twips) {
+  if (twips <= 0) return;
+  // One default for every row costs nothing per row, unlike sizing each.
+  verticalHeader()->setDefaultSectionSize(std::max(TwipsToPx(twips), 1));
+  SyncFrozen();
+}
+
 int FlexGrid::ColAlignment(int col) const {
-  if (col < 0 || col >= columnCount()) return flexAlignGeneral;
+  if (col < 0 || col >= Cols()) return flexAlignGeneral;
   return colAlign_[col];
 }
 
 void FlexGrid::SetColAlignment(int col, int align) {
   if (col == -1) {
-    for (int c = 0; c < columnCount(); ++c) SetColAlignment(c, align);
+    for (int c = 0; c < Cols(); ++c) SetColAlignment(c, align);
     return;
   }
-  if (col < 0 || col >= columnCount()) return;
+  if (col < 0 || col >= Cols()) return;
   colAlign_[col] = align;
   viewport()->update();
   frozen_->viewport()->update();
 }
 
 int FlexGrid::FixedAlignment(int col) const {
-  if (col < 0 || col >= columnCount()) return -1;
+  if (col < 0 || col >= Cols()) return -1;
   return fixedAlign_[col];
 }
 
 void FlexGrid::SetFixedAlignment(int col, int align) {
-  if (col < 0 || col >= columnCount()) return;
+  if (col < 0 || col >= Cols()) return;
   fixedAlign_[col] = align;
   frozen_->viewport()->update();
   viewport()->update();
 }
 
 int FlexGrid::EffectiveAlignment(int row, int col) const {
-  if (const QTableWidgetItem* it = item(row, col)) {
-    const QVariant own = it->data(kAlignRole);
-    if (own.isValid()) return own.toInt();
-  }
-  if (col < 0 || col >= columnCount()) return flexAlignGeneral;
+  if (!ValidCell(row, col)) return flexAlignGeneral;
+  const int own = model_->FormatOf(row, col).align;
+  if (own >= 0) return own;
   if (row < fixedRows_ && fixedAlign_[col] >= 0) return fixedAlign_[col];
   return colAlign_[col];
 }
@@ -426,83 +748,105 @@ int FlexGrid::EffectiveAlignment(int row, int col) const {
 int FlexGrid::CellAlignment() const { return EffectiveAlignment(row_, col_); }
 
 void FlexGrid::SetCellAlignment(int align) {
-  if (ValidCell(row_, col_)) CurrentItem()->setData(kAlignRole, align);
+  if (!ValidCell(row_, col_)) return;
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Align, static_cast<uint32_t>(align));
+  if (redraw_) model_->CellChanged(row_, col_);
 }
 
 QColor FlexGrid::CellForeColor() const {
-  const QTableWidgetItem* it = CurrentItemOrNull();
-  return it && it->data(Qt::ForegroundRole).isValid() ? it->foreground().color() : QColor();
+  return ValidCell(row_, col_) ? model_->ColorAt(model_->FormatOf(row_, col_).fore) : QColor();
 }
 
 void FlexGrid::SetCellForeColor(const QColor& color) {
-  if (ValidCell(row_, col_)) CurrentItem()->setForeground(color);
+  if (!ValidCell(row_, col_)) return;
+  const uint32_t brush = model_->Brush(color);
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Fore, brush);
+  if (redraw_) model_->CellChanged(row_, col_);
 }
 
 QColor FlexGrid::CellBackColor() const {
-  const QTableWidgetItem* it = CurrentItemOrNull();
-  return it && it->data(Qt::BackgroundRole).isValid() ? it->background().color() : QColor();
+  return ValidCell(row_, col_) ? model_->ColorAt(model_->FormatOf(row_, col_).back) : QColor();
 }
 
 void FlexGrid::SetCellBackColor(const QColor& color) {
   if (!ValidCell(row_, col_)) return;
-  if (color.isValid()) {
-    CurrentItem()->setBackground(color);
-  } else {
-    CurrentItem()->setData(Qt::BackgroundRole, QVariant());
-  }
+  const uint32_t brush = model_->Brush(color);  // an invalid colour is none
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Back, brush);
+  if (redraw_) model_->CellChanged(row_, col_);
 }
 
-QFont FlexGrid::CellFont(const QTableWidgetItem* it) const {
-  return it && it->data(Qt::FontRole).isValid() ? it->font() : font();
+QFont FlexGrid::CellFont() const {
+  if (!ValidCell(row_, col_)) return font();
+  const uint32_t own = model_->FormatOf(row_, col_).font;
+  return own ? model_->FontAt(own) : font();
 }
 
-bool FlexGrid::CellFontBold() const { return CellFont(CurrentItemOrNull()).bold(); }
+template <typename Change>
+void FlexGrid::ChangeCellFont(Change change) {
+  if (!ValidCell(row_, col_)) return;
+  QFont f = CellFont();
+  change(f);
+  const uint32_t index = model_->Font(f);
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Font, index);
+  if (redraw_) model_->CellChanged(row_, col_);
+}
+
+bool FlexGrid::CellFontBold() const { return CellFont().bold(); }
 
 void FlexGrid::SetCellFontBold(bool bold) {
-  if (!ValidCell(row_, col_)) return;
-  QTableWidgetItem* it = CurrentItem();
-  QFont f = CellFont(it);
-  f.setBold(bold);
-  it->setFont(f);
+  ChangeCellFont([bold](QFont& f) { f.setBold(bold); });
 }
 
-double FlexGrid::CellFontSize() const { return CellFont(CurrentItemOrNull()).pointSizeF(); }
+double FlexGrid::CellFontSize() const { return CellFont().pointSizeF(); }
 
 void FlexGrid::SetCellFontSize(double points) {
-  if (!ValidCell(row_, col_) || points <= 0) return;
-  QTableWidgetItem* it = CurrentItem();
-  QFont f = CellFont(it);
-  f.setPointSizeF(points);
-  it->setFont(f);
+  if (points <= 0) return;
+  ChangeCellFont([points](QFont& f) { f.setPointSizeF(points); });
 }
 
-QString FlexGrid::CellFontName() const { return CellFont(CurrentItemOrNull()).family(); }
+QString FlexGrid::CellFontName() const { return CellFont().family(); }
 
 void FlexGrid::SetCellFontName(const QString& family) {
   if (!ValidCell(row_, col_)) return;
-  QTableWidgetItem* it = CurrentItem();
-  QFont f = CellFont(it);
-  f.setFamily(family);
-  it->setFont(f);
+  // A fill names one face on row after row: the font it made last time serves.
+  const uint32_t from = model_->FormatOf(row_, col_).font;
+  FontStep& step = lastFontName_;
+  if (!(step.generation == model_->TablesGeneration() && step.from == from && step.family == family)) {
+    ChangeCellFont([&family](QFont& f) { f.setFamily(family); });
+    step = FontStep{model_->TablesGeneration(), from, model_->FormatOf(row_, col_).font, family};
+    return;
+  }
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Font, step.to);
+  if (redraw_) model_->CellChanged(row_, col_);
+}
+
+bool FlexGrid::CellFontUnderline() const { return CellFont().underline(); }
+
+void FlexGrid::SetCellFontUnderline(bool underline) {
+  ChangeCellFont([underline](QFont& f) { f.setUnderline(underline); });
 }
 
 QIcon FlexGrid::CellPicture() const {
-  const QTableWidgetItem* it = CurrentItemOrNull();
-  return it ? it->icon() : QIcon();
+  return ValidCell(row_, col_) ? model_->PictureAt(model_->FormatOf(row_, col_).picture) : QIcon();
 }
 
 void FlexGrid::SetCellPicture(const QIcon& picture) {
-  if (ValidCell(row_, col_)) CurrentItem()->setIcon(picture);
+  if (!ValidCell(row_, col_)) return;
+  const uint32_t index = model_->Picture(picture);
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::Picture, index);
+  if (redraw_) model_->CellChanged(row_, col_);
 }
 
 int FlexGrid::CellPictureAlignment() const {
-  const QTableWidgetItem* it = CurrentItemOrNull();
-  const QVariant v = it ? it->data(kPictureAlignRole) : QVariant();
-  return v.isValid() ? v.toInt() : flexAlignLeftCenter;
+  if (!ValidCell(row_, col_)) return flexAlignLeftCenter;
+  const int own = model_->FormatOf(row_, col_).pictureAlign;
+  return own >= 0 ? own : flexAlignLeftCenter;
 }
 
 void FlexGrid::SetCellPictureAlignment(int align) {
-  if (ValidCell(row_, col_)) CurrentItem()->setData(kPictureAlignRole, align);
+  if (!ValidCell(row_, col_)) return;
+  model_->ChangeFormat(row_, col_, FlexGridModel::Part::PictureAlign, static_cast<uint32_t>(align));
+  if (redraw_) model_->CellChanged(row_, col_);
 }
 
 int FlexGrid::RowTop(int row) const {
@@ -531,6 +875,7 @@ void FlexGrid::SetRedraw(bool redraw) {
   redraw_ = redraw;
   setUpdatesEnabled(redraw);
   if (!redraw) return;
+  if (cursorMoved_) SyncCurrent();
   if (mergeCells_ != flexMergeNever) ApplyMerge();
   LayoutFrozen();
   viewport()->update();
@@ -550,9 +895,9 @@ void FlexGrid::SetSelectionMode(int mode) {
     case flexSelectionByColumn: setSelectionBehavior(QAbstractItemView::SelectColumns); break;
     default: setSelectionBehavior(QAbstractItemView::SelectItems); break;
   }
-  if (ValidCell(row_, col_) && !IsFixed(row_, col_)) {
+  if (redraw_ && ValidCell(row_, col_) && !IsFixed(row_, col_)) {
     ++syncing_;
-    setCurrentCell(row_, col_);
+    setCurrentIndex(model_->index(row_, col_));
     --syncing_;
   }
 }
@@ -578,11 +923,11 @@ void FlexGrid::SetMergeCells(int mode) {
 }
 
 bool FlexGrid::MergeCol(int col) const {
-  return col >= 0 && col < columnCount() && mergeCol_[col];
+  return col >= 0 && col < Cols() && mergeCol_[col];
 }
 
 void FlexGrid::SetMergeCol(int col, bool merge) {
-  if (col < 0 || col >= columnCount()) return;
+  if (col < 0 || col >= Cols()) return;
   mergeCol_[col] = merge;
   if (redraw_) ApplyMerge();
 }
@@ -592,9 +937,9 @@ void FlexGrid::ApplyMerge() {
   if (mergeCells_ == flexMergeNever) return;
   const bool restricted =
       mergeCells_ == flexMergeRestrictColumns || mergeCells_ == flexMergeRestrictAll;
-  const int rows = rowCount();
+  const int rows = Rows();
   std::vector<bool> leftBreaks;  // run starts of the merged column to the left
-  for (int c = 0; c < columnCount(); ++c) {
+  for (int c = 0; c < Cols(); ++c) {
     if (!mergeCol_[c]) continue;
     std::vector<bool> breaks(static_cast<size_t>(rows) + 1, false);
     int start = fixedRows_;
@@ -619,7 +964,7 @@ void FlexGrid::ApplyMerge() {
 
 int FlexGrid::FixedHeight() const {
   int height = 0;
-  const int n = std::min(fixedRows_, rowCount());
+  const int n = std::min(fixedRows_, Rows());
   for (int r = 0; r < n; ++r) {
     if (!isRowHidden(r)) height += rowHeight(r);
   }
@@ -627,11 +972,11 @@ int FlexGrid::FixedHeight() const {
 }
 
 void FlexGrid::SyncFrozen() {
-  for (int c = 0; c < columnCount(); ++c) {
+  for (int c = 0; c < Cols(); ++c) {
     frozen_->setColumnHidden(c, isColumnHidden(c));
     if (!isColumnHidden(c)) frozen_->setColumnWidth(c, columnWidth(c));
   }
-  const int n = std::min(fixedRows_, rowCount());
+  const int n = std::min(fixedRows_, Rows());
   for (int r = 0; r < n; ++r) {
     frozen_->setRowHidden(r, isRowHidden(r));
     if (!isRowHidden(r)) frozen_->setRowHeight(r, rowHeight(r));
@@ -652,18 +997,18 @@ void FlexGrid::LayoutFrozen() {
 }
 
 void FlexGrid::updateGeometries() {
-  QTableWidget::updateGeometries();
+  QTableView::updateGeometries();
   LayoutFrozen();
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* event) {
-  QTableWidget::resizeEvent(event);
+  QTableView::resizeEvent(event);
   LayoutFrozen();
 }
 
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
   if (syncing_ > 0) return;
-  QTableWidget::scrollTo(index, hint);
+  QTableView::scrollTo(index, hint);
   // A row that scrolled in under the heading is not in view: uncover it.
   const int height = FixedHeight();
   if (height > 0 && index.isValid() && index.row() >= fixedRows_) {
@@ -673,11 +1018,11 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-  const QModelIndex index = QTableWidget::moveCursor(action, modifiers);
+  const QModelIndex index = QTableView::moveCursor(action, modifiers);
   if (!index.isValid() || !IsFixed(index.row(), index.column())) return index;
   const int row = std::max(index.row(), fixedRows_);
   const int col = std::max(index.column(), fixedCols_);
-  if (row >= rowCount() || col >= columnCount()) return currentIndex();
+  if (row >= Rows() || col >= Cols()) return currentIndex();
   return model()->index(row, col);
 }
 
@@ -689,7 +1034,7 @@ FlexGrid::Cell FlexGrid::CellAt(const QPoint& pos) const {
   const int height = FixedHeight();
   if (height > 0 && pos.y() >= 0 && pos.y() < height) {
     int bottom = 0;
-    for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) {
+    for (int r = 0; r < std::min(fixedRows_, Rows()); ++r) {
       if (isRowHidden(r)) continue;
       bottom += rowHeight(r);
       if (pos.y() < bottom) {
@@ -711,7 +1056,7 @@ std::pair<FlexGrid::Resizing, int> FlexGrid::ResizeHit(const QPoint& pos) const 
 
   // Columns are resized by their edge in the heading rows.
   if ((allowResizing_ & flexResizeColumns) && cell.row < fixedRows_) {
-    for (int c = 0; c < columnCount(); ++c) {
+    for (int c = 0; c < Cols(); ++c) {
       if (isColumnHidden(c)) continue;
       const int right = columnViewportPosition(c) + columnWidth(c);
       if (std::abs(pos.x() - right) <= kResizeGrip) return {Resizing::Column, c};
@@ -750,7 +1095,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
     return;
   }
   ++userInput_;
-  QTableWidget::mousePressEvent(event);
+  QTableView::mousePressEvent(event);
   --userInput_;
 }
 
@@ -776,7 +1121,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
   const Cell cell = CellAt(pos);
   if (event->buttons() != Qt::NoButton && (cell.row < 0 || IsFixed(cell.row, cell.col))) return;
   ++userInput_;
-  QTableWidget::mouseMoveEvent(event);
+  QTableView::mouseMoveEvent(event);
   --userInput_;
 }
 
@@ -787,7 +1132,7 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   ++userInput_;
-  QTableWidget::mouseReleaseEvent(event);
+  QTableView::mouseReleaseEvent(event);
   --userInput_;
   if (event->button() == Qt::LeftButton && pressed_) {
     pressed_ = false;
@@ -799,7 +1144,7 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   const Cell cell = CellAt(event->position().toPoint());
   if (cell.row >= 0 && !IsFixed(cell.row, cell.col)) {
     ++userInput_;
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     --userInput_;
   }
   // The release that follows a double click is not another Click.
@@ -807,9 +1152,16 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit DblClick();
 }
 
+void FlexGrid::changeEvent(QEvent* event) {
+  // Cells without a font of their own start from the grid's: a font made
+  // from the old one no longer serves.
+  if (event->type() == QEvent::FontChange) lastFontName_ = FontStep{};
+  QTableView::changeEvent(event);
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
   ++userInput_;
-  QTableWidget::keyPressEvent(event);
+  QTableView::keyPressEvent(event);
   --userInput_;
 }
 

@@ -12,16 +12,23 @@
 // handlers).
 //
 // Sizes are in twips (15 to the pixel); alignments are the flexAlign values.
+//
+// The grid keeps its cells itself: a text and the index of a shared cell
+// format each. Colours, fonts and pictures are kept once in small tables,
+// however many cells show them, so a listing of many thousand rows costs
+// little more than its texts. While Redraw is off nothing is drawn and Qt's
+// current cell stays where it was; turning it back on brings both up to date.
 
+#include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QList>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
+#include <cstdint>
 #include <optional>
 #include <vector>
-
-class QTableView;
 
 namespace veltrane {
 
@@ -52,8 +59,9 @@ enum FlexMerge {
 Qt::Alignment FlexAlignToQt(int align);
 
 class FlexGridDelegate;
+class FlexGridModel;
 
-class FlexGrid : public QTableWidget {
+class FlexGrid : public QTableView {
   Q_OBJECT
 
  public:
@@ -61,9 +69,9 @@ class FlexGrid : public QTableWidget {
   ~FlexGrid() override;
 
   // --- Size -------------------------------------------------------------------
-  int Rows() const { return rowCount(); }
+  int Rows() const;
   void SetRows(int rows);
-  int Cols() const { return columnCount(); }
+  int Cols() const;
   void SetCols(int cols);
   int FixedRows() const { return fixedRows_; }
   void SetFixedRows(int rows);
@@ -102,6 +110,8 @@ class FlexGrid : public QTableWidget {
   void SetColWidth(int col, int twips);
   int RowHeight(int row) const;
   void SetRowHeight(int row, int twips);
+  // Sets every row to this height, rows added later included.
+  void SetDefaultRowHeight(int twips);
   int ColAlignment(int col) const;
   void SetColAlignment(int col, int align);
   // Alignment of the fixed cells of a column; unset (-1) follows ColAlignment.
@@ -122,6 +132,8 @@ class FlexGrid : public QTableWidget {
   void SetCellFontSize(double points);
   QString CellFontName() const;
   void SetCellFontName(const QString& family);
+  bool CellFontUnderline() const;
+  void SetCellFontUnderline(bool underline);
   QIcon CellPicture() const;
   void SetCellPicture(const QIcon& picture);  // a QPixmap converts
   int CellPictureAlignment() const;
@@ -163,11 +175,13 @@ class FlexGrid : public QTableWidget {
   void DblClick();
 
  protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -181,9 +195,6 @@ class FlexGrid : public QTableWidget {
   };
   enum class Resizing { None, Column, Row };
 
-  QTableWidgetItem* CellItem(int row, int col);  // creates the item when missing
-  QTableWidgetItem* CurrentItem() { return CellItem(row_, col_); }
-  const QTableWidgetItem* CurrentItemOrNull() const;
   bool ValidCell(int row, int col) const;
   bool IsFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
   int EffectiveAlignment(int row, int col) const;
@@ -197,8 +208,13 @@ class FlexGrid : public QTableWidget {
   void LayoutFrozen();
   void ResizeColumnState();
   int RowTop(int row) const;  // viewport y of a row's top (heading rows stay put)
-  QFont CellFont(const QTableWidgetItem* item) const;
+  // The font of the current cell: its own, or the grid's when it has none.
+  QFont CellFont() const;
+  // The current cell's font changed by `change`, stored as the cell's own.
+  template <typename Change>
+  void ChangeCellFont(Change change);
 
+  FlexGridModel* model_;  // Qt-parented to the grid
   FlexGridDelegate* delegate_;
   QTableView* frozen_;  // the heading rows, kept at the top of the view
   int fixedRows_ = 1;
@@ -217,6 +233,14 @@ class FlexGrid : public QTableWidget {
   std::vector<bool> mergeCol_;
   int userInput_ = 0;
   int syncing_ = 0;
+  bool cursorMoved_ = false;  // the cursor moved while Redraw was off
+  struct FontStep {
+    uint64_t generation = 0;  // of the model's tables, whose indexes these are
+    uint32_t from = 0;
+    uint32_t to = 0;
+    QString family;
+  };
+  FontStep lastFontName_;
   bool pressed_ = false;
   Resizing resizing_ = Resizing::None;
   int resizeIndex_ = -1;

@@ -9,6 +9,7 @@ int ImageList::Add(const QString& key, const QIcon& picture) {
     throw ControlError(kErrKeyNotUnique, "Key is not unique in collection");
   }
   images_.append(Image{key, picture});
+  ++generation_;
   return Count();
 }
 
@@ -36,7 +37,10 @@ QString ImageList::KeyAt(int index) const {
 }
 
 void ImageList::Remove(int index) {
-  if (index >= 1 && index <= Count()) images_.removeAt(index - 1);
+  if (index >= 1 && index <= Count()) {
+    images_.removeAt(index - 1);
+    ++generation_;
+  }
 }
 
 }  // namespace veltrane

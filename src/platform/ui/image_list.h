@@ -27,7 +27,13 @@ class ImageList {
   int Count() const { return static_cast<int>(images_.size()); }
 
   void Remove(int index);
-  void Clear() { images_.clear(); }
+  void Clear() {
+    images_.clear();
+    ++generation_;
+  }
+  // Changes whenever a picture is added or removed, so that a holder of
+  // pictures taken from the list knows to take them again.
+  quint64 Generation() const { return generation_; }
 
   // Size the pictures are shown at by the controls that use the list.
   QSize ImageSize() const { return size_; }
@@ -40,6 +46,7 @@ class ImageList {
   };
   QList<Image> images_;
   QSize size_{16, 16};
+  quint64 generation_ = 0;
 };
 
 }  // namespace veltrane

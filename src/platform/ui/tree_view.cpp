@@ -83,17 +83,35 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
 
 TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationship,
                         const QString& key, const QString& text, const QString& imageKey) {
-  if (!key.isEmpty() && byKey_.contains(key)) {
-    throw ControlError(kErrKeyNotUnique, "Key is not unique in collection");
+  // The key's place in the index is claimed at once: one look-up both
+  // refuses a key in use and files the new node.
+  TreeNode** slot = nullptr;
+  if (!key.isEmpty()) {
+    const qsizetype before = byKey_.size();
+    slot = &byKey_[key];
+    if (byKey_.size() == before) throw ControlError(kErrKeyNotUnique, "Key is not unique in collection");
   }
   TreeNode* relative = nullptr;
   if (!relativeKey.isEmpty()) {
-    relative = NodeByKey(relativeKey);
-    if (!relative) throw ControlError(kErrElementNotFound, "Element not found");
+    // Nodes come in runs under one parent: its look-up serves the whole run.
+    if (relativeKey == lastRelativeKey_) {
+      relative = lastRelative_;
+    } else {
+      relative = NodeByKey(relativeKey);
+      if (!relative) {
+        if (slot) byKey_.remove(key);
+        throw ControlError(kErrElementNotFound, "Element not found");
+      }
+      lastRelativeKey_ = relativeKey;
+      lastRelative_ = relative;
+    }
   }
 
   auto* node = new TreeNode(this, key);
   node->setText(0, text);
+  // The picture goes on before the node is in the tree, where setting it
+  // tells no view.
+  if (!imageKey.isEmpty()) node->SetImage(imageKey);
   if (!relative) {
     if (relationship == tvwFirst) {
       insertTopLevelItem(0, node);
@@ -119,8 +137,7 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
     }
   }
   nodes_.push_back(node);
-  if (!key.isEmpty()) byKey_.insert(key, node);
-  if (!imageKey.isEmpty()) node->SetImage(imageKey);
+  if (slot) *slot = node;
   return node;
 }
 
@@ -144,6 +161,7 @@ void TreeView::Forget(TreeNode* node) {
 
 void TreeView::Remove(TreeNode* node) {
   if (!node || IndexOf(node) == 0) return;
+  ForgetLookUps();
   Forget(node);
   delete node;  // takes the node's children with it
 }
@@ -154,7 +172,13 @@ void TreeView::Remove(const QString& key) {
   Remove(node);
 }
 
+void TreeView::ForgetLookUps() {
+  lastRelativeKey_.clear();
+  lastRelative_ = nullptr;
+}
+
 void TreeView::Clear() {
+  ForgetLookUps();
   nodes_.clear();
   byKey_.clear();
   clear();
@@ -176,13 +200,22 @@ void TreeView::SetSelectedItem(TreeNode* node) {
 
 void TreeView::SetImageList(ImageList* images) {
   images_ = images;
+  pictures_.clear();
   for (TreeNode* node : nodes_) node->setIcon(0, PictureFor(node->Image()));
   if (images_) setIconSize(images_->ImageSize());
 }
 
 QIcon TreeView::PictureFor(const QString& imageKey) const {
   if (!images_ || imageKey.isEmpty()) return QIcon();
-  return images_->Picture(imageKey);
+  // Many nodes show one picture: each key is looked up in the list once
+  // and every node shares the same icon, until the list changes.
+  if (images_->Generation() != picturesGeneration_) {
+    pictures_.clear();
+    picturesGeneration_ = images_->Generation();
+  }
+  auto it = pictures_.constFind(imageKey);
+  if (it == pictures_.constEnd()) it = pictures_.insert(imageKey, images_->Picture(imageKey));
+  return *it;
 }
 
 void TreeView::SetSorted(bool sorted) {

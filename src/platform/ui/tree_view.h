@@ -5,6 +5,7 @@
 // that selects a node does not fire it.
 
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -108,10 +109,15 @@ class TreeView : public QTreeWidget {
   friend class TreeNode;
   int IndexOf(const TreeNode* node) const;
   void Forget(TreeNode* node);
+  void ForgetLookUps();
 
   std::vector<TreeNode*> nodes_;
   QHash<QString, TreeNode*> byKey_;
   ImageList* images_ = nullptr;
+  mutable QHash<QString, QIcon> pictures_;  // by image key, from images_
+  mutable quint64 picturesGeneration_ = 0;  // the list's generation they were taken at
+  QString lastRelativeKey_;                 // the last relative's key and node
+  TreeNode* lastRelative_ = nullptr;
   bool sorted_ = false;
   int userInput_ = 0;
 };
