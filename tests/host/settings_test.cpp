@@ -15,21 +15,6 @@
 namespace veltrane::test {
 namespace {
 
-// Answers every message box with OK and keeps what was shown.
-class RecordingUi : public UiService {
- public:
-  MsgResult MsgBox(const MessageRequest& request) override {
-    shown.push_back(request);
-    return MsgResult::OK;
-  }
-  std::optional<QString> InputBox(const InputRequest&) override { return std::nullopt; }
-  int ShowModal(QObject*) override { return 0; }
-  std::optional<QString> FileDialog(const FileRequest&) override { return std::nullopt; }
-  std::optional<QDate> PickDate(const DateRequest&) override { return std::nullopt; }
-  bool ChoosePrinter(PrintRequest&) override { return false; }
-  std::vector<MessageRequest> shown;
-};
-
 class SettingsTest : public HostTest {
  protected:
   void SetUp() override {
@@ -505,20 +490,16 @@ TEST_F(SettingsTest, AFailedSaveChangesNoSetting) {
   a.Check[4] = 1;
   a.List2 = {"JIM MORRIS"};
   const QString before = Snapshot(SettingsDb());
-  auto recording = std::make_unique<RecordingUi>();
-  RecordingUi* ui = recording.get();
-  std::unique_ptr<UiService> previous = TakeUi();
-  SetUi(std::move(recording));
+  ui->SetTolerant(true);
   int failedRuns = 0;
   FaultLoop([&] { SaveAdminSettingsData(a); },
             [&](int) {
               ++failedRuns;
               EXPECT_EQ(Snapshot(SettingsDb()), before);
-              ASSERT_FALSE(ui->shown.empty());
-              EXPECT_EQ(ui->shown.back().title, "RM188 : Update Failed");
-              EXPECT_TRUE(ui->shown.back().text.startsWith("Could not update database.\r\n("));
+              ASSERT_EQ(ui->Asked().size(), size_t(failedRuns));
+              EXPECT_EQ(ui->Asked().back().title, "RM188 : Update Failed");
+              EXPECT_TRUE(ui->Asked().back().text.startsWith("Could not update database.\r\n("));
             });
-  SetUi(std::move(previous));
   EXPECT_GT(failedRuns, 3);
   EXPECT_NE(Snapshot(SettingsDb()), before);
 }

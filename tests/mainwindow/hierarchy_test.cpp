@@ -15,7 +15,6 @@ class HierarchyTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     main->cboSortType->addItems(GroupingNames());
-    Hierarchy() = HierarchyState{};
   }
 
   void Build(const QString& grouping) {
@@ -183,7 +182,7 @@ TEST_F(HierarchyTest, BuildingTheTreeFiresNoNodeClick) {
 }
 
 TEST(HierarchyGroupings, CaptionRules) {
-  ResetProcessState();
+  TestScope scope;
   const Grouping& supplier = *FindGrouping("BY SUPPLIER");
   const Grouping& originator = *FindGrouping(" BY ORIGINATOR ");
   const Grouping& closed = *FindGrouping("BY CLOSE DATE");

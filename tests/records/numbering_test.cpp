@@ -138,7 +138,7 @@ TEST_F(Numbering, AFailedAdvanceLeavesTheDatabaseAsItWas) {
   SetCounter("POCounter", "5");
   AddItem("PURCHASE ORDER", "PO0000005");
   const QString before = Snapshot(MainDb());
-  TolerantUiScope tolerant;
+  ui->SetTolerant(true);
   FaultLoop([] { IncrementPOCounter("PO0000005"); },
             [&](int n) {
               EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;
@@ -188,11 +188,10 @@ const char* const kChildFolderVar = "VELTRANE_NUMBERING_CHILD_FOLDER";
 TEST(NumberingChild, DrawNumbers) {
   const QString folder = qEnvironmentVariable(kChildFolderVar);
   if (folder.isEmpty()) GTEST_SKIP() << "runs as a child of TwoProcessesNeverDrawTheSameNumber";
-  ResetProcessState();
+  TestScope scope;  // any prompt fails the child
   State().ActivePath = folder;
   State().HostLogPath = folder;
   State().RetryLimit = 50;
-  ScriptedUiScope ui;  // any prompt fails the child
   std::fputs("ready\n", stderr);
   std::fflush(stderr);
   for (int i = 0; i < kDrawsPerChild; ++i) {
