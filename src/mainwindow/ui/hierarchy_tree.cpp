@@ -188,7 +188,7 @@ void PrintHierarchy(frmMain& m) {
                                      QStringLiteral("0,000 Bytes")));
   form->wb->Navigate(page.fileName());
   State().PrintAttachmentsNow = 0;
-  if (State().BypassPrintPreview == 0) {
+  if (!SwitchOn(State().BypassPrintPreview)) {
     form->setWindowState(Qt::WindowMaximized);
     Ui().ShowModal(form.data());
   } else {
