@@ -173,12 +173,22 @@ TEST_F(HierarchyTest, AFailedRebuildIsReportedAndLeavesTheTreeHidden) {
   EXPECT_EQ(main->TV1->Count(), 0);
 }
 
+// A rebuild selects and expands nothing and runs none of the node click's
+// handling: the details pane stays as it was.
 TEST_F(HierarchyTest, BuildingTheTreeFiresNoNodeClick) {
+  main->show();
   SetFilters("ALL", "ALL");
-  int clicks = 0;
-  QObject::connect(main->TV1, &TreeView::NodeClick, main.get(), [&clicks] { ++clicks; });
+  main->paneHandlerCalls = {};
   Build("BY ORIGINATOR");
-  EXPECT_EQ(clicks, 0);
+  ASSERT_GT(main->TV1->topLevelItemCount(), 1);
+  EXPECT_EQ(main->paneHandlerCalls.click, 0);
+  EXPECT_EQ(main->paneHandlerCalls.selChange, 0);
+  EXPECT_EQ(main->paneHandlerCalls.clear, 0);
+  EXPECT_EQ(main->TV1->SelectedItem(), nullptr);
+  for (int i = 0; i < main->TV1->topLevelItemCount(); ++i) {
+    EXPECT_FALSE(main->TV1->topLevelItem(i)->isExpanded()) << i;
+  }
+  main->hide();
 }
 
 TEST(HierarchyGroupings, CaptionRules) {
