@@ -64,8 +64,11 @@ struct ProcessState {
   int16_t RetryAttempt = 0;      // failed tries of the running operation
   QString LastDbError;           // source ": " number ": " description
 
-  // --- Permission switches (ParmKey K1..K20), bytes 1/0 ------------------------
-  uint8_t ParmK[21] = {};        // ParmK[n] is Kn; index 0 unused
+  // --- Permission switches (ParmKey K1..K20) --------------------------------
+  // Each holds the byte its row spells. The administrator's window stores 1
+  // (ticked) or 0; a stored 2 shows there as a greyed, ticked box and counts
+  // as on like every other non-zero value. Read them through SwitchOn.
+  uint8_t SystemClosed = 0;             // K1: closed to non-administrators
   uint8_t RegularMayEditLookups = 0;    // K2
   uint8_t CreatorOnlySubmits = 0;       // K3
   uint8_t RegularMayAdd = 0;            // K4
@@ -79,7 +82,10 @@ struct ProcessState {
   uint8_t RegularMayReceive = 0;        // K12
   uint8_t ApproveOwnOnly = 0;           // K13
   uint8_t BreakdownForAll = 0;          // K14
+  uint8_t ReportsForAll = 0;            // K15: reporting menu for non-administrators
   uint8_t CustomReportsForAll = 0;      // K16
+  uint8_t ReadOnlyMayPrint = 0;         // K17
+  uint8_t StartMaximized = 0;           // K18
   uint8_t BypassPrintPreview = 0;       // K19
   uint8_t HtmlLineBreaks = 0;           // K20
 
@@ -180,5 +186,12 @@ struct ProcessState {
 
 ProcessState& State();
 void ResetProcessState();
+
+// The one rule for a permission switch: on when not 0.
+inline bool SwitchOn(uint8_t value) { return value != 0; }
+
+// The field that holds permission switch Kk (k 1 to 20); nullptr for any
+// other number.
+uint8_t ProcessState::*PermissionSwitch(int k);
 
 }  // namespace veltrane

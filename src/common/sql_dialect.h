@@ -4,7 +4,8 @@
 // on connections where RegisterAccessFunctions() has installed the Access
 // functions (IIf, Nz, Format, DateDiff ...). Dates inside SQL are Access date
 // serials (days since 30 Dec 1899, REAL), so comparing, subtracting and
-// ordering them behave as in Access.
+// ordering them behave as in Access. The rewriter is sql_rewriter.cpp, the
+// functions sql_functions.cpp.
 
 #include <QString>
 
@@ -28,5 +29,9 @@ QString AccessSql(const QString& accessSql);
 // stands for itself. Round, InStr, Trim, Replace, Format, Date() and Time()
 // take Access's meaning on these connections too.
 void RegisterAccessFunctions(sqlite3* db);
+
+// A two-digit year as Access reads it, in dates written into SQL and in the
+// functions alike: 00 to 29 are 2000 to 2029, 30 to 99 are 1930 to 1999.
+inline int TwoDigitYear(int y) { return y < 30 ? 2000 + y : 1900 + y; }
 
 }  // namespace veltrane

@@ -95,7 +95,7 @@ void LoadFolders(AdminSettings& a, bool defaultLocaleSelected) {
 // Step 2: the permission switches, in the table's row order.
 void LoadSwitches(Database& db, AdminSettings& a) {
   ProcessState& s = State();
-  std::fill(std::begin(s.ParmK), std::end(s.ParmK), uint8_t{0});
+  for (int k = 1; k <= 20; ++k) s.*PermissionSwitch(k) = 0;
   Recordset rs = db.Query("SELECT ParmName, ParmVal FROM ParmKey ORDER BY rowid");
   while (rs.Next()) {
     const QString name = rs.Field("ParmName").trimmed().toUpper();
@@ -104,7 +104,7 @@ void LoadSwitches(Database& db, AdminSettings& a) {
     const int k = name.mid(1).toInt(&isNumber);
     if (!isNumber || k < 1 || k > 20) continue;
     const long value = static_cast<long>(std::clamp(RoundHalfEven(Val(rs.Field("ParmVal"))), -2147483648.0, 2147483647.0));
-    s.ParmK[k] = ByteOf(rs.Field("ParmVal"));
+    s.*PermissionSwitch(k) = ByteOf(rs.Field("ParmVal"));
     a.Check[k] = static_cast<int>(std::clamp(value, 0L, 2L));
   }
 }
@@ -112,26 +112,10 @@ void LoadSwitches(Database& db, AdminSettings& a) {
 void ApplySwitchVariables() {
   ProcessState& s = State();
   // Without requisitions there is nothing to submit.
-  if (s.ParmK[9] == 0) {
-    s.ParmK[10] = 0;
-    s.ParmK[3] = 0;
+  if (!SwitchOn(s.RequireRequisitions)) {
+    s.RequireSubmission = 0;
+    s.CreatorOnlySubmits = 0;
   }
-  s.RegularMayEditLookups = s.ParmK[2];
-  s.CreatorOnlySubmits = s.ParmK[3];
-  s.RegularMayAdd = s.ParmK[4];
-  s.RegularMayEdit = s.ParmK[5];
-  s.RegularMayDelete = s.ParmK[6];
-  s.RegularMaySplitMerge = s.ParmK[7];
-  s.ReceiveUpdatesInventory = s.ParmK[8];
-  s.RequireRequisitions = s.ParmK[9];
-  s.RequireSubmission = s.ParmK[10];
-  s.RegularMayApprove = s.ParmK[11];
-  s.RegularMayReceive = s.ParmK[12];
-  s.ApproveOwnOnly = s.ParmK[13];
-  s.BreakdownForAll = s.ParmK[14];
-  s.CustomReportsForAll = s.ParmK[16];
-  s.BypassPrintPreview = s.ParmK[19];
-  s.HtmlLineBreaks = s.ParmK[20];
 }
 
 // Step 3: the super users.
@@ -156,9 +140,9 @@ void LoadDependentBoxes(const StoredSettings& rows, AdminSettings& a) {
   a.chkPostAll = s.BypassPartNumberCheck != 0 ? 1 : 0;
   a.Check[21] = s.RequisitionsForRegular != 0 ? 1 : 0;
 
-  const bool k9 = a.Check[9] != 0;
-  const bool k10 = a.Check[10] != 0;
-  const bool k11 = a.Check[11] != 0;
+  const bool k9 = SwitchOn(uint8_t(a.Check[9]));
+  const bool k10 = SwitchOn(uint8_t(a.Check[10]));
+  const bool k11 = SwitchOn(uint8_t(a.Check[11]));
   a.CheckEnabled[10] = k9;
   a.CheckEnabled[21] = !k9;
   a.CheckEnabled[3] = k9 && k10;
@@ -292,8 +276,8 @@ MainWindowCommandRules CommandRulesFromSettings() {
   const ProcessState& s = State();
   const QString level = s.UserAccessLevel.trimmed();
   MainWindowCommandRules rules;
-  rules.disableCommand44 = s.ParmK[15] == 0 && level != QLatin1String("2");
-  rules.disableCommand20And52 = s.ParmK[17] == 0 && level == QLatin1String("0");
+  rules.disableCommand44 = !SwitchOn(s.ReportsForAll) && level != QLatin1String("2");
+  rules.disableCommand20And52 = !SwitchOn(s.ReadOnlyMayPrint) && level == QLatin1String("0");
   rules.command6Enabled = s.MailDisabled == 0 &&
                           (level == QLatin1String("2") || (level == QLatin1String("1") && s.MailForRegular != 0) ||
                            (level == QLatin1String("0") && s.MailForReadOnly != 0));

@@ -87,7 +87,7 @@ bool ScreenTooSmall(int widthPx, int heightPx) { return widthPx < 800 || heightP
 
 bool SystemClosedToUser() {
   const ProcessState& s = State();
-  if (s.ParmK[1] == 0) return false;
+  if (!SwitchOn(s.SystemClosed)) return false;
   return s.UserAccessLevel.trimmed() != QLatin1String("2") && s.IsSuperUser == 0;
 }
 

@@ -120,7 +120,7 @@ TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType) {
     c.selected = itemType.trimmed();
     return c;
   }
-  if (State().RequireRequisitions == 1) {
+  if (SwitchOn(State().RequireRequisitions)) {
     c.entries << kRequisition;
     if (IsAdministrator()) {
       c.entries << kPurchaseOrder;

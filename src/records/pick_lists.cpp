@@ -85,7 +85,7 @@ bool MayEditLookups() {
   if (s.IsSuperUser != 0) return true;
   const double level = Val(s.UserAccessLevel.trimmed());
   if (level == 2) return true;
-  return level == 1 && s.RegularMayEditLookups != 0;
+  return level == 1 && SwitchOn(s.RegularMayEditLookups);
 }
 
 LookupChange AddLookupRow(int kind, const QString& value) {

@@ -3,11 +3,12 @@
 #include "common/database.h"
 #include "support/db_snapshot.h"
 #include "support/test_env.h"
+#include "support/test_scope.h"
 
 using namespace veltrane;
 
 namespace {
-class DatabaseTest : public ::testing::Test {
+class DatabaseTest : public test::ScopedTest {
  protected:
   void SetUp() override {
     path = tmp.File("t.db");
@@ -16,7 +17,6 @@ class DatabaseTest : public ::testing::Test {
         "CREATE TABLE Items (ID INTEGER PRIMARY KEY AUTOINCREMENT, ItemNumber TEXT COLLATE NOCASE, "
         "Supplier TEXT COLLATE NOCASE, Qty TEXT);");
   }
-  void TearDown() override { faults::Clear(); }
   int Count(Database& db) { return db.Scalar("SELECT COUNT(*) FROM Items").toInt(); }
   test::TempFolder tmp;
   QString path;

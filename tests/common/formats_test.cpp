@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "support/test_scope.h"
 
 using namespace veltrane;
 
@@ -13,16 +14,9 @@ namespace {
 // Plain text, so a failure prints readably.
 std::string S(const QString& s) { return s.toStdString(); }
 
-class Formats : public ::testing::Test {
+class Formats : public test::ScopedTest {
  protected:
-  void SetUp() override {
-    ResetProcessState();
-    SetClock(QDateTime(QDate(2024, 3, 1), QTime(9, 30, 15)));
-  }
-  void TearDown() override {
-    SetClock(std::nullopt);
-    ResetProcessState();
-  }
+  void SetUp() override { SetClock(QDateTime(QDate(2024, 3, 1), QTime(9, 30, 15))); }
 };
 
 struct NumberCase {

@@ -8,28 +8,22 @@
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/text_compare.h"
-#include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/test_scope.h"
 
 using namespace veltrane;
 
 namespace {
-class KeptConnectionTest : public ::testing::Test {
+class KeptConnectionTest : public test::ScopedTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
     State().HostLogPath = tmp.Path();
     path = tmp.File("t.db");
     Database db = Database::Open(path, true);
     db.ExecuteScript("CREATE TABLE Items (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT COLLATE NOCASE);");
   }
-  void TearDown() override {
-    dbwait::SetOperationWaitForTests(0);
-    ResetProcessState();
-  }
   static int Count(Database& db) { return db.Scalar("SELECT COUNT(*) FROM Items").toInt(); }
   test::TempFolder tmp;
-  test::ScriptedUiScope ui;
   QString path;
 };
 }  // namespace

@@ -7,26 +7,23 @@
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "platform/host_library.h"
-#include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/test_scope.h"
 
 using namespace veltrane;
 
 namespace {
-class RetryTest : public ::testing::Test {
+class RetryTest : public test::ScopedTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
     State().HostLogPath = tmp.Path();
     State().UserName = "Dana Reyes";
   }
-  void TearDown() override { ResetProcessState(); }
   QString Log() const {
     QFile f(tmp.File(kActivityLogFile));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
   test::TempFolder tmp;
-  test::ScriptedUiScope ui;
 };
 
 [[noreturn]] void Fail() { throw DbError("DAO.Database", 3024, "Could not find file 'X'."); }

@@ -6,6 +6,7 @@
 
 #include "common/clock.h"
 #include "common/process_state.h"
+#include "support/test_scope.h"
 #include "common/sql_dialect.h"
 
 using namespace veltrane;
@@ -17,10 +18,9 @@ struct Case {
   const char* expected;  // rows joined by "|", columns by ",", Null as NULL
 };
 
-class SqlDialect : public ::testing::Test {
+class SqlDialect : public test::ScopedTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
     SetClock(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
     ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
     RegisterAccessFunctions(db_);
@@ -38,8 +38,7 @@ class SqlDialect : public ::testing::Test {
 
   void TearDown() override {
     sqlite3_close(db_);
-    SetClock(std::nullopt);
-    ResetProcessState();
+    ScopedTest::TearDown();
   }
 
   void Exec(const char* sql) {

@@ -4,14 +4,9 @@
 #include <limits>
 
 #include "common/twips.h"
+#include "support/test_scope.h"
 
 using namespace veltrane;
-
-namespace {
-struct DpiReset {
-  ~DpiReset() { SetScreenDpi(std::nullopt, std::nullopt); }
-};
-}  // namespace
 
 TEST(Twips, FixedFifteenTwipsPerPixelRounds) {
   const struct { double twips; int px; } cases[] = {
@@ -23,7 +18,7 @@ TEST(Twips, FixedFifteenTwipsPerPixelRounds) {
 }
 
 TEST(Twips, ScreenConversionFollowsTheDpiPerAxis) {
-  DpiReset reset;
+  test::TestScope scope;  // puts the DPI back
   EXPECT_EQ(TwipsToPixels(1440, false), 96);
   EXPECT_DOUBLE_EQ(TwipsPerPixelX(), 15.0);
 

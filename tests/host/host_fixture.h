@@ -1,14 +1,13 @@
 #pragma once
-// Shared set-up of the host tests: a clean process state, preferences and
-// the instance lock in a temporary folder, a pinned regional date pattern,
-// and EndProgram recorded instead of ending the test program.
+// Shared set-up of the host tests: a clean process (TestScope), preferences
+// and the instance lock in a temporary folder, a pinned regional date
+// pattern, and EndProgram recorded instead of ending the test program.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
-#include <ostream>
 
 #include "common/database.h"
 #include "common/file_names.h"
@@ -24,38 +23,17 @@
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
 #include "support/test_env.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/test_scope.h"
 
 namespace veltrane::test {
 
-class HostTest : public ::testing::Test {
+class HostTest : public ScopedTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
-    platform::UninstallAllAddIns();
-    platform::SetHostLibraryToken(QString());
-    platform::SetSiblingOverrideKey(QString());
-    platform::SetSharedDatabasePassword(QString());
     SetRegistryFile(temp_.File("registry.ini"));
     SetInstanceLockFolder(temp_.File("run"));
     SetSystemShortDatePattern(QStringLiteral("M/d/yyyy"));
     SetEndProgramHandler([this] { ++endProgramCalls; });
-    SetUserInterfaceStarter(nullptr);
-    SetSiblingRequestHandlers({});
-  }
-
-  void TearDown() override {
-    UnloadStartupWindows();
-    ReleaseInstanceLock();
-    SetEndProgramHandler(nullptr);
-    SetUserInterfaceStarter(nullptr);
-    SetSiblingRequestHandlers({});
-    SetStartupScreenSize(std::nullopt);
-    SetSystemShortDatePattern(std::nullopt);
-    SetRegistryFile(QString());
-    SetInstanceLockFolder(QString());
-    platform::UninstallAllAddIns();
   }
 
   // A small sample environment (one item of each kind).

@@ -8,27 +8,13 @@
 #include "common/activity_log.h"
 #include "host/settings.h"
 #include "host_fixture.h"
+#include "records/pick_lists.h"
 #include "schema/schema.h"
 #include "support/db_snapshot.h"
 #include "support/scripted_ui.h"
 
 namespace veltrane::test {
 namespace {
-
-// Answers every message box with OK and keeps what was shown.
-class RecordingUi : public UiService {
- public:
-  MsgResult MsgBox(const MessageRequest& request) override {
-    shown.push_back(request);
-    return MsgResult::OK;
-  }
-  std::optional<QString> InputBox(const InputRequest&) override { return std::nullopt; }
-  int ShowModal(QObject*) override { return 0; }
-  std::optional<QString> FileDialog(const FileRequest&) override { return std::nullopt; }
-  std::optional<QDate> PickDate(const DateRequest&) override { return std::nullopt; }
-  bool ChoosePrinter(PrintRequest&) override { return false; }
-  std::vector<MessageRequest> shown;
-};
 
 class SettingsTest : public HostTest {
  protected:
@@ -342,7 +328,6 @@ TEST_F(SettingsTest, SwitchesFillTheBoxesAndTheirDependentRules) {
     EXPECT_EQ(a.CheckEnabled[10], c.e10) << label.toStdString();
     EXPECT_EQ(a.CheckEnabled[13], c.e13) << label.toStdString();
     EXPECT_EQ(a.CheckEnabled[21], c.e21) << label.toStdString();
-    EXPECT_EQ(State().ParmK[10], c.memK10) << label.toStdString();
     EXPECT_EQ(State().RequireSubmission, c.memK10) << label.toStdString();
     EXPECT_EQ(State().CreatorOnlySubmits, c.memK3) << label.toStdString();
   }
@@ -505,22 +490,56 @@ TEST_F(SettingsTest, AFailedSaveChangesNoSetting) {
   a.Check[4] = 1;
   a.List2 = {"JONAS MERROW"};
   const QString before = Snapshot(SettingsDb());
-  auto recording = std::make_unique<RecordingUi>();
-  RecordingUi* ui = recording.get();
-  std::unique_ptr<UiService> previous = TakeUi();
-  SetUi(std::move(recording));
+  ui->SetTolerant(true);
   int failedRuns = 0;
   FaultLoop([&] { SaveAdminSettingsData(a); },
             [&](int) {
               ++failedRuns;
               EXPECT_EQ(Snapshot(SettingsDb()), before);
-              ASSERT_FALSE(ui->shown.empty());
-              EXPECT_EQ(ui->shown.back().title, "RM188 : Update Failed");
-              EXPECT_TRUE(ui->shown.back().text.startsWith("Could not update database.\r\n("));
+              ASSERT_EQ(ui->Asked().size(), size_t(failedRuns));
+              EXPECT_EQ(ui->Asked().back().title, "RM188 : Update Failed");
+              EXPECT_TRUE(ui->Asked().back().text.startsWith("Could not update database.\r\n("));
             });
-  SetUi(std::move(previous));
   EXPECT_GT(failedRuns, 3);
   EXPECT_NE(Snapshot(SettingsDb()), before);
+}
+
+// A switch is on when its stored number is not 0: a stored 2, which the
+// administrator's window shows as a greyed, ticked box (and saves back as 2),
+// switches on whatever reads it, the window's own dependent boxes included.
+TEST_F(SettingsTest, AGreyedSwitchIsOnForEveryReader) {
+  struct Reader {
+    int k;
+    const char* level;
+    std::function<bool()> on;
+  };
+  const Reader readers[] = {
+      {1, "1", [] { return SystemClosedToUser(); }},
+      {2, "1", [] { return MayEditLookups(); }},
+      {15, "1", [] { return !CommandRulesFromSettings().disableCommand44; }},
+      {17, "0", [] { return !CommandRulesFromSettings().disableCommand20And52; }},
+  };
+  for (const char* stored : {"0", "1", "2"}) {
+    const bool expected = QString(stored) != "0";
+    for (const Reader& r : readers) {
+      SetSwitch(r.k, stored);
+      State().UserAccessLevel = r.level;
+      const AdminSettings a = LoadSettingsData(true).admin;
+      const std::string label = "K" + std::to_string(r.k) + "=" + stored;
+      EXPECT_EQ(a.Check[r.k], QString(stored).toInt()) << label;
+      EXPECT_EQ(r.on(), expected) << label;
+      SetSwitch(r.k, "0");
+    }
+    // K9 keeps K10 and K3 in memory and their boxes usable.
+    SetSwitch(9, stored);
+    SetSwitch(10, "1");
+    SetSwitch(3, "1");
+    const AdminSettings a = LoadSettingsData(true).admin;
+    EXPECT_EQ(SwitchOn(State().RequireSubmission), expected) << "K9=" << stored;
+    EXPECT_EQ(SwitchOn(State().CreatorOnlySubmits), expected) << "K9=" << stored;
+    EXPECT_EQ(a.CheckEnabled[10], expected) << "K9=" << stored;
+    EXPECT_EQ(a.CheckEnabled[21], !expected) << "K9=" << stored;
+  }
 }
 
 TEST_F(SettingsTest, CommandRulesFollowLevelSwitchesAndMailSettings) {
@@ -538,8 +557,8 @@ TEST_F(SettingsTest, CommandRulesFollowLevelSwitchesAndMailSettings) {
   for (const Case& c : cases) {
     ProcessState& s = State();
     s.UserAccessLevel = c.level;
-    s.ParmK[15] = c.k15;
-    s.ParmK[17] = c.k17;
+    s.ReportsForAll = c.k15;
+    s.ReadOnlyMayPrint = c.k17;
     s.MailDisabled = c.mailDisabled;
     s.MailForRegular = c.forRegular;
     s.MailForReadOnly = c.forReadOnly;

@@ -317,16 +317,30 @@ TEST_F(StartupTest, TheLocaleNameShowsOnlyWhileLocalesAreInUse) {
 }
 
 // Every line ends with " (Veltrane)" under the user's name, and neither a
-// log line nor a message ever shows one of the environment's secrets, also
-// when every database fails.
+// log line nor a message ever shows one of the environment's secrets, in any
+// letter case (messages upper-case what they quote): not in a start-up that
+// goes through, nor when every database fails.
 TEST_F(StartupTest, LogLinesCarryTheUserAndNoSecretIsEverShown) {
   const HostEnvironment env = ReadHostContext(sample_.contextFile);
   const QStringList secrets = {env.databasePassword, env.hostLibraryToken, env.overrideKey};
   for (const QString& secret : secrets) ASSERT_FALSE(secret.isEmpty());
+  std::vector<AskedPrompt> asked;
+  QStringList errors;
+
+  HandOver(sample_.contextFile);
+  {
+    ScriptedUiScope ui;
+    main_.M_Execute();
+    Tick();
+    asked = ui->Asked();
+  }
+  ASSERT_TRUE(MainWindow().isVisible());
+  errors << State().LastDbError;
+  UnloadStartupWindows();
+  ReleaseInstanceLock();
 
   HandOver(sample_.contextFile);
   QDir(QDir(sample_.root).filePath("data")).removeRecursively();
-  std::vector<AskedPrompt> asked;
   {
     ScriptedUiScope ui;
     ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM182 : Retrieval Error");
@@ -334,8 +348,10 @@ TEST_F(StartupTest, LogLinesCarryTheUserAndNoSecretIsEverShown) {
     ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM180 : Retrieval Error");
     main_.M_Execute();
     Tick();
-    asked = ui->Asked();
+    asked.insert(asked.end(), ui->Asked().begin(), ui->Asked().end());
   }
+  ASSERT_EQ(asked.size(), 3u);
+  errors << State().LastDbError;
   LogActivity("Opened the listing");
 
   const QString log = ActivityLog();
@@ -347,11 +363,11 @@ TEST_F(StartupTest, LogLinesCarryTheUserAndNoSecretIsEverShown) {
   }
   EXPECT_TRUE(lines.last().endsWith("\tOpened the listing (Veltrane)"));
   for (const QString& secret : secrets) {
-    EXPECT_FALSE(log.contains(secret));
-    EXPECT_FALSE(State().LastDbError.contains(secret));
+    EXPECT_FALSE(log.contains(secret, Qt::CaseInsensitive));
+    for (const QString& error : errors) EXPECT_FALSE(error.contains(secret, Qt::CaseInsensitive)) << error.toStdString();
     for (const AskedPrompt& p : asked) {
-      EXPECT_FALSE(p.text.contains(secret)) << p.text.toStdString();
-      EXPECT_FALSE(p.title.contains(secret));
+      EXPECT_FALSE(p.text.contains(secret, Qt::CaseInsensitive)) << p.text.toStdString();
+      EXPECT_FALSE(p.title.contains(secret, Qt::CaseInsensitive));
     }
   }
 }

@@ -15,7 +15,6 @@ class HierarchyTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     main->cboSortType->addItems(GroupingNames());
-    Hierarchy() = HierarchyState{};
   }
 
   void Build(const QString& grouping) {
@@ -174,16 +173,26 @@ TEST_F(HierarchyTest, AFailedRebuildIsReportedAndLeavesTheTreeHidden) {
   EXPECT_EQ(main->TV1->Count(), 0);
 }
 
+// A rebuild selects and expands nothing and runs none of the node click's
+// handling: the details pane stays as it was.
 TEST_F(HierarchyTest, BuildingTheTreeFiresNoNodeClick) {
+  main->show();
   SetFilters("ALL", "ALL");
-  int clicks = 0;
-  QObject::connect(main->TV1, &TreeView::NodeClick, main.get(), [&clicks] { ++clicks; });
+  main->paneHandlerCalls = {};
   Build("BY ORIGINATOR");
-  EXPECT_EQ(clicks, 0);
+  ASSERT_GT(main->TV1->topLevelItemCount(), 1);
+  EXPECT_EQ(main->paneHandlerCalls.click, 0);
+  EXPECT_EQ(main->paneHandlerCalls.selChange, 0);
+  EXPECT_EQ(main->paneHandlerCalls.clear, 0);
+  EXPECT_EQ(main->TV1->SelectedItem(), nullptr);
+  for (int i = 0; i < main->TV1->topLevelItemCount(); ++i) {
+    EXPECT_FALSE(main->TV1->topLevelItem(i)->isExpanded()) << i;
+  }
+  main->hide();
 }
 
 TEST(HierarchyGroupings, CaptionRules) {
-  ResetProcessState();
+  TestScope scope;
   const Grouping& supplier = *FindGrouping("BY SUPPLIER");
   const Grouping& originator = *FindGrouping(" BY ORIGINATOR ");
   const Grouping& closed = *FindGrouping("BY CLOSE DATE");

@@ -34,7 +34,6 @@ class HierarchyTextTest : public MainWindowTest {
     MainWindowTest::SetUp();
     main->cboSortType->addItems(GroupingNames());
     main->cboSortType->setCurrentIndex(0);
-    Hierarchy() = HierarchyState{};
     SetFilters("ALL", "ALL");
     // Printing waits five seconds on the clock; here the clock is pinned and
     // each pass of the wait moves it one second on.
@@ -45,9 +44,8 @@ class HierarchyTextTest : public MainWindowTest {
     });
   }
   void TearDown() override {
-    SetPrintWaitStep({});
-    DefaultPrintTarget() = PrintRequest{};
-    if (frmPrint* form = LoadedPrintForm()) delete form;
+    // The print window goes before the main window it prints from.
+    delete LoadedPrintForm();
     MainWindowTest::TearDown();
   }
 

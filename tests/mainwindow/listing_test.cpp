@@ -290,15 +290,25 @@ TEST_F(ListingTest, AFailedTryIsRetriedFromAFreshGrid) {
   EXPECT_TRUE(ui->Asked().empty());
 }
 
+// A fill shows one item, once, at its end (the current row's), never one
+// per row it writes, whether the listing is full or empty.
 TEST_F(ListingTest, FillingTheListingShowsNoItemPerRow) {
   main->show();
   SetFilters("ALL", "ALL");
-  int fired = 0;
-  for (auto signal : {&FlexGrid::SelChange, &FlexGrid::RowColChange, &FlexGrid::Click}) {
-    QObject::connect(main->MF1, signal, main.get(), [&fired] { ++fired; });
-  }
+  main->paneHandlerCalls = {};
   LoadListing(*main);
-  EXPECT_EQ(fired, 0);
+  ASSERT_EQ(main->MF1->Rows(), 13);
+  EXPECT_EQ(main->paneHandlerCalls.click, 1);
+  EXPECT_EQ(main->paneHandlerCalls.selChange, 0);
+  EXPECT_EQ(main->paneHandlerCalls.clear, 0);
+
+  SetFilters("ALL", "ALL", "", "NO SUCH SUPPLIER");
+  main->paneHandlerCalls = {};
+  LoadListing(*main);
+  ASSERT_EQ(main->MF1->Rows(), 1);
+  EXPECT_EQ(main->paneHandlerCalls.click, 1);
+  EXPECT_EQ(main->paneHandlerCalls.selChange, 0);
+  EXPECT_EQ(main->paneHandlerCalls.clear, 1);
   main->hide();
 }
 

@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
-#include <ostream>
 #include <vector>
 
 #include "common/clock.h"
@@ -23,10 +22,8 @@
 #include "mainwindow/ui/listing.h"
 #include "schema/schema.h"
 #include "support/qt_app.h"
-#include "support/scripted_ui.h"
 #include "support/test_env.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/test_scope.h"
 
 namespace veltrane::test {
 
@@ -77,12 +74,10 @@ inline const std::vector<FixtureItem>& FixtureItems() {
   return items;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ScopedTest {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    ResetProcessState();
-    SetClock(std::nullopt);
     State().ActivePath = folder.Path() + "/data";
     State().ProgramPath = folder.Path() + "/program";
     State().HostLogPath = folder.Path();
@@ -105,9 +100,7 @@ class MainWindowTest : public ::testing::Test {
     } else {
       qputenv("XDG_CACHE_HOME", previousCache_);
     }
-    faults::Clear();
-    SetClock(std::nullopt);
-    ResetProcessState();
+    ScopedTest::TearDown();
   }
 
   QString MainDb() const { return QDir(State().ActivePath).filePath(kMainDb); }
@@ -162,7 +155,6 @@ class MainWindowTest : public ::testing::Test {
   static QImage ImageOf(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
 
   TempFolder folder;
-  ScriptedUiScope ui;
   std::unique_ptr<frmMain> main;
 
  private:

@@ -161,6 +161,30 @@ TEST(ScriptedUi, PrinterAnswerFillsTheRequest) {
   EXPECT_FALSE(ui.ChoosePrinter(request));
 }
 
+// Tolerant mode takes the scripted answers first, then answers what is left
+// with the box's default button (not the dismissal) and fails nothing; a
+// scripted answer of the wrong kind still fails.
+TEST(ScriptedUi, TolerantModeAnswersTheRestWithTheDefaults) {
+  ScriptedUi ui;
+  ui.SetTolerant(true);
+  ui.ExpectMsgBox(MsgResult::No, "Delete");
+  EXPECT_EQ(ui.MsgBox(Box("Delete order 7?", MsgButtons::YesNo)), MsgResult::No);
+  MessageRequest retry = Box("Could not update database.", MsgButtons::RetryCancel, "RM159");
+  EXPECT_EQ(ui.MsgBox(retry), MsgResult::Retry);
+  MessageRequest keep = Box("Keep the changes?", MsgButtons::YesNoCancel);
+  keep.defaultButton = 2;
+  EXPECT_EQ(ui.MsgBox(keep), MsgResult::No);
+  EXPECT_EQ(ui.InputBox({"Quantity", "Receive", "1"}), std::nullopt);
+  EXPECT_EQ(ui.ShowModal(nullptr), 0);
+  ASSERT_EQ(ui.Asked().size(), 5u);
+  EXPECT_EQ(ui.Asked()[1].title, "RM159");
+  EXPECT_EQ(ui.Asked()[3].kind, PromptKind::Input);
+
+  ui.ExpectInput(QString("3"));
+  EXPECT_NONFATAL_FAILURE(ui.MsgBox(Box("Saved.", MsgButtons::OK)), "the next scripted answer is a input box");
+  EXPECT_EQ(ui.InputBox({"Quantity", "Receive", "1"}), QString("3"));
+}
+
 TEST(ScriptedUiScope, RestoresThePreviousServiceAndFailsOnUnusedAnswers) {
   test::EnsureQtApp();
   SetUi(std::make_unique<QtUiService>());

@@ -13,30 +13,22 @@
 #include "printing/ui/frm_rep_hdr.h"
 #include "schema/schema.h"
 #include "support/qt_app.h"
-#include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/test_scope.h"
 
 using namespace veltrane;
 using namespace veltrane::test;
 
 namespace {
 
-class PrintWindowTest : public ::testing::Test {
+class PrintWindowTest : public ScopedTest {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    ResetProcessState();
     State().ActivePath = folder.Path();
     State().ProgramPath = folder.Path();
     State().RetryLimit = 2;
     CreateDataFolder(folder.Path());
-  }
-  void TearDown() override {
-    SetPrintWaitStep({});
-    SetClock(std::nullopt);
-    DefaultPrintTarget() = PrintRequest{};
-    if (frmPrint* form = LoadedPrintForm()) delete form;
-    ResetProcessState();
   }
 
   void SetSetting(const QString& variable, const QVariant& value) {
@@ -54,7 +46,6 @@ class PrintWindowTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  ScriptedUiScope ui;
 };
 
 TEST_F(PrintWindowTest, HeaderOptionsFollowTheSettings) {

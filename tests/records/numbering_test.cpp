@@ -188,7 +188,7 @@ TEST_F(Numbering, AFailedAdvanceLeavesTheDatabaseAsItWas) {
   SetCounter("POCounter", "5");
   AddItem("PURCHASE ORDER", "PO0000005");
   const QString before = Snapshot(MainDb());
-  TolerantUiScope tolerant;
+  ui->SetTolerant(true);
   FaultLoop([] { IncrementPOCounter("PO0000005"); },
             [&](int n) {
               EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;

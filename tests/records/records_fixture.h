@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <memory>
 
 #include "common/main_db.h"
 #include "common/activity_log.h"
@@ -19,47 +18,14 @@
 #include "platform/host_library.h"
 #include "records/item_types.h"
 #include "schema/schema.h"
-#include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/test_scope.h"
 
 namespace veltrane::test {
 
-// Answers every message box with its default and counts them: for fault
-// loops, where whether a run fails (and reports) depends on the fault point.
-class TolerantUi : public UiService {
- public:
-  MsgResult MsgBox(const MessageRequest& r) override {
-    asked.push_back(r);
-    return r.buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::OK;
-  }
-  std::optional<QString> InputBox(const InputRequest&) override { return std::nullopt; }
-  int ShowModal(QObject*) override { return 0; }
-  std::optional<QString> FileDialog(const FileRequest&) override { return std::nullopt; }
-  std::optional<QDate> PickDate(const DateRequest&) override { return std::nullopt; }
-  bool ChoosePrinter(PrintRequest&) override { return false; }
-  std::vector<MessageRequest> asked;
-};
-
-// Installs a TolerantUi for its lifetime.
-class TolerantUiScope {
- public:
-  TolerantUiScope() : previous_(TakeUi()) {
-    auto ui = std::make_unique<TolerantUi>();
-    ui_ = ui.get();
-    SetUi(std::move(ui));
-  }
-  ~TolerantUiScope() { SetUi(std::move(previous_)); }
-  TolerantUi* operator->() { return ui_; }
-
- private:
-  std::unique_ptr<UiService> previous_;
-  TolerantUi* ui_;
-};
-
-class RecordsTest : public ::testing::Test {
+class RecordsTest : public ScopedTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
     data_ = tmp_.Path() + "/data";
     test::UseServerIfAsked(data_);
     CreateDataFolder(data_);
@@ -68,11 +34,6 @@ class RecordsTest : public ::testing::Test {
     State().UserName = "Dana Reyes";
     State().RetryLimit = 1;
   }
-  void TearDown() override {
-    faults::Clear();
-    ResetProcessState();
-  }
-
   QString DataFolder() const { return data_; }
   QString MainDb() const { return MainDbPath(); }
 
@@ -135,7 +96,6 @@ class RecordsTest : public ::testing::Test {
 
   TempFolder tmp_;
   QString data_;
-  ScriptedUiScope ui;
 };
 
 }  // namespace veltrane::test

@@ -40,15 +40,20 @@ TEST_F(Removal, AFailedDeleteLeavesEveryRowInPlace) {
   AddFullItem("PURCHASE ORDER", "PO0000001");
   AddFullItem("REQUISITION", "RQ0000002");
   const QString before = Snapshot(MainDb());
-  TolerantUiScope tolerant;
+  ui->SetTolerant(true);
+  int failedRuns = 0;
   const int points = FaultLoop([] { DeleteItemRows("RQ0000002"); },
-                               [&](int n) { EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n; });
+                               [&](int n) {
+                                 ++failedRuns;
+                                 EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;
+                               });
   EXPECT_GE(points, 7);  // open, begin, look-up, five deletes, commit
   EXPECT_EQ(Count("Header", "ItemNumber = 'RQ0000002'"), 0);
   EXPECT_EQ(Count("Details"), 10);
   EXPECT_EQ(Count("Attach"), 2);
   // Every failed run told the user once, under its failure code.
-  for (const MessageRequest& m : tolerant->asked) EXPECT_EQ(m.title.toStdString(), "RM159 : Update Failed");
+  EXPECT_EQ(ui->Asked().size(), size_t(failedRuns));
+  for (const AskedPrompt& m : ui->Asked()) EXPECT_EQ(m.title, "RM159 : Update Failed");
 }
 
 TEST_F(Removal, DeletingAMissingItemChangesNothing) {
@@ -87,13 +92,18 @@ TEST_F(Removal, AFailedLinkCopyCopiesNothing) {
   AddAttachment("RQ5", "A", "/a", 1);
   Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ5', 'P1')");
   const QString before = Snapshot(MainDb());
-  TolerantUiScope tolerant;
+  ui->SetTolerant(true);
+  int failedRuns = 0;
   const int points = FaultLoop([] { CopyItemLinks("RQ5", "RQ7"); },
-                               [&](int n) { EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n; });
+                               [&](int n) {
+                                 ++failedRuns;
+                                 EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;
+                               });
   EXPECT_GE(points, 4);  // begin, two copies, commit
   EXPECT_EQ(Count("Attach", "ItemNumber = 'RQ7'"), 1);
   EXPECT_EQ(Count("Assoc", "ItemNumber = 'RQ7'"), 1);
-  for (const MessageRequest& m : tolerant->asked) EXPECT_EQ(m.title.toStdString(), "RM118 : Update Failed");
+  EXPECT_EQ(ui->Asked().size(), size_t(failedRuns));
+  for (const AskedPrompt& m : ui->Asked()) EXPECT_EQ(m.title, "RM118 : Update Failed");
 }
 
 // --- The main window's delete and reject -------------------------------------

@@ -43,7 +43,7 @@ TEST(RecalcTotals, TableOfCases) {
 
 TEST(RecalcTotals, TheEditorsTaxControlsRecomputeItsLabels) {
   test::EnsureQtApp();
-  ResetProcessState();
+  test::TestScope scope;
   frmAdd editor(nullptr);
   FlexGrid* g = editor.Flx1;
   g->SetRows(3);

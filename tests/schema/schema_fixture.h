@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QStringList>
-#include <ostream>
 
 #include "common/database.h"
 #include "common/file_names.h"
@@ -16,9 +15,7 @@
 #include "support/db_snapshot.h"
 #include "support/server_test.h"
 #include "support/test_env.h"
-
-// Readable failure messages for Qt text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/test_scope.h"
 
 namespace veltrane::test {
 
@@ -58,14 +55,9 @@ inline QStringList AllStepNames() {
   return names;
 }
 
-// Base for the schema tests: a clean process state and no armed fault.
-class SchemaTest : public ::testing::Test {
+// Base for the schema tests: a clean process (TestScope).
+class SchemaTest : public ScopedTest {
  protected:
-  void SetUp() override { ResetProcessState(); }
-  void TearDown() override {
-    faults::Clear();
-    ResetProcessState();
-  }
   // A data folder's path; on the server run it already holds its server file.
   QString Folder(const QString& name) {
     const QString folder = tmp.File(name);

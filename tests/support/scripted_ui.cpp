@@ -144,7 +144,14 @@ bool ScriptedUi::Matches(const Answer& answer, const AskedPrompt& prompt) const 
          prompt.title.contains(answer.titleContains, Qt::CaseSensitive);
 }
 
+bool ScriptedUi::TakeTolerated(const AskedPrompt& prompt) {
+  if (!tolerant_ || !script_.empty()) return false;
+  asked_.push_back(prompt);
+  return true;
+}
+
 std::optional<ScriptedUi::Answer> ScriptedUi::Take(const AskedPrompt& prompt) {
+  if (TakeTolerated(prompt)) return std::nullopt;
   asked_.push_back(prompt);
   if (script_.empty()) {
     ADD_FAILURE() << "unexpected " << Std(prompt.Describe()) << ": no scripted answer left";
@@ -170,6 +177,7 @@ MsgResult ScriptedUi::MsgBox(const MessageRequest& request) {
   prompt.icon = request.icon;
   prompt.buttons = request.buttons;
   prompt.defaultButton = request.defaultButton;
+  if (TakeTolerated(prompt)) return MsgDefaultResult(request.buttons, request.defaultButton);
   const std::optional<Answer> answer = Take(prompt);
   const MsgResult harmless = MsgDismissResult(request.buttons);
   if (!answer) return harmless;

@@ -3,6 +3,9 @@
 // advance, in order, and records every prompt it was shown. A prompt with no
 // scripted answer, or of another kind than the next answer, fails the test and
 // gets a harmless answer (Cancel/No, nothing typed, no file, result 0).
+// In tolerant mode (fault loops, where whether a run reports depends on the
+// fault point) a prompt with no scripted answer left is only recorded: a
+// message box gets its default button, anything else the harmless answer.
 //
 //   ScriptedUiScope ui;
 //   ui->ExpectMsgBox(MsgResult::Yes, "Delete this order?");
@@ -73,6 +76,8 @@ class ScriptedUi : public UiService {
   // cancels the printer dialog.
   void ExpectPrinter(std::optional<PrintRequest> answer);
 
+  void SetTolerant(bool on) { tolerant_ = on; }
+
   const std::vector<AskedPrompt>& Asked() const { return asked_; }
   // The wait cursor: how often it was shown, and whether it is still up.
   int WaitCursorShown() const { return waitCursorShown_; }
@@ -107,8 +112,11 @@ class ScriptedUi : public UiService {
   // Records the prompt and takes the next answer when it is of this kind;
   // otherwise fails the test and returns nullopt (the answer stays queued).
   std::optional<Answer> Take(const AskedPrompt& prompt);
+  // In tolerant mode with the script used up: records the prompt, true.
+  bool TakeTolerated(const AskedPrompt& prompt);
   int waitCursorShown_ = 0;
   bool waitCursorUp_ = false;
+  bool tolerant_ = false;
   bool Matches(const Answer& answer, const AskedPrompt& prompt) const;
 
   std::deque<Answer> script_;

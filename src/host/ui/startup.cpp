@@ -63,7 +63,7 @@ void Refuse(const QString& text, MsgIcon icon, const QString& title) {
 void ShowMainWindow(frmMain& w) {
   const ProcessState& s = State();
   if (Windows().wait) Windows().wait->hide();
-  if (s.ParmK[18] != 0) {
+  if (SwitchOn(s.StartMaximized)) {
     w.showMaximized();
   } else {
     w.resize(TwipsToPx(s.MainWindowWidth), TwipsToPx(s.MainWindowHeight));
@@ -209,7 +209,7 @@ void SetUpMainWindowForUser(frmMain& w) {
 
   const double level = Val(s.UserAccessLevel);
   w.Command21->setVisible(level == 2);
-  const bool mayAdd = level == 2 || s.IsSuperUser != 0 || (level == 1 && s.RegularMayAdd != 0);
+  const bool mayAdd = level == 2 || s.IsSuperUser != 0 || (level == 1 && SwitchOn(s.RegularMayAdd));
   if (mayAdd && s.UserRoleOverride == 2) {
     w.cmdAdd->setEnabled(false);
     w.cmdEdit->setEnabled(false);

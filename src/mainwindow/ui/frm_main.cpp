@@ -280,6 +280,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::MF1_Click() {
+  ++paneHandlerCalls.click;
   picUrgent->hide();
   picUrgent->repaint();
   const int row = MF1->Row();
@@ -290,6 +291,7 @@ void frmMain::MF1_Click() {
 }
 
 void frmMain::MF1_SelChange() {
+  ++paneHandlerCalls.selChange;
   if (!isVisible()) return;
   const int row = MF1->Row();
   const QString number = MF1->TextMatrix(row, 2).trimmed();
@@ -301,6 +303,7 @@ void frmMain::MF1_SelChange() {
 }
 
 void frmMain::ClearItemPane() {
+  ++paneHandlerCalls.clear;
   picHeaderFrame->hide();
   VScroll1->hide();
   picBotFrame->hide();

@@ -120,6 +120,16 @@ class frmMain : public QMainWindow {
   // mark hidden, the no-items picture shown, the item commands disabled.
   void ClearItemPane();
 
+  // How often the details-pane handlers above have run on this window. Code
+  // calls them as well as the controls (which never emit from code), so
+  // tests count these calls, not signals.
+  struct PaneHandlerCalls {
+    int click = 0;      // MF1_Click
+    int selChange = 0;  // MF1_SelChange
+    int clear = 0;      // ClearItemPane
+  };
+  PaneHandlerCalls paneHandlerCalls;
+
   // The type label of a listing type code ("REQ" -> "Requisition Number:"),
   // empty for anything else.
   static QString TypeLabelOf(const QString& typeCode);

@@ -18,6 +18,7 @@
 #include "mainwindow/hierarchy.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
+#include "printing/page_renderer.h"
 #include "printing/print_files.h"
 #include "printing/ui/frm_print.h"
 #include "printing/ui/frm_rep_hdr.h"
@@ -151,32 +152,33 @@ void PrintHierarchy(frmMain& m) {
   if (!tpl.open(QIODevice::ReadOnly | QIODevice::Text)) return fail(tpl);
   if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(page);
 
+  const QString user = State().UserName.toUpper();
   const QString heading = SortHeading(m);
+  const QString tree = QStringLiteral("_F97!");
   QTextStream in(&tpl);
   in.setEncoding(QStringConverter::Utf8);
   QTextStream out(&page);
   out.setEncoding(QStringConverter::Utf8);
   while (!in.atEnd()) {
-    QString line = in.readLine();
-    // Field values are escaped before they go into the page; only the
-    // generated markup (line breaks, spaces, the font line) goes in raw.
-    line.replace(QStringLiteral("////USER\\\\\\\\"), State().UserName.toUpper().toHtmlEscaped());
+    const QString line = in.readLine();
+    PageFields fields;
+    fields.Text(QStringLiteral("////USER\\\\\\\\"), user)
+        .Text(QStringLiteral("*$%%"), heading)
+        .Text(QStringLiteral("_F68!"), ProgramVersion())
+        .Text(tree, Hierarchy().HierarchyText);
     if (line.contains(QStringLiteral("cmp.jpg"))) {
       LoadReportHeaderOptions();
       frmRepHdr& header = RepHdrForm();
-      if (header.Option2->isChecked()) {
-        line.replace(QStringLiteral("cmp.jpg"), header.Text1->text().toHtmlEscaped());
-      }
+      if (header.Option2->isChecked()) fields.Text(QStringLiteral("cmp.jpg"), header.Text1->text());
     }
-    line.replace(QStringLiteral("*$%%"), heading.toHtmlEscaped());
-    line.replace(QStringLiteral("_F68!"), ProgramVersion());
-    if (line.contains(QStringLiteral("_F97!"))) {
+    QString filled = RenderPage(line, fields);
+    if (line.contains(tree)) {
+      // The tree keeps its indentation in a small fixed font: the font line
+      // goes before it, and its whole line keeps its breaks and spaces.
       out << "<FONT FACE=\"Courier New\"><FONT SIZE=\"1\">" << kCrLf;
-      line.replace(QStringLiteral("_F97!"), Hierarchy().HierarchyText.toHtmlEscaped());
-      line.replace(kCrLf, QStringLiteral("<br>"));
-      line.replace(QStringLiteral(" "), QStringLiteral("&nbsp;"));
+      filled = HtmlKeepSpacing(filled);
     }
-    out << line << kCrLf;
+    out << filled << kCrLf;
   }
   out.flush();
   if (page.error() != QFileDevice::NoError) return fail(page);
@@ -188,7 +190,7 @@ void PrintHierarchy(frmMain& m) {
                                      QStringLiteral("0,000 Bytes")));
   form->wb->Navigate(page.fileName());
   State().PrintAttachmentsNow = 0;
-  if (State().BypassPrintPreview == 0) {
+  if (!SwitchOn(State().BypassPrintPreview)) {
     form->setWindowState(Qt::WindowMaximized);
     Ui().ShowModal(form.data());
   } else {

@@ -176,7 +176,7 @@ void frmPrint::showEvent(QShowEvent* e) {
   printedThisShowing_ = false;
   // A window out of sight may never be activated by the window system, so a
   // direct print does not wait for it.
-  if (State().BypassPrintPreview == 1 && State().PrintInProgress != 0) {
+  if (SwitchOn(State().BypassPrintPreview) && State().PrintInProgress != 0) {
     QTimer::singleShot(0, this, &frmPrint::Form_Activate);
   }
 }
@@ -186,7 +186,7 @@ void frmPrint::Form_Activate() {
   activating_ = true;
   wb->show();
   if (QWidget* owner = parentWidget()) owner->setCursor(Qt::ArrowCursor);
-  if (State().BypassPrintPreview == 1 && State().PrintInProgress != 0 && !printedThisShowing_) {
+  if (SwitchOn(State().BypassPrintPreview) && State().PrintInProgress != 0 && !printedThisShowing_) {
     printedThisShowing_ = true;
     PrintBrowserPage(0);
     activating_ = false;

@@ -3,7 +3,7 @@
 // writes to a file and loads here (wb.Navigate). The window previews it
 // (shown maximised and modal) or prints it: by its buttons, or by itself on
 // activation when a producer shows it out of sight for a direct print
-// (BypassPrintPreview exactly 1 while PrintInProgress is set).
+// (BypassPrintPreview on while PrintInProgress is set).
 //
 // Pages are laid out and printed by Qt's rich-text engine; the printer
 // choice goes through the UI service.

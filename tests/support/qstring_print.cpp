@@ -1,0 +1,3 @@
+#include "support/qstring_print.h"
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

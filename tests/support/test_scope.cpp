@@ -1,0 +1,55 @@
+#include "support/test_scope.h"
+
+#include <optional>
+
+#include "common/clock.h"
+#include "common/database.h"
+#include "common/process_state.h"
+#include "common/twips.h"
+#include "host/end_program.h"
+#include "host/cls_main.h"
+#include "host/registry.h"
+#include "host/startup_rules.h"
+#include "host/ui/startup.h"
+#include "mainwindow/ui/hierarchy_tree.h"
+#include "platform/automation.h"
+#include "platform/host_library.h"
+#include "platform/host_secrets.h"
+#include "printing/ui/frm_print.h"
+
+namespace veltrane::test {
+
+void ResetTestState() {
+  // Windows first: closing them may still read the state below.
+  delete LoadedPrintForm();
+  UnloadStartupWindows();
+  ReleaseInstanceLock();
+
+  faults::Clear();
+  dbwait::SetOperationWaitForTests(0);
+  Database::CloseConnections();
+  SetClock(std::nullopt);
+  ResetProcessState();
+
+  SetEndProgramHandler(nullptr);
+  SetUserInterfaceStarter(nullptr);
+  SetSiblingRequestHandlers({});
+  SetStartupScreenSize(std::nullopt);
+  SetSystemShortDatePattern(std::nullopt);
+  SetRegistryFile(QString());
+  SetInstanceLockFolder(QString());
+  SetScreenDpi(std::nullopt, std::nullopt);
+  SetPrintWaitStep({});
+  DefaultPrintTarget() = PrintRequest{};
+  Hierarchy() = HierarchyState{};
+
+  platform::UninstallAllAddIns();
+  platform::SetHostLibraryToken(QString());
+  platform::SetSiblingOverrideKey(QString());
+  platform::SetSharedDatabasePassword(QString());
+}
+
+TestScope::TestScope() { ResetTestState(); }
+TestScope::~TestScope() { ResetTestState(); }
+
+}  // namespace veltrane::test
