@@ -6,7 +6,8 @@
 //   veltrane                                start on the sample environment
 //   veltrane --context FILE                 start on that host context
 //   veltrane --alert NUMBER                 start with that item selected
-//   veltrane --create-sample DIR            create a sample environment and stop
+//   veltrane --create-sample DIR [--server FILE]  create a sample environment and stop
+//   veltrane --migrate-to-server DIR FILE   move the data folder DIR onto the server FILE names
 //   veltrane --invorder ITEM WH SL QTY      the inventory add-in files a reorder request
 //   veltrane --inview ITEM NAME ROLE [FMT]  the inventory add-in's associated items
 //   veltrane --eqview ITEM NAME ROLE [FMT]  the equipment add-in's associated items
@@ -28,6 +29,7 @@
 #include "host/cls_main.h"
 #include "host/host_environment.h"
 #include "host/sample_environment.h"
+#include "schema/server_migration.h"
 #include "host/ui/startup.h"
 
 namespace {
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
   // Creating a sample needs no screen; everything else may show a window or
   // a message.
   const bool windowless =
-      HasOption(argc, argv, "--create-sample") || HasOption(argc, argv, "--help") || HasOption(argc, argv, "-h");
+      HasOption(argc, argv, "--create-sample") || HasOption(argc, argv, "--migrate-to-server") ||
+      HasOption(argc, argv, "--help") || HasOption(argc, argv, "-h");
   std::unique_ptr<QCoreApplication> app = windowless ? std::make_unique<QCoreApplication>(argc, argv)
                                                      : std::make_unique<QApplication>(argc, argv);
   QCoreApplication::setOrganizationName("Veltrane");
@@ -103,6 +106,11 @@ int main(int argc, char** argv) {
   parser.addOption({"context", "Start on the host context FILE.", "FILE"});
   parser.addOption({"alert", "Start with item NUMBER selected, as a host alert does.", "NUMBER"});
   parser.addOption({"create-sample", "Create a sample host environment in DIR and stop.", "DIR"});
+  parser.addOption({"server", "With --create-sample: keep the sample's data on the server FILE describes.", "FILE"});
+  parser.addOption({"migrate-to-server",
+                    "Copy the data folder DIR onto the server that the server file (the one argument) "
+                    "describes, then keep DIR's data there.",
+                    "DIR"});
   parser.addOption({"invorder", "File a reorder request: ITEM WH SL QTY."});
   parser.addOption({"inview", "Items of an inventory part: ITEM NAME ROLE [DATEFORMAT]."});
   parser.addOption({"eqview", "Items of an equipment record: ITEM NAME ROLE [DATEFORMAT]."});
@@ -114,8 +122,23 @@ int main(int argc, char** argv) {
     if (parser.isSet("create-sample")) {
       SampleOptions options;
       options.templatesFolder = TemplatesFolder();
+      options.serverFile = parser.value("server");
       const SampleEnvironment sample = CreateSampleEnvironment(parser.value("create-sample"), options);
       Print(sample.contextFile);
+      return 0;
+    }
+
+    if (parser.isSet("migrate-to-server")) {
+      const QStringList args = parser.positionalArguments();
+      if (args.size() != 1) {
+        PrintError("--migrate-to-server DIR needs the server file as its one argument");
+        return 2;
+      }
+      const MigrationResult moved = MigrateFolderToServer(parser.value("migrate-to-server"), args[0]);
+      Print(QString("Copied %1 rows onto the server.").arg(moved.rows));
+      if (!moved.skippedTables.isEmpty()) {
+        Print("Not copied (tables the program does not know): " + moved.skippedTables.join(", "));
+      }
       return 0;
     }
 

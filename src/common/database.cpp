@@ -84,6 +84,14 @@ bool FileIdentity(const QString& path, dev_t& device, ino_t& inode) {
   return true;
 }
 
+// A kept connection that no unit of this thread holds is handed out without
+// a transaction, whatever an earlier operation left: every operation starts
+// from what others committed.
+const std::shared_ptr<Connection>& Idle(const std::shared_ptr<Connection>& conn) {
+  if (conn->txnDepth == 0 && conn->InTransaction()) conn->Rollback();
+  return conn;
+}
+
 std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, bool share) {
   faults::Point(faults::Kind::Open);
   if (path.trimmed().isEmpty() || QDir::isRelativePath(path)) {
@@ -95,7 +103,7 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, boo
   if (Database::IsServerBacked(path)) {
     if (share) {
       auto it = kept.find(key);
-      if (it != kept.end() && it->second.conn->Healthy()) return it->second.conn;
+      if (it != kept.end() && it->second.conn->Healthy()) return Idle(it->second.conn);
       if (it != kept.end()) kept.erase(it);
     }
     const auto config = ReadServerFile(QFileInfo(path).absolutePath());
@@ -110,7 +118,7 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, boo
     auto it = kept.find(key);
     if (it != kept.end()) {
       const Kept& k = it->second;
-      if (exists && k.device == device && k.inode == inode && k.conn->Healthy()) return k.conn;
+      if (exists && k.device == device && k.inode == inode && k.conn->Healthy()) return Idle(k.conn);
       kept.erase(it);
     }
   }
@@ -206,7 +214,12 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
 qint64 Database::LastInsertId() const { return conn_->LastInsertId(); }
 bool Database::TableExists(const QString& table) const { return conn_->TableExists(table); }
 QStringList Database::ColumnNames(const QString& table) const { return conn_->ColumnNames(table); }
-QStringList Database::TableNames() const { return conn_->TableNames(); }
+QStringList Database::TableNames() const {
+  // One order on both back ends, whatever the catalogue's collation.
+  QStringList names = conn_->TableNames();
+  names.sort(Qt::CaseInsensitive);
+  return names;
+}
 QString Database::Layout() const { return conn_->Layout(); }
 QString Database::Path() const { return conn_->path; }
 Backend Database::Kind() const { return conn_->Kind(); }

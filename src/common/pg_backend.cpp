@@ -449,13 +449,18 @@ class PgConnection final : public Connection {
   }
 
   qint64 LastInsertId() override {
+    // lastval() fails before the session's first insert of a key; inside a
+    // unit that failure must not end the unit's work.
+    const bool inUnit = InTransaction();
+    if (inUnit) PQclear(PQexec(conn_, "SAVEPOINT veltrane_lastval"));
     PGresult* res = PQexec(conn_, "SELECT lastval()");
-    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-      PQclear(res);
-      return 0;
-    }
-    const qint64 id = QByteArray(PQgetvalue(res, 0, 0)).toLongLong();
+    const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+    const qint64 id = ok ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
     PQclear(res);
+    if (inUnit) {
+      PQclear(PQexec(conn_, ok ? "RELEASE SAVEPOINT veltrane_lastval"
+                               : "ROLLBACK TO SAVEPOINT veltrane_lastval; RELEASE SAVEPOINT veltrane_lastval"));
+    }
     return id;
   }
 
@@ -463,9 +468,16 @@ class PgConnection final : public Connection {
     // One writer at a time on this database, as SQLite's BEGIN IMMEDIATE
     // gives; read committed, so each statement sees what others committed.
     // The lock is waited for no longer than the operation's wait budget.
-    Simple(QString("BEGIN; SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(hashtext(%2))")
-               .arg(qMax(1, dbwait::RemainingMs()))
-               .arg(Literal("veltrane:" + schema_)));
+    try {
+      Simple(QString("BEGIN; SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(hashtext(%2))")
+                 .arg(qMax(1, dbwait::RemainingMs()))
+                 .arg(Literal("veltrane:" + schema_)));
+    } catch (const DbError&) {
+      // A unit that could not start (the wait ran out) leaves no
+      // transaction behind on the kept connection.
+      Rollback();
+      throw;
+    }
   }
   void Commit() override { Simple("COMMIT"); }
   void Rollback() noexcept override { PQclear(PQexec(conn_, "ROLLBACK")); }
@@ -545,6 +557,12 @@ class PgConnection final : public Connection {
 
   void LoadNames() {
     schemaNames_.clear();
+    // Nothing here may fail: inside a unit, a failed statement would end the
+    // unit's work.
+    PGresult* exists = PQexec(conn_, "SELECT to_regclass('veltrane_names') IS NOT NULL");
+    const bool found = PQresultStatus(exists) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(exists, 0, 0)) == "t";
+    PQclear(exists);
+    if (!found) return;
     PGresult* res = PQexec(conn_, "SELECT lower_name, name FROM veltrane_names");
     if (PQresultStatus(res) == PGRES_TUPLES_OK) {
       for (int r = 0; r < PQntuples(res); ++r) {

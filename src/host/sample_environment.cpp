@@ -10,6 +10,7 @@
 
 #include "common/clock.h"
 #include "common/database.h"
+#include "common/pg_backend.h"
 #include "common/file_names.h"
 #include "common/formats.h"
 #include "host/startup_rules.h"
@@ -645,6 +646,9 @@ SampleEnvironment CreateSampleEnvironment(const QString& folder, const SampleOpt
   }
 
   Picker pick;
+  if (!options.serverFile.isEmpty() && !QFile::copy(options.serverFile, QDir(f.data).filePath(kServerFile))) {
+    throw std::runtime_error(("Could not read the server file " + options.serverFile + ".").toStdString());
+  }
   CreateDataFolder(f.data);
   FillSettings(f.data);
   FillMainDatabase(f.data, options, pick);

@@ -23,6 +23,9 @@ struct SampleOptions {
   // Files copied into the program folder (the print templates); empty or
   // missing copies nothing.
   QString templatesFolder;
+  // A server file (the form of pg_backend.h): the sample's main and settings
+  // databases are made on that server instead of as files.
+  QString serverFile;
 };
 
 struct SampleEnvironment {

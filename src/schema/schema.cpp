@@ -313,6 +313,9 @@ void CreateFolderDatabases(const QString& folder, size_t stepsToRun) {
 
 }  // namespace
 
+void BuildMainLayout(Database& db) { BuildMain(db, VersionSteps().size()); }
+void BuildSettingsLayout(Database& db) { BuildSettings(db, VersionSteps().size()); }
+
 void CreateMainDatabase(const QString& path) {
   CreateDatabaseFile(path, [](Database& db) { BuildMain(db, VersionSteps().size()); });
 }

@@ -49,6 +49,11 @@ void CreateDataFolder(const QString& folder);
 // step name throws std::invalid_argument.
 void CreateDatabasesAsBefore(const QString& folder, const QString& stepName);
 
+// The current layout with its shipped rows, built into an open (empty)
+// database inside the caller's unit of work.
+void BuildMainLayout(Database& db);
+void BuildSettingsLayout(Database& db);
+
 // Makes the main database's views again from their definitions; the
 // upgrade calls it after steps that may have added columns.
 void RemakeMainViews(Database& db);

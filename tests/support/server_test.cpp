@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <atomic>
 #include <stdexcept>
 
@@ -28,8 +29,9 @@ ServerConfig TestServer() {
 
 bool OnServer() { return !qEnvironmentVariableIsEmpty("VELTRANE_TEST_PG"); }
 
-void UseServerIfAsked(const QString& folder) {
-  if (!OnServer()) return;
+namespace {
+// A new database copied from the server's template.
+ServerConfig FreshDatabase() {
   static std::atomic<int> counter{0};
   ServerConfig c = TestServer();
   c.database = QString("t%1_%2").arg(getpid()).arg(++counter);
@@ -46,8 +48,28 @@ void UseServerIfAsked(const QString& folder) {
   PQclear(res);
   PQfinish(conn);
   if (!ok) throw std::runtime_error("test server: " + message);
+  return c;
+}
+}  // namespace
+
+void UseServerIfAsked(const QString& folder) {
+  if (!OnServer()) return;
   QDir().mkpath(folder);
-  WriteServerFile(folder, c);
+  WriteServerFile(folder, FreshDatabase());
+}
+
+bool WriteFreshServerFile(const QString& file) {
+  if (!OnServer()) return false;
+  const ServerConfig c = FreshDatabase();
+  QSettings ini(file, QSettings::IniFormat);
+  ini.beginGroup("Server");
+  ini.setValue("host", c.host);
+  ini.setValue("port", c.port);
+  ini.setValue("database", c.database);
+  ini.setValue("user", c.user);
+  ini.endGroup();
+  ini.sync();
+  return true;
 }
 
 void RemoveDatabase(const QString& path) {

@@ -16,6 +16,10 @@ bool OnServer();
 // nothing on the SQLite run.
 void UseServerIfAsked(const QString& folder);
 
+// On the server run: a fresh database on the test server, described by a
+// server file written as `file` (any name). Returns false on the SQLite run.
+bool WriteFreshServerFile(const QString& file);
+
 // Takes the database away, as a deleted file: on the server its schema is
 // dropped. Every later open of it fails.
 void RemoveDatabase(const QString& path);

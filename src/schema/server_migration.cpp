@@ -1,0 +1,118 @@
+#include "schema/server_migration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/pg_backend.h"
+#include "schema/schema.h"
+
+namespace veltrane {
+
+namespace {
+
+QString SchemaOf(const char* file) { return ServerSchemaFor(QString::fromLatin1(file)); }
+
+// Replaces the target table's rows with the source's, column by column as
+// both have them. Keyless tables are read in the order their rows were
+// added, which the server's row numbers then keep.
+int CopyTable(Database& source, Database& target, const QString& table) {
+  const QStringList sourceColumns = source.ColumnNames(table);
+  QStringList columns;
+  for (const QString& c : target.ColumnNames(table)) {
+    for (const QString& s : sourceColumns) {
+      if (s.compare(c, Qt::CaseInsensitive) == 0) columns << c;
+    }
+  }
+  target.Execute("DELETE FROM " + table);
+  if (columns.isEmpty()) return 0;
+  const bool keyed = columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive);
+  QStringList marks;
+  for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+  const QString insert = "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+  Recordset rs = source.Query("SELECT " + columns.join(", ") + " FROM " + table + (keyed ? " ORDER BY ID" : " ORDER BY rowid"));
+  int rows = 0;
+  while (rs.Next()) {
+    QVariantList values;
+    values.reserve(columns.size());
+    for (int i = 0; i < columns.size(); ++i) values << rs.Value(i);
+    target.Execute(insert, values);
+    ++rows;
+  }
+  if (keyed) {
+    // The next AutoNumber follows the highest key copied.
+    target.Execute("SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT MAX(ID) FROM " + table +
+                       "), 0) + 1, false)",
+                   {table.toLower()});
+  }
+  return rows;
+}
+
+int CopyDatabase(Database& source, Database& target, QStringList& skipped) {
+  int rows = 0;
+  const QStringList targetTables = target.TableNames();
+  for (const QString& table : source.TableNames()) {
+    if (!targetTables.contains(table, Qt::CaseInsensitive)) {
+      skipped << table;
+      continue;
+    }
+    rows += CopyTable(source, target, table);
+  }
+  return rows;
+}
+
+}  // namespace
+
+MigrationResult MigrateFolderToServer(const QString& folder, const QString& serverFile) {
+  const QString dataFolder = QDir(folder).absolutePath();
+  if (QFileInfo::exists(QDir(dataFolder).filePath(kServerFile))) {
+    throw std::runtime_error(("The folder " + dataFolder + " already keeps its data on a server.").toStdString());
+  }
+  // The server's side is reached through a folder of its own holding the
+  // server file; the files are read from the data folder itself.
+  QTemporaryDir staging;
+  if (!staging.isValid() || !QFile::copy(serverFile, QDir(staging.path()).filePath(kServerFile))) {
+    throw std::runtime_error(("Could not read the server file " + serverFile + ".").toStdString());
+  }
+  if (!ReadServerFile(staging.path())) {
+    throw std::runtime_error(("Could not read the server file " + serverFile + ".").toStdString());
+  }
+  const QString targetMain = QDir(staging.path()).filePath(kMainDb);
+  const QString targetSettings = QDir(staging.path()).filePath(kSettingsDb);
+  if (Database::Exists(targetMain) || Database::Exists(targetSettings)) {
+    throw DbError("Veltrane.Migration", 14, "The server named in " + serverFile + " already holds a data folder.");
+  }
+
+  // The staging folder's connection goes with it, whatever happens.
+  struct Release {
+    ~Release() { Database::CloseConnections(); }
+  } release;
+  MigrationResult result;
+  Database sourceMain = Database::Open(QDir(dataFolder).filePath(kMainDb));
+  Database sourceSettings = Database::Open(QDir(dataFolder).filePath(kSettingsDb));
+  {
+    // Both schemas are written through one connection, so one unit holds
+    // the whole copy: the server ends with all of it or none.
+    Database target = Database::Open(targetMain, true);
+    Transaction unit(target);
+    BuildMainLayout(target);
+    result.rows += CopyDatabase(sourceMain, target, result.skippedTables);
+    target.ExecuteScript("CREATE SCHEMA IF NOT EXISTS " + SchemaOf(kSettingsDb) + "; SET LOCAL search_path = " +
+                         SchemaOf(kSettingsDb) + ", public");
+    BuildSettingsLayout(target);
+    result.rows += CopyDatabase(sourceSettings, target, result.skippedTables);
+    target.ExecuteScript("SET LOCAL search_path = " + SchemaOf(kMainDb) + ", public");
+    unit.Commit();
+  }
+  Database::CloseConnections();
+  if (!QFile::copy(serverFile, QDir(dataFolder).filePath(kServerFile))) {
+    throw std::runtime_error(("Could not write the server file into " + dataFolder + ".").toStdString());
+  }
+  return result;
+}
+
+}  // namespace veltrane
