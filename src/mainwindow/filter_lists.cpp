@@ -6,6 +6,7 @@
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
+#include "common/text_compare.h"
 
 namespace veltrane {
 
@@ -14,7 +15,7 @@ QStringList ReadFilterProjects(const QString& maintenanceDataPath) {
   QStringList names;
   Recordset rs = db.Query(QStringLiteral("SELECT PrjName FROM Projects"));
   while (rs.Next()) names << rs.Field(0).trimmed().toUpper();
-  return names;
+  return SortedDistinctNoCase(names);
 }
 
 QStringList ReadFilterSuppliers() {
@@ -22,7 +23,7 @@ QStringList ReadFilterSuppliers() {
   QStringList names;
   Recordset rs = db.Query(QStringLiteral("SELECT DISTINCT Supplier FROM Header"));
   while (rs.Next()) names << rs.Field(0).trimmed().toUpper();
-  return names;
+  return SortedDistinctNoCase(names);
 }
 
 }  // namespace veltrane

@@ -1,7 +1,8 @@
 #pragma once
 // The entries of the display filter's two lists: the maintenance add-in's
 // projects and the suppliers named on items, each upper-cased and trimmed
-// (a Null gives an empty entry). Both throw DbError.
+// (a Null gives an empty entry), each once, in alphabetical order. Both
+// throw DbError.
 
 #include <QString>
 #include <QStringList>
