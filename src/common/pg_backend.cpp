@@ -768,7 +768,11 @@ std::optional<ServerConfig> ReadServerFile(const QString& folder) {
 }
 
 void WriteServerFile(const QString& folder, const ServerConfig& config) {
-  QSettings ini(QDir(folder).filePath(kServerFile), QSettings::IniFormat);
+  WriteServerFileAs(QDir(folder).filePath(kServerFile), config);
+}
+
+void WriteServerFileAs(const QString& file, const ServerConfig& config) {
+  QSettings ini(file, QSettings::IniFormat);
   ini.beginGroup("Server");
   ini.setValue("host", config.host);
   ini.setValue("port", config.port);

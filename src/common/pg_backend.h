@@ -37,6 +37,8 @@ struct ServerConfig {
 // server file that lacks a key is a DbError naming the file and the key.
 std::optional<ServerConfig> ReadServerFile(const QString& folder);
 void WriteServerFile(const QString& folder, const ServerConfig& config);
+// The same, as a file of any name (one handed to --migrate-to-server).
+void WriteServerFileAs(const QString& file, const ServerConfig& config);
 
 // The schema that stands for the database file `path`, or "" when the file
 // is not one the server keeps (only the main and settings databases are).

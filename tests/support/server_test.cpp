@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <atomic>
 #include <stdexcept>
 
@@ -60,15 +59,7 @@ void UseServerIfAsked(const QString& folder) {
 
 bool WriteFreshServerFile(const QString& file) {
   if (!OnServer()) return false;
-  const ServerConfig c = FreshDatabase();
-  QSettings ini(file, QSettings::IniFormat);
-  ini.beginGroup("Server");
-  ini.setValue("host", c.host);
-  ini.setValue("port", c.port);
-  ini.setValue("database", c.database);
-  ini.setValue("user", c.user);
-  ini.endGroup();
-  ini.sync();
+  WriteServerFileAs(file, FreshDatabase());
   return true;
 }
 
