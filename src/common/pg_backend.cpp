@@ -634,7 +634,12 @@ class PgConnection final : public Connection {
   }
 
   std::pair<PGresult*, std::shared_ptr<const Names>> Run(const QString& sql, const QVariantList& params) {
-    if (IsTableDdl(sql)) RecordNames(sql);
+    // A statement already prepared is no definition: a definition's run
+    // forgets every prepared statement, its own too. So the checks for
+    // definitions are made once per statement text, not per run.
+    const bool known = prepared_.count(sql) != 0;
+    const bool ddl = !known && IsDdl(sql);
+    if (ddl && IsTableDdl(sql)) RecordNames(sql);
     const Prepared& p = Prepare(sql);
     if (p.parameters != params.size()) {
       throw DbError("Veltrane.Database", 25,
@@ -675,7 +680,7 @@ class PgConnection final : public Connection {
       ThrowResult(conn_, res);
     }
     std::shared_ptr<const Names> names = p.names;
-    if (IsDdl(sql)) ForgetStatements();  // ends `p`
+    if (ddl) ForgetStatements();  // ends `p`
     return {res, std::move(names)};
   }
 
