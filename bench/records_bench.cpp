@@ -7,10 +7,12 @@
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BENCH=ON && cmake --build build-bench
 //   build-bench/bench/records_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
-// The figure is the median of the repetitions. The server runs are skipped
+// The figure is the median of the repetitions; BM_PlainSqliteSave is the
+// floor the SQLite save stands on. The server runs are skipped
 // with the reason when no server can be started (PostgreSQL not installed).
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <memory>
 
 #include "common/database.h"
+#include "common/file_names.h"
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
@@ -153,10 +156,78 @@ void BM_SaveHeaderAndThreeLines(benchmark::State& state, Where where) {
   }
 }
 
+// The floor under the SQLite figures: the same statements of one save on a
+// connection of its own, prepared once and held open (WAL, synchronous
+// NORMAL, as the program's connections run), with no layer, retry or Qt
+// conversions between.
+void BM_PlainSqliteSave(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString data = dir.filePath("data");
+  CreateDataFolder(data);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QDir(data).filePath(kMainDb).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  auto prepare = [&](const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+      state.SkipWithError("a statement did not prepare");
+    }
+    return stmt;
+  };
+  sqlite3_stmt* counter = prepare("SELECT ReqCounter FROM Counters LIMIT 1");
+  sqlite3_stmt* prefix = prepare("SELECT ReqPrefix FROM Prefixes LIMIT 1");
+  sqlite3_stmt* taken = prepare("SELECT ItemNumber FROM Header WHERE ItemNumber = ? LIMIT 1");
+  sqlite3_stmt* advance = prepare("UPDATE Counters SET ReqCounter = ?");
+  sqlite3_stmt* header = prepare(
+      "INSERT INTO Header (ItemType, ItemNumber, Supplier, SAddress1, SCity, SState, SZip, SCountry, STele, "
+      "SAttention, BillTo, BAddress1, BCity, BState, BZip, ShipTo, HAddress1, HCity, HState, HZip, "
+      "DeliverToName, DeliverToTele, Status, ApprovalStatus, PaymentTerms, ShippingMethod, FOB, Code, "
+      "DateNeeded, Tax, TaxRate, ShipSameBill, Notes1, CreatedBy, CreatedOn, LastUpdatedBy, LastUpdatedOn, "
+      "MiscCost, PTY) VALUES ('REQUISITION', ?, 'NORTHWIND INDUSTRIAL SUPPLY', '1400 COMMERCE WAY', "
+      "'SPRINGFIELD', 'IL', '62701', 'USA', '217-555-0142', 'ORDER DESK', 'CITY WATER WORKS', '300 MAIN STREET', "
+      "'SPRINGFIELD', 'IL', '62701', 'CITY WATER WORKS', '12 PLANT ROAD', 'SPRINGFIELD', 'IL', '62702', "
+      "'Dana Reyes', '217-555-0100', 'OPEN', 'NOT APPROVED', 'NET 30', 'UPS GROUND', 'DESTINATION', 'MAINT', "
+      "'07/01/2024', 1, '6.25', 0, 'DELIVER TO RECEIVING DOCK 3.', 'Dana Reyes', '06/14/2024 10:32:05 AM', "
+      "'Dana Reyes', '06/14/2024 10:32:05 AM', '0.00', '')");
+  sqlite3_stmt* detail = prepare(
+      "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
+      "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?, ?, 'GENERAL ITEM', '', 'GEN', "
+      "'GASKET, FLANGE, 4 IN., EPDM', '', '', '', '4.0', 'EA', '12.50', 'USD', '4100', '0.0', 'M', '')");
+  auto run = [&](sqlite3_stmt* stmt) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+  };
+  qint64 next = 1;
+  for (auto _ : state) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    run(counter);
+    run(prefix);
+    const QByteArray number = "RQ" + QByteArray::number(next).rightJustified(7, '0');
+    sqlite3_bind_text(taken, 1, number.constData(), -1, SQLITE_TRANSIENT);
+    run(taken);
+    sqlite3_bind_text(advance, 1, QByteArray::number(++next).rightJustified(7, '0').constData(), -1,
+                      SQLITE_TRANSIENT);
+    run(advance);
+    sqlite3_bind_text(header, 1, number.constData(), -1, SQLITE_TRANSIENT);
+    run(header);
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+    for (int line = 1; line <= 3; ++line) {
+      sqlite3_bind_int64(detail, 1, id);
+      sqlite3_bind_int(detail, 2, line);
+      run(detail);
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+  }
+  for (sqlite3_stmt* stmt : {counter, prefix, taken, advance, header, detail}) sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
 BENCHMARK_CAPTURE(BM_CounterAdvance, sqlite, Where::File)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CounterAdvance, server, Where::Server)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SaveHeaderAndThreeLines, sqlite, Where::File)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SaveHeaderAndThreeLines, server, Where::Server)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSqliteSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
