@@ -51,9 +51,7 @@ Folder& DataFolder(Where where) {
     try {
       if (where == Where::Server) bench::BenchServer::Get().ServeFolder(f->data, "bench_records");
       CreateDataFolder(f->data);
-    } catch (const std::exception& e) {
-      f->error = std::string("no data folder: ") + e.what();
-    }
+    } catch (const std::exception& e) { f->error = std::string("no data folder: ") + e.what(); }
   }
   return *f;
 }
@@ -124,11 +122,45 @@ bool SaveRequisition(const QString& proposal, QString* assigned) {
         "DateNeeded, Tax, TaxRate, ShipSameBill, Notes1, CreatedBy, CreatedOn, LastUpdatedBy, LastUpdatedOn, "
         "MiscCost, PTY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {"REQUISITION", *assigned, "NORTHWIND INDUSTRIAL SUPPLY", "1400 COMMERCE WAY", "SPRINGFIELD", "IL", "62701",
-         "USA", "217-555-0142", "ORDER DESK", "CITY WATER WORKS", "300 MAIN STREET", "SPRINGFIELD", "IL", "62701",
-         "CITY WATER WORKS", "12 PLANT ROAD", "SPRINGFIELD", "IL", "62702", "Dana Reyes", "217-555-0100", "OPEN",
-         "NOT APPROVED", "NET 30", "UPS GROUND", "DESTINATION", "MAINT", "07/01/2024", 1, "6.25", 0,
-         "DELIVER TO RECEIVING DOCK 3.", "Dana Reyes", now, "Dana Reyes", now, "0.00", ""});
+        {"REQUISITION",
+         *assigned,
+         "NORTHWIND INDUSTRIAL SUPPLY",
+         "1400 COMMERCE WAY",
+         "SPRINGFIELD",
+         "IL",
+         "62701",
+         "USA",
+         "217-555-0142",
+         "ORDER DESK",
+         "CITY WATER WORKS",
+         "300 MAIN STREET",
+         "SPRINGFIELD",
+         "IL",
+         "62701",
+         "CITY WATER WORKS",
+         "12 PLANT ROAD",
+         "SPRINGFIELD",
+         "IL",
+         "62702",
+         "Dana Reyes",
+         "217-555-0100",
+         "OPEN",
+         "NOT APPROVED",
+         "NET 30",
+         "UPS GROUND",
+         "DESTINATION",
+         "MAINT",
+         "07/01/2024",
+         1,
+         "6.25",
+         0,
+         "DELIVER TO RECEIVING DOCK 3.",
+         "Dana Reyes",
+         now,
+         "Dana Reyes",
+         now,
+         "0.00",
+         ""});
     const qint64 id = db.LastInsertId();
     for (int line = 1; line <= 3; ++line) {
       db.Execute(
@@ -194,8 +226,7 @@ void BM_PlainSqliteSave(benchmark::State& state) {
       "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?, ?, 'GENERAL ITEM', '', 'GEN', "
       "'GASKET, FLANGE, 4 IN., EPDM', '', '', '', '4.0', 'EA', '12.50', 'USD', '4100', '0.0', 'M', '')");
   auto run = [&](sqlite3_stmt* stmt) {
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {}
     sqlite3_reset(stmt);
   };
   qint64 next = 1;
@@ -206,8 +237,7 @@ void BM_PlainSqliteSave(benchmark::State& state) {
     const QByteArray number = "RQ" + QByteArray::number(next).rightJustified(7, '0');
     sqlite3_bind_text(taken, 1, number.constData(), -1, SQLITE_TRANSIENT);
     run(taken);
-    sqlite3_bind_text(advance, 1, QByteArray::number(++next).rightJustified(7, '0').constData(), -1,
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(advance, 1, QByteArray::number(++next).rightJustified(7, '0').constData(), -1, SQLITE_TRANSIENT);
     run(advance);
     sqlite3_bind_text(header, 1, number.constData(), -1, SQLITE_TRANSIENT);
     run(header);
