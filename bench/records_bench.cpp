@@ -109,7 +109,7 @@ void BM_CounterAdvance(benchmark::State& state, Where where) {
 // (its own unit, nested) and the rows commit together.
 bool SaveRequisition(const QString& proposal, QString* assigned) {
   bool advanced = false;
-  const bool ok = RetryWrite("RM110", "Update Error", [&] {
+  const bool ok = RetryWrite("BENCH", "Update Failed", [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     advanced = IncrementReqCounter(proposal, assigned);
