@@ -1,12 +1,17 @@
 // The item listing and the hierarchy tree filled from 100,000 items, beside
-// a plain SQLite read of the same rows.
+// a plain SQLite read of the same rows; and the listing read from the same
+// items kept on a private PostgreSQL server over a local socket, beside a
+// plain read of those rows through libpq.
 //
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BENCH=ON && cmake --build build-bench
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/listing_bench --benchmark_repetitions=5
 //
-// Compare within one run: the machine's load moves every figure alike.
+// Compare within one run: the machine's load moves every figure alike. The
+// server runs are skipped with the reason when no server can be started
+// (PostgreSQL not installed).
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
 
@@ -18,6 +23,7 @@
 
 #include "common/database.h"
 #include "common/file_names.h"
+#include "common/pg_backend.h"
 #include "common/process_state.h"
 #include "mainwindow/hierarchy.h"
 #include "mainwindow/item_listing.h"
@@ -25,6 +31,7 @@
 #include "mainwindow/ui/hierarchy_tree.h"
 #include "mainwindow/ui/listing.h"
 #include "schema/schema.h"
+#include "support/bench_server.h"
 
 using namespace veltrane;
 
@@ -37,6 +44,38 @@ const char* const kTypes[] = {"REQUISITION", "PURCHASE ORDER", "QUOTE", "INVOICE
 const char* const kPrefixes[] = {"RQ", "PO", "QT", "IN"};
 const char* const kApprovals[] = {"NOT APPROVED", "SUBMITTED", "APPROVED", "COMPLETE", "INCOMPLETE", "CANCELLED"};
 
+// The sample items, written in one unit of work: 100,000 items of four
+// types with two lines each.
+void FillItems(const QString& folder) {
+  Database db = Database::Open(QDir(folder).filePath(kMainDb));
+  Transaction unit(db);
+  for (int i = 1; i <= kItems; ++i) {
+    const int t = i % 4;
+    const QString number = QString::fromLatin1(kPrefixes[t]) + QString::number(i).rightJustified(7, '0');
+    db.Execute(
+        "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier, PTY, OrderedOn) "
+        "VALUES (?,?,?,?,?,?,?)",
+        {number, kTypes[t], i % 3 ? "OPEN" : "CLOSED", kApprovals[i % 6],
+         "SUPPLIER " + QString::number(i % kSuppliers), i % 17 == 0 ? "1" : "",
+         i % 5 == 0 ? "03/01/2024" : ""});
+    const qint64 id = db.LastInsertId();
+    for (int line = 1; line <= 2; ++line) {
+      db.Execute("INSERT INTO Details (ReqHeaderID, LineItem, Qty, RQty) VALUES (?,?,?,?)",
+                 {id, line, QString::number(line * 5), QString::number(i % 7)});
+    }
+  }
+  unit.Commit();
+}
+
+// The statement both plain reads run: the listing's rows without Access
+// functions, conversions or grid.
+const char* const kPlainListingSql =
+    "SELECT h.ItemNumber, h.ItemType, h.ApprovalStatus, h.PTY, h.OrderedOn, "
+    "COALESCE(d.n, 0), COALESCE(d.q, 0), COALESCE(d.r, 0) FROM Header h LEFT JOIN "
+    "(SELECT ReqHeaderID, COUNT(DetailID) AS n, SUM(CAST(Qty AS REAL)) AS q, "
+    "SUM(CAST(RQty AS REAL)) AS r FROM Details GROUP BY ReqHeaderID) d "
+    "ON d.ReqHeaderID = h.ID ORDER BY h.ItemNumber";
+
 struct BenchData {
   QTemporaryDir dir;
   std::unique_ptr<frmMain> main;
@@ -48,24 +87,7 @@ BenchData& Data() {
     State().ActivePath = d->dir.path();
     State().RetryLimit = 1;
     CreateDataFolder(d->dir.path());
-    Database db = Database::Open(QDir(d->dir.path()).filePath(kMainDb));
-    Transaction unit(db);
-    for (int i = 1; i <= kItems; ++i) {
-      const int t = i % 4;
-      const QString number = QString::fromLatin1(kPrefixes[t]) + QString::number(i).rightJustified(7, '0');
-      db.Execute(
-          "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier, PTY, OrderedOn) "
-          "VALUES (?,?,?,?,?,?,?)",
-          {number, kTypes[t], i % 3 ? "OPEN" : "CLOSED", kApprovals[i % 6],
-           "SUPPLIER " + QString::number(i % kSuppliers), i % 17 == 0 ? "1" : "",
-           i % 5 == 0 ? "03/01/2024" : ""});
-      const qint64 id = db.LastInsertId();
-      for (int line = 1; line <= 2; ++line) {
-        db.Execute("INSERT INTO Details (ReqHeaderID, LineItem, Qty, RQty) VALUES (?,?,?,?)",
-                   {id, line, QString::number(line * 5), QString::number(i % 7)});
-      }
-    }
-    unit.Commit();
+    FillItems(d->dir.path());
     d->main = std::make_unique<frmMain>();
     LoadStatusFilters(*d->main);
     d->main->cboReqStatus->setCurrentIndex(d->main->cboReqStatus->findText("ALL"));
@@ -85,13 +107,7 @@ void BM_PlainSqliteRead(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT h.ItemNumber, h.ItemType, h.ApprovalStatus, h.PTY, h.OrderedOn, "
-                       "COALESCE(d.n, 0), COALESCE(d.q, 0), COALESCE(d.r, 0) FROM Header h LEFT JOIN "
-                       "(SELECT ReqHeaderID, COUNT(DetailID) AS n, SUM(CAST(Qty AS REAL)) AS q, "
-                       "SUM(CAST(RQty AS REAL)) AS r FROM Details GROUP BY ReqHeaderID) d "
-                       "ON d.ReqHeaderID = h.ID ORDER BY h.ItemNumber",
-                       -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, kPlainListingSql, -1, &stmt, nullptr);
     int rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
@@ -104,9 +120,83 @@ void BM_PlainSqliteRead(benchmark::State& state) {
 }
 
 void BM_ReadListing(benchmark::State& state) {
-  Data();
+  const QString path = QDir(Data().dir.path()).filePath(kMainDb);
   for (auto _ : state) {
-    Database db = Database::Open(QDir(State().ActivePath).filePath(kMainDb));
+    Database db = Database::Open(path);
+    auto rows = ReadListing(db, ListingFilters{}, false);
+    if (rows.size() != kItems) state.SkipWithError("wrong row count");
+  }
+}
+
+// The same items on the server: a data folder of its own whose main
+// database is a schema of the private server's database.
+struct ServerData {
+  QTemporaryDir dir;
+  QString data;
+  std::string error;  // "no items on the server: <why>" when they could not be written
+};
+
+ServerData& OnServer() {
+  static ServerData* server = [] {
+    auto* s = new ServerData;
+    s->data = s->dir.filePath("data");
+    try {
+      bench::BenchServer::Get().ServeFolder(s->data, "bench_listing");
+      CreateDataFolder(s->data);
+      FillItems(s->data);
+    } catch (const std::exception& e) {
+      s->error = std::string("no items on the server: ") + e.what();
+    }
+    return s;
+  }();
+  return *server;
+}
+
+// false (the benchmark skipped with the reason) when the server or its
+// items are missing.
+bool ServerReady(benchmark::State& state) {
+  if (!bench::BenchServer::Get().Running()) {
+    state.SkipWithError(bench::BenchServer::Get().Error());
+    return false;
+  }
+  if (!OnServer().error.empty()) {
+    state.SkipWithError(OnServer().error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The listing's rows straight from the server through libpq, text results,
+// on a connection opened for each read as the plain SQLite read opens its file.
+void BM_PlainServerRead(benchmark::State& state) {
+  if (!ServerReady(state)) return;
+  const auto config = ReadServerFile(OnServer().data);
+  const QByteArray info = QString("host=%1 port=%2 user=%3 dbname=%4 options='-c search_path=%5,public'")
+                              .arg(config->host)
+                              .arg(config->port)
+                              .arg(config->user, config->database, ServerSchemaFor(QDir(OnServer().data).filePath(kMainDb)))
+                              .toUtf8();
+  for (auto _ : state) {
+    PGconn* conn = PQconnectdb(info.constData());
+    PGresult* res = PQexec(conn, kPlainListingSql);
+    int rows = PQresultStatus(res) == PGRES_TUPLES_OK ? PQntuples(res) : -1;
+    for (int r = 0; r < rows; ++r) benchmark::DoNotOptimize(PQgetvalue(res, r, 0));
+    if (rows < 0) {
+      static std::string message;  // outlives the connection it came from
+      message = PQerrorMessage(conn);
+      state.SkipWithError(message.c_str());
+    }
+    PQclear(res);
+    PQfinish(conn);
+    if (rows >= 0 && rows != kItems) state.SkipWithError("wrong row count");
+  }
+}
+
+void BM_ReadListingServer(benchmark::State& state) {
+  if (!ServerReady(state)) return;
+  const QString path = QDir(OnServer().data).filePath(kMainDb);
+  for (auto _ : state) {
+    Database db = Database::Open(path);
     auto rows = ReadListing(db, ListingFilters{}, false);
     if (rows.size() != kItems) state.SkipWithError("wrong row count");
   }
@@ -198,6 +288,8 @@ BENCHMARK(BM_LoadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadHierarchyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadHierarchyTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ListingMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainServerRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadListingServer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -207,5 +299,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  bench::BenchServer::StopIfStarted();
   return 0;
 }

@@ -1,0 +1,94 @@
+#include "support/bench_server.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QProcess>
+#include <memory>
+#include <stdexcept>
+
+#include "common/database.h"
+#include "common/pg_backend.h"
+
+namespace veltrane::bench {
+
+namespace {
+// scripts/pg-test-server gives its server this port, on a socket in its folder.
+constexpr int kPort = 5433;
+const char* const kUser = "veltrane";
+
+QString Script() { return QStringLiteral(VELTRANE_SOURCE_DIR "/scripts/pg-test-server"); }
+
+// Runs the script; its error output when it fails, "" when it succeeds.
+QString RunScript(const QStringList& args) {
+  QProcess p;
+  p.start(Script(), args);
+  if (!p.waitForStarted()) return "cannot run " + Script();
+  p.waitForFinished(120000);
+  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return {};
+  const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+  return err.isEmpty() ? "pg-test-server " + args.join(' ') + " failed" : err;
+}
+}  // namespace
+
+namespace {
+std::unique_ptr<BenchServer>& TheServer() {
+  static std::unique_ptr<BenchServer> server;
+  return server;
+}
+}  // namespace
+
+BenchServer& BenchServer::Get() {
+  if (!TheServer()) TheServer().reset(new BenchServer);
+  return *TheServer();
+}
+
+void BenchServer::StopIfStarted() {
+  if (TheServer()) TheServer()->Stop();
+}
+
+BenchServer::BenchServer() {
+  // Under /tmp itself, not a private temporary folder: as root the script
+  // runs the server as the postgres account, which must reach the folder.
+  dir_ = QString("/tmp/veltrane-bench-pg-%1").arg(getpid());
+  const QString error = RunScript({"start", dir_});
+  running_ = error.isEmpty();
+  error_ = "no PostgreSQL server: " + error.toStdString();
+  if (!running_) RunScript({"stop", dir_});
+}
+
+BenchServer::~BenchServer() { Stop(); }
+
+void BenchServer::ServeFolder(const QString& folder, const QString& name) {
+  if (!running_) throw std::runtime_error(error_);
+  const QByteArray info = QString("host=%1 port=%2 user=%3 dbname=postgres").arg(dir_).arg(kPort).arg(kUser).toUtf8();
+  PGconn* conn = PQconnectdb(info.constData());
+  std::string message;
+  if (PQstatus(conn) == CONNECTION_OK) {
+    PGresult* res = PQexec(conn, ("CREATE DATABASE " + name + " TEMPLATE veltrane_template").toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) message = PQerrorMessage(conn);
+    PQclear(res);
+  } else {
+    message = PQerrorMessage(conn);
+  }
+  PQfinish(conn);
+  if (!message.empty()) throw std::runtime_error("server: " + message);
+
+  ServerConfig config;
+  config.host = dir_;
+  config.port = kPort;
+  config.database = name;
+  config.user = kUser;
+  QDir().mkpath(folder);
+  WriteServerFile(folder, config);
+}
+
+void BenchServer::Stop() {
+  if (!running_) return;
+  running_ = false;
+  Database::CloseConnections();
+  RunScript({"stop", dir_});
+}
+
+}  // namespace veltrane::bench

@@ -1,0 +1,45 @@
+#pragma once
+// A private PostgreSQL server for the benchmarks that compare the server
+// back end with SQLite: started on first use through scripts/pg-test-server
+// in a folder of its own (listening only on a socket there), stopped when the
+// program ends. Each data folder it serves gets a fresh database copied from
+// the server's template.
+
+#include <QString>
+#include <string>
+
+namespace veltrane::bench {
+
+class BenchServer {
+ public:
+  // The one server of this program, started on the first call.
+  static BenchServer& Get();
+  // Stops the server if it was started; the program's last step.
+  static void StopIfStarted();
+  ~BenchServer();
+  BenchServer(const BenchServer&) = delete;
+  BenchServer& operator=(const BenchServer&) = delete;
+
+  // false when the server could not be started (PostgreSQL not installed,
+  // initdb failed ...); Error() says why.
+  bool Running() const { return running_; }
+  // "no PostgreSQL server: <why>", kept for the benchmarks' skip message.
+  const char* Error() const { return error_.c_str(); }
+
+  // Makes `folder` (made if missing) server-backed: writes its server file
+  // naming a new database `name` on this server. Throws std::runtime_error
+  // when the server is not running or refuses the database.
+  void ServeFolder(const QString& folder, const QString& name);
+
+  // Lets go of this thread's connections and stops the server; later calls
+  // do nothing.
+  void Stop();
+
+ private:
+  BenchServer();
+  QString dir_;
+  std::string error_;
+  bool running_ = false;
+};
+
+}  // namespace veltrane::bench
