@@ -100,12 +100,26 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, boo
   }
   const QString key = QDir::cleanPath(path);
   auto& kept = KeptConnections();
-  if (Database::IsServerBacked(path)) {
-    if (share) {
-      auto it = kept.find(key);
-      if (it != kept.end() && it->second.conn->Healthy()) return Idle(it->second.conn);
-      if (it != kept.end()) kept.erase(it);
+  if (share) {
+    auto it = kept.find(key);
+    if (it != kept.end()) {
+      const Kept& k = it->second;
+      // A connection inside a unit of this thread serves the nested
+      // operation as it is: nothing can have replaced its file meanwhile.
+      if (k.conn->txnDepth > 0 && k.conn->Healthy()) return k.conn;
+      if (k.conn->Kind() == Backend::PostgreSQL) {
+        if (k.conn->Healthy()) return Idle(k.conn);
+      } else {
+        dev_t device = 0;
+        ino_t inode = 0;
+        if (FileIdentity(path, device, inode) && k.device == device && k.inode == inode && k.conn->Healthy()) {
+          return Idle(k.conn);
+        }
+      }
+      kept.erase(it);
     }
+  }
+  if (Database::IsServerBacked(path)) {
     const auto config = ReadServerFile(QFileInfo(path).absolutePath());
     std::shared_ptr<Connection> conn = OpenPgConnection(*config, ServerSchemaFor(path), path, create);
     if (share) kept[key] = Kept{conn, 0, 0};
@@ -114,14 +128,6 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, boo
   dev_t device = 0;
   ino_t inode = 0;
   const bool exists = FileIdentity(path, device, inode);
-  if (share) {
-    auto it = kept.find(key);
-    if (it != kept.end()) {
-      const Kept& k = it->second;
-      if (exists && k.device == device && k.inode == inode && k.conn->Healthy()) return Idle(k.conn);
-      kept.erase(it);
-    }
-  }
   if (!exists && !create) {
     throw DbError("Veltrane.Database", kCantOpen, "Could not find file '" + path + "'.");
   }

@@ -449,8 +449,16 @@ class PgConnection final : public Connection {
   }
 
   qint64 LastInsertId() override {
-    // lastval() fails before the session's first insert of a key; inside a
-    // unit that failure must not end the unit's work.
+    // Every table here numbers its rows (its ID, or the rowid a keyless
+    // table gets), so after an insert lastval() has its answer. Before the
+    // session's first insert it fails, and inside a unit that failure must
+    // not end the unit's work.
+    if (inserted_) {
+      PGresult* res = PQexec(conn_, "SELECT lastval()");
+      const qint64 id = PQresultStatus(res) == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
+      PQclear(res);
+      return id;
+    }
     const bool inUnit = InTransaction();
     if (inUnit) PQclear(PQexec(conn_, "SAVEPOINT veltrane_lastval"));
     PGresult* res = PQexec(conn_, "SELECT lastval()");
@@ -586,6 +594,7 @@ class PgConnection final : public Connection {
   struct Prepared {
     QByteArray name;
     int parameters = 0;
+    bool insert = false;
     std::shared_ptr<Names> names;
   };
 
@@ -621,6 +630,7 @@ class PgConnection final : public Connection {
     Prepared p;
     const QString translated = ToServerSql(sql, &p.parameters);
     p.name = "v" + QByteArray::number(++counter_);
+    p.insert = sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
     p.names = std::make_shared<Names>();
     LearnNames(sql, p.names->fromStatement, false);
     p.names->fromSchema = &schemaNames_;
@@ -680,6 +690,7 @@ class PgConnection final : public Connection {
       ThrowResult(conn_, res);
     }
     std::shared_ptr<const Names> names = p.names;
+    if (p.insert) inserted_ = true;
     if (ddl) ForgetStatements();  // ends `p`
     return {res, std::move(names)};
   }
@@ -707,6 +718,7 @@ class PgConnection final : public Connection {
   std::unordered_map<QString, QString> schemaNames_;
   int counter_ = 0;
   bool forgetPending_ = false;
+  bool inserted_ = false;  // an insert succeeded in this session
 };
 
 PGconn* Connect(const ServerConfig& config, const QString& schema) {
@@ -716,7 +728,7 @@ PGconn* Connect(const ServerConfig& config, const QString& schema) {
   // may; a session left inside a unit (a crashed workstation) is ended by the
   // server after a minute, and keepalives notice a vanished peer.
   const QByteArray options = "-c search_path=" + schema.toUtf8() +
-                             ",public -c client_min_messages=warning -c idle_in_transaction_session_timeout=60000 -c lock_timeout=" +
+                             ",public -c client_min_messages=warning -c work_mem=16MB -c idle_in_transaction_session_timeout=60000 -c lock_timeout=" +
                              QByteArray::number(dbwait::kOperationWaitMs);
   std::vector<const char*> keys{"host",       "port",           "dbname",         "user",
                                 "options",    "application_name", "client_encoding", "connect_timeout",

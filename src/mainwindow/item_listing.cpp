@@ -35,14 +35,16 @@ FilterSql ListingFilterSql(const ListingFilters& filters) {
 
 namespace {
 
-// A stored quantity as a number, as Val reads it. On SQLite, where Val is a
-// function of ours called row by row, a text of digits and points is read
-// by SQLite itself (which gives what Val gives for it) and only anything
-// else (blank, signs, spaces, letters) goes through Val; the server's Val is
-// plain SQL that it runs inline.
+// A stored quantity as a number, as Val reads it. A text of digits and at
+// most one point is read by the database itself (which gives what Val gives
+// for it); only anything else (blank, signs, spaces, letters) goes through
+// Val, the costly path on both back ends. Each back end has its own pattern
+// match for the test.
 QString QuantitySql(const Database& db, const char* field) {
   const QString f = QString::fromLatin1(field);
-  if (db.Kind() != Backend::SQLite) return "Val(" + f + ")";
+  if (db.Kind() != Backend::SQLite) {
+    return "CASE WHEN " + f + " ~ '^[0-9]+[.]?[0-9]*$' THEN CAST(" + f + " AS REAL) ELSE Val(" + f + ") END";
+  }
   return "CASE WHEN " + f + " GLOB '[0-9]*' AND NOT " + f + " GLOB '*[^0-9.]*' THEN CAST(" + f +
          " AS REAL) ELSE Val(" + f + ") END";
 }
