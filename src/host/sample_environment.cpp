@@ -490,7 +490,6 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
   for (const char* v : kFobTerms) db.Execute("INSERT INTO LFOB (LFOB) VALUES (?)", {v});
   for (const char* v : kCodes) db.Execute("INSERT INTO LCode (Code) VALUES (?)", {v});
 
-  const QString prefixes[4] = {"RQ", "PO", "QT", "IN"};
   int counters[4] = {1, 1, 1, 1};
   const int perKind = std::max(1, options.itemsPerKind);
   const int kindCount = static_cast<int>(std::size(kKinds));
@@ -498,7 +497,7 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
   for (int n = 0; n < perKind * kindCount; ++n) {
     const ItemKind& kind = kKinds[n % kindCount];
     const int t = ItemTypeCodeOf(kind.type);
-    const QString number = prefixes[t] + QString("%1").arg(counters[t]++, 7, 10, QChar('0'));
+    const QString number = ItemTypes()[t].shippedPrefix + QString("%1").arg(counters[t]++, 7, 10, QChar('0'));
     const Company& supplier = kCompanies[pick.Below(kActiveCompanies)];
     const Account& creator = kAccounts[pick.Below(7)];
     const int age = 5 + (perKind * kindCount - n) * 3 + pick.Below(4);

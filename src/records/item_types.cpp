@@ -4,13 +4,13 @@ namespace veltrane {
 
 const std::array<ItemTypeInfo, 4>& ItemTypes() {
   static const std::array<ItemTypeInfo, 4> types = {{
-      {kTypeRequisition, kRequisition, "REQ", "req", "ReqPrefix", "ReqCounter", "Requisition #",
+      {kTypeRequisition, kRequisition, "REQ", "req", "ReqPrefix", "RQ", "ReqCounter", "Requisition #",
        "Requisition Number:", 0x0000C8},
-      {kTypePurchaseOrder, kPurchaseOrder, "PO", "po", "POPrefix", "POCounter", "Purchase Order #",
+      {kTypePurchaseOrder, kPurchaseOrder, "PO", "po", "POPrefix", "PO", "POCounter", "Purchase Order #",
        "Purchase Order Number:", 0xC80000},
-      {kTypeQuote, kQuote, "QTE", "quote", "QuotePrefix", "QuoteCounter", "Quote #", "Quote Number:",
+      {kTypeQuote, kQuote, "QTE", "quote", "QuotePrefix", "QT", "QuoteCounter", "Quote #", "Quote Number:",
        std::nullopt},
-      {kTypeInvoice, kInvoice, "INV", "invoice", "InvoicePrefix", "InvoiceCounter", "Invoice #",
+      {kTypeInvoice, kInvoice, "INV", "invoice", "InvoicePrefix", "IN", "InvoiceCounter", "Invoice #",
        "Invoice Number:", std::nullopt},
   }};
   return types;

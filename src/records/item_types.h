@@ -27,6 +27,7 @@ struct ItemTypeInfo {
   QString listingCode;   // listing's type column: "REQ"
   QString pictureKey;    // picture of the type: ":/icons/type/<key>.svg"
   QString prefixField;   // Prefixes field: "ReqPrefix"
+  QString shippedPrefix; // the prefix a new installation starts with: "RQ"
   QString counterField;  // Counters field: "ReqCounter"
   QString editorLabel;   // editor's caption before the number: "Requisition #"
   QString mainLabel;     // main window's label of the number: "Requisition Number:"

@@ -1,5 +1,7 @@
 #include "schema/schema.h"
 
+#include "records/item_types.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -219,7 +221,8 @@ namespace {
 void BuildMainBase(Database& db) {
   db.ExecuteScript(QString::fromUtf8(kMainBaseDdl));
   db.Execute("INSERT INTO Prefixes (ReqPrefix, POPrefix, QuotePrefix, InvoicePrefix) VALUES (?, ?, ?, ?)",
-             {"RQ", "PO", "QT", "IN"});
+             {ItemTypes()[kTypeRequisition].shippedPrefix, ItemTypes()[kTypePurchaseOrder].shippedPrefix,
+              ItemTypes()[kTypeQuote].shippedPrefix, ItemTypes()[kTypeInvoice].shippedPrefix});
   db.Execute("INSERT INTO Counters (ReqCounter, POCounter, QuoteCounter, InvoiceCounter) VALUES (?, ?, ?, ?)",
              {"0000001", "0000001", "0000001", "0000001"});
 }
