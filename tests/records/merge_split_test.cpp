@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/retry.h"
+#include "common/twips.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "records/merge_split.h"
@@ -611,4 +612,24 @@ TEST_F(MergeSplitWindow, NothingToMergeIntoAndClosingChangeNothing) {
   EXPECT_EQ(w.result(), QDialog::Rejected);
   EXPECT_TRUE(ui->Asked().empty());
   EXPECT_EQ(Snapshot(MainDb()), before);
+}
+
+TEST_F(MergeSplitWindow, TitlePicturesMoveOnlyWithLargeFonts) {
+  AddItemWithLines("REQUISITION", "RQ0000001", {{"A"}, {"B"}});
+  ShowItem("RQ0000001");
+  struct Case {
+    double dpi;
+    bool moved;
+  } cases[] = {{96, false}, {120, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    SetScreenDpi(c.dpi, c.dpi);
+    frmMergeSplit w(*main);
+    SetScreenDpi(96, 96);
+    frmMergeSplit reference(*main);
+    const QPoint designed = reference.Picture9->pos();
+    EXPECT_EQ(w.Picture9->pos() != designed, c.moved);
+    EXPECT_EQ(w.Picture10->pos() != reference.Picture10->pos(), c.moved);
+    EXPECT_EQ(w.Picture6->pos() != reference.Picture6->pos(), c.moved);
+  }
 }
