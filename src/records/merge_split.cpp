@@ -105,7 +105,10 @@ SplitResult SplitItemRows(const SplitRequest& request) {
     const QStringList columns =
         QStringList{"ItemType", "ItemNumber"} + kCopiedAddressAndTerms + kStamps + kCopiedAfterStamps;
     db.Execute("INSERT INTO Header (" + columns.join(", ") + ") VALUES (" + Marks(columns.size()) + ")", values);
-    const qint64 newId = db.Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {newNumber}).toLongLong();
+    const QVariant newKey = db.Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {newNumber});
+    // Lines must never be moved to a key that no item has.
+    if (!newKey.isValid()) throw DbError("Veltrane.Records", 3021, "No current record.");
+    const qint64 newId = newKey.toLongLong();
 
     for (const QString& entry : request.parts) {
       const QString part = entry.trimmed();
