@@ -559,13 +559,19 @@ TEST_F(MergeSplitWindow, TheMergeAsksMergesAndRefreshes) {
 }
 
 TEST_F(MergeSplitWindow, MergeRefusalsAndMissingItemsAreToldOnce) {
-  AddItemWithLines("PURCHASE ORDER", "PO0000001", {{"A"}});
-  AddItemWithLines("PURCHASE ORDER", "PO0000002", {{"A"}});
-  AddItemWithLines("PURCHASE ORDER", "PO0000003", {{"B"}});
+  AddItemWithLines("PURCHASE ORDER", "PO0000002", {{"A"}, {"K", "INVENTORIED ITEM", "KIT"}}, {{"Supplier", "ACME"}});
+  AddAttachment("PO0000002", "quote", "/q.pdf", 6);
+  AddItemWithLines("PURCHASE ORDER", "PO0000001", {{"A"}}, {{"Supplier", "ACME"}});
+  AddItemWithLines("PURCHASE ORDER", "PO0000003", {{"B"}}, {{"Supplier", "ACME"}});
   AddProject("PO0000003", "PUMPS");
+  AddItemWithLines("PURCHASE ORDER", "PO0000004", {{"B"}}, {{"Supplier", "BOLT CO"}});
+  AddItemWithLines("PURCHASE ORDER", "PO0000006", {{"B"}}, {{"Supplier", "ACME"}});
+  AddAttachment("PO0000006", "Quote", "/other.pdf", 6);
+  AddItem("PURCHASE ORDER", "PO0000009");
   ShowItem("PO0000002");
   frmMergeSplit w(*main);
   w.Option2_Click();
+  Exec("DELETE FROM Header WHERE ItemNumber = 'PO0000009'");  // gone since the list was filled
   struct Case {
     const char* target;
     const char* text;
@@ -573,13 +579,10 @@ TEST_F(MergeSplitWindow, MergeRefusalsAndMissingItemsAreToldOnce) {
   } cases[] = {
       {"PO0000001", "at least one item appears on both items", "Duplicate Items"},
       {"PO0000003", "the associated project differs", "Association Conflict"},
+      {"PO0000004", "can only merge\r\nwith other items with that have the same supplier.", "Supplier Mismatch"},
+      {"PO0000006", "the items have attachments with identical names.", "Duplicate Attachments"},
       {"PO0000009", "Could not retrieve ID for this item.", "RM142 : Retrieval Failed"},
   };
-  Exec(
-      "INSERT INTO Header (ItemType, ItemNumber, ApprovalStatus) VALUES ('PURCHASE ORDER', 'PO0000009', 'NOT "
-      "APPROVED')");
-  w.LoadMergeTargets();
-  Exec("DELETE FROM Header WHERE ItemNumber = 'PO0000009'");  // gone since the list was filled
   const QString before = Snapshot(MainDb());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
@@ -592,6 +595,31 @@ TEST_F(MergeSplitWindow, MergeRefusalsAndMissingItemsAreToldOnce) {
   EXPECT_TRUE(Log().contains("ERROR: RM142 : Retrieval Failed"));
   EXPECT_EQ(Snapshot(MainDb()), before);
   EXPECT_EQ(w.result(), 0);
+
+  // The shown item itself gone meanwhile.
+  Exec("DELETE FROM Header WHERE ItemNumber = 'PO0000002'");
+  w.List2->setCurrentItem(w.List2->findItems("PO0000001", Qt::MatchExactly).value(0));
+  ui->ExpectMsgBox(MsgResult::Yes, "merge these items");
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve ID for this item.", "RM141 : Retrieval Failed");
+  w.Command3_Click();
+  EXPECT_TRUE(Log().contains("ERROR: RM141 : Retrieval Failed"));
+}
+
+TEST_F(MergeSplitWindow, AFailedSplitIsReportedAndLeavesTheWindowOpen) {
+  AddItemWithLines("PURCHASE ORDER", "PO0000003", {{"A"}, {"B"}});
+  ShowItem("PO0000003");
+  frmMergeSplit w(*main);
+  Tick(w.List1, {"A"});
+  Exec("DELETE FROM Header WHERE ItemNumber = 'PO0000003'");  // deleted by another user
+  const QString before = Snapshot(MainDb());
+  State().RetryLimit = 2;
+  ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to split this item?");
+  ui->ExpectMsgBox(MsgResult::OK, kRetrieveFailed, "RM139 : Update Failed");
+  w.Command1_Click();
+  EXPECT_EQ(ui->Asked().size(), 2u);  // asked once, told once
+  EXPECT_EQ(w.result(), 0);
+  EXPECT_EQ(Snapshot(MainDb()), before);
+  EXPECT_FALSE(Log().contains("Split item"));
 }
 
 TEST_F(MergeSplitWindow, NothingToMergeIntoAndClosingChangeNothing) {
