@@ -21,6 +21,7 @@
 #include "mainwindow/hierarchy.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
+#include "records/ui/frm_merge_split.h"
 #include "schema/schema_upgrade.h"
 
 namespace veltrane {
@@ -116,6 +117,8 @@ frmMain& MainWindow() {
   if (!windows.main) {
     windows.main = std::make_unique<frmMain>();
     QObject::connect(windows.main->Timer1, &QTimer::timeout, windows.main.get(), [] { Timer1_Timer(); });
+    QObject::connect(windows.main->cmdMerge, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenMergeSplit(MainWindow()); });
     MainWindowLoad(*windows.main);
   }
   return *windows.main;

@@ -102,6 +102,7 @@ QHBoxLayout* frmMain::BuildTopBar(QWidget* central) {
   cmdSubmit = Button(central, QStringLiteral("Submit"));
   cmdApprove = Button(central, QStringLiteral("Approve"));
   cmdReceive = Button(central, QStringLiteral("Receive"));
+  cmdMerge = Button(central, QStringLiteral("Merge/Split"), QStringLiteral("Click to Merge/Split item."));
   Command52 = Button(central, QStringLiteral("Print"));
   Command6 = Button(central, QStringLiteral("E-Mail"));
   Command44 = Button(central, QStringLiteral("Reports"));
@@ -111,7 +112,7 @@ QHBoxLayout* frmMain::BuildTopBar(QWidget* central) {
   Command53 = Button(central, QStringLiteral("List"), QStringLiteral("List view."));
   Command54 = Button(central, QStringLiteral("Tree"), QStringLiteral("Tree view."));
   Command53->setEnabled(false);
-  for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete, Command3, cmdSubmit, cmdApprove, cmdReceive,
+  for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete, Command3, cmdSubmit, cmdApprove, cmdMerge, cmdReceive,
                          Command52, Command6, Command44, Command20, Command21, Command53, Command54}) {
     top->addWidget(b);
   }
@@ -314,7 +315,7 @@ void frmMain::ClearItemPane() {
   cmdApprove->setEnabled(false);
   cmdSubmit->hide();
   cmdSubmit->setEnabled(false);
-  for (QPushButton* b : {cmdDelete, Command3, cmdEdit, cmdReceive}) b->setEnabled(false);
+  for (QPushButton* b : {cmdDelete, Command3, cmdEdit, cmdReceive, cmdMerge}) b->setEnabled(false);
 }
 
 }  // namespace veltrane

@@ -87,6 +87,7 @@ class frmMain : public QMainWindow {
   QPushButton* cmdApprove = nullptr;
   QPushButton* cmdSubmit = nullptr;
   QPushButton* cmdReceive = nullptr;
+  QPushButton* cmdMerge = nullptr;    // merge / split
   QPushButton* Command44 = nullptr;   // reports
   QPushButton* Command20 = nullptr;
   QPushButton* Command52 = nullptr;   // print
