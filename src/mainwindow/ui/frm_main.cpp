@@ -116,8 +116,9 @@ void frmMain::BuildControls() {
   outer->addWidget(Picture2, 1);
   split->addWidget(BuildListSide(split));
   split->addWidget(BuildDetails(split));
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 2);
+  // The listing's columns are narrow; the item header needs its design width.
+  split->setStretchFactor(0, 2);
+  split->setStretchFactor(1, 3);
 
   BuildPictureHolders(central);
 
@@ -272,6 +273,8 @@ QWidget* frmMain::BuildDetails(QWidget* parent) {
   gridFont.setPointSizeF(8.25);
   grdLineItems->setFont(gridFont);
   grdLineItems->SetMergeCells(flexMergeFree);
+  // The lines are read, not chosen: no cell is painted as selected.
+  grdLineItems->setSelectionMode(QAbstractItemView::NoSelection);
   grdLineItems->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); "
                                              "background-color: rgb(238, 238, 238); }"));
   botLayout->addWidget(grdLineItems);
