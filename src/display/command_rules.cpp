@@ -53,8 +53,8 @@ void ApplyCommandRules(const CommandInputs& in, ItemCommandStates& s) {
   const bool addRight = adminLike || regularWith(in.K4);
   const bool approvalRight = level == 2 || in.isSuperUser == -1 || (regularWith(in.K11) && !SwitchOn(in.K13)) ||
                              (SwitchOn(in.K13) && originatorMatch);
-  const bool submissionRight = level == 2 || in.isSuperUser != 0 || (level == 1 && !SwitchOn(in.K3)) ||
-                               (SwitchOn(in.K3) && originatorMatch);
+  const bool submissionRight =
+      level == 2 || in.isSuperUser != 0 || (level == 1 && !SwitchOn(in.K3)) || (SwitchOn(in.K3) && originatorMatch);
   const bool receiveRight = adminLike || regularWith(in.K12);
   const bool mergeRight = adminLike || regularWith(in.K7);
 
@@ -99,8 +99,8 @@ void ApplyCommandRules(const CommandInputs& in, ItemCommandStates& s) {
   } else {
     s.statusCaption.clear();
     s.menUnapprovePO = false;
-    for (CommandState* c : {&s.cmdReceive, &s.cmdMerge, &s.cmdEdit, &s.Command3, &s.cmdDelete, &s.cmdApprove,
-                            &s.cmdSubmit}) {
+    for (CommandState* c :
+         {&s.cmdReceive, &s.cmdMerge, &s.cmdEdit, &s.Command3, &s.cmdDelete, &s.cmdApprove, &s.cmdSubmit}) {
       c->enabled = false;
     }
     s.menBulk = false;
@@ -156,8 +156,7 @@ void DisableForMissingItem(ItemCommandStates& s) {
   for (CommandState* c : {&s.cmdEdit, &s.cmdDelete, &s.Command3, &s.cmdApprove, &s.cmdMerge, &s.cmdReceive}) {
     c->enabled = false;
   }
-  s.menBulk = s.menForcedDelete = s.mnuPRS = s.menUrgentOn = s.menUrgentOff = s.menOrdered = s.menUnapprovePO =
-      false;
+  s.menBulk = s.menForcedDelete = s.mnuPRS = s.menUrgentOn = s.menUrgentOff = s.menOrdered = s.menUnapprovePO = false;
 }
 
 }  // namespace veltrane

@@ -28,7 +28,7 @@ struct ItemCommandStates {
 };
 
 struct CommandInputs {
-  QString accessLevel;   // "0", "1" or "2"
+  QString accessLevel;  // "0", "1" or "2"
   int16_t isSuperUser = 0;
   uint8_t K3 = 0, K4 = 0, K5 = 0, K6 = 0, K7 = 0, K10 = 0, K11 = 0, K12 = 0, K13 = 0;
   int16_t roleOverride = 0;

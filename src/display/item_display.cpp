@@ -56,13 +56,12 @@ QString StoredDateShown(const QString& stored) {
   return StoredToDisplay(text);
 }
 
-std::optional<DisplayHeader> ReadDisplayHeader(Database& db, const QString& itemNumber,
-                                               const QString& userName) {
+std::optional<DisplayHeader> ReadDisplayHeader(Database& db, const QString& itemNumber, const QString& userName) {
   Recordset rs = db.Query(QStringLiteral("SELECT * FROM Header WHERE ItemNumber = ?"), {itemNumber});
   if (!rs.Next()) return std::nullopt;
 
-  static const char* const supplierFields[10] = {"Supplier", "SAddress1", "SAddress2", "SCity",  "SState",
-                                                 "SZip",     "SCountry",  "STele",     "SFax",   "SAttention"};
+  static const char* const supplierFields[10] = {"Supplier", "SAddress1", "SAddress2", "SCity", "SState",
+                                                 "SZip",     "SCountry",  "STele",     "SFax",  "SAttention"};
   static const char* const billFields[10] = {"BillTo", "BAddress1", "BAddress2", "BCity", "BState",
                                              "BZip",   "BCountry",  "BTele",     "BFax",  "BAttention"};
   static const char* const shipFields[10] = {"ShipTo", "HAddress1", "HAddress2", "HCity", "HState",
@@ -130,7 +129,8 @@ std::vector<DisplayLine> ReadDisplayLines(Database& db, int32_t headerId, const 
       l.qty = rs.Field("Qty").trimmed();
       l.uom = rs.Field("UOM").trimmed();
       l.cpu = rs.Field("CPU").trimmed();
-      for (int i = 0; i < 4; ++i) l.desc[static_cast<size_t>(i)] = rs.Field(QStringLiteral("Desc%1").arg(i + 1)).trimmed();
+      for (int i = 0; i < 4; ++i)
+        l.desc[static_cast<size_t>(i)] = rs.Field(QStringLiteral("Desc%1").arg(i + 1)).trimmed();
       l.costCenter = rs.Field("CostCenter").trimmed();
       lines.push_back(l);
     }

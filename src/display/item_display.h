@@ -49,13 +49,12 @@ struct DisplayHeader {
 // above; nullopt when no row has it. A value that cannot be converted (an ID
 // that is no whole number, a tax flag that is no number from 0 to 255, a rate
 // that is no number, a date the day-first route cannot read) throws DbError.
-std::optional<DisplayHeader> ReadDisplayHeader(Database& db, const QString& itemNumber,
-                                               const QString& userName);
+std::optional<DisplayHeader> ReadDisplayHeader(Database& db, const QString& itemNumber, const QString& userName);
 
 struct DisplayLine {
-  QString lineItem;     // trimmed
+  QString lineItem;  // trimmed
   bool inventoried = false;
-  QString itemPN;       // as stored
+  QString itemPN;                // as stored
   QString mfgPN, qty, uom, cpu;  // trimmed
   std::array<QString, 4> desc;   // trimmed
   QString costCenter;            // trimmed
@@ -76,11 +75,10 @@ struct DisplayTotals {
   QString taxText;       // "0.00"
   QString shippingText;  // as stored
   double total = 0;
-  QString totalText;     // "0.00", no thousands separators
+  QString totalText;  // "0.00", no thousands separators
 };
 
 // Tax only on a taxable item with a positive sub-total; shipping as stored.
-DisplayTotals ComputeDisplayTotals(double subTotal, uint8_t isTaxable, double taxRate,
-                                   const QString& shippingCostText);
+DisplayTotals ComputeDisplayTotals(double subTotal, uint8_t isTaxable, double taxRate, const QString& shippingCostText);
 
 }  // namespace veltrane

@@ -17,7 +17,8 @@ QString GetPartStockLocations(const QString& part, bool htmlMode) {
   const bool read = TryOnce([&] {
     places.clear();
     Database db = Database::Open(QDir(folder).filePath(kInventoryDb));
-    Recordset rs = db.Query(QStringLiteral("SELECT DISTINCT Warehouse, StockLoc FROM Inventory WHERE Item = ?"), {part});
+    Recordset rs =
+        db.Query(QStringLiteral("SELECT DISTINCT Warehouse, StockLoc FROM Inventory WHERE Item = ?"), {part});
     while (rs.Next()) {
       places << QStringLiteral("WH: ") + rs.Field(0).trimmed() + QStringLiteral(" - SL: ") + rs.Field(1).trimmed();
     }

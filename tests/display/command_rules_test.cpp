@@ -32,8 +32,7 @@ Expected Summary(const CommandInputs& in, bool addBefore) {
   const QString caption = empty ? QString() : S;
   const bool listed = in.listingRows > 1;
   const bool addRight = adminLike || regular(in.K4);
-  const bool approvalRight =
-      level == 2 || in.isSuperUser == -1 || (regular(in.K11) && !in.K13) || (in.K13 && origin);
+  const bool approvalRight = level == 2 || in.isSuperUser == -1 || (regular(in.K11) && !in.K13) || (in.K13 && origin);
   const bool submissionRight = level == 2 || in.isSuperUser != 0 || (level == 1 && !in.K3) || (in.K3 && origin);
 
   Expected e{};
@@ -66,11 +65,19 @@ Expected Summary(const CommandInputs& in, bool addBefore) {
 }
 
 std::string Describe(const CommandInputs& in) {
-  return QStringLiteral("level %1 super %2 K3-13 %3%4%5%6%7 %8%9%10%11 override %12 origin %13 status '%14' type %15 count %16")
+  return QStringLiteral(
+             "level %1 super %2 K3-13 %3%4%5%6%7 %8%9%10%11 override %12 origin %13 status '%14' type %15 count %16")
       .arg(in.accessLevel)
       .arg(in.isSuperUser)
-      .arg(in.K3).arg(in.K4).arg(in.K5).arg(in.K6).arg(in.K7)
-      .arg(in.K10).arg(in.K11).arg(in.K12).arg(in.K13)
+      .arg(in.K3)
+      .arg(in.K4)
+      .arg(in.K5)
+      .arg(in.K6)
+      .arg(in.K7)
+      .arg(in.K10)
+      .arg(in.K11)
+      .arg(in.K12)
+      .arg(in.K13)
       .arg(in.roleOverride)
       .arg(in.originator)
       .arg(in.status, in.typeCode, in.countCaption)
@@ -105,8 +112,8 @@ TEST(CommandRules, EveryCombinationFollowsTheSummaryOfEachCommand) {
                   // Start from every command enabled and shown, so a rule
                   // that forgets to set one shows.
                   ItemCommandStates s;
-                  for (CommandState* c : {&s.cmdAdd, &s.cmdEdit, &s.Command3, &s.cmdDelete, &s.cmdApprove,
-                                          &s.cmdSubmit, &s.cmdMerge, &s.cmdReceive}) {
+                  for (CommandState* c : {&s.cmdAdd, &s.cmdEdit, &s.Command3, &s.cmdDelete, &s.cmdApprove, &s.cmdSubmit,
+                                          &s.cmdMerge, &s.cmdReceive}) {
                     *c = {true, true};
                   }
                   s.menBulk = s.menForcedDelete = s.mnuPRS = s.menUrgentOn = s.menUrgentOff = s.menOrdered =
@@ -115,28 +122,26 @@ TEST(CommandRules, EveryCombinationFollowsTheSummaryOfEachCommand) {
                   ApplyCommandRules(in, s);
                   const Expected e = Summary(in, true);
 
-                  const bool same =
-                      s.cmdAdd.enabled == e.add && s.cmdEdit.enabled == e.edit && s.Command3.enabled == e.copy &&
-                      s.cmdDelete.enabled == e.del && s.menBulk == e.del && s.menUrgentOn == e.urgent &&
-                      s.menUrgentOff == e.urgent && s.menOrdered == e.ordered && s.mnuPRS &&
-                      s.cmdReceive.enabled == e.receive && s.cmdMerge.enabled == e.merge &&
-                      s.menUnapprovePO == e.unapprove && s.cmdApprove.enabled == e.approve.enabled &&
-                      s.cmdApprove.visible == e.approve.visible && s.cmdSubmit.enabled == e.submit.enabled &&
-                      s.cmdSubmit.visible == e.submit.visible;
+                  const bool same = s.cmdAdd.enabled == e.add && s.cmdEdit.enabled == e.edit &&
+                                    s.Command3.enabled == e.copy && s.cmdDelete.enabled == e.del &&
+                                    s.menBulk == e.del && s.menUrgentOn == e.urgent && s.menUrgentOff == e.urgent &&
+                                    s.menOrdered == e.ordered && s.mnuPRS && s.cmdReceive.enabled == e.receive &&
+                                    s.cmdMerge.enabled == e.merge && s.menUnapprovePO == e.unapprove &&
+                                    s.cmdApprove.enabled == e.approve.enabled &&
+                                    s.cmdApprove.visible == e.approve.visible &&
+                                    s.cmdSubmit.enabled == e.submit.enabled && s.cmdSubmit.visible == e.submit.visible;
                   ++checked;
                   if (!same && ++mismatches <= 5) {
-                    ADD_FAILURE() << Describe(in) << "\n got add " << s.cmdAdd.enabled << " edit "
-                                  << s.cmdEdit.enabled << " copy " << s.Command3.enabled << " delete "
-                                  << s.cmdDelete.enabled << " urgent " << s.menUrgentOn << " ordered "
-                                  << s.menOrdered << " receive " << s.cmdReceive.enabled << " merge "
-                                  << s.cmdMerge.enabled << " unapprove " << s.menUnapprovePO << " approve "
+                    ADD_FAILURE() << Describe(in) << "\n got add " << s.cmdAdd.enabled << " edit " << s.cmdEdit.enabled
+                                  << " copy " << s.Command3.enabled << " delete " << s.cmdDelete.enabled << " urgent "
+                                  << s.menUrgentOn << " ordered " << s.menOrdered << " receive " << s.cmdReceive.enabled
+                                  << " merge " << s.cmdMerge.enabled << " unapprove " << s.menUnapprovePO << " approve "
                                   << s.cmdApprove.enabled << "/" << s.cmdApprove.visible << " submit "
                                   << s.cmdSubmit.enabled << "/" << s.cmdSubmit.visible << "\n want add " << e.add
                                   << " edit " << e.edit << " copy " << e.copy << " delete " << e.del << " urgent "
                                   << e.urgent << " ordered " << e.ordered << " receive " << e.receive << " merge "
-                                  << e.merge << " unapprove " << e.unapprove << " approve " << e.approve.enabled
-                                  << "/" << e.approve.visible << " submit " << e.submit.enabled << "/"
-                                  << e.submit.visible;
+                                  << e.merge << " unapprove " << e.unapprove << " approve " << e.approve.enabled << "/"
+                                  << e.approve.visible << " submit " << e.submit.enabled << "/" << e.submit.visible;
                   }
                 }
   EXPECT_EQ(mismatches, 0) << "of " << checked;
@@ -157,25 +162,94 @@ TEST(CommandRules, NamedCases) {
     bool approve, submitShown, edit, receive;
   };
   const Case cases[] = {
-      {"read-only account, open order", "0", 0, {4, 5, 6, 7, 12}, 0, "NOT APPROVED", "PO", false, false, false, false,
+      {"read-only account, open order",
+       "0",
+       0,
+       {4, 5, 6, 7, 12},
+       0,
+       "NOT APPROVED",
+       "PO",
+       false,
+       false,
+       false,
+       false,
        false},
-      {"read-only creator with K13 approves own item", "0", 0, {13}, 0, "NOT APPROVED", "PO", true, true, false, false,
+      {"read-only creator with K13 approves own item",
+       "0",
+       0,
+       {13},
+       0,
+       "NOT APPROVED",
+       "PO",
+       true,
+       true,
+       false,
+       false,
        false},
       {"read-only non-creator with K13", "0", 0, {13}, 0, "NOT APPROVED", "PO", false, false, false, false, false},
-      {"regular with K11 but K13 on, not the creator", "1", 0, {11, 13}, 0, "NOT APPROVED", "PO", false, false,
-       false, false, false},
+      {"regular with K11 but K13 on, not the creator",
+       "1",
+       0,
+       {11, 13},
+       0,
+       "NOT APPROVED",
+       "PO",
+       false,
+       false,
+       false,
+       false,
+       false},
       {"regular with K11", "1", 0, {11}, 0, "NOT APPROVED", "PO", false, true, false, false, false},
       {"K10 requisition shows Submit", "1", 0, {10}, 0, "NOT APPROVED", "REQ", false, false, true, false, false},
-      {"K10 submitted order: administrators only", "1", 0, {10, 11}, 0, "SUBMITTED", "PO", false, false, false,
-       false, false},
-      {"K10 submitted requisition follows the approval right", "1", 0, {10, 11}, 0, "SUBMITTED", "REQ", false, true,
-       false, false, false},
-      {"administrator with override 1 may not receive", "2", 0, {}, 1, "APPROVED", "PO", false, false, false, true,
+      {"K10 submitted order: administrators only",
+       "1",
+       0,
+       {10, 11},
+       0,
+       "SUBMITTED",
+       "PO",
+       false,
+       false,
+       false,
+       false,
        false},
-      {"regular without K12 may not receive", "1", 0, {4, 5}, 0, "APPROVED", "PO", false, false, false, false,
+      {"K10 submitted requisition follows the approval right",
+       "1",
+       0,
+       {10, 11},
+       0,
+       "SUBMITTED",
+       "REQ",
+       false,
+       true,
+       false,
+       false,
        false},
+      {"administrator with override 1 may not receive",
+       "2",
+       0,
+       {},
+       1,
+       "APPROVED",
+       "PO",
+       false,
+       false,
+       false,
+       true,
+       false},
+      {"regular without K12 may not receive", "1", 0, {4, 5}, 0, "APPROVED", "PO", false, false, false, false, false},
       {"regular with K12 receives", "1", 0, {12}, 0, "APPROVED", "PO", false, false, false, false, true},
-      {"administrator with override 2 may not edit", "2", 0, {}, 2, "NOT APPROVED", "PO", false, true, false, false,
+      {"administrator with override 2 may not edit",
+       "2",
+       0,
+       {},
+       2,
+       "NOT APPROVED",
+       "PO",
+       false,
+       true,
+       false,
+       false,
        false},
       {"super user at level 1 edits approved", "1", -1, {}, 0, "APPROVED", "PO", false, false, false, true, true},
   };

@@ -48,9 +48,12 @@ TEST_F(StoredDates, BothRoutesShowTheStoredCalendarDate) {
     const char* shown;
   };
   const Case cases[] = {
-      {-1, "DD/MM/YYYY", "12/25/2020", "25/12/2020"}, {0, "DD/MM/YYYY", "12/25/2020", "25/12/2020"},
-      {-1, "MM/DD/YYYY", "03/04/2020", "03/04/2020"}, {0, "DD/MM/YYYY", "03/04/2020", "04/03/2020"},
-      {-1, "DD/MM/YYYY", "  ", ""},                   {0, "DD/MM/YYYY", "", ""},
+      {-1, "DD/MM/YYYY", "12/25/2020", "25/12/2020"},
+      {0, "DD/MM/YYYY", "12/25/2020", "25/12/2020"},
+      {-1, "MM/DD/YYYY", "03/04/2020", "03/04/2020"},
+      {0, "DD/MM/YYYY", "03/04/2020", "04/03/2020"},
+      {-1, "DD/MM/YYYY", "  ", ""},
+      {0, "DD/MM/YYYY", "", ""},
       {-1, "DD/MM/YYYY", "SOON", "SOON"},
   };
   for (const Case& c : cases) {
@@ -76,12 +79,9 @@ TEST(DisplayTotals, TaxOnlyOnATaxableItemWithAPositiveSubTotal) {
     const char* total;
   };
   const Case cases[] = {
-      {100.00, 1, 7.25, "12.50", "7.25", "119.75"},
-      {100.00, 0, 7.25, "12.50", "0.00", "112.50"},
-      {-20.00, 1, 10, "", "0.00", "-20.00"},
-      {0, 1, 10, "5", "0.00", "5.00"},
-      {1234.5, 0, 0, "", "0.00", "1234.50"},
-      {33.33, 1, 8.875, "", "2.96", "36.29"},
+      {100.00, 1, 7.25, "12.50", "7.25", "119.75"}, {100.00, 0, 7.25, "12.50", "0.00", "112.50"},
+      {-20.00, 1, 10, "", "0.00", "-20.00"},        {0, 1, 10, "5", "0.00", "5.00"},
+      {1234.5, 0, 0, "", "0.00", "1234.50"},        {33.33, 1, 8.875, "", "2.96", "36.29"},
   };
   for (const Case& c : cases) {
     const DisplayTotals t = ComputeDisplayTotals(c.subTotal, c.taxable, c.rate, c.shipping);

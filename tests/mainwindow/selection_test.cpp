@@ -47,8 +47,10 @@ TEST_F(SelectionTest, ASelectedRowIsShownWholeBelowTheHeading) {
   {
     Database db = Database::Open(MainDb());
     for (int i = 100; i < 160; ++i) {
-      db.Execute("INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus) VALUES (?, 'QUOTE', 'OPEN', 'NOT APPROVED')",
-                 {QString("QT%1").arg(i, 7, 10, QChar('0'))});
+      db.Execute(
+          "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus) VALUES (?, 'QUOTE', 'OPEN', 'NOT "
+          "APPROVED')",
+          {QString("QT%1").arg(i, 7, 10, QChar('0'))});
     }
   }
   LoadListing(*main);
@@ -140,9 +142,12 @@ TEST_F(SelectionTest, CtrlFFindsAnItemByItsDigits) {
     std::optional<QString> answer;
     const char* found;  // nullptr: not found message; "": nothing at all
   };
-  const Case cases[] = {{QString("3"), "PO0000003"}, {QString(" 0000010 "), "RQ0000010"},
-                        {QString("12abc"), "PO0000012"}, {QString("abc"), nullptr},
-                        {QString("77"), nullptr},       {QString("  "), ""},
+  const Case cases[] = {{QString("3"), "PO0000003"},
+                        {QString(" 0000010 "), "RQ0000010"},
+                        {QString("12abc"), "PO0000012"},
+                        {QString("abc"), nullptr},
+                        {QString("77"), nullptr},
+                        {QString("  "), ""},
                         {std::nullopt, ""}};
   for (const Case& c : cases) {
     Click("RQ0000001");

@@ -79,14 +79,35 @@ class ShowItemTest : public MainWindowTest {
 
 TEST_F(ShowItemTest, TheHeaderShowsPackedBlocksDatesMarksAndHandOffTexts) {
   main->show();
-  InsertItem({{"ItemNumber", "PO0000100"}, {"ItemType", "PURCHASE ORDER"}, {"Status", "OPEN"},
-              {"ApprovalStatus", " approved "}, {"PTY", " 1 "}, {"CreatedBy", " system "},
-              {"CreatedOn", "01/02/2020"}, {"Supplier", ""}, {"STele", "555-0100"}, {"SFax", "555-0101"},
-              {"BillTo", "HQ"}, {"BAddress1", "1 MAIN ST"}, {"BCity", "DAYTON"}, {"BAttention", "PAT"},
-              {"ShipTo", "PLANT 2"}, {"HZip", "45402"}, {"PaymentTerms", " NET 30 "}, {"ShippingMethod", "UPS"},
-              {"FOB", "ORIGIN"}, {"Code", "MAINT"}, {"DateNeeded", "12/25/2020"}, {"ApprovedOn", "03/04/2020"},
-              {"ApprovedBy", "lee park"}, {"OrderedOn", "03/05/2020"}, {"OrderedBy", " kim "},
-              {"DeliverToName", "DOCK 4"}, {"DeliverToTele", "555-0199"}, {"MiscCost", ""}, {"Tax", "0"},
+  InsertItem({{"ItemNumber", "PO0000100"},
+              {"ItemType", "PURCHASE ORDER"},
+              {"Status", "OPEN"},
+              {"ApprovalStatus", " approved "},
+              {"PTY", " 1 "},
+              {"CreatedBy", " system "},
+              {"CreatedOn", "01/02/2020"},
+              {"Supplier", ""},
+              {"STele", "555-0100"},
+              {"SFax", "555-0101"},
+              {"BillTo", "HQ"},
+              {"BAddress1", "1 MAIN ST"},
+              {"BCity", "DAYTON"},
+              {"BAttention", "PAT"},
+              {"ShipTo", "PLANT 2"},
+              {"HZip", "45402"},
+              {"PaymentTerms", " NET 30 "},
+              {"ShippingMethod", "UPS"},
+              {"FOB", "ORIGIN"},
+              {"Code", "MAINT"},
+              {"DateNeeded", "12/25/2020"},
+              {"ApprovedOn", "03/04/2020"},
+              {"ApprovedBy", "lee park"},
+              {"OrderedOn", "03/05/2020"},
+              {"OrderedBy", " kim "},
+              {"DeliverToName", "DOCK 4"},
+              {"DeliverToTele", "555-0199"},
+              {"MiscCost", ""},
+              {"Tax", "0"},
               {"TaxRate", ""}});
   Select("PO0000100");
 
@@ -143,8 +164,12 @@ TEST_F(ShowItemTest, StatusMarksFollowTheCaption) {
   int n = 200;
   for (const Case& c : cases) {
     const QString number = QString("PO%1").arg(++n, 7, 10, QChar('0'));
-    InsertItem({{"ItemNumber", number}, {"ItemType", "PURCHASE ORDER"}, {"Status", "OPEN"},
-                {"ApprovalStatus", c.status}, {"ApprovedOn", c.approvedOn}, {"ApprovedBy", "LEE"}});
+    InsertItem({{"ItemNumber", number},
+                {"ItemType", "PURCHASE ORDER"},
+                {"Status", "OPEN"},
+                {"ApprovalStatus", c.status},
+                {"ApprovedOn", c.approvedOn},
+                {"ApprovedBy", "LEE"}});
     Select(number);
     EXPECT_EQ(main->lblShowStat->text(), c.status);
     EXPECT_EQ(!main->txtDateApproved->isHidden(), c.approvedMark) << c.status;
@@ -165,13 +190,30 @@ TEST_F(ShowItemTest, LinesShowShadedMergedRowsAndTheTotals) {
   State().InventoryDataPath = inventory;
   State().ShowLocations = -1;
   State().ShowCostCenterOnView = -1;
-  InsertItem({{"ItemNumber", "PO0000300"}, {"ItemType", "PURCHASE ORDER"}, {"Status", "OPEN"},
-              {"ApprovalStatus", "NOT APPROVED"}, {"Tax", "1"}, {"TaxRate", "7.25"}, {"MiscCost", "12.50"}},
-             {{{"LineItem", 1}, {"ItemType", "INVENTORIED ITEM"}, {"ItemPN", "P-100"}, {"ItemMFGPN", "MV-1"},
-               {"Qty", "3"}, {"UOM", "EA"}, {"CPU", "2.3333"}, {"Desc1", "P-100 : BEARING"},
-               {"Desc3", "FIRST\r\nSECOND"}, {"CostCenter", "MAINT-100"}},
-              {{"LineItem", 2}, {"ItemType", "GENERAL ITEM"}, {"ItemMFGPN", "GLOVES"}, {"Qty", "1"}, {"UOM", "BX"},
-               {"CPU", "93"}, {"CostCenter", ""}}});
+  InsertItem({{"ItemNumber", "PO0000300"},
+              {"ItemType", "PURCHASE ORDER"},
+              {"Status", "OPEN"},
+              {"ApprovalStatus", "NOT APPROVED"},
+              {"Tax", "1"},
+              {"TaxRate", "7.25"},
+              {"MiscCost", "12.50"}},
+             {{{"LineItem", 1},
+               {"ItemType", "INVENTORIED ITEM"},
+               {"ItemPN", "P-100"},
+               {"ItemMFGPN", "MV-1"},
+               {"Qty", "3"},
+               {"UOM", "EA"},
+               {"CPU", "2.3333"},
+               {"Desc1", "P-100 : BEARING"},
+               {"Desc3", "FIRST\r\nSECOND"},
+               {"CostCenter", "MAINT-100"}},
+              {{"LineItem", 2},
+               {"ItemType", "GENERAL ITEM"},
+               {"ItemMFGPN", "GLOVES"},
+               {"Qty", "1"},
+               {"UOM", "BX"},
+               {"CPU", "93"},
+               {"CostCenter", ""}}});
   {
     Database db = Database::Open(MainDb());
     db.Execute("INSERT INTO InvReorder (ItemNumber, Item) VALUES ('PO0000300', 'P-100')");
@@ -184,10 +226,10 @@ TEST_F(ShowItemTest, LinesShowShadedMergedRowsAndTheTotals) {
   EXPECT_EQ(GridColumn(1), QStringList({"ITEM(S)", "MV-1", "P-100 : BEARING", "FIRST SECOND", "(WH: MAIN - SL: A1)",
                                         QString(25, ' ') + "MAINT-100", "GLOVES", "", "", "", ""}));
   EXPECT_EQ(GridColumn(2), QStringList({"QTY", "3.0", "", "", "", "", "1.0", "", "", "", ""}));
-  EXPECT_EQ(GridColumn(4), QStringList({"COST / UNIT", "2.33", "", "", "", "", "93.00", "SUB-TOTAL:", "TAX:",
-                                        "SHIPPING:", "TOTAL:"}));
-  EXPECT_EQ(GridColumn(5), QStringList({"EXT. COST", "7.00", "", "", "", "", "93.00", "100.00", "7.25", "12.50",
-                                        "119.75"}));
+  EXPECT_EQ(GridColumn(4),
+            QStringList({"COST / UNIT", "2.33", "", "", "", "", "93.00", "SUB-TOTAL:", "TAX:", "SHIPPING:", "TOTAL:"}));
+  EXPECT_EQ(GridColumn(5),
+            QStringList({"EXT. COST", "7.00", "", "", "", "", "93.00", "100.00", "7.25", "12.50", "119.75"}));
   EXPECT_EQ(State().DisplayedItemTotal, "119.75");
 
   // The first line white, the second grey, every cell of a line alike.
@@ -226,8 +268,13 @@ TEST_F(ShowItemTest, LinesShowShadedMergedRowsAndTheTotals) {
 }
 
 TEST_F(ShowItemTest, AnItemWithoutLinesShowsTheShippingAsItsTotal) {
-  InsertItem({{"ItemNumber", "RQ0000400"}, {"ItemType", "REQUISITION"}, {"Status", "OPEN"},
-              {"ApprovalStatus", "NOT APPROVED"}, {"Tax", "1"}, {"TaxRate", "10"}, {"MiscCost", "1234.5"}});
+  InsertItem({{"ItemNumber", "RQ0000400"},
+              {"ItemType", "REQUISITION"},
+              {"Status", "OPEN"},
+              {"ApprovalStatus", "NOT APPROVED"},
+              {"Tax", "1"},
+              {"TaxRate", "10"},
+              {"MiscCost", "1234.5"}});
   Select("RQ0000400");
   EXPECT_EQ(GridColumn(5), QStringList({"EXT. COST", "0.00", "0.00", "1,234.50", "1,234.50"}));
   EXPECT_EQ(State().DisplayedItemTotal, "1234.50");
@@ -238,9 +285,14 @@ TEST_F(ShowItemTest, AnItemWithoutLinesShowsTheShippingAsItsTotal) {
 TEST_F(ShowItemTest, AnEmptyTaxFlagOrDateNeededShowsTheItem) {
   for (int16_t monthFirst : {-1, 0}) {
     State().MonthFirstDates = monthFirst;
-    InsertItem({{"ItemNumber", QString("PO000050%1").arg(monthFirst + 1)}, {"ItemType", "PURCHASE ORDER"},
-                {"Status", "OPEN"}, {"ApprovalStatus", "NOT APPROVED"}, {"Tax", QVariant()}, {"TaxRate", "5"},
-                {"DateNeeded", ""}, {"MiscCost", "3"}});
+    InsertItem({{"ItemNumber", QString("PO000050%1").arg(monthFirst + 1)},
+                {"ItemType", "PURCHASE ORDER"},
+                {"Status", "OPEN"},
+                {"ApprovalStatus", "NOT APPROVED"},
+                {"Tax", QVariant()},
+                {"TaxRate", "5"},
+                {"DateNeeded", ""},
+                {"MiscCost", "3"}});
     Select(QString("PO000050%1").arg(monthFirst + 1));
     EXPECT_TRUE(ui->Asked().empty()) << "month first " << monthFirst;
     EXPECT_EQ(main->txtDateNeeded->text(), "");
@@ -267,8 +319,8 @@ TEST_F(ShowItemTest, ADeletedItemShowsTheInvalidState) {
   EXPECT_EQ(main->txtPayment->text(), "");
   EXPECT_TRUE(main->txtDateApproved->isHidden());
   EXPECT_EQ(main->grdLineItems->TextMatrix(0, 0), "");
-  for (QPushButton* b : {main->cmdEdit, main->cmdDelete, main->Command3, main->cmdApprove, main->cmdMerge,
-                         main->cmdReceive}) {
+  for (QPushButton* b :
+       {main->cmdEdit, main->cmdDelete, main->Command3, main->cmdApprove, main->cmdMerge, main->cmdReceive}) {
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
   }
   for (QAction* a : {main->menBulk1, main->menBulk2, main->menForcedDelete, main->menForcedDelete2, main->mnuPRS,
@@ -338,18 +390,81 @@ TEST_F(ShowItemTest, TheCommandsFollowTheAccountsRightsOnTheWindow) {
     bool edit, del, approve, approveShown, submit, submitShown, receive, urgent, ordered, unapprove, forced;
   };
   const Case cases[] = {
-      {"read-only, open requisition", "0", {}, "RQ0000001", false, false, false, true, false, false, false, false,
-       false, false, false},
-      {"read-only, approved order", "0", {}, "PO0000003", false, false, false, true, false, false, false, false,
-       false, false, false},
-      {"regular with K5 K6 K12, approved order", "1",
+      {"read-only, open requisition",
+       "0",
+       {},
+       "RQ0000001",
+       false,
+       false,
+       false,
+       true,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false},
+      {"read-only, approved order",
+       "0",
+       {},
+       "PO0000003",
+       false,
+       false,
+       false,
+       true,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false,
+       false},
+      {"regular with K5 K6 K12, approved order",
+       "1",
        {&ProcessState::RegularMayEdit, &ProcessState::RegularMayDelete, &ProcessState::RegularMayReceive},
-       "PO0000003", false, false, false, true, false, false, true, true, true, false, false},
-      {"regular with K5 K10, open requisition", "1",
-       {&ProcessState::RegularMayEdit, &ProcessState::RequireSubmission}, "RQ0000001", true, false, false, false,
-       true, true, false, true, false, false, false},
-      {"administrator, approved order", "2", {}, "PO0000003", true, true, false, true, false, false, true, true,
-       true, true, true},
+       "PO0000003",
+       false,
+       false,
+       false,
+       true,
+       false,
+       false,
+       true,
+       true,
+       true,
+       false,
+       false},
+      {"regular with K5 K10, open requisition",
+       "1",
+       {&ProcessState::RegularMayEdit, &ProcessState::RequireSubmission},
+       "RQ0000001",
+       true,
+       false,
+       false,
+       false,
+       true,
+       true,
+       false,
+       true,
+       false,
+       false,
+       false},
+      {"administrator, approved order",
+       "2",
+       {},
+       "PO0000003",
+       true,
+       true,
+       false,
+       true,
+       false,
+       false,
+       true,
+       true,
+       true,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     State().UserAccessLevel = c.level;

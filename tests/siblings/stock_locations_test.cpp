@@ -23,9 +23,11 @@ class StockLocations : public ScopedTest {
     State().InventoryDataPath = folder.Path();
     platform::CreateInventoryDatabase(QDir(folder.Path()).filePath(kInventoryDb));
     Database db = Database::Open(QDir(folder.Path()).filePath(kInventoryDb));
-    for (const auto& [item, wh, sl] : std::initializer_list<std::array<const char*, 3>>{
-             {"P-100", "MAIN", "A1"}, {"P-100", "MAIN", "A1"}, {"P-100", " EAST ", "B2 "},
-             {"P-200", "MAIN", ""}, {"O'RING", "NORTH", "C3"}}) {
+    for (const auto& [item, wh, sl] : std::initializer_list<std::array<const char*, 3>>{{"P-100", "MAIN", "A1"},
+                                                                                        {"P-100", "MAIN", "A1"},
+                                                                                        {"P-100", " EAST ", "B2 "},
+                                                                                        {"P-200", "MAIN", ""},
+                                                                                        {"O'RING", "NORTH", "C3"}}) {
       db.Execute("INSERT INTO Inventory (Item, Warehouse, StockLoc) VALUES (?, ?, ?)", {item, wh, sl});
     }
   }

@@ -373,6 +373,12 @@ void frmMain::BuildItemHeader(QWidget* frame) {
   txtDateOrdered = HeaderText(h, QString(), 7080, 2880, 1275);
   Picture14 = Placed(new QLabel(h), 8190, 2460, 450, 435);
   Picture14->setPixmap(QIcon(QStringLiteral(":/icons/status/ordered.svg")).pixmap(24, 24));
+  // The captions of the three date boxes are smaller, to fit their boxes.
+  for (QLabel* caption : {Text17, Text2, Text3}) {
+    QFont small = caption->font();
+    small.setPointSizeF(7.5);
+    caption->setFont(small);
+  }
   txtDateOrderedUS = HeaderText(h, QString(), 8520, 2880, 675);
   txtDateOrderedUS->hide();
   for (QWidget* w : {static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Text2), static_cast<QWidget*>(txtDateApproved),

@@ -105,8 +105,8 @@ void ShowMissingItem(frmMain& m) {
   ApplyCommands(m, s);
   m.lblShowStat->setText(QStringLiteral("INVALID"));
   m.lblShowStat->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
-  for (QWidget* w : {static_cast<QWidget*>(m.Text2), static_cast<QWidget*>(m.txtDateApproved),
-                     static_cast<QWidget*>(m.Shape3)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(m.Text2), static_cast<QWidget*>(m.txtDateApproved), static_cast<QWidget*>(m.Shape3)}) {
     w->hide();
   }
   for (const auto* block : {&m.txtSupp, &m.txtBillTo, &m.txtShipTo}) {
@@ -240,8 +240,10 @@ struct Banner {
 void ShowStatusMarks(frmMain& m, const DisplayHeader& h) {
   const QString caption = m.lblShowStat->text();
   static const Banner banners[] = {
-      {"CANCELLED", QColor(255, 110, 0), &frmMain::Picture11},  {"COMPLETE", QColor(200, 200, 200), &frmMain::Picture13},
-      {"INCOMPLETE", QColor(0, 255, 255), &frmMain::Picture12}, {"SUBMITTED", QColor(255, 255, 100), &frmMain::Picture10},
+      {"CANCELLED", QColor(255, 110, 0), &frmMain::Picture11},
+      {"COMPLETE", QColor(200, 200, 200), &frmMain::Picture13},
+      {"INCOMPLETE", QColor(0, 255, 255), &frmMain::Picture12},
+      {"SUBMITTED", QColor(255, 255, 100), &frmMain::Picture10},
       {"APPROVED", QColor(255, 255, 255), &frmMain::Picture8},
   };
   QColor color(200, 200, 200);
