@@ -201,23 +201,30 @@ TEST_F(StartupTest, AnAlertItemIsFoundSelectedAndUnderlined) {
   ASSERT_GT(row, 0);
   EXPECT_EQ(w.MF1->TextMatrix(row, 2), "PO0000007");
   EXPECT_EQ(w.MF1->Row(), row);
-  EXPECT_EQ(w.MF1->Col(), 2);
+  // The display of the item reads the row's type from column 4 and leaves
+  // column 0 current; the mark stays on the number's cell.
+  EXPECT_EQ(w.MF1->Col(), 0);
+  w.MF1->SetCol(2);
   EXPECT_TRUE(w.MF1->CellFontUnderline());
   w.MF1->SetRow(row == 1 ? 2 : 1);
   EXPECT_FALSE(w.MF1->CellFontUnderline()) << "only the alert's item is underlined";
 }
 
 TEST_F(StartupTest, TheCommandsFollowTheUsersRights) {
+  // The first item's display decides Edit: a regular account (the sample
+  // lets it edit) only on an item not yet approved.
+  enum class Edit { Never, Always, WhenNotApproved };
   struct Case {
     const char* context;
     const char* roleOverride;  // "" none
-    bool admin, add, edit;
+    bool admin, add;
+    Edit edit;
   };
   const Case cases[] = {
-      {kSampleRegularContextFile, "", false, true, true},    // level 1 with the add right
-      {kSampleRegularContextFile, "2", false, false, false},  // may receive but not create
-      {kSampleReadOnlyContextFile, "", false, false, true},   // level 0
-      {kSampleContextFile, "", true, true, true},
+      {kSampleRegularContextFile, "", false, true, Edit::WhenNotApproved},  // level 1 with the add right
+      {kSampleRegularContextFile, "2", false, false, Edit::Never},          // may receive but not create
+      {kSampleReadOnlyContextFile, "", false, false, Edit::Never},          // level 0
+      {kSampleContextFile, "", true, true, Edit::Always},
   };
   for (const Case& c : cases) {
     Exec(SettingsDb(), "DELETE FROM Overrides");
@@ -236,7 +243,9 @@ TEST_F(StartupTest, TheCommandsFollowTheUsersRights) {
     EXPECT_EQ(!w.Command21->isHidden(), c.admin) << label;
     EXPECT_EQ(w.cmdAdd->isEnabled(), c.add) << label;
     EXPECT_EQ(w.Command3->isEnabled(), c.add) << label;
-    EXPECT_EQ(w.cmdEdit->isEnabled(), c.edit) << label;
+    const bool edit = c.edit == Edit::Always ||
+                      (c.edit == Edit::WhenNotApproved && w.lblShowStat->text() == "NOT APPROVED");
+    EXPECT_EQ(w.cmdEdit->isEnabled(), edit) << label << " shown " << w.lblShowStat->text().toStdString();
     UnloadStartupWindows();
     ReleaseInstanceLock();
   }

@@ -83,6 +83,8 @@ class MainWindowTest : public ScopedTest {
     State().HostLogPath = folder.Path();
     State().RetryLimit = 3;
     State().UserName = "Dana Reyes";
+    // Every selection displays its item, which reads the user's level.
+    State().UserAccessLevel = "1";
     QDir().mkpath(State().ProgramPath + "/templates");
     // Printout pages go to the user's cache folder; keep them in the test's.
     previousCache_ = qgetenv("XDG_CACHE_HOME");

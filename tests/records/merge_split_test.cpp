@@ -406,6 +406,8 @@ class MergeSplitWindow : public MergeSplit {
   void SetUp() override {
     MergeSplit::SetUp();
     EnsureQtApp();
+    // The item display reads the user's level.
+    State().UserAccessLevel = "2";
     main = std::make_unique<frmMain>();
   }
   void TearDown() override {

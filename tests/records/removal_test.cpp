@@ -115,6 +115,8 @@ class RemovalCommands : public Removal {
   void SetUp() override {
     Removal::SetUp();
     EnsureQtApp();
+    // The window displays each item it selects, which reads the user's level.
+    State().UserAccessLevel = "1";
     main = std::make_unique<frmMain>();
     main->lblFilter->clear();
     main->lblFilter2->clear();

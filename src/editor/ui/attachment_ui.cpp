@@ -6,6 +6,7 @@
 #include "common/retry.h"
 #include "editor/ui/frm_add.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/show_item.h"
 #include "records/attachment_rows.h"
 
 namespace veltrane {
@@ -21,8 +22,11 @@ void LoadAttachmentTree(frmAttach& window, const QString& number) {
 }
 
 void ShowAttachmentState(const QString& number, uint8_t target, frmMain& main, frmAdd* editor) {
+  if (target == 0) {
+    ShowMainAttachmentState(main, number);
+    return;
+  }
   QPushButton* button = nullptr;
-  if (target == 0) button = main.Command5;
   if (target == 1 && editor) button = editor->Command6;
   if (!button) return;
   const bool has = ItemHasAttachments(number);

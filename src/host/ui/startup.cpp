@@ -22,6 +22,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "records/ui/frm_merge_split.h"
+#include "mainwindow/ui/show_item.h"
 #include "schema/schema_upgrade.h"
 
 namespace veltrane {
@@ -108,6 +109,7 @@ void RunStartup(frmMain& w) {
   }
   SetLineItemGrid(w);
   if (!s.PendingAlertItem.trimmed().isEmpty()) SelectPendingAlertItem(w);
+  if (w.MF1->Rows() > 1) ShowItem(w, w.MF1->TextMatrix(1, 2));
   ShowMainWindow(w);
 }
 }  // namespace

@@ -10,18 +10,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <array>
 #include <memory>
 
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/tree_view.h"
 
+class QAction;
 class QHBoxLayout;
 
 namespace veltrane {
@@ -36,6 +40,8 @@ class frmMain : public QMainWindow {
   // --- Listing and filters -----------------------------------------------------
   FlexGrid* MF1 = nullptr;            // six columns, one fixed row, no fixed column
   QLabel* lblCount = nullptr;         // number of listed items
+  QLabel* Label1 = nullptr;           // "ITEM LISTING"
+  QLabel* Label2 = nullptr;           // "ITEM DETAILS"
   QComboBox* cboReqStatus = nullptr;  // item status filter ("ALL", "OPEN", "CLOSED")
   QComboBox* cboStatus = nullptr;     // approval status filter
   QLabel* lblFilter = nullptr;        // project of the display filter (hidden)
@@ -54,15 +60,57 @@ class frmMain : public QMainWindow {
   QLabel* lblTypeNumber2 = nullptr;
   QLabel* lblNumber = nullptr;
   QLabel* lblShowStat = nullptr;
-  QLabel* txtSupp1 = nullptr;         // first line of the supplier block
+  QLabel* txtSupp1 = nullptr;         // first line of the supplier block (txtSupp[0])
   QLabel* picUrgent = nullptr;        // urgent mark
   QWidget* picHeaderFrame = nullptr;  // item header
+  QWidget* picHeader = nullptr;       // the header's fields, scrolled by VScroll1
   QScrollBar* VScroll1 = nullptr;     // the item header's scroll bar
   QWidget* picBotFrame = nullptr;     // line-item pane
   QWidget* picSizer = nullptr;        // sizing bar between header and lines
   FlexGrid* grdLineItems = nullptr;
   QLabel* picNoItems = nullptr;       // shown when no item is listed
   QCheckBox* Check1 = nullptr;        // lock of the details position
+  QLabel* picLock = nullptr;          // padlock beside the lock; a click toggles it
+
+  // --- Item header fields (filled by ShowItem) ----------------------------------
+  // txtSupp[0] to txtSupp[9] are txtSupp1 to txtSupp10; likewise the others.
+  std::array<QLabel*, 10> txtSupp{};
+  std::array<QLabel*, 10> txtBillTo{};
+  std::array<QLabel*, 10> txtShipTo{};
+  QLabel* Picture17 = nullptr;        // headings of the supplier, bill-to,
+  QLabel* Picture18 = nullptr;        // ship-to and deliver-to blocks
+  QLabel* Picture19 = nullptr;
+  QLabel* Picture20 = nullptr;
+  QLabel* Text9 = nullptr;            // "Payment Terms:"
+  QLabel* txtPayment = nullptr;
+  QLabel* Text10 = nullptr;           // "Shipping Method:"
+  QLabel* txtShipMethod = nullptr;
+  QLabel* Text14 = nullptr;           // "Freight on Board (FOB):"
+  QLabel* txtFOB = nullptr;
+  QLabel* Text13 = nullptr;           // "Code:"
+  QLabel* txtCode = nullptr;
+  QFrame* Shape2 = nullptr;           // date-needed box
+  QLabel* Text17 = nullptr;           // "Date Needed:"
+  QLabel* txtDateNeeded = nullptr;
+  QFrame* Shape3 = nullptr;           // approved-on mark
+  QLabel* Text2 = nullptr;            // "Approved On:"
+  QLabel* txtDateApproved = nullptr;
+  QFrame* Shape4 = nullptr;           // ordered-on mark
+  QLabel* Text3 = nullptr;            // "Ordered On:"
+  QLabel* txtDateOrdered = nullptr;
+  QLabel* Picture14 = nullptr;        // picture of the ordered-on mark
+  QLabel* txtDateOrderedUS = nullptr; // stored OrderedOn of the shown item (hidden)
+  QLabel* txtDeliverTo = nullptr;
+  QLabel* picSysGen = nullptr;        // mark of a system-generated item
+  QLabel* Picture6 = nullptr;         // status banner behind lblShowStat
+  // Hidden hand-off labels: the shown row's stored texts for the editor's
+  // save and the rejection.
+  QLabel* lblOriginator = nullptr;
+  QLabel* lblCreateDate = nullptr;
+  QLabel* lblApprovedBy = nullptr;
+  QLabel* lblApprovedDate = nullptr;
+  QLabel* lblSubmittedBy = nullptr;
+  QLabel* lblSubmittedOn = nullptr;
 
   // --- Hidden picture holders --------------------------------------------------
   QLabel* picStatOpen = nullptr;
@@ -78,6 +126,17 @@ class frmMain : public QMainWindow {
   QLabel* picTypeInvoice = nullptr;
   QLabel* picFade = nullptr;
   QLabel* Picture3 = nullptr;         // logo
+  // Status banners, one per approval status (Picture6 copies one of them).
+  QLabel* Picture8 = nullptr;         // APPROVED
+  QLabel* Picture9 = nullptr;         // NOT APPROVED and anything else
+  QLabel* Picture10 = nullptr;        // SUBMITTED
+  QLabel* Picture11 = nullptr;        // CANCELLED
+  QLabel* Picture12 = nullptr;        // INCOMPLETE
+  QLabel* Picture13 = nullptr;        // COMPLETE
+  QLabel* picSwirl = nullptr;         // reorder mark of a line
+  QLabel* picCC = nullptr;            // cost-centre mark of a line
+  QLabel* picLockClosed = nullptr;    // the two padlocks picLock shows
+  QLabel* picLockOpen = nullptr;
 
   // --- Commands ----------------------------------------------------------------
   QPushButton* cmdAdd = nullptr;
@@ -87,7 +146,7 @@ class frmMain : public QMainWindow {
   QPushButton* cmdApprove = nullptr;
   QPushButton* cmdSubmit = nullptr;
   QPushButton* cmdReceive = nullptr;
-  QPushButton* cmdMerge = nullptr;    // merge / split
+  QPushButton* cmdMerge = nullptr;
   QPushButton* Command44 = nullptr;   // reports
   QPushButton* Command20 = nullptr;
   QPushButton* Command52 = nullptr;   // print
@@ -103,6 +162,23 @@ class frmMain : public QMainWindow {
   QRadioButton* Option1 = nullptr;
   QRadioButton* Option2 = nullptr;
   QLabel* Label4 = nullptr;           // the active locale's name
+
+  // --- Popup menus ---------------------------------------------------------------
+  // menPopup opens on the hierarchy tree, menPopup3 on the listing; each item
+  // entry of the first has a twin in the second whose name ends in 2.
+  QMenu* menPopup = nullptr;
+  QMenu* menPopup2 = nullptr;         // on the item header: "Reset Sizing Bar"
+  QMenu* menPopup3 = nullptr;
+  QMenu* menPopup4 = nullptr;         // on a line's main row: cost history
+  QAction *mnuPRS = nullptr, *mnuIRQ = nullptr, *menUnapprovePO = nullptr, *menBulk1 = nullptr,
+          *menForcedDelete = nullptr, *menResetAll = nullptr, *menUrgentOn = nullptr, *menUrgentOff = nullptr,
+          *menOrdered = nullptr, *menBreakout = nullptr, *menFontInc = nullptr, *menFontDec = nullptr,
+          *menFontReset = nullptr;
+  QAction *mnuPRS2 = nullptr, *mnuIRQ2 = nullptr, *menUnapprovePO2 = nullptr, *menBulk2 = nullptr,
+          *menForcedDelete2 = nullptr, *menResetAll2 = nullptr, *menUrgentOn2 = nullptr, *menUrgentOff2 = nullptr,
+          *menOrdered2 = nullptr, *menBreakout2 = nullptr;
+  QAction* menResetSizer = nullptr;
+  QAction *menCostMV = nullptr, *menCostPN = nullptr;
 
   // One-shot start-up timer (500 ms), off until the host starts the window.
   QTimer* Timer1 = nullptr;
@@ -120,6 +196,35 @@ class frmMain : public QMainWindow {
   // Puts the details area into its empty state: the panes and the urgent
   // mark hidden, the no-items picture shown, the item commands disabled.
   void ClearItemPane();
+  // Shows the panes. Mode 1 only shows them; any other mode also opens the
+  // item commands broadly, for the display that follows to narrow them.
+  void ShowItemPane(int mode);
+
+  // Double click: edits the shown item when Edit is enabled.
+  void MF1_DblClick();
+  // Delete key in the listing: deletes the shown item when Delete is enabled.
+  void MF1_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+  // Right button on the listing, the item header or a line's main row opens
+  // that place's popup menu at globalPos.
+  void MF1_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
+  void picHeader_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
+  void grdLineItems_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
+  // The lock of the details position and its padlock.
+  void Check1_Click();
+  void picLock_Click();
+  // Keys the window sees before its controls: F12 the bar-code window,
+  // Ctrl+F the search by item number. true when the key was taken.
+  bool Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+  // The search by item number (Ctrl+F).
+  void SearchItemNumber();
+  // lblNumber follows its type label at 140 twips; the urgent mark follows
+  // the number at 120 twips.
+  void PlaceNumber();
+  void PlaceUrgentMark();
+
+  // Every activation: caption fonts; the first that finds item rows selects
+  // the start row.
+  void Form_Activate();
 
   // How often the details-pane handlers above have run on this window. Code
   // calls them as well as the controls (which never emit from code), so
@@ -138,6 +243,8 @@ class frmMain : public QMainWindow {
  protected:
   // Closing the main window in any way ends the process at once.
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -145,6 +252,9 @@ class frmMain : public QMainWindow {
   QWidget* BuildListSide(QWidget* parent);
   QWidget* BuildDetails(QWidget* parent);
   void BuildPictureHolders(QWidget* central);
+  void BuildItemHeader(QWidget* parent);
+  void BuildPopupMenus();
+  void LayoutHeaderScroll();
   void ShowRowLabels(const QString& typeCode, const QString& number);
 
   std::unique_ptr<ImageList> imageList_;

@@ -12,6 +12,7 @@
 #include "common/retry.h"
 #include "common/twips.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/show_item.h"
 #include "records/item_types.h"
 
 namespace veltrane {
@@ -251,6 +252,7 @@ void UpdateListingPanes(frmMain& m) {
   }
   m.MF1->SetRedraw(true);
   m.MF1_Click();
+  ShowItem(m, m.lblNumber->text());
   if (m.Picture7->isVisible()) m.Picture7->hide();
   m.MF1->show();
 }
@@ -290,6 +292,7 @@ void SetLineItemGrid(frmMain& m) {
   for (int c = 0; c < 6; ++c) {
     g->SetCol(c);
     g->SetText(QString::fromLatin1(headings[c]));
+    g->SetCellForeColor(QColor(255, 255, 255));
     if (c >= 4) g->SetCellAlignment(flexAlignRightCenter);
   }
   g->SetColWidth(0, 600);

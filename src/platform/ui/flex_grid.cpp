@@ -567,6 +567,22 @@ void FlexGrid::SetTopRow(int row) {
   verticalScrollBar()->setValue(std::max(target, 0));
 }
 
+void FlexGrid::EnsureRowVisible(int row) {
+  if (row < fixedRows_ || row >= Rows() || !redraw_) return;
+  // The scroll range of a grid that was filled while hidden may be stale.
+  updateGeometries();
+  QScrollBar* bar = verticalScrollBar();
+  const int position = verticalHeader()->sectionPosition(row);
+  const int height = verticalHeader()->sectionSize(row);
+  const int fixed = FixedHeight();
+  const int top = position - bar->value();
+  if (top < fixed) {
+    bar->setValue(position - fixed);
+  } else if (top + height > viewport()->height()) {
+    bar->setValue(std::min(position - fixed, position + height - viewport()->height()));
+  }
+}
+
 // --- Text ----------------------------------------------------------------------
 
 QString FlexGrid::TextMatrix(int row, int col) const {

@@ -89,6 +89,9 @@ class FlexGrid : public QTableView {
   // First non-fixed row shown below the heading; setting it scrolls.
   int TopRow() const;
   void SetTopRow(int row);
+  // Scrolls the least that puts the whole row in view below the heading
+  // rows (code that moves Row scrolls nothing by itself).
+  void EnsureRowVisible(int row);
 
   // --- Text -------------------------------------------------------------------
   QString TextMatrix(int row, int col) const;

@@ -1,0 +1,58 @@
+#pragma once
+// Which of the main window's item commands a user may use on the shown item:
+// by access level, super-user state, permission switches, role override,
+// the item's approval status and its type. Every display recomputes them,
+// so a change of rights shows at the next display.
+//
+// The rules run in a fixed order over the commands' current states, because
+// some of them leave a command as it was (Add for a user without the add
+// right, Approve when the listing shows no item).
+
+#include <QString>
+#include <cstdint>
+
+namespace veltrane {
+
+struct CommandState {
+  bool enabled = false;
+  bool visible = true;
+};
+
+// The commands and popup entries the rules set; each popup entry stands for
+// itself and its twin in the listing's popup menu.
+struct ItemCommandStates {
+  CommandState cmdAdd, cmdEdit, Command3, cmdDelete, cmdApprove, cmdSubmit, cmdMerge, cmdReceive;
+  bool menBulk = false, menForcedDelete = false, mnuPRS = false, menUrgentOn = false, menUrgentOff = false,
+       menOrdered = false, menUnapprovePO = false;
+  QString statusCaption;  // lblShowStat
+};
+
+struct CommandInputs {
+  QString accessLevel;  // "0", "1" or "2"
+  int16_t isSuperUser = 0;
+  uint8_t K3 = 0, K4 = 0, K5 = 0, K6 = 0, K7 = 0, K10 = 0, K11 = 0, K12 = 0, K13 = 0;
+  int16_t roleOverride = 0;
+  QString userName;
+  QString originator;    // the shown item's CreatedBy
+  QString status;        // the shown item's approval status; "" when no row was read
+  QString typeCode;      // the current listing row's type code
+  int listingRows = 0;   // heading row included
+  QString countCaption;  // lblCount
+};
+
+// The inputs from the process state (level, super user, switches, override,
+// user name); the item's part is left for the caller.
+CommandInputs CommandInputsFromState();
+
+// Override Deletion: administrators only. Throws DbError when the access
+// level is not a number.
+bool ForcedDeleteAllowed(const QString& accessLevel);
+
+// Applies every rule, in order, to the states as they are now. Throws
+// DbError when the access level is not a number.
+void ApplyCommandRules(const CommandInputs& in, ItemCommandStates& s);
+
+// The commands a missing item leaves disabled (the others keep their states).
+void DisableForMissingItem(ItemCommandStates& s);
+
+}  // namespace veltrane

@@ -1,0 +1,234 @@
+// How a listing row becomes the shown item, and the main window's handlers
+// around the selection: double click, Delete key, popups, the lock, the
+// search by number, the first activation and the two pane states.
+
+#include "common/twips.h"
+#include "main_window_fixture.h"
+#include "support/qstring_print.h"
+
+namespace veltrane::test {
+namespace {
+
+class SelectionTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    State().UserAccessLevel = "2";
+    SetFilters("ALL", "ALL");
+    LoadListing(*main);
+  }
+  void Click(const QString& number) {
+    main->MF1->SetRow(RowOf(number));
+    main->MF1_Click();
+  }
+};
+
+TEST_F(SelectionTest, ASelectionChangeScrollsTheHeaderToItsTopUnlessLocked) {
+  main->show();
+  main->VScroll1->setRange(0, 100);
+  for (bool locked : {false, true}) {
+    main->Check1->setChecked(locked);
+    main->VScroll1->setValue(40);
+    main->MF1->SetRow(RowOf("PO0000004"));
+    main->MF1_SelChange();
+    EXPECT_EQ(main->lblNumber->text(), "PO0000004");
+    EXPECT_EQ(main->VScroll1->value(), locked ? 40 : 0) << "locked " << locked;
+    EXPECT_EQ(main->picHeader->y(), -main->VScroll1->value());
+  }
+  // A click never scrolls.
+  main->Check1->setChecked(false);
+  main->VScroll1->setValue(40);
+  main->MF1_Click();
+  EXPECT_EQ(main->VScroll1->value(), 40);
+  main->hide();
+}
+
+TEST_F(SelectionTest, ASelectedRowIsShownWholeBelowTheHeading) {
+  {
+    Database db = Database::Open(MainDb());
+    for (int i = 100; i < 160; ++i) {
+      db.Execute(
+          "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus) VALUES (?, 'QUOTE', 'OPEN', 'NOT "
+          "APPROVED')",
+          {QString("QT%1").arg(i, 7, 10, QChar('0'))});
+    }
+  }
+  LoadListing(*main);
+  main->resize(900, 420);
+  main->show();
+  FlexGrid* g = main->MF1;
+  const int heading = TwipsToPx(g->RowHeight(0));
+  const int row = 8;
+  g->verticalScrollBar()->setValue(g->rowViewportPosition(row) + g->verticalScrollBar()->value() - heading + 6);
+  ASSERT_LT(g->rowViewportPosition(row), heading) << "the row starts under the heading";
+  g->SetRow(row);
+  main->MF1_Click();
+  EXPECT_GE(g->rowViewportPosition(row), heading);
+  main->hide();
+}
+
+TEST_F(SelectionTest, DoubleClickEditsAndDeleteKeyDeletesOnlyWhenEnabled) {
+  int editClicks = 0;
+  int deleteClicks = 0;
+  QObject::connect(main->cmdEdit, &QPushButton::clicked, [&] { ++editClicks; });
+  QObject::connect(main->cmdDelete, &QPushButton::clicked, [&] { ++deleteClicks; });
+  Click("RQ0000001");
+  ASSERT_TRUE(main->cmdEdit->isEnabled());
+  main->MF1_DblClick();
+  main->MF1_KeyDown(Qt::Key_Delete, Qt::NoModifier);
+  main->MF1_KeyDown(Qt::Key_Backspace, Qt::NoModifier);
+  EXPECT_EQ(editClicks, 1);
+  EXPECT_EQ(deleteClicks, 1);
+
+  State().UserAccessLevel = "0";
+  main->MF1_Click();
+  ASSERT_FALSE(main->cmdEdit->isEnabled());
+  ASSERT_FALSE(main->cmdDelete->isEnabled());
+  main->MF1_DblClick();
+  main->MF1_KeyDown(Qt::Key_Delete, Qt::NoModifier);
+  EXPECT_EQ(editClicks, 1);
+  EXPECT_EQ(deleteClicks, 1);
+
+  // The heading row never edits.
+  State().UserAccessLevel = "2";
+  main->MF1_Click();
+  main->MF1->SetRow(0);
+  main->MF1_DblClick();
+  EXPECT_EQ(editClicks, 1);
+}
+
+TEST_F(SelectionTest, TheRightButtonOpensThePlacesMenu) {
+  const QPoint at(100, 100);
+  main->MF1_MouseDown(Qt::LeftButton, at);
+  EXPECT_FALSE(main->menPopup3->isVisible());
+  main->MF1_MouseDown(Qt::RightButton, at);
+  EXPECT_TRUE(main->menPopup3->isVisible());
+  main->menPopup3->close();
+  main->picHeader_MouseDown(Qt::RightButton, at);
+  EXPECT_TRUE(main->menPopup2->isVisible());
+  main->menPopup2->close();
+
+  {
+    Database db = Database::Open(MainDb());
+    db.Execute("UPDATE Details SET CPU = '2.50' WHERE ReqHeaderID = 9");
+  }
+  Click("IN0000009");  // three lines, no descriptions
+  FlexGrid* lines = main->grdLineItems;
+  lines->SetRow(1);
+  main->grdLineItems_MouseDown(Qt::RightButton, at);
+  EXPECT_TRUE(main->menPopup4->isVisible()) << "a line's main row";
+  main->menPopup4->close();
+  lines->SetRow(lines->Rows() - 1);
+  main->grdLineItems_MouseDown(Qt::RightButton, at);
+  EXPECT_FALSE(main->menPopup4->isVisible()) << "the TOTAL row";
+  EXPECT_EQ(main->MF1->TextMatrix(main->MF1->Row(), 2), "IN0000009") << "the listing row stays";
+}
+
+TEST_F(SelectionTest, TheLockAndItsPadlock) {
+  main->Check1->setChecked(false);
+  const QImage open = main->picLockOpen->pixmap().toImage();
+  const QImage closed = main->picLockClosed->pixmap().toImage();
+  ASSERT_NE(open, closed);
+  main->picLock_Click();
+  EXPECT_TRUE(main->Check1->isChecked());
+  EXPECT_EQ(main->picLock->pixmap().toImage(), closed);
+  main->picLock_Click();
+  EXPECT_FALSE(main->Check1->isChecked());
+  EXPECT_EQ(main->picLock->pixmap().toImage(), open);
+}
+
+TEST_F(SelectionTest, CtrlFFindsAnItemByItsDigits) {
+  struct Case {
+    std::optional<QString> answer;
+    const char* found;  // nullptr: not found message; "": nothing at all
+  };
+  const Case cases[] = {{QString("3"), "PO0000003"},
+                        {QString(" 0000010 "), "RQ0000010"},
+                        {QString("12abc"), "PO0000012"},
+                        {QString("abc"), nullptr},
+                        {QString("77"), nullptr},
+                        {QString("  "), ""},
+                        {std::nullopt, ""}};
+  for (const Case& c : cases) {
+    Click("RQ0000001");
+    ui->ExpectInput(c.answer, "Enter Item Number.\r\n(Do not include prefixes such as PO or RQ)");
+    if (c.found == nullptr) ui->ExpectOk("Item number not found.");
+    EXPECT_TRUE(main->Form_KeyDown(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier));
+    const QString expected = c.found && *c.found ? QString(c.found) : QString("RQ0000001");
+    EXPECT_EQ(main->lblNumber->text(), expected) << (c.answer ? c.answer->toStdString() : "cancelled");
+    if (c.found && *c.found) {
+      const int row = RowOf(c.found);
+      EXPECT_EQ(main->MF1->Row(), row);
+      EXPECT_EQ(main->MF1->Col(), 0);
+      main->MF1->SetCol(2);
+      EXPECT_TRUE(main->MF1->CellFontUnderline());
+    }
+  }
+  EXPECT_EQ(ui->Asked().back().title, "Item Search");
+
+  // Without Ctrl, or in the tree view, nothing is asked.
+  EXPECT_FALSE(main->Form_KeyDown(Qt::Key_F, Qt::ShiftModifier));
+  main->Picture39->show();
+  EXPECT_FALSE(main->Form_KeyDown(Qt::Key_F, Qt::ControlModifier));
+}
+
+TEST_F(SelectionTest, TheFirstActivationThatFindsItemsSelectsTheStartRow) {
+  main->show();
+  State().MainWindowActivated = 0;
+  State().PendingAlertItem = " PO0000005 ";
+  State().AlertItemRow = static_cast<int16_t>(RowOf("PO0000005"));
+  main->MF1->SetRow(1);
+  main->Form_Activate();
+  EXPECT_EQ(main->lblNumber->text(), "PO0000005");
+  EXPECT_EQ(State().MainWindowActivated, 1);
+  // Later activations leave the selection alone.
+  main->MF1->SetRow(2);
+  main->Form_Activate();
+  EXPECT_EQ(main->lblNumber->text(), "PO0000005");
+
+  // An empty listing leaves the first selection for a later activation.
+  State().MainWindowActivated = 0;
+  SetFilters("ALL", "ALL", "", "NO SUCH SUPPLIER");
+  LoadListing(*main);
+  main->Form_Activate();
+  EXPECT_EQ(State().MainWindowActivated, 0);
+  main->hide();
+}
+
+TEST_F(SelectionTest, TheTwoPaneStates) {
+  Click("PO0000012");  // approved: Unapprove open to the administrator
+  main->lblOriginator->setText("X");
+  main->ClearItemPane();
+  EXPECT_TRUE(main->picHeaderFrame->isHidden());
+  EXPECT_FALSE(main->picNoItems->isHidden());
+  EXPECT_EQ(main->lblOriginator->text(), "");
+  EXPECT_TRUE(main->menUnapprovePO->isEnabled()) << "left as it was";
+  for (QAction* a : {main->menBulk2, main->menForcedDelete, main->mnuPRS2, main->menUrgentOn, main->menOrdered2}) {
+    EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+  }
+  EXPECT_FALSE(main->cmdMerge->isEnabled());
+  EXPECT_FALSE(main->cmdApprove->isHidden());
+
+  main->ShowItemPane(1);
+  EXPECT_FALSE(main->picHeaderFrame->isHidden());
+  EXPECT_TRUE(main->picNoItems->isHidden());
+  EXPECT_TRUE(main->cmdApprove->isHidden());
+  EXPECT_FALSE(main->cmdSubmit->isHidden());
+  EXPECT_FALSE(main->cmdSubmit->isEnabled()) << "panes only";
+  EXPECT_FALSE(main->cmdDelete->isEnabled());
+
+  State().UserAccessLevel = "0";
+  main->ShowItemPane(0);
+  EXPECT_TRUE(main->cmdSubmit->isEnabled());
+  EXPECT_TRUE(main->cmdDelete->isEnabled());
+  EXPECT_TRUE(main->cmdEdit->isEnabled());
+  EXPECT_FALSE(main->menForcedDelete2->isEnabled());
+  EXPECT_FALSE(main->menUrgentOn->isEnabled()) << "level 0 keeps the urgent entries as they were";
+  // The display that follows decides last.
+  main->MF1_Click();
+  EXPECT_FALSE(main->cmdDelete->isEnabled());
+  EXPECT_FALSE(main->cmdEdit->isEnabled());
+}
+
+}  // namespace
+}  // namespace veltrane::test
