@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -43,6 +44,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_un
 
   connect(MF1, &FlexGrid::Click, this, &frmMain::MF1_Click);
   connect(MF1, &FlexGrid::SelChange, this, &frmMain::MF1_SelChange);
+  auto* barCode = new QShortcut(QKeySequence(Qt::Key_F12), this);
+  connect(barCode, &QShortcut::activated, this, [this] { Form_KeyDown(123, 0); });
 }
 
 frmMain::~frmMain() {
