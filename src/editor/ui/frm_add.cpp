@@ -201,9 +201,13 @@ QHBoxLayout* frmAdd::BuildCommands() {
   cmdEdit->setToolTip(QStringLiteral("Edit the selected line item."));
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+  Command15 = new QPushButton(QStringLiteral("Shipping"), this);
+  Command15->setToolTip(QStringLiteral("Shipping cost."));
+  connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
   commands->addWidget(Command6);
   commands->addWidget(Command3);
   commands->addWidget(cmdEdit);
+  commands->addWidget(Command15);
   commands->addStretch(1);
   commands->addWidget(cmdSave);
   return commands;

@@ -97,6 +97,7 @@ class frmAdd : public QDialog {
   QPushButton* Command6 = nullptr;     // attachments
   QPushButton* Command3 = nullptr;     // add a line
   QPushButton* cmdEdit = nullptr;      // edit the selected line
+  QPushButton* Command15 = nullptr;    // shipping cost
 
   // The nine address boxes of a block, in stored order (address 1, address 2,
   // city, state, zip, country, telephone, fax, attention).
@@ -126,6 +127,8 @@ class frmAdd : public QDialog {
   // this window's controls.
   void Command3_Click();
   void cmdEdit_Click();
+  // Opens the shipping-cost dialog (beside the line editor as well).
+  void Command15_Click();
 
   // Whether the window was locked because the item is closed.
   bool Locked() const { return locked_; }

@@ -10,6 +10,7 @@
 #include "editor/ui/frm_add.h"
 #include "lineitems/ui/frm_bar_code.h"
 #include "lineitems/ui/frm_line_item.h"
+#include "lineitems/ui/frm_side_dialogs.h"
 #include "mainwindow/ui/frm_main.h"
 
 namespace veltrane {
@@ -42,6 +43,13 @@ void frmAdd::cmdEdit_Click() {
   window.Check2->setChecked(State().MultiKeySearchDefault != 0);
   Ui().ShowModal(&window);
   RecalcTotals(*this);
+}
+
+void frmAdd::Command15_Click() {
+  frmMiscCost dialog(this);
+  dialog.Text1->setText(FormatNumber(NumberFromDisplay(lblMiscCost->text()), QStringLiteral("0.00")));
+  dialog.Command2->setEnabled(cmdSave->isEnabled());
+  Ui().ShowModal(&dialog);
 }
 
 void frmMain::Form_KeyDown(int keyCode, int shift) {
