@@ -48,9 +48,9 @@ std::optional<InventoryPart> ReadInventoryPart(Database& db, const QString& part
 
 std::optional<PartLink> ReadPartLink(Database& db, const QString& part, const QString& typeCode,
                                      const QString& supplier) {
-  Recordset rs = db.Query(
-      "SELECT OrgPartNo, CPU, Model FROM MfgVend WHERE mItem = ? AND Type = ? AND CompName = ? ORDER BY rowid",
-      {part, typeCode, supplier});
+  Recordset rs =
+      db.Query("SELECT OrgPartNo, CPU, Model FROM MfgVend WHERE mItem = ? AND Type = ? AND CompName = ? ORDER BY rowid",
+               {part, typeCode, supplier});
   if (!rs.Next()) return std::nullopt;
   return PartLink{rs.Field("OrgPartNo"), rs.Field("CPU"), rs.Field("Model")};
 }
@@ -62,9 +62,7 @@ QString GetInventoryPartDesc(const QString& part) {
     Database db = Database::Open(path);
     const std::optional<InventoryPart> p = ReadInventoryPart(db, part.toUpper().trimmed());
     return p ? p->desc.trimmed() : QString();
-  } catch (const DbError&) {
-    return QString();
-  }
+  } catch (const DbError&) { return QString(); }
 }
 
 QStringList ReadReferenceList(Database& db, ReferenceList list) {

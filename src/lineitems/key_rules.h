@@ -13,8 +13,8 @@ struct KeyRule {
   // Combo boxes: a key other than backspace is dropped once the text is this
   // long (0: no limit). Enter is dropped too, so a full box does not move on.
   int comboLimit = 0;
-  bool upperCase = false;    // a-z become capitals
-  bool dropBar = false;      // "|" dropped
+  bool upperCase = false;  // a-z become capitals
+  bool dropBar = false;    // "|" dropped
   bool dropMiddleDot = false;
   // Number boxes: control codes 0-9, digits, one "." and, with allowMinus,
   // one "-" anywhere; every other key dropped. Enter is handled first.
@@ -38,13 +38,13 @@ struct KeyOutcome {
 KeyOutcome ApplyKeyRule(const KeyRule& rule, QChar key, const QString& text);
 
 namespace key_rules {
-KeyRule Combo(int limit);                   // cboItem, cboUOM, cboCurrency, cboCostCenter
-KeyRule UpperText();                        // txtMfgPN
-KeyRule Description();                      // txtDesc1-4 (Enter moves on)
-KeyRule ExpandedDescription();              // the expander's boxes (Enter breaks the line)
-KeyRule Quantity();                         // txtQty: digits and one "."
-KeyRule SignedAmount();                     // txtCost, the shipping cost: also one "-"
-KeyRule EnterOnly();                        // cboItemType, the bar-code field
+KeyRule Combo(int limit);       // cboItem, cboUOM, cboCurrency, cboCostCenter
+KeyRule UpperText();            // txtMfgPN
+KeyRule Description();          // txtDesc1-4 (Enter moves on)
+KeyRule ExpandedDescription();  // the expander's boxes (Enter breaks the line)
+KeyRule Quantity();             // txtQty: digits and one "."
+KeyRule SignedAmount();         // txtCost, the shipping cost: also one "-"
+KeyRule EnterOnly();            // cboItemType, the bar-code field
 }  // namespace key_rules
 
 }  // namespace veltrane

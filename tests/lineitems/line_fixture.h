@@ -100,15 +100,17 @@ class LineItemTest : public ScopedTest {
   // A stored item with one line per M/V part number and received quantity.
   void AddStoredItem(const QString& number, const std::vector<std::pair<QString, QString>>& lines) {
     Database db = Database::OpenSeparate(MainDbPath());
-    db.Execute("INSERT INTO Header (ItemType, ItemNumber, Status, ApprovalStatus) VALUES "
-               "('PURCHASE ORDER', ?, 'OPEN', 'APPROVED')",
-               {number});
+    db.Execute(
+        "INSERT INTO Header (ItemType, ItemNumber, Status, ApprovalStatus) VALUES "
+        "('PURCHASE ORDER', ?, 'OPEN', 'APPROVED')",
+        {number});
     const qint64 id = db.LastInsertId();
     int n = 0;
     for (const auto& [mfg, rqty] : lines) {
-      db.Execute("INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemMFGPN, Qty, RQty) VALUES "
-                 "(?, ?, 'GENERAL ITEM', ?, '10', ?)",
-                 {id, ++n, mfg, rqty});
+      db.Execute(
+          "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemMFGPN, Qty, RQty) VALUES "
+          "(?, ?, 'GENERAL ITEM', ?, '10', ?)",
+          {id, ++n, mfg, rqty});
     }
   }
 

@@ -80,7 +80,7 @@ TEST_F(LineItem, TheSaveChecksRefuseInOrderAndWriteNothing) {
   struct Case {
     const char* name;
     int mode, row;
-    const char* type, *mfg, *qty, *cost;
+    const char *type, *mfg, *qty, *cost;
     const char* message;  // nullptr: accepted (or refused without a box)
     const char* title;
     bool saved;
@@ -157,8 +157,8 @@ TEST_F(LineItem, AFailedReceivedCheckShowsOnlyItsFailureBox) {
 TEST_F(LineItem, ALineOfAClosedItemIsReadOnly) {
   editor->lblStatus->setText("CLOSED");
   editor->lblNumber->setText("PO0000001");
-  AddGridRow({"1", "INVENTORIED ITEM", "PMP-10", "AC-PMP10", "X" + kDot + kDot + kDot, "1.0", "EA", "12.50",
-              "SAFETY", "1.0", "M", ""});
+  AddGridRow({"1", "INVENTORIED ITEM", "PMP-10", "AC-PMP10", "X" + kDot + kDot + kDot, "1.0", "EA", "12.50", "SAFETY",
+              "1.0", "M", ""});
   editor->Flx1->SetRow(1);
   ui->ExpectModalOf<frmLineItem>([&](frmLineItem& w) {
     EXPECT_FALSE(w.cmdSave->isEnabled());
@@ -200,9 +200,9 @@ TEST_F(LineItem, ReferenceListsComeSortedAndUpperCasedAndStandInWhenTheEquipment
 TEST_F(LineItem, TheSupplierListHoldsOneEntryPerActiveLinkToAnActivePart) {
   auto w = Open(0);
   EXPECT_EQ(w->cboItemType->currentText(), "INVENTORIED ITEM");
-  EXPECT_EQ(Entries(w->cboItem), (QStringList{"BLT-2 : BELT " + kDot + " [V @ 7.00]",
-                                               "PMP-10 : PUMP SEAL " + kDot + " [M @ 12.50]",
-                                               "PMP-10 : PUMP SEAL " + kDot + " [V @ 13.00]"}));
+  EXPECT_EQ(Entries(w->cboItem),
+            (QStringList{"BLT-2 : BELT " + kDot + " [V @ 7.00]", "PMP-10 : PUMP SEAL " + kDot + " [M @ 12.50]",
+                         "PMP-10 : PUMP SEAL " + kDot + " [V @ 13.00]"}));
   editor->cboSupplier->setEditText("zed parts");
   auto zed = Open(0);
   EXPECT_EQ(Entries(zed->cboItem), QStringList{"BLT-2 : BELT " + kDot + " [V @ UNDEFINED COST]"});

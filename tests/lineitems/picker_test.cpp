@@ -45,8 +45,7 @@ TEST_F(Picker, GroupsPartsBySupplierWithCountsAndTheNoSupplierGroupFirst) {
   EXPECT_EQ(ChildrenOf(tree, "X(NO SUPPLIER)"), QStringList{"GLV-1 : Gloves " + kDot + " [V @ 0.00]"});
   EXPECT_EQ(ChildrenOf(tree, "XACME SUPPLY"),
             (QStringList{"BLT-2 : Belt " + kDot + " [V @ 7.00]", "OLD-1 : Old part " + kDot + " [M @ 1.00]",
-                         "PMP-10 : Pump seal " + kDot + " [M @ 12.50]",
-                         "PMP-10 : Pump seal " + kDot + " [V @ 13.00]"}))
+                         "PMP-10 : Pump seal " + kDot + " [M @ 12.50]", "PMP-10 : Pump seal " + kDot + " [V @ 13.00]"}))
       << "the inactive link is left out; the inactive part stays";
   const TreeNode* gloves = tree->NodeByKey("X(NO SUPPLIER)")->Child();
   EXPECT_EQ(gloves->Image(), "PARTCONSUME") << "ACTIVE ' con ' is a consumable";

@@ -75,7 +75,8 @@ TEST_F(SideDialogs, TheReceivedQuantityStaysWithinTheOrderedQuantity) {
     SCOPED_TRACE(c.typed);
     frmChangeRec dialog(&ordered, &received);
     dialog.txtQty->setText(c.typed);
-    if (QString(c.typed) == "10.5") ui->ExpectMsgBox(MsgResult::OK, "cannot exceed the total quantity (10).", "Invalid Quantity");
+    if (QString(c.typed) == "10.5")
+      ui->ExpectMsgBox(MsgResult::OK, "cannot exceed the total quantity (10).", "Invalid Quantity");
     dialog.cmdSave_Click();
     EXPECT_EQ(dialog.result(), c.accepted ? int(QDialog::Accepted) : 0);
     EXPECT_EQ(received.text(), c.written);

@@ -136,9 +136,7 @@ void frmGenericHier::BuildHierarchy() {
       if (!g.noSupplier) TV1->Add(QString(), tvwLast, g.key, g.text, QStringLiteral("SUPPLIER"));
     }
     for (const HierarchyGroup& g : groups) {
-      for (const HierarchyPart& p : g.parts) {
-        TV1->Add(g.key, tvwChild, p.key, p.text, ImageKey(p.image));
-      }
+      for (const HierarchyPart& p : g.parts) { TV1->Add(g.key, tvwChild, p.key, p.text, ImageKey(p.image)); }
     }
     for (const HierarchyGroup& g : groups) {
       if (TreeNode* node = TV1->NodeByKey(g.key)) node->SetText(GroupTextWithCount(g));

@@ -16,12 +16,12 @@
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "host/ui/combo_drop_width.h"
-#include "mainwindow/ui/frm_main.h"
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_entry.h"
 #include "lineitems/ui/frm_generic_hier.h"
 #include "lineitems/ui/frm_side_dialogs.h"
 #include "lineitems/ui/key_filter.h"
+#include "mainwindow/ui/frm_main.h"
 #include "platform/automation.h"
 #include "platform/host_secrets.h"
 #include "platform/inventory_addin.h"
@@ -164,8 +164,8 @@ void frmLineItem::BuildControls() {
   Check1 = new QCheckBox(QStringLiteral("&Keep form visible after saving."), this);
   cmdClose = new QPushButton(QStringLiteral("Cancel"), this);
   cmdClose->setToolTip(QStringLiteral("Cancel."));
-  cmdSave->setAutoDefault(false);
-  cmdClose->setAutoDefault(false);
+  // Enter moves between fields; no button is pressed by it.
+  for (QPushButton* b : {cmdSave, cmdClose, Command14, Command1, cmdShowDetails, cmdHier}) b->setAutoDefault(false);
   commands->addWidget(cmdSave);
   commands->addWidget(Command14);
   commands->addWidget(Check1);
@@ -174,16 +174,24 @@ void frmLineItem::BuildControls() {
   outer->addLayout(commands);
 
   // Typing rules and where Enter moves.
-  AttachKeyRule(cboItemType, key_rules::EnterOnly(), [this] { Focus(cboItem->isEnabled() ? static_cast<QWidget*>(cboItem) : txtMfgPN); });
+  AttachKeyRule(cboItemType, key_rules::EnterOnly(),
+                [this] { Focus(cboItem->isEnabled() ? static_cast<QWidget*>(cboItem) : txtMfgPN); });
   AttachKeyRule(cboItem, key_rules::Combo(70), [this] { Focus(txtMfgPN); });
-  AttachKeyRule(txtMfgPN, key_rules::UpperText(), [this] { Focus(txtDesc1); }, true);
-  AttachKeyRule(txtDesc1, key_rules::Description(), [this] { Focus(txtDesc2); }, true);
-  AttachKeyRule(txtDesc2, key_rules::Description(), [this] { Focus(txtDesc3); }, true);
-  AttachKeyRule(txtDesc3, key_rules::Description(), [this] { Focus(txtDesc4); }, true);
-  AttachKeyRule(txtDesc4, key_rules::Description(), [this] { Focus(txtQty); }, true);
-  AttachKeyRule(txtQty, key_rules::Quantity(), [this] { Focus(cboUOM); }, true);
+  AttachKeyRule(
+      txtMfgPN, key_rules::UpperText(), [this] { Focus(txtDesc1); }, true);
+  AttachKeyRule(
+      txtDesc1, key_rules::Description(), [this] { Focus(txtDesc2); }, true);
+  AttachKeyRule(
+      txtDesc2, key_rules::Description(), [this] { Focus(txtDesc3); }, true);
+  AttachKeyRule(
+      txtDesc3, key_rules::Description(), [this] { Focus(txtDesc4); }, true);
+  AttachKeyRule(
+      txtDesc4, key_rules::Description(), [this] { Focus(txtQty); }, true);
+  AttachKeyRule(
+      txtQty, key_rules::Quantity(), [this] { Focus(cboUOM); }, true);
   AttachKeyRule(cboUOM, key_rules::Combo(50), [this] { Focus(txtCost); });
-  AttachKeyRule(txtCost, key_rules::SignedAmount(), [this] { Focus(cboCurrency); }, true);
+  AttachKeyRule(
+      txtCost, key_rules::SignedAmount(), [this] { Focus(cboCurrency); }, true);
   AttachKeyRule(cboCurrency, key_rules::Combo(30), [this] { Focus(cboCostCenter); });
   AttachKeyRule(cboCostCenter, key_rules::Combo(20), [this] { Focus(cmdSave); });
   cboItem->installEventFilter(this);
@@ -254,9 +262,8 @@ void frmLineItem::Form_Load() {
 
   cboItemType->clear();
   const FlexGrid* grid = editor_->Flx1;
-  const bool selectedInventoried =
-      grid->Row() > 0 && grid->Row() < grid->Rows() &&
-      grid->TextMatrix(grid->Row(), 1).trimmed().toUpper() == kInventoried;
+  const bool selectedInventoried = grid->Row() > 0 && grid->Row() < grid->Rows() &&
+                                   grid->TextMatrix(grid->Row(), 1).trimmed().toUpper() == kInventoried;
   const bool inventoryPresent = !State().InventoryDataPath.trimmed().isEmpty();
   if (inventoryPresent || selectedInventoried) AddSorted(cboItemType, kInventoried);
   AddSorted(cboItemType, kGeneral);
@@ -291,8 +298,8 @@ void frmLineItem::LoadGridLine() {
       SelectItem(cboItem->itemText(0));
     }
   } else if (inventoried) {
-    const QString head = col(2).trimmed() + " : " + GetInventoryPartDesc(col(2).trimmed()) + " " + kMiddleDot + " [" +
-                         col(10) + " @ ";
+    const QString head =
+        col(2).trimmed() + " : " + GetInventoryPartDesc(col(2).trimmed()) + " " + kMiddleDot + " [" + col(10) + " @ ";
     if (!SelectItem(head + FormatNumber(Val(col(7)), QStringLiteral("0.00####")) + "]")) {
       const QString own = head + col(7) + "]";
       AddSorted(cboItem, own);
@@ -525,9 +532,7 @@ void frmLineItem::LoadInvPicture() {
       ShowPicture(Picture::Placeholder);
       State().LineItemImagePath.clear();
     }
-  } catch (const DbError&) {
-    ShowPicture(Picture::Marker);
-  }
+  } catch (const DbError&) { ShowPicture(Picture::Marker); }
 }
 
 void frmLineItem::cmdShowDetails_Click() {
@@ -583,12 +588,10 @@ bool frmLineItem::BelowReceived(QString& received) {
   receivedCheckFailed_ = false;
   bool below = false;
   QString found;
-  const QString mfgPN =
-      BackQuoted((State().LineMode == 1 ? storedMfgPN_ : txtMfgPN->text()).toUpper().trimmed());
+  const QString mfgPN = BackQuoted((State().LineMode == 1 ? storedMfgPN_ : txtMfgPN->text()).toUpper().trimmed());
   const bool ok = RetryRead("RM153", "Retrieval Error", [&] {
     below = false;
-    const std::optional<double> rqty =
-        ReadReceivedQuantity(mfgPN, editor_->lblNumber->text().toUpper().trimmed());
+    const std::optional<double> rqty = ReadReceivedQuantity(mfgPN, editor_->lblNumber->text().toUpper().trimmed());
     if (!rqty) return;
     if (Val(txtQty->text()) < *rqty) {
       below = true;
@@ -626,9 +629,11 @@ void frmLineItem::cmdSave_Click() {
   if (BelowReceived(received)) {
     // A failed read has already shown its own box; there is no quantity to name.
     if (!receivedCheckFailed_) {
-      MsgBox("Invalid quantity entered. Quantity received exceeds the edited quantity.\r\n"
-             "(You've already received a quantity of " + received + " of this item.)",
-             MsgIcon::Critical, QStringLiteral("Invalid Quantity"));
+      MsgBox(
+          "Invalid quantity entered. Quantity received exceeds the edited quantity.\r\n"
+          "(You've already received a quantity of " +
+              received + " of this item.)",
+          MsgIcon::Critical, QStringLiteral("Invalid Quantity"));
     }
     Focus(txtQty);
     return;
@@ -662,7 +667,8 @@ void frmLineItem::cmdSave_Click() {
   if (Val(txtCost->text().trimmed()) == 0) txtCost->setText(QStringLiteral("0.00"));
   if (Val(txtQty->text().trimmed()) == 0) txtQty->setText(QStringLiteral("0"));
   const QString chosenCC = cboCostCenter->currentText().trimmed();
-  const QString costCenter = chosenCC.isEmpty() || chosenCC == QLatin1String("NONE") ? QStringLiteral("NONE") : chosenCC;
+  const QString costCenter =
+      chosenCC.isEmpty() || chosenCC == QLatin1String("NONE") ? QStringLiteral("NONE") : chosenCC;
   const QString dot(kMiddleDot);
   const QString desc = txtDesc1->text() + dot + txtDesc2->text() + dot + txtDesc3->text() + dot + txtDesc4->text();
 

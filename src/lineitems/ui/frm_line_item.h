@@ -33,10 +33,10 @@ class frmLineItem : public QDialog {
   QCheckBox* Check2 = nullptr;  // multi-key search
   QPushButton* cmdShowDetails = nullptr;
   QPushButton* cmdHier = nullptr;
-  QLabel* Image3 = nullptr;     // the part's picture
+  QLabel* Image3 = nullptr;  // the part's picture
   QLineEdit* txtMfgPN = nullptr;
   QLineEdit *txtDesc1 = nullptr, *txtDesc2 = nullptr, *txtDesc3 = nullptr, *txtDesc4 = nullptr;
-  QPushButton* Command1 = nullptr;   // description expander
+  QPushButton* Command1 = nullptr;  // description expander
   QLineEdit* txtQty = nullptr;
   QComboBox* cboUOM = nullptr;
   QLineEdit* txtCost = nullptr;
@@ -45,7 +45,7 @@ class frmLineItem : public QDialog {
   QPushButton* cmdSave = nullptr;
   QPushButton* Command14 = nullptr;  // the document's notes
   QPushButton* cmdClose = nullptr;
-  QCheckBox* Check1 = nullptr;       // keep the window open after saving
+  QCheckBox* Check1 = nullptr;  // keep the window open after saving
 
   // Which picture Image3 shows: the placeholder, the linked-picture marker
   // or a picture loaded from LineItemImagePath.

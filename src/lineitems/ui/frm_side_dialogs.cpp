@@ -76,9 +76,12 @@ frmMiscCost::frmMiscCost(frmAdd* editor, QWidget* parent) : QDialog(parent ? par
   commands->addWidget(Command2);
   commands->addWidget(cmdClose);
   outer->addLayout(commands);
-  AttachKeyRule(Text1, key_rules::SignedAmount(), [this] {
-    if (Command2->isEnabled()) Command2_Click();
-  }, true);
+  AttachKeyRule(
+      Text1, key_rules::SignedAmount(),
+      [this] {
+        if (Command2->isEnabled()) Command2_Click();
+      },
+      true);
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
@@ -100,10 +103,10 @@ frmChangeRec::frmChangeRec(QLabel* orderedQty, QLabel* receivedQty, QWidget* par
   setWindowTitle(QStringLiteral("Change Already Received Quantity"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* outer = new QVBoxLayout(this);
-  auto* reminder = new QLabel(
-      QStringLiteral("REMINDER: Adjustments may require that you manually modify your existing inventory "
-                     "(if applicable.) "),
-      this);
+  auto* reminder =
+      new QLabel(QStringLiteral("REMINDER: Adjustments may require that you manually modify your existing inventory "
+                                "(if applicable.) "),
+                 this);
   reminder->setWordWrap(true);
   outer->addWidget(reminder);
   auto* current = new QHBoxLayout();
@@ -127,7 +130,8 @@ frmChangeRec::frmChangeRec(QLabel* orderedQty, QLabel* receivedQty, QWidget* par
   commands->addWidget(cmdSave);
   commands->addWidget(Command2);
   outer->addLayout(commands);
-  AttachKeyRule(txtQty, key_rules::Quantity(), [this] { cmdSave_Click(); }, true);
+  AttachKeyRule(
+      txtQty, key_rules::Quantity(), [this] { cmdSave_Click(); }, true);
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }

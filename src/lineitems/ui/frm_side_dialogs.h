@@ -85,9 +85,9 @@ class frmDataZoom : public QDialog {
 
   QPlainTextEdit* Text1 = nullptr;  // read-only unless the opener unlocks it
   QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;         // "<n> characters."
-  QPushButton* Command17 = nullptr; // overwrite, hidden unless an opener shows it
-  QPushButton* Command1 = nullptr;  // copy
+  QLabel* Label2 = nullptr;          // "<n> characters."
+  QPushButton* Command17 = nullptr;  // overwrite, hidden unless an opener shows it
+  QPushButton* Command1 = nullptr;   // copy
   QPushButton* cmdCancel = nullptr;
   QLabel* picFade = nullptr;
 

@@ -38,8 +38,7 @@ class KeyFilter : public QObject {
 
 // Installs a filter on the box (on its line edit for an editable combo box)
 // and returns it; the box owns it.
-KeyFilter* AttachKeyRule(QWidget* box, KeyRule rule, std::function<void()> onEnter = {},
-                         bool selectOnFocus = false);
+KeyFilter* AttachKeyRule(QWidget* box, KeyRule rule, std::function<void()> onEnter = {}, bool selectOnFocus = false);
 // The filter attached to a box, or null.
 KeyFilter* KeyFilterOf(QWidget* box);
 
