@@ -1,5 +1,8 @@
 #include "line_fixture.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "common/retry.h"
 #include "lineitems/part_entry.h"
 #include "platform/ui/flex_grid.h"
@@ -322,4 +325,63 @@ TEST_F(LineItem, TheAddOpenerCountsLinesLocksTheCurrencyAndRecomputesTotals) {
   editor->Command3_Click();
   EXPECT_EQ(editor->lblSubTotal->text(), "10.00");
   EXPECT_EQ(editor->lblCurrFix->text(), "CAD");
+}
+
+TEST_F(LineItem, TypedKeysReachTheBoxesThroughTheirRules) {
+  auto w = Open(0);
+  auto press = [](QWidget* box, Qt::Key key, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(box, &down);
+  };
+  for (const QString& key : {QString("m"), QString("|"), QString(kDot), QString("1")})
+    press(w->txtMfgPN, Qt::Key_unknown, key);
+  EXPECT_EQ(w->txtMfgPN->text(), "M" + kDot + "1");
+  for (const QString& key : {QString("p"), QString(kDot), QString("|")}) press(w->txtDesc1, Qt::Key_unknown, key);
+  EXPECT_EQ(w->txtDesc1->text(), "P");
+  for (const QString& key : {QString("1"), QString("a"), QString("."), QString("5"), QString(".")}) {
+    press(w->txtQty, Qt::Key_unknown, key);
+  }
+  EXPECT_EQ(w->txtQty->text(), "1.5");
+  press(w->txtQty, Qt::Key_Backspace, QString(QChar(8)));
+  EXPECT_EQ(w->txtQty->text(), "1.");
+  w->cboCurrency->setCurrentText(QString(30, 'X'));
+  press(w->cboCurrency->lineEdit(), Qt::Key_unknown, "a");
+  EXPECT_EQ(w->cboCurrency->currentText(), QString(30, 'X'));
+  w->cboUOM->setCurrentText("");
+  press(w->cboUOM->lineEdit(), Qt::Key_unknown, "b");
+  EXPECT_EQ(w->cboUOM->currentText(), "B");
+}
+
+TEST_F(LineItem, EditingCopiesTheRowBackAsTheDocumentLeftIt) {
+  editor->lblCurrFix->setText("CAD");
+  AddGridRow({"1", "GENERAL ITEM", "", "A-1", "A" + kDot + "B" + kDot + kDot + "D", "1.0", "EA", "1.00", "GONE-CC", "",
+              "", ""});
+  AddGridRow(
+      {"2", "INVENTORIED ITEM", "BLT-2", "AC-BLT2", kDot + kDot + kDot, "1.0", "BOX", "7.00", "NONE", "", "V", ""});
+  AddGridRow({"3", "GENERAL ITEM", "", "C-3", kDot + kDot + kDot, "1.0", "EA", "1.00", "SAFETY", "", "", ""});
+
+  auto first = Open(1, 1);
+  EXPECT_EQ(first->lblCount->text(), "1 of 3");
+  EXPECT_FALSE(first->cboCurrency->isEnabled());
+  EXPECT_EQ(first->cboCurrency->currentText(), "CAD");
+  EXPECT_EQ(
+      (QStringList{first->txtDesc1->text(), first->txtDesc2->text(), first->txtDesc3->text(), first->txtDesc4->text()}),
+      (QStringList{"A", "B", "", "D"}));
+  EXPECT_EQ(first->cboCostCenter->currentIndex(), -1) << "a cost centre no longer listed shows nothing";
+  first->cmdSave_Click();
+  EXPECT_EQ(GridRow(1)[8], "NONE");
+  EXPECT_EQ(GridRow(1)[0], "1") << "the line number is kept";
+
+  auto second = Open(1, 2);
+  EXPECT_EQ(second->cboItem->currentText(), "BLT-2 : BELT " + kDot + " [V @ 7.00]");
+  EXPECT_FALSE(second->picOR->isVisibleTo(second.get())) << "the supplier's own entry matches";
+  EXPECT_EQ(second->cboCostCenter->currentText(), " ");
+
+  // Without the inventory add-in, an inventoried line keeps its type.
+  State().InventoryDataPath.clear();
+  auto offline = Open(1, 2);
+  EXPECT_EQ(Entries(offline->cboItemType), (QStringList{"GENERAL ITEM", "INVENTORIED ITEM"}));
+  EXPECT_EQ(offline->cboItemType->currentText(), "INVENTORIED ITEM");
+  auto general = Open(1, 3);
+  EXPECT_EQ(Entries(general->cboItemType), QStringList{"GENERAL ITEM"});
 }

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "attachments/ui/frm_attach.h"
@@ -169,6 +170,12 @@ void frmAdd::BuildLinesAndTotals(QVBoxLayout* outer) {
   connect(Flx1, &FlexGrid::DblClick, this, [this] {
     if (cmdEdit->isEnabled()) cmdEdit_Click();
   });
+  for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+    auto* enter = new QShortcut(QKeySequence(key), Flx1, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] {
+      if (cmdEdit->isEnabled()) cmdEdit_Click();
+    });
+  }
   lblCurrFix = Hidden(this);
   auto* totals = new QHBoxLayout();
   lblTotalCount = new QLabel(QStringLiteral("0"), this);

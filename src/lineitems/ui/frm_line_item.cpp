@@ -63,8 +63,14 @@ frmLineItem::~frmLineItem() = default;
 
 void frmLineItem::BuildControls() {
   auto* outer = new QVBoxLayout(this);
+  picFade = new QLabel(this);
+  picFade->setFixedHeight(TwipsToPx(120));
+  picFade->setScaledContents(true);
+  outer->addWidget(picFade);
   auto* header = new QHBoxLayout();
+  Picture1 = new QLabel(this);
   auto* heading = new QLabel(QStringLiteral("<b>Line Item</b>"), this);
+  header->addWidget(Picture1);
   Image3 = new QLabel(this);
   Image3->setToolTip(QStringLiteral("Click to view image at normal size."));
   Image3->setFixedSize(TwipsToPx(1305), TwipsToPx(825));
@@ -247,7 +253,9 @@ bool frmLineItem::SelectItemType(const QString& text) {
 }
 
 bool frmLineItem::SelectItem(const QString& text) {
-  const int at = cboItem->findText(text, Qt::MatchExactly);
+  // A list box finds its entry without regard to case, as the line's own
+  // entry is rebuilt from the part's description as stored.
+  const int at = cboItem->findText(text, Qt::MatchFixedString);
   if (at < 0) return false;
   cboItem->setCurrentIndex(at);
   cboItem_Click();
@@ -272,6 +280,10 @@ void frmLineItem::Form_Load() {
   LoadCurrency();
   LoadUnits();
   LoadCC();
+  if (const frmMain* main = editor_->MainWindow()) {
+    picFade->setPixmap(main->picFade->pixmap());
+    Picture1->setPixmap(main->Picture3->pixmap());
+  }
   if (State().LineMode == 1) LoadGridLine();
   SetComboDropWidth(cboItem, 500);
   SetComboDropWidth(cboCostCenter, 300);

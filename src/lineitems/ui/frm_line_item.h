@@ -46,6 +46,8 @@ class frmLineItem : public QDialog {
   QPushButton* Command14 = nullptr;  // the document's notes
   QPushButton* cmdClose = nullptr;
   QCheckBox* Check1 = nullptr;  // keep the window open after saving
+  QLabel* Picture1 = nullptr;   // header logo, the main window's
+  QLabel* picFade = nullptr;    // header strip, the main window's
 
   // Which picture Image3 shows: the placeholder, the linked-picture marker
   // or a picture loaded from LineItemImagePath.
