@@ -242,6 +242,12 @@ TEST_F(LineItem, ChoosingAPartFillsTheLineFromThePartAndItsLink) {
   EXPECT_EQ(second->cboCostCenter->currentText(), "SHOP-9");
   EXPECT_EQ(second->cboCurrency->currentText(), "EUR") << "the locked document currency stays";
   EXPECT_EQ(second->txtDesc2->text(), "");
+
+  // A part whose cost centre comes from the warehouse leaves the blank entry.
+  Inventory("UPDATE tItems SET UseWHCC = 'YES' WHERE Item = 'BLT-2'");
+  second->cboCostCenter->setCurrentIndex(second->cboCostCenter->findText("MAINT-100"));
+  second->cboItem_Click();
+  EXPECT_EQ(second->cboCostCenter->currentText(), " ");
   EXPECT_TRUE(ui->Asked().empty());
 }
 
