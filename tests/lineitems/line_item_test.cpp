@@ -391,3 +391,19 @@ TEST_F(LineItem, EditingCopiesTheRowBackAsTheDocumentLeftIt) {
   auto general = Open(1, 3);
   EXPECT_EQ(Entries(general->cboItemType), QStringList{"GENERAL ITEM"});
 }
+
+TEST_F(LineItem, UnreadableReferenceListsAreReportedEachUnderItsOwnCodeAndTheWindowStillOpens) {
+  const QString broken = tmp_.Path() + "/broken";
+  QDir().mkpath(broken);
+  QFile file(QDir(broken).filePath(kEquipmentDb));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("this is not a database file at all, just text that fills a page of it");
+  file.close();
+  State().EquipmentDataPath = broken;
+  for (const char* code : {"RM109", "RM110", "RM111"}) {
+    ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", QString(code) + " : Retrieval Error");
+  }
+  auto w = Open(0);
+  EXPECT_EQ(w->cboCostCenter->count(), 0);
+  EXPECT_EQ(w->cboItemType->currentText(), "INVENTORIED ITEM");
+}

@@ -75,7 +75,6 @@ void frmLineItem::BuildControls() {
   Image3->setToolTip(QStringLiteral("Click to view image at normal size."));
   Image3->setFixedSize(TwipsToPx(1305), TwipsToPx(825));
   Image3->setScaledContents(true);
-  Image3->setCursor(Qt::PointingHandCursor);
   header->addWidget(heading);
   header->addStretch(1);
   header->addWidget(Image3);
@@ -201,7 +200,6 @@ void frmLineItem::BuildControls() {
   AttachKeyRule(cboCurrency, key_rules::Combo(30), [this] { Focus(cboCostCenter); });
   AttachKeyRule(cboCostCenter, key_rules::Combo(20), [this] { Focus(cmdSave); });
   cboItem->installEventFilter(this);
-  Image3->installEventFilter(this);
 
   connect(cboItemType, &QComboBox::activated, this, [this] { cboItemType_Click(); });
   connect(cboItem, &QComboBox::activated, this, [this] { cboItem_Click(); });
@@ -226,9 +224,6 @@ bool frmLineItem::eventFilter(QObject* watched, QEvent* event) {
       cboItem_KeyDown(113, 0);
       return true;
     }
-  }
-  if (watched == Image3 && event->type() == QEvent::MouseButtonRelease) {
-    // The image zoom window belongs to printing, which has not built it yet.
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -358,17 +353,14 @@ void frmLineItem::LockFields() {
 // --- Reference lists -------------------------------------------------------------
 
 void frmLineItem::LoadCurrency() {
-  QStringList values;
-  const bool ok = RetryRead("RM109", "Retrieval Error", [&] {
-    values.clear();
+  RetryRead("RM109", "Retrieval Error", [&] {
     const QString path = EquipmentDbPath();
     if (path.isEmpty()) return;
     Database db = Database::Open(path);
-    values = ReadReferenceList(db, ReferenceList::Currencies);
+    const QStringList values = ReadReferenceList(db, ReferenceList::Currencies);
     cboCurrency->clear();
     for (const QString& v : values) AddSorted(cboCurrency, v);
   });
-  (void)ok;
 }
 
 void frmLineItem::LoadUnits() {
