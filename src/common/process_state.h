@@ -164,6 +164,11 @@ struct ProcessState {
   QString LookupCode, LookupPickedValue, LookupPreviousText;
   QString DisplayedItemTotal;
 
+  // --- Line editor -------------------------------------------------------------
+  uint8_t LineMode = 0;             // 0 add a line, 1 edit the selected line
+  uint8_t LineWindowActivated = 0;  // the line window has placed its first focus
+  QString LineItemImagePath;        // picture file of the part last shown
+
   // --- Print state (never stored) --------------------------------------------
   int16_t PrintAttachmentsNow = 0;
   int16_t PrintInProgress = 0;

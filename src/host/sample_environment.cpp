@@ -409,6 +409,38 @@ void FillMaintenance(const Folders& f) {
   unit.Commit();
 }
 
+// Consumables and one part no longer stocked, so the inventory shows every
+// state a part can be in.
+QString PartState(const Part& p) {
+  const QString item = p.item;
+  if (item == "GLV-NIT-L" || item == "GRS-EP2-14") return "CON";
+  if (item == "TRASH-55-GAL") return "NO";
+  return "YES";
+}
+
+// A few parts have a picture; one names a file that is not there.
+QString PartImage(const Folders& f, const Part& p) {
+  const QString item = p.item;
+  const QDir images(QDir(f.inventoryData).filePath("images"));
+  if (item == "PMP-IMP-3" || item == "BRG-6205-2RS") {
+    const QString path = images.filePath(item + ".svg");
+    QDir().mkpath(images.path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+      file.write(QStringLiteral(
+                     "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='80'>"
+                     "<rect width='120' height='80' fill='#dfe6ee'/>"
+                     "<circle cx='60' cy='40' r='30' fill='#7a8ea3'/><circle cx='60' cy='40' r='10' fill='#dfe6ee'/>"
+                     "<text x='4' y='76' font-size='10' fill='#223'>%1</text></svg>")
+                     .arg(item)
+                     .toUtf8());
+    }
+    return path;
+  }
+  if (item == "MTR-5HP-TEFC") return images.filePath("MTR-5HP-TEFC.png");
+  return QString();
+}
+
 void FillInventory(const Folders& f, Picker& pick) {
   const QString path = QDir(f.inventoryData).filePath(kInventoryDb);
   platform::CreateInventoryDatabase(path);
@@ -420,10 +452,10 @@ void FillInventory(const Folders& f, Picker& pick) {
     int partIndex = 0;
     for (const Part& p : kParts) {
       db.Execute(
-          "INSERT INTO tItems (Item, \"Desc\", OrderDetails, UnitofMeasure, Currency, costcenter, UseWHCC, Expires, DAR) "
-          "VALUES (?, ?, ?, ?, 'USD', ?, ?, ?, ?)",
+          "INSERT INTO tItems (Item, \"Desc\", OrderDetails, UnitofMeasure, Currency, costcenter, UseWHCC, Expires, DAR, "
+          "ACTIVE, ImagePath) VALUES (?, ?, ?, ?, 'USD', ?, ?, ?, ?, ?, ?)",
           {p.item, p.desc, p.notes, p.unit, p.costCenter, partIndex % 3 == 0 ? "YES" : "NO", p.expires,
-           QString(p.expires) == "YES" ? "365" : "0"});
+           QString(p.expires) == "YES" ? "365" : "0", PartState(p), PartImage(f, p)});
       int rank = 0;
       for (int supplier : p.suppliers) {
         if (supplier < 0) continue;
@@ -448,6 +480,31 @@ void FillInventory(const Folders& f, Picker& pick) {
       }
       ++partIndex;
     }
+    // Links the line editor treats specially: one no longer active, one
+    // without a price, one of a kind that is neither maker nor vendor, and
+    // one that names a model.
+    db.Execute(
+        "INSERT INTO MfgVend (mItem, CompName, OrgPartNo, Model, CPU, Type, LeadTime, Active) "
+        "VALUES ('BRG-UCP208', ?, 'UCP208-OLD', '', '39.00', '2', '10', '0')",
+        {kCompanies[5].name});
+    db.Execute(
+        "INSERT INTO MfgVend (mItem, CompName, OrgPartNo, Model, CPU, Type, LeadTime, Active) "
+        "VALUES ('FUSE-30A-J', ?, 'J30-QUOTE', '', '', '2', '5', '1')",
+        {kCompanies[5].name});
+    db.Execute(
+        "INSERT INTO MfgVend (mItem, CompName, OrgPartNo, Model, CPU, Type, LeadTime, Active) "
+        "VALUES ('LAMP-LED-4FT', ?, 'T8-18-40', '', '7.15', '3', '5', '1')",
+        {kCompanies[5].name});
+    db.Execute("UPDATE MfgVend SET Model = 'CW-300' WHERE mItem = 'PMP-IMP-3'");
+    // Parts nobody supplies yet.
+    db.Execute(
+        "INSERT INTO tItems (Item, \"Desc\", OrderDetails, UnitofMeasure, Currency, costcenter, UseWHCC, Expires, DAR, "
+        "ACTIVE, ImagePath) VALUES ('RAG-SHOP-25', 'SHOP RAGS 25 LB BALE', '', 'BOX', 'USD', 'FACILITIES', 'NO', "
+        "'NO', '0', 'CON', '')");
+    db.Execute(
+        "INSERT INTO tItems (Item, \"Desc\", OrderDetails, UnitofMeasure, Currency, costcenter, UseWHCC, Expires, DAR, "
+        "ACTIVE, ImagePath) VALUES ('KEY-BLANK-SC1', 'KEY BLANKS SC1 BOX OF 50', '', 'BOX', 'CAD', 'SAFETY', 'NO', "
+        "'NO', '0', 'YES', '')");
     for (const Equipment& e : kEquipment) {
       for (const char* part : e.parts) {
         if (part) db.Execute("INSERT INTO tAssoc (aItem, AssocItem) VALUES (?, ?)", {part, e.id});

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "host_fixture.h"
+#include "lineitems/inventory_reads.h"
+#include "lineitems/part_hierarchy.h"
 #include "support/scripted_ui.h"
 
 namespace veltrane::test {
@@ -341,6 +343,52 @@ TEST_F(HostEnvironmentTest, TheHostLibraryFilesRemindersAndAlertsAndAnswersItsLi
     ui->ExpectDate(std::nullopt);
     EXPECT_EQ(tovu.tLoadCal(2), "");
   }
+}
+
+}  // namespace
+}  // namespace veltrane::test
+
+namespace veltrane::test {
+namespace {
+
+TEST_F(HostEnvironmentTest, TheSampleInventoryHoldsEveryFieldAndCaseTheLineEditorReads) {
+  const SampleEnvironment sample = MakeSample(1);
+  Database inv = Database::OpenSeparate(QDir(sample.root).filePath(QString("addins/inventory/data/") + kInventoryDb));
+  const QStringList itemColumns = inv.ColumnNames("tItems");
+  for (const char* column : {"Item", "Desc", "ACTIVE", "UnitofMeasure", "Currency", "UseWHCC", "costcenter",
+                             "ImagePath", "OrderDetails"}) {
+    EXPECT_TRUE(itemColumns.contains(column, Qt::CaseInsensitive)) << column;
+  }
+  const QStringList linkColumns = inv.ColumnNames("MfgVend");
+  for (const char* column : {"mItem", "CompName", "ACTIVE", "Type", "CPU", "OrgPartNo", "Model"}) {
+    EXPECT_TRUE(linkColumns.contains(column, Qt::CaseInsensitive)) << column;
+  }
+  auto count = [&](const char* where) {
+    return inv.Scalar(QString("SELECT COUNT(*) FROM ") + where).toInt();
+  };
+  EXPECT_GT(count("tItems WHERE ACTIVE = 'YES'"), 0);
+  EXPECT_GT(count("tItems WHERE ACTIVE = 'CON'"), 0);
+  EXPECT_GT(count("tItems WHERE ACTIVE NOT IN ('YES', 'CON')"), 0);
+  EXPECT_GT(count("MfgVend WHERE Active <> '1'"), 0);
+  EXPECT_GT(count("MfgVend WHERE trim(CPU) = ''"), 0);
+  EXPECT_GT(count("MfgVend WHERE Type NOT IN ('1', '2')"), 0);
+  EXPECT_GT(count("MfgVend WHERE Model <> ''"), 0);
+  EXPECT_GT(count("tItems WHERE UseWHCC = 'NO'"), 0);
+  EXPECT_GT(count("tItems WHERE UseWHCC <> 'NO'"), 0);
+
+  // Pictures: some files are there, one path names a file that is not.
+  int present = 0, missing = 0;
+  Recordset rs = inv.Query("SELECT ImagePath FROM tItems WHERE ImagePath <> ''");
+  while (rs.Next()) (QFileInfo(rs.Field(0)).isFile() ? present : missing)++;
+  EXPECT_GT(present, 0);
+  EXPECT_EQ(missing, 1);
+
+  // The picker's tree: parts nobody supplies sit under the no-supplier group.
+  const std::vector<HierarchyGroup> groups = ReadPartHierarchy(inv);
+  ASSERT_FALSE(groups.empty());
+  EXPECT_TRUE(groups.front().noSupplier);
+  EXPECT_EQ(groups.front().parts.size(), 2u);
+  EXPECT_GT(ReadSupplierPartEntries(inv, "NORTHFIELD BEARING CO").size(), 3);
 }
 
 }  // namespace

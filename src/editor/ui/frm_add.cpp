@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "attachments/ui/frm_attach.h"
@@ -166,6 +167,15 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
 void frmAdd::BuildLinesAndTotals(QVBoxLayout* outer) {
   Flx1 = new FlexGrid(this);
   outer->addWidget(Flx1, 1);
+  connect(Flx1, &FlexGrid::DblClick, this, [this] {
+    if (cmdEdit->isEnabled()) cmdEdit_Click();
+  });
+  for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+    auto* enter = new QShortcut(QKeySequence(key), Flx1, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] {
+      if (cmdEdit->isEnabled()) cmdEdit_Click();
+    });
+  }
   lblCurrFix = Hidden(this);
   auto* totals = new QHBoxLayout();
   lblTotalCount = new QLabel(QStringLiteral("0"), this);
@@ -192,7 +202,19 @@ QHBoxLayout* frmAdd::BuildCommands() {
   Command6 = new QPushButton(QStringLiteral("Attachments"), this);
   Command6->setToolTip(QStringLiteral("Attachments."));
   cmdSave = new QPushButton(QStringLiteral("Save"), this);
+  Command3 = new QPushButton(QStringLiteral("Add Line"), this);
+  Command3->setToolTip(QStringLiteral("Add a line item."));
+  cmdEdit = new QPushButton(QStringLiteral("Edit Line"), this);
+  cmdEdit->setToolTip(QStringLiteral("Edit the selected line item."));
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+  Command15 = new QPushButton(QStringLiteral("Shipping"), this);
+  Command15->setToolTip(QStringLiteral("Shipping cost."));
+  connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
   commands->addWidget(Command6);
+  commands->addWidget(Command3);
+  commands->addWidget(cmdEdit);
+  commands->addWidget(Command15);
   commands->addStretch(1);
   commands->addWidget(cmdSave);
   return commands;

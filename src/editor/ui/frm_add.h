@@ -95,6 +95,9 @@ class frmAdd : public QDialog {
   // --- Commands ------------------------------------------------------------------
   QPushButton* cmdSave = nullptr;
   QPushButton* Command6 = nullptr;     // attachments
+  QPushButton* Command3 = nullptr;     // add a line
+  QPushButton* cmdEdit = nullptr;      // edit the selected line
+  QPushButton* Command15 = nullptr;    // shipping cost
 
   // The nine address boxes of a block, in stored order (address 1, address 2,
   // city, state, zip, country, telephone, fax, attention).
@@ -119,6 +122,13 @@ class frmAdd : public QDialog {
   void Command1_Click();
   // Opens the attachment window on the editor's number.
   void Command6_Click();
+  // Open the line editor to add a line or to edit the grid's current line,
+  // then recompute the totals. Defined beside the line editor, which reads
+  // this window's controls.
+  void Command3_Click();
+  void cmdEdit_Click();
+  // Opens the shipping-cost dialog (beside the line editor as well).
+  void Command15_Click();
 
   // Whether the window was locked because the item is closed.
   bool Locked() const { return locked_; }

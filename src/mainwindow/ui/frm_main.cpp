@@ -634,8 +634,7 @@ void frmMain::picLock_Click() { Check1->setChecked(!Check1->isChecked()); }
 
 bool frmMain::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift) {
   if (keyCode == Qt::Key_F12) {
-    // The bar-code window is not part of this program yet; the key is taken
-    // so that no control acts on it.
+    OpenBarCodeWindow();
     return true;
   }
   if (keyCode == Qt::Key_F && (shift & Qt::ControlModifier) && Picture39->isHidden()) {

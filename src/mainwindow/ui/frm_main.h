@@ -193,6 +193,10 @@ class frmMain : public QMainWindow {
   // holds a number; unless the lock is ticked the item header scrolls to the top.
   void MF1_SelChange();
 
+  // F12: the bar-code window. Defined beside that window, which reads this
+  // one.
+  void OpenBarCodeWindow();
+
   // Puts the details area into its empty state: the panes and the urgent
   // mark hidden, the no-items picture shown, the item commands disabled.
   void ClearItemPane();

@@ -1,0 +1,87 @@
+#include "lineitems/key_rules.h"
+
+#include "lineitems/part_entry.h"
+
+namespace veltrane {
+namespace {
+
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kEnter = 13;
+
+QChar Capital(QChar key) {
+  return (key >= QLatin1Char('a') && key <= QLatin1Char('z')) ? QChar(key.unicode() - 32) : key;
+}
+
+}  // namespace
+
+KeyOutcome ApplyKeyRule(const KeyRule& rule, QChar key, const QString& text) {
+  const bool enter = key.unicode() == kEnter;
+  if (rule.enterOnly) return {enter ? KeyAction::Next : KeyAction::Insert, key};
+  if (rule.numeric) {
+    if (enter) return {KeyAction::Next, key};
+    const char16_t c = key.unicode();
+    const bool control = c <= 9;
+    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
+    const bool point = key == QLatin1Char('.') && !text.contains(QLatin1Char('.'));
+    const bool minus = rule.allowMinus && key == QLatin1Char('-') && !text.contains(QLatin1Char('-'));
+    return {(control || digit || point || minus) ? KeyAction::Insert : KeyAction::Drop, key};
+  }
+  if (rule.comboLimit > 0 && text.size() >= rule.comboLimit && key.unicode() != kBackspace) {
+    return {KeyAction::Drop, key};
+  }
+  if (rule.dropBar && key == QLatin1Char('|')) return {KeyAction::Drop, key};
+  if (rule.dropMiddleDot && key == kMiddleDot) return {KeyAction::Drop, key};
+  const QChar typed = rule.upperCase ? Capital(key) : key;
+  if (enter && rule.enterMoves) return {KeyAction::Next, typed};
+  return {KeyAction::Insert, typed};
+}
+
+namespace key_rules {
+
+KeyRule Combo(int limit) {
+  KeyRule r;
+  r.comboLimit = limit;
+  r.upperCase = true;
+  r.dropBar = true;
+  return r;
+}
+
+KeyRule UpperText() {
+  KeyRule r;
+  r.upperCase = true;
+  r.dropBar = true;
+  return r;
+}
+
+KeyRule Description() {
+  KeyRule r = UpperText();
+  r.dropMiddleDot = true;
+  return r;
+}
+
+KeyRule ExpandedDescription() {
+  KeyRule r = Description();
+  r.enterMoves = false;
+  return r;
+}
+
+KeyRule Quantity() {
+  KeyRule r;
+  r.numeric = true;
+  return r;
+}
+
+KeyRule SignedAmount() {
+  KeyRule r = Quantity();
+  r.allowMinus = true;
+  return r;
+}
+
+KeyRule EnterOnly() {
+  KeyRule r;
+  r.enterOnly = true;
+  return r;
+}
+
+}  // namespace key_rules
+}  // namespace veltrane

@@ -1,0 +1,45 @@
+#pragma once
+// Applies a typing rule (lineitems/key_rules.h) to a line edit, combo box or
+// multi-line box: drops, capitalises or passes each typed character, and on
+// Enter swallows the key and runs the box's "next" action. Text boxes can
+// also select their trimmed text when they receive the focus.
+
+#include <QObject>
+#include <functional>
+
+#include "lineitems/key_rules.h"
+
+class QWidget;
+
+namespace veltrane {
+
+class KeyFilter : public QObject {
+ public:
+  KeyFilter(QWidget* box, KeyRule rule, std::function<void()> onEnter, bool selectOnFocus);
+
+  // Types one character into the box as a key press would (code 8 is
+  // backspace, 13 Enter); true when the rule let something happen.
+  bool Type(QChar key);
+  // Types each character of a text in turn.
+  void TypeText(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QString BoxText() const;
+  bool Insert(QChar key, bool fromEvent);
+
+  QWidget* box_;
+  KeyRule rule_;
+  std::function<void()> onEnter_;
+  bool selectOnFocus_;
+};
+
+// Installs a filter on the box (on its line edit for an editable combo box)
+// and returns it; the box owns it.
+KeyFilter* AttachKeyRule(QWidget* box, KeyRule rule, std::function<void()> onEnter = {}, bool selectOnFocus = false);
+// The filter attached to a box, or null.
+KeyFilter* KeyFilterOf(QWidget* box);
+
+}  // namespace veltrane

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "lineitems/key_rules.h"
+#include "lineitems/part_entry.h"
+
+using namespace veltrane;
+
+namespace {
+
+struct KeyCase {
+  const char* name;
+  KeyRule rule;
+  QChar key;
+  QString text;
+  KeyAction action;
+  QChar inserted;  // checked when the action is Insert
+};
+
+}  // namespace
+
+TEST(KeyRules, EachBoxTakesDropsOrChangesTheKeysItsRuleSays) {
+  const QChar dot = kMiddleDot;
+  const QString full30(30, QChar('X'));
+  const KeyCase cases[] = {
+      {"combo capitalises", key_rules::Combo(30), 'a', "", KeyAction::Insert, 'A'},
+      {"combo drops the bar", key_rules::Combo(30), '|', "", KeyAction::Drop, {}},
+      {"full combo drops a letter", key_rules::Combo(30), 'a', full30, KeyAction::Drop, {}},
+      {"full combo drops Enter", key_rules::Combo(30), QChar(13), full30, KeyAction::Drop, {}},
+      {"full combo takes backspace", key_rules::Combo(30), QChar(8), full30, KeyAction::Insert, QChar(8)},
+      {"combo one short takes a key", key_rules::Combo(30), 'b', full30.left(29), KeyAction::Insert, 'B'},
+      {"combo Enter moves on", key_rules::Combo(30), QChar(13), "", KeyAction::Next, {}},
+      {"M/V number takes the middle dot", key_rules::UpperText(), dot, "", KeyAction::Insert, dot},
+      {"M/V number drops the bar", key_rules::UpperText(), '|', "", KeyAction::Drop, {}},
+      {"description drops the middle dot", key_rules::Description(), dot, "", KeyAction::Drop, {}},
+      {"description capitalises", key_rules::Description(), 'z', "", KeyAction::Insert, 'Z'},
+      {"description leaves other letters", key_rules::Description(), QChar(0xE9), "", KeyAction::Insert, QChar(0xE9)},
+      {"expanded box breaks the line", key_rules::ExpandedDescription(), QChar(13), "", KeyAction::Insert, QChar(13)},
+      {"expanded box drops the dot", key_rules::ExpandedDescription(), dot, "", KeyAction::Drop, {}},
+      {"quantity takes a digit", key_rules::Quantity(), '7', "12.5", KeyAction::Insert, '7'},
+      {"quantity refuses a second point", key_rules::Quantity(), '.', "12.5", KeyAction::Drop, {}},
+      {"quantity refuses a letter", key_rules::Quantity(), 'a', "", KeyAction::Drop, {}},
+      {"quantity refuses a minus", key_rules::Quantity(), '-', "", KeyAction::Drop, {}},
+      {"quantity takes backspace", key_rules::Quantity(), QChar(8), "12", KeyAction::Insert, QChar(8)},
+      {"quantity drops a paste shortcut", key_rules::Quantity(), QChar(22), "", KeyAction::Drop, {}},
+      {"quantity Enter moves on", key_rules::Quantity(), QChar(13), "1", KeyAction::Next, {}},
+      {"cost takes a minus after digits", key_rules::SignedAmount(), '-', "25", KeyAction::Insert, '-'},
+      {"cost refuses a second minus", key_rules::SignedAmount(), '-', "-25", KeyAction::Drop, {}},
+      {"type list passes letters", key_rules::EnterOnly(), 'g', "", KeyAction::Insert, 'g'},
+      {"type list Enter moves on", key_rules::EnterOnly(), QChar(13), "", KeyAction::Next, {}},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const KeyOutcome out = ApplyKeyRule(c.rule, c.key, c.text);
+    EXPECT_EQ(int(out.action), int(c.action));
+    if (c.action == KeyAction::Insert) EXPECT_EQ(out.key, c.inserted);
+  }
+}
+
+TEST(PartEntry, CostsLettersAndTheReadBackOfAnEntry) {
+  const QString dot = QString(kMiddleDot);
+  struct Case {
+    const char* type;
+    const char* cpu;
+    QString entry;
+  } cases[] = {
+      {"2", "12.5", "PMP-10 : PUMP SEAL " + dot + " [V @ 12.50]"},
+      {"1", "7", "PMP-10 : PUMP SEAL " + dot + " [M @ 7.00]"},
+      {"1", "3.14159", "PMP-10 : PUMP SEAL " + dot + " [M @ 3.142]"},
+      {"1", "  ", "PMP-10 : PUMP SEAL " + dot + " [M @ UNDEFINED COST]"},
+      {"3", "1", "PMP-10 : PUMP SEAL " + dot + " [? @ 1.00]"},
+      {"", "1", "PMP-10 : PUMP SEAL " + dot + " [? @ 1.00]"},
+      {"2", "ask", "PMP-10 : PUMP SEAL " + dot + " [V @ ask]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry.toStdString());
+    EXPECT_EQ(SupplierPartEntry(" pmp-10", "Pump seal ", c.type, c.cpu), c.entry);
+  }
+  const QString entry = "PMP-10 : PUMP SEAL " + dot + " [V @ 12.50]";
+  EXPECT_EQ(PartNumberOfEntry(entry), "PMP-10");
+  EXPECT_EQ(LinkLetterOfEntry(entry), "V");
+  EXPECT_EQ(TypeCodeOfEntry(entry), "2");
+  EXPECT_EQ(TypeCodeOfEntry("PMP-10 : PUMP SEAL " + dot + " [M @ 1.00]"), "1");
+  EXPECT_EQ(TypeCodeOfEntry("PMP-10 : PUMP SEAL " + dot + " [? @ 1.00]"), "0");
+  // A part number holding a colon is cut there.
+  EXPECT_EQ(PartNumberOfEntry("A:B : THING " + dot + " [M @ 1.00]"), "A");
+  EXPECT_EQ(PartNumberOfEntry("  LOOSE-PART  "), "LOOSE-PART");
+}

@@ -1,0 +1,117 @@
+#include "line_fixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "lineitems/ui/frm_side_dialogs.h"
+
+using namespace veltrane;
+using namespace veltrane::test;
+
+namespace {
+
+class SideDialogs : public LineItemTest {};
+
+}  // namespace
+
+TEST_F(SideDialogs, TheExpanderCarriesLineBreaksBackAndIsLockedOnAClosedLine) {
+  auto w = Open(0);
+  w->txtDesc1->setText("PUMP");
+  ui->ExpectModalOf<frmXPandNotes>([](frmXPandNotes& x) {
+    EXPECT_EQ(x.Text1->toPlainText(), "PUMP");
+    EXPECT_TRUE(x.Command17->isEnabled());
+    KeyFilterOf(x.Text2)->TypeText(QString("ab") + QChar(13) + "c|" + QChar(0x00B7));
+    x.Command17_Click();
+    return int(x.result());
+  });
+  w->Command1_Click();
+  EXPECT_EQ(w->txtDesc2->text(), "AB\nC");
+
+  w->LockFields();
+  ui->ExpectModalOf<frmXPandNotes>([](frmXPandNotes& x) {
+    EXPECT_FALSE(x.Command17->isEnabled());
+    EXPECT_TRUE(x.Text1->isReadOnly());
+    x.Command15_Click();
+    return 0;
+  });
+  w->Command1_Click();
+}
+
+TEST_F(SideDialogs, TheShippingCostIsFormattedAndTheTotalsRecomputed) {
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"", "0.00"}, {"1234.5", "1,234.50"}, {"-5", "-5.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui->ExpectModalOf<frmMiscCost>([&](frmMiscCost& d) {
+      d.Text1->setText(c.typed);
+      d.Command2_Click();
+      return int(d.result());
+    });
+    editor->Command15_Click();
+    EXPECT_EQ(editor->lblMiscCost->text(), c.shown);
+    EXPECT_EQ(editor->lblTotal->text(), c.shown);
+  }
+  editor->cmdSave->setEnabled(false);
+  ui->ExpectModalOf<frmMiscCost>([](frmMiscCost& d) {
+    EXPECT_EQ(d.Text1->text(), "-5.00");
+    EXPECT_FALSE(d.Command2->isEnabled());
+    KeyFilterOf(d.Text1)->Type(QChar(13));
+    EXPECT_EQ(d.result(), 0) << "Enter does nothing while accepting is off";
+    return 0;
+  });
+  editor->Command15_Click();
+}
+
+TEST_F(SideDialogs, TheReceivedQuantityStaysWithinTheOrderedQuantity) {
+  QLabel ordered("10"), received("4.0");
+  const struct {
+    const char* typed;
+    bool accepted;
+    const char* written;
+  } cases[] = {{"", false, "4.0"}, {"10.5", false, "4.0"}, {"10", true, "10.0"}, {"2.25", true, "2.25"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    frmChangeRec dialog(&ordered, &received);
+    dialog.txtQty->setText(c.typed);
+    if (QString(c.typed) == "10.5")
+      ui->ExpectMsgBox(MsgResult::OK, "cannot exceed the total quantity (10).", "Invalid Quantity");
+    dialog.cmdSave_Click();
+    EXPECT_EQ(dialog.result(), c.accepted ? int(QDialog::Accepted) : 0);
+    EXPECT_EQ(received.text(), c.written);
+  }
+  frmChangeRec dialog(&ordered, &received);
+  KeyFilterOf(dialog.txtQty)->TypeText("-1.2.3");
+  EXPECT_EQ(dialog.txtQty->text(), "1.23");
+}
+
+TEST_F(SideDialogs, TheZoomCountsCopiesAndWritesBackOnlyThroughOverwrite) {
+  frmDataZoom zoom;
+  zoom.Form_Activate();
+  EXPECT_EQ(zoom.Label2->text(), "0 characters.");
+  zoom.Text1->setPlainText("ab\ncd");
+  zoom.Form_Activate();
+  EXPECT_EQ(zoom.Label2->text(), "6 characters.");
+  EXPECT_TRUE(zoom.Text1->isReadOnly());
+  EXPECT_TRUE(zoom.Command17->isHidden());
+  ui->ExpectMsgBox(MsgResult::OK, "Information has been copied to your clipboard.", "Copy to Clipboard\"");
+  zoom.Command1_Click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "ab\ncd");
+
+  QString sql = "SELECT 1";
+  for (bool overwrite : {false, true}) {
+    frmDataZoom edit;
+    edit.Text1->setPlainText(sql);
+    edit.Text1->setReadOnly(false);
+    edit.Command17->show();
+    edit.overwriteTarget = [&](const QString& text) { sql = text; };
+    edit.Text1->setPlainText("SELECT 2");
+    if (overwrite) {
+      edit.Command17_Click();
+    } else {
+      edit.cmdCancel_Click();
+    }
+    EXPECT_EQ(sql, overwrite ? "SELECT 2" : "SELECT 1");
+  }
+}
