@@ -22,6 +22,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "records/ui/frm_merge_split.h"
+#include "search/ui/frm_filter.h"
 #include "mainwindow/ui/show_item.h"
 #include "schema/schema_upgrade.h"
 
@@ -121,6 +122,8 @@ frmMain& MainWindow() {
     QObject::connect(windows.main->Timer1, &QTimer::timeout, windows.main.get(), [] { Timer1_Timer(); });
     QObject::connect(windows.main->cmdMerge, &QPushButton::clicked, windows.main.get(),
                      [] { OpenMergeSplit(MainWindow()); });
+    QObject::connect(windows.main->cmdFilter, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenDisplayFilter(MainWindow()); });
     MainWindowLoad(*windows.main);
   }
   return *windows.main;
