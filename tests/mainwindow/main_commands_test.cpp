@@ -5,6 +5,9 @@
 #include <QDir>
 
 #include "approval/received_quantity.h"
+#include "attachments/ui/frm_attach.h"
+#include "editor/ui/frm_add.h"
+#include "editor/ui/open_editor.h"
 #include "host/registry.h"
 #include "main_window_fixture.h"
 #include "mainwindow/hierarchy.h"
@@ -395,6 +398,63 @@ TEST_F(MainCommandsTest, TheDisplayFilterOpensWithTheFilterInForce) {
   });
   OpenDisplayFilter(*main);
   EXPECT_EQ(main->cmdFilter->text(), "FILTER: OFF") << "closing without save changes nothing";
+}
+
+TEST_F(MainCommandsTest, EditAndCopyNeedASelectedRowWhileAddOpensWhateverTheSelection) {
+  State().EditorMode = 7;
+  main->MF1->SetRow(0);
+  OpenEditor(*main, 1);
+  OpenEditor(*main, 3);
+  EXPECT_TRUE(ui->Asked().empty());
+  EXPECT_EQ(State().EditorMode, 7);
+  EXPECT_EQ(main->MF1->Col(), 4);
+
+  ui->ExpectModalOf<frmAdd>([](frmAdd& w) {
+    EXPECT_EQ(State().EditorMode, 0);
+    EXPECT_EQ(w.windowTitle(), "Add New Item");
+    return 0;
+  });
+  OpenEditor(*main, 0);
+
+  Click("RQ0000002");
+  ui->ExpectModalOf<frmAdd>([](frmAdd& w) {
+    EXPECT_EQ(State().EditorMode, 1);
+    EXPECT_EQ(w.windowTitle(), "Edit Item");
+    EXPECT_EQ(w.lblNumber->text(), "RQ0000002");
+    return 0;
+  });
+  OpenEditor(*main, 1);
+  EXPECT_EQ(main->MF1->Col(), 0);
+}
+
+TEST_F(MainCommandsTest, SubmitIsRefusedWithoutLinesBeforeTheRowIsLookedAt) {
+  Click("RQ0000001");  // no lines
+  main->MF1->SetRow(0);
+  ui->ExpectMsgBox(MsgResult::OK, "You cannot submit this requisition because it does not contain any line items.",
+                   "Submission Aborted");
+  EXPECT_FALSE(SubmitAllowed(*main));
+  Click("RQ0000002");
+  EXPECT_TRUE(SubmitAllowed(*main));
+  main->MF1->SetRow(0);
+  EXPECT_FALSE(SubmitAllowed(*main));
+  EXPECT_EQ(main->MF1->Col(), 0);
+  EXPECT_EQ(ui->Asked().size(), 1u);
+}
+
+TEST_F(MainCommandsTest, AttachmentsFromTheMainWindowCannotBeChanged) {
+  main->MF1->SetRow(0);
+  OpenMainAttachments(*main);  // no row: nothing opens
+  Click("PO0000003");
+  ui->ExpectModalOf<frmAttach>([](frmAttach& w) {
+    EXPECT_TRUE(w.Command26->isHidden());
+    EXPECT_TRUE(w.Command5->isHidden());
+    EXPECT_TRUE(w.Command3->isHidden());
+    return 0;
+  });
+  OpenMainAttachments(*main);
+  // An item whose supplier block is empty is not a valid shown item.
+  main->txtSupp1->clear();
+  OpenMainAttachments(*main);
 }
 
 TEST_F(MainCommandsTest, EMailNeedsTheMailAddIn) {

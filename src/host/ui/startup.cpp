@@ -12,6 +12,7 @@
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
+#include "editor/ui/open_editor.h"
 #include "host/cls_main.h"
 #include "host/end_program.h"
 #include "host/registry.h"
@@ -124,6 +125,14 @@ frmMain& MainWindow() {
                      [] { OpenMergeSplit(MainWindow()); });
     QObject::connect(windows.main->cmdFilter, &QPushButton::clicked, windows.main.get(),
                      [] { OpenDisplayFilter(MainWindow()); });
+    QObject::connect(windows.main->cmdAdd, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenEditor(MainWindow(), 0); });
+    QObject::connect(windows.main->cmdEdit, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenEditor(MainWindow(), 1); });
+    QObject::connect(windows.main->Command3, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenEditor(MainWindow(), 3); });
+    QObject::connect(windows.main->Command5, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenMainAttachments(MainWindow()); });
     MainWindowLoad(*windows.main);
   }
   return *windows.main;

@@ -21,6 +21,7 @@
 #include "mainwindow/ui/listing.h"
 #include "platform/automation.h"
 #include "platform/host_library.h"
+#include "records/item_checks.h"
 #include "records/item_priority.h"
 
 namespace veltrane {
@@ -180,6 +181,30 @@ void ReloadAfterFilter(frmMain& main) {
 }
 
 // --- Item workflow -------------------------------------------------------------------
+
+bool PrepareEditor(frmMain& main, int mode) {
+  if (mode != 0) {
+    if (!RowSelected(main)) return false;
+    main.MF1->SetCol(0);
+  }
+  // The editor reads the mode while it loads.
+  State().EditorMode = mode;
+  return true;
+}
+
+bool SubmitAllowed(frmMain& main) {
+  if (!HasLineItems(main.lblNumber->text())) {
+    MsgBox(QStringLiteral("You cannot submit this requisition because it does not contain any line items."),
+           MsgIcon::Critical, QStringLiteral("Submission Aborted"));
+    main.MF1->setFocus();
+    return false;
+  }
+  if (!RowSelected(main)) {
+    main.MF1->SetCol(0);
+    return false;
+  }
+  return true;
+}
 
 void DeleteCommand(frmMain& main) {
   if (!RowSelected(main)) return;
@@ -479,6 +504,8 @@ void WireMainCommands(frmMain& m) {
   onClick(m.Command31, RefreshListing);
 
   onClick(m.cmdDelete, DeleteCommand);
+  // Submission itself comes with the approval procedures; the refusals run.
+  onClick(m.cmdSubmit, [](frmMain& f) { SubmitAllowed(f); });
   onMenu(m.menForcedDelete, OverrideDeleteCommand);
   onMenu(m.menForcedDelete2, OverrideDeleteCommand);
   onMenu(m.menUrgentOn, [](frmMain& f) { MarkUrgent(f, true); });

@@ -37,6 +37,13 @@ void ShowDisplayFilterState(frmMain& main);
 void ReloadAfterFilter(frmMain& main);
 
 // --- Item workflow ---------------------------------------------------------------
+// Add (0), edit (1) and copy (3): edit and copy need a selected row. Sets
+// EditorMode and answers whether the editor may open.
+bool PrepareEditor(frmMain& main, int mode);
+// Submit, up to the editor-independent checks: refused ("Submission
+// Aborted") without line items, before the row is looked at; false also
+// without a selected row (current column back to 0).
+bool SubmitAllowed(frmMain& main);
 // Delete: refused while the item has received anything (or when that
 // cannot be read), asked, then deleted. The row's number is used for the
 // check, the question and the deletion alike.
