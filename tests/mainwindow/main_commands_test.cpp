@@ -233,6 +233,44 @@ TEST_F(MainCommandsTest, TheItemCountIsRefusedToLevelOneWithoutTheBreakdownSwitc
   }
 }
 
+TEST_F(MainCommandsTest, RefreshReadsNewItemsAndShowsTheFirstRow) {
+  main->show();
+  Click("PO0000012");
+  {
+    Database db = Database::Open(MainDb());
+    db.Execute(
+        "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier) VALUES "
+        "('IN0000001', 'INVOICE', 'OPEN', 'NOT APPROVED', 'ACME SUPPLY')");
+  }
+  main->Command31->click();
+  EXPECT_EQ(RowOf("IN0000001"), 1);
+  EXPECT_EQ(main->MF1->Row(), 1);
+  EXPECT_EQ(main->lblNumber->text(), "IN0000001");
+  EXPECT_FALSE(main->picHeader->isHidden());
+
+  // In the tree view the tree is rebuilt and the pane still shows row 1.
+  main->Command53->click();
+  const int nodes = main->TV1->Count();
+  {
+    Database db = Database::Open(MainDb());
+    db.Execute("DELETE FROM Header WHERE ItemNumber = 'IN0000001'");
+  }
+  const int clears = main->paneHandlerCalls.clear;
+  main->Command31->click();
+  EXPECT_LT(main->TV1->Count(), nodes);
+  EXPECT_EQ(main->paneHandlerCalls.clear, clears);
+  EXPECT_EQ(main->lblNumber->text(), main->MF1->TextMatrix(1, 2));
+  main->hide();
+}
+
+TEST_F(MainCommandsTest, TheLocaleChooserIsRefusedWithoutASecondLocale) {
+  State().Locale2Enabled = 0;
+  ui->ExpectMsgBox(MsgResult::OK, "There are no other active locales to select.", "No Additional Locales");
+  EXPECT_FALSE(LocaleChooserAllowed());
+  State().Locale2Enabled = -1;
+  EXPECT_TRUE(LocaleChooserAllowed());
+}
+
 TEST_F(MainCommandsTest, TheTreeIsRefusedFromTwentyThousandListedItems) {
   main->lblCount->setText("20000");
   ui->ExpectMsgBox(MsgResult::OK, "compiling a hierarchy view would take an excessive amount of time.\r\n",

@@ -164,6 +164,13 @@ bool ItemCountAllowed() {
   return false;
 }
 
+bool LocaleChooserAllowed() {
+  if (State().Locale2Enabled != 0) return true;
+  MsgBox(QStringLiteral("There are no other active locales to select."), MsgIcon::Information,
+         QStringLiteral("No Additional Locales"));
+  return false;
+}
+
 void ShowDisplayFilterState(frmMain& main) {
   const bool on = State().ListFilterActive == 1;
   main.cmdFilter->setText(on ? QStringLiteral("FILTER: ON") : QStringLiteral("FILTER: OFF"));
@@ -545,6 +552,9 @@ void WireMainCommands(frmMain& m) {
     ItemCountAllowed();
     w->MF1->setFocus();
   });
+  // The locale chooser belongs to the administration windows, not built
+  // yet: only its refusal runs.
+  OnClick(m.Label4, [] { LocaleChooserAllowed(); });
   ShowDisplayFilterState(m);
 }
 

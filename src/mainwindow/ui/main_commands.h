@@ -30,6 +30,9 @@ void RefreshListing(frmMain& main);
 // The item count: refused ("Invalid Access") unless level "2" or K14.
 // Returns true when the breakdown may open.
 bool ItemCountAllowed();
+// A click on the locale indicator: refused ("No Additional Locales") while
+// locale 2 is not enabled. Answers whether the chooser may open.
+bool LocaleChooserAllowed();
 // The display filter's caption and colour from ListFilterActive.
 void ShowDisplayFilterState(frmMain& main);
 // What a saved display filter runs: listing reloaded, tree rebuilt with the
