@@ -406,11 +406,13 @@ TEST_F(MainCommandsTest, TheDisplayFilterNarrowsRecaptionsAndClears) {
     EXPECT_TRUE(main->cmdFilter->styleSheet().contains("#ffff00"));
     EXPECT_EQ(ListedNumbers(), c.listed) << c.project << "/" << c.supplier;
   }
-  // The tree follows, and the details pane is emptied.
+  // The tree follows, still covering the listing, and the details pane is emptied.
   main->Command53->click();
   const int clears = main->paneHandlerCalls.clear;
   save("", "ACME SUPPLY");
   EXPECT_EQ(main->paneHandlerCalls.clear, clears + 1);
+  EXPECT_TRUE(main->MF1->isHidden());
+  EXPECT_FALSE(main->Picture39->isHidden());
   for (int i = 1; i <= main->TV1->Count(); ++i) {
     if (main->TV1->Node(i)->Children() == 0)
       EXPECT_TRUE(ListedNumbers().contains(main->TV1->Node(i)->Text().section(' ', -1)));
