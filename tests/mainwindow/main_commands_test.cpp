@@ -219,6 +219,82 @@ TEST_F(MainCommandsTest, AStatusFilterChangeReloadsOnlyWhileTheWindowIsShown) {
   main->hide();
 }
 
+TEST_F(MainCommandsTest, ResetReloadsOncePerBoxThatDiffersAndShowAllOnlyWhenNeeded) {
+  main->show();
+  State().DefaultStatusFilter = "OPEN";
+  State().DefaultApprovalFilter = "ALL";
+  struct Case {
+    const char* itemStatus;
+    const char* approval;
+    int reloads;
+  } cases[] = {{"CLOSED", "SUBMITTED", 2}, {"OPEN", "SUBMITTED", 1}, {"OPEN", "ALL", 0}};
+  for (const Case& c : cases) {
+    SetFilters(c.itemStatus, c.approval);
+    main->paneHandlerCalls = {};
+    ResetStatusFilters(*main);
+    EXPECT_EQ(main->paneHandlerCalls.click, c.reloads) << c.itemStatus << "/" << c.approval;
+    EXPECT_EQ(main->cboReqStatus->currentText(), "OPEN");
+    EXPECT_EQ(main->cboStatus->currentText(), "ALL");
+  }
+  main->paneHandlerCalls = {};
+  main->Command4->click();  // already "ALL"
+  EXPECT_EQ(main->paneHandlerCalls.click, 0);
+  main->Command32->click();
+  EXPECT_EQ(main->paneHandlerCalls.click, 1);
+  EXPECT_EQ(main->cboReqStatus->currentText(), "ALL");
+  main->hide();
+}
+
+TEST_F(MainCommandsTest, ExpandAndCollapseReachEveryNodeAndSelectTheFirst) {
+  main->Command53->click();
+  const int count = main->TV1->Count();
+  ASSERT_GT(count, 2);
+  main->TV1->SetSelectedItem(main->TV1->Node(count));
+  for (bool expand : {true, false}) {
+    (expand ? main->Command55 : main->Command56)->click();
+    for (int i = 1; i <= count; ++i) {
+      TreeNode* node = main->TV1->Node(i);
+      if (node->Children() > 0) EXPECT_EQ(node->Expanded(), expand) << i;
+    }
+    EXPECT_EQ(main->TV1->SelectedItem(), main->TV1->Node(1));
+  }
+  // An empty listing: nothing to expand, nothing selected anew.
+  main->TV1->SetSelectedItem(main->TV1->Node(2));
+  main->lblCount->setText("0");
+  main->Command55->click();
+  EXPECT_EQ(main->TV1->SelectedItem(), main->TV1->Node(2));
+}
+
+TEST_F(MainCommandsTest, ReminderRefusals) {
+  Click("RQ0000001");
+  struct Case {
+    uint8_t disabled;
+    const char* level;
+    uint8_t levelZeroMay;
+    const char* text;
+    const char* title;
+  } cases[] = {
+      {1, "2", 1, "Reminder creation has been disabled.\r\nContact your administrator for details.",
+       "Inactive Feature"},
+      {0, "0", 0, "You are not allowed to create reminders.", "Invalid Access"},
+  };
+  for (const Case& c : cases) {
+    State().RemindersDisabled = c.disabled;
+    State().UserAccessLevel = c.level;
+    State().LevelZeroMayCreateReminders = c.levelZeroMay;
+    ui->ExpectMsgBox(MsgResult::OK, c.text, c.title);
+    main->Command51->click();
+  }
+  // Level 0 allowed by the host, or no number shown: no message.
+  State().RemindersDisabled = 0;
+  State().LevelZeroMayCreateReminders = 1;
+  main->Command51->click();
+  main->lblNumber->setText("  ");
+  State().RemindersDisabled = 1;
+  main->Command51->click();
+  EXPECT_EQ(ui->Asked().size(), 2u);
+}
+
 TEST_F(MainCommandsTest, TheItemCountIsRefusedToLevelOneWithoutTheBreakdownSwitch) {
   struct Case {
     const char* level;
