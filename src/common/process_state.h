@@ -176,6 +176,8 @@ struct ProcessState {
   int16_t RenderOnly = 0;
   int16_t PrintReceivedQty = 0;
   int16_t PrintItemizedReceipts = 0;
+  // 1 while a display filter (project, supplier or both) narrows the listing.
+  uint8_t ListFilterActive = 0;
 
   // --- Prompt results --------------------------------------------------------
   QString PromptStatus;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -131,9 +132,12 @@ class MainWindowTest : public ScopedTest {
     }
   }
 
-  // Selects the two status boxes' texts and the two filter captions.
+  // Selects the two status boxes' texts and the two filter captions, without
+  // the reload a change of the boxes runs while the window is shown.
   void SetFilters(const QString& itemStatus, const QString& approval, const QString& project = {},
                   const QString& supplier = {}) {
+    const QSignalBlocker quietItemStatus(main->cboReqStatus);
+    const QSignalBlocker quietApproval(main->cboStatus);
     LoadStatusFilters(*main);
     main->cboReqStatus->setCurrentIndex(main->cboReqStatus->findText(itemStatus));
     main->cboStatus->setCurrentIndex(main->cboStatus->findText(approval));

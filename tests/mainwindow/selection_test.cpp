@@ -75,6 +75,7 @@ TEST_F(SelectionTest, DoubleClickEditsAndDeleteKeyDeletesOnlyWhenEnabled) {
   Click("RQ0000001");
   ASSERT_TRUE(main->cmdEdit->isEnabled());
   main->MF1_DblClick();
+  ui->ExpectMsgBox(MsgResult::No, "RQ0000001?", "Delete Item?");
   main->MF1_KeyDown(Qt::Key_Delete, Qt::NoModifier);
   main->MF1_KeyDown(Qt::Key_Backspace, Qt::NoModifier);
   EXPECT_EQ(editClicks, 1);

@@ -12,6 +12,7 @@
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
+#include "editor/ui/open_editor.h"
 #include "host/cls_main.h"
 #include "host/end_program.h"
 #include "host/registry.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "records/ui/frm_merge_split.h"
+#include "search/ui/frm_filter.h"
 #include "mainwindow/ui/show_item.h"
 #include "schema/schema_upgrade.h"
 
@@ -121,6 +123,16 @@ frmMain& MainWindow() {
     QObject::connect(windows.main->Timer1, &QTimer::timeout, windows.main.get(), [] { Timer1_Timer(); });
     QObject::connect(windows.main->cmdMerge, &QPushButton::clicked, windows.main.get(),
                      [] { OpenMergeSplit(MainWindow()); });
+    QObject::connect(windows.main->cmdFilter, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenDisplayFilter(MainWindow()); });
+    QObject::connect(windows.main->cmdAdd, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenEditor(MainWindow(), 0); });
+    QObject::connect(windows.main->cmdEdit, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenEditor(MainWindow(), 1); });
+    QObject::connect(windows.main->Command3, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenEditor(MainWindow(), 3); });
+    QObject::connect(windows.main->Command5, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenMainAttachments(MainWindow()); });
     MainWindowLoad(*windows.main);
   }
   return *windows.main;

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/main_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,6 +80,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_un
   BuildControls();
 
   BuildPopupMenus();
+  WireMainCommands(*this);
 
   connect(MF1, &FlexGrid::Click, this, &frmMain::MF1_Click);
   connect(MF1, &FlexGrid::SelChange, this, &frmMain::MF1_SelChange);
@@ -160,9 +162,9 @@ QHBoxLayout* frmMain::BuildTopBar(QWidget* central) {
   Command20 = Button(central, QStringLiteral("Custom Reports"));
   Command21 = Button(central, QStringLiteral("Admin"));
   Command21->hide();
-  Command53 = Button(central, QStringLiteral("List"), QStringLiteral("List view."));
-  Command54 = Button(central, QStringLiteral("Tree"), QStringLiteral("Tree view."));
-  Command53->setEnabled(false);
+  Command53 = Button(central, QStringLiteral("Tree"), QStringLiteral("Display equipment listing in hierarchy format."));
+  Command54 = Button(central, QStringLiteral("List"), QStringLiteral("Display equipment listing in list format."));
+  Command54->setEnabled(false);
   cmdAdd->setToolTip(QStringLiteral("Click to ADD a new item."));
   cmdEdit->setToolTip(QStringLiteral("Click to EDIT the selected item."));
   Command3->setToolTip(QStringLiteral("Click to COPY the selected item."));
@@ -178,6 +180,16 @@ QHBoxLayout* frmMain::BuildTopBar(QWidget* central) {
                          Command52, Command6, Command44, Command20, Command21, Command53, Command54}) {
     top->addWidget(b);
   }
+  cmdFilter = Button(central, QStringLiteral("FILTER: OFF"), QStringLiteral("Enable/Disable display filter settings."));
+  Command31 = Button(central, QStringLiteral("Refresh"), QStringLiteral("Refresh item listing."));
+  Command32 = Button(central, QStringLiteral("All"), QStringLiteral("Show all companies."));
+  Command4 = Button(central, QStringLiteral("All"), QStringLiteral("Show all companies."));
+  Command46 = Button(central, QStringLiteral("Calendar"), QStringLiteral("Click to view calendar."));
+  Command51 = Button(central, QStringLiteral("Reminder"), QStringLiteral("Create a reminder."));
+  Command2 = Button(central, QStringLiteral("Exit"), QStringLiteral("Click here to EXIT the Veltrane."));
+  top->insertWidget(top->indexOf(cboReqStatus) + 1, Command32);
+  top->insertWidget(top->indexOf(cboStatus) + 1, Command4);
+  for (QPushButton* b : {cmdFilter, Command31, Command46, Command51, Command2}) top->addWidget(b);
   top->addStretch();
 
   Option1 = new QRadioButton(QStringLiteral("Locale 1"), central);
@@ -223,6 +235,13 @@ QWidget* frmMain::BuildListSide(QWidget* parent) {
   TV1 = new TreeView(Picture39);
   TV1->SetImageList(ImageList1);
   treeLayout->addWidget(cboSortType);
+  auto* treeButtons = new QHBoxLayout();
+  Command55 = Button(Picture39, QStringLiteral("Expand"), QStringLiteral("Expand all nodes."));
+  Command56 = Button(Picture39, QStringLiteral("Collapse"), QStringLiteral("Collapse all nodes."));
+  Command57 = Button(Picture39, QStringLiteral("Print"), QStringLiteral("Print hierarchy."));
+  Command58 = Button(Picture39, QStringLiteral("Copy"), QStringLiteral("Copy hierarchy to clipboard."));
+  for (QPushButton* b : {Command55, Command56, Command57, Command58}) treeButtons->addWidget(b);
+  treeLayout->addLayout(treeButtons);
   treeLayout->addWidget(TV1, 1);
   Picture39->hide();
   listLayout->addWidget(Picture39, 1);

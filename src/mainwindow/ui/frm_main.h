@@ -158,6 +158,20 @@ class frmMain : public QMainWindow {
   QPushButton* Command45 = nullptr;   // picture: item without attachments
   QPushButton* Command50 = nullptr;   // picture: item with attachments
 
+  // Filters, refresh and tools beside the listing.
+  QPushButton* cmdFilter = nullptr;   // display filter: "FILTER: OFF" / "FILTER: ON"
+  QPushButton* Command31 = nullptr;   // refresh
+  QPushButton* Command32 = nullptr;   // item status filter to "ALL"
+  QPushButton* Command4 = nullptr;    // approval status filter to "ALL"
+  QPushButton* Command46 = nullptr;   // host calendar
+  QPushButton* Command51 = nullptr;   // reminder
+  QPushButton* Command2 = nullptr;    // exit
+  // The hierarchy panel's buttons.
+  QPushButton* Command55 = nullptr;   // expand all
+  QPushButton* Command56 = nullptr;   // collapse all
+  QPushButton* Command57 = nullptr;   // print hierarchy
+  QPushButton* Command58 = nullptr;   // copy hierarchy
+
   // --- Locale indicator --------------------------------------------------------
   QRadioButton* Option1 = nullptr;
   QRadioButton* Option2 = nullptr;

@@ -254,7 +254,8 @@ void UpdateListingPanes(frmMain& m) {
   m.MF1_Click();
   ShowItem(m, m.lblNumber->text());
   if (m.Picture7->isVisible()) m.Picture7->hide();
-  m.MF1->show();
+  // The tree pane covers the listing while it is shown.
+  m.MF1->setVisible(m.Picture39->isHidden());
 }
 
 void LoadStatusFilters(frmMain& m) {

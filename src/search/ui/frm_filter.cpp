@@ -6,9 +6,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "common/process_state.h"
 #include "common/text_compare.h"
+#include "common/ui_service.h"
 #include "search/ui/filter_lists.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/main_commands.h"
 
 namespace veltrane {
 
@@ -74,9 +77,32 @@ void frmFilter::cmdSaveFilter_Click() {
     cboSuppliers->setFocus();
     return;
   }
+  const bool any = chkFilterItem->isChecked() || Check1->isChecked();
+  State().ListFilterActive = any ? 1 : 0;
   main_.lblFilter->setText(chkFilterItem->isChecked() ? cboProject->currentText().trimmed() : QString());
   main_.lblFilter2->setText(Check1->isChecked() ? cboSuppliers->currentText().trimmed() : QString());
+  ShowDisplayFilterState(main_);
   accept();
+  ReloadAfterFilter(main_);
+}
+
+void OpenDisplayFilter(frmMain& main) {
+  frmFilter window(main, &main);
+  if (State().ListFilterActive == 1) {
+    if (!main.lblFilter->text().trimmed().isEmpty()) {
+      window.chkFilterItem->setChecked(true);
+      window.cboProject->setCurrentIndex(window.cboProject->findText(main.lblFilter->text()));
+    }
+    if (!main.lblFilter2->text().trimmed().isEmpty()) {
+      window.Check1->setChecked(true);
+      window.cboSuppliers->setCurrentIndex(window.cboSuppliers->findText(main.lblFilter2->text()));
+    }
+  } else {
+    window.chkFilterItem->setChecked(false);
+    window.Check1->setChecked(false);
+  }
+  Ui().ShowModal(&window);
+  main.MF1->setFocus();
 }
 
 void frmFilter::cmdExitFilter_Click() { reject(); }

@@ -42,4 +42,9 @@ class frmFilter : public QDialog {
   frmMain& main_;
 };
 
+// The display-filter button: the window opens with the boxes set from the
+// filter in force and is shown modally; its save stores the filter, sets
+// the button's caption and colour and reloads the listing (and the tree).
+void OpenDisplayFilter(frmMain& main);
+
 }  // namespace veltrane

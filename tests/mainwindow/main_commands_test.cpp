@@ -1,0 +1,585 @@
+// The main window's commands: deletion and override deletion, urgency,
+// the status filters and the item count, the hierarchy view, the display
+// filter and the e-mail add-in test.
+
+#include <QDir>
+
+#include "approval/received_quantity.h"
+#include "attachments/ui/frm_attach.h"
+#include "editor/ui/frm_add.h"
+#include "editor/ui/open_editor.h"
+#include "host/registry.h"
+#include "main_window_fixture.h"
+#include "mainwindow/hierarchy.h"
+#include "mainwindow/ui/hierarchy_tree.h"
+#include "mainwindow/ui/main_commands.h"
+#include "platform/automation.h"
+#include "search/ui/frm_filter.h"
+#include "support/qstring_print.h"
+
+namespace veltrane::test {
+namespace {
+
+class MainCommandsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    State().UserAccessLevel = "2";
+    SetFilters("ALL", "ALL");
+    LoadListing(*main);
+  }
+  void Click(const QString& number) {
+    main->MF1->SetRow(RowOf(number));
+    main->MF1_Click();
+  }
+  bool Exists(const QString& number) {
+    Database db = Database::Open(MainDb());
+    return db.Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {number}).isValid();
+  }
+  QVariant Pty(const QString& number) {
+    Database db = Database::Open(MainDb());
+    return db.Scalar("SELECT PTY FROM Header WHERE ItemNumber = ?", {number});
+  }
+};
+
+TEST_F(MainCommandsTest, ReceivedQuantityCountsAnyNonZeroTotal) {
+  struct Case {
+    const char* number;
+    ReceivedCheck expected;
+  } cases[] = {
+      {"RQ0000001", ReceivedCheck::NothingReceived},  // no lines
+      {"RQ0000002", ReceivedCheck::NothingReceived},  // "0" received
+      {"PO0000011", ReceivedCheck::NothingReceived},  // empty received text
+      {"PO0000012", ReceivedCheck::NothingReceived},  // Null received values
+      {"PO0000003", ReceivedCheck::Received},        {"PO0000004", ReceivedCheck::Received},
+      {"NO SUCH", ReceivedCheck::NothingReceived},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasReceivedQuantity(c.number), c.expected) << c.number;
+  {
+    Database db = Database::Open(MainDb());
+    db.Execute("UPDATE Details SET RQty = '-0.25' WHERE RQty = '0'");
+  }
+  EXPECT_EQ(HasReceivedQuantity("RQ0000002"), ReceivedCheck::Received) << "negative totals count";
+}
+
+TEST_F(MainCommandsTest, DeleteRefusesAnItemWithReceiptsAndHintsCancellingOnlyWhenApproved) {
+  Click("PO0000003");  // APPROVED, 1 received
+  ui->ExpectMsgBox(MsgResult::OK,
+                   "Sorry, you are not allowed to delete this item because it has already received inventory. "
+                   "To delete, you must cancel this item.",
+                   "Deletion Prohibited");
+  DeleteCommand(*main);
+  Click("PO0000006");  // INCOMPLETE, 3 received
+  ui->ExpectMsgBox(MsgResult::OK, "received inventory.", "Deletion Prohibited");
+  DeleteCommand(*main);
+  ASSERT_EQ(ui->Asked().size(), 2u);
+  EXPECT_FALSE(ui->Asked()[1].text.contains("cancel"));
+  EXPECT_EQ(ui->Asked()[1].icon, MsgIcon::Critical);
+  EXPECT_TRUE(Exists("PO0000003"));
+  EXPECT_TRUE(Exists("PO0000006"));
+}
+
+TEST_F(MainCommandsTest, DeleteAsksAboutTheRowsItemAndDeletesItOnYesOnly) {
+  Click("RQ0000002");
+  ui->ExpectMsgBox(MsgResult::No,
+                   "Are you sure you want to delete Requisition #RQ0000002?\r\n(Deleted items do not remain in "
+                   "history.)",
+                   "Delete Item?");
+  DeleteCommand(*main);
+  EXPECT_TRUE(Exists("RQ0000002"));
+  EXPECT_EQ(main->MF1->Col(), 0);
+
+  ui->ExpectMsgBox(MsgResult::Yes, "RQ0000002", "Delete Item?");
+  ui->ExpectMsgBox(MsgResult::OK, "Item successfully deleted.", "Success");
+  DeleteCommand(*main);
+  EXPECT_FALSE(Exists("RQ0000002"));
+  EXPECT_EQ(RowOf("RQ0000002"), -1);
+  EXPECT_EQ(ui->Asked()[1].defaultButton, 2) << "No is the default";
+}
+
+TEST_F(MainCommandsTest, DeleteChecksTheSameNumberItAsksAboutAndDeletes) {
+  // The shown item has receipts; the current row moved to one without any
+  // before the display caught up. The row's item is the one checked.
+  Click("PO0000003");
+  main->MF1->SetRow(RowOf("RQ0000002"));
+  ASSERT_EQ(main->lblNumber->text(), "PO0000003");
+  ui->ExpectMsgBox(MsgResult::Yes, "RQ0000002?", "Delete Item?");
+  ui->ExpectMsgBox(MsgResult::OK, "Item successfully deleted.", "Success");
+  DeleteCommand(*main);
+  EXPECT_FALSE(Exists("RQ0000002"));
+  EXPECT_TRUE(Exists("PO0000003"));
+
+  // And the other way round: a row with receipts is refused whatever is shown.
+  Click("RQ0000001");
+  main->MF1->SetRow(RowOf("PO0000004"));
+  ui->ExpectMsgBox(MsgResult::OK, "received inventory", "Deletion Prohibited");
+  DeleteCommand(*main);
+  EXPECT_TRUE(Exists("PO0000004"));
+}
+
+TEST_F(MainCommandsTest, AFailedReceiptCheckRefusesTheDeletion) {
+  State().RetryLimit = 1;
+  Click("RQ0000002");
+  faults::FailAt(1);
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.\r\n(", "RM245 : Retrieval Error");
+  DeleteCommand(*main);
+  EXPECT_TRUE(faults::Fired());
+  EXPECT_EQ(ui->Asked().size(), 1u) << "no deletion question after a failed check";
+  EXPECT_TRUE(Exists("RQ0000002"));
+}
+
+TEST_F(MainCommandsTest, DeleteAndOverrideDoNothingWithoutASelectedRow) {
+  main->MF1->SetRow(0);
+  DeleteCommand(*main);
+  OverrideDeleteCommand(*main);
+  EXPECT_TRUE(ui->Asked().empty());
+  EXPECT_EQ(main->MF1->Col(), 4);
+}
+
+TEST_F(MainCommandsTest, OverrideDeletionSkipsTheReceiptCheckFromEitherMenu) {
+  for (QAction* entry : {main->menForcedDelete, main->menForcedDelete2}) {
+    const QString number = entry == main->menForcedDelete ? "PO0000003" : "PO0000004";
+    Click(number);
+    ui->ExpectMsgBox(MsgResult::Yes, "Purchase Order #" + number + "?", "Override - Delete Item?");
+    ui->ExpectMsgBox(MsgResult::OK, "Item successfully deleted.", "Success");
+    entry->trigger();
+    EXPECT_FALSE(Exists(number));
+  }
+}
+
+TEST_F(MainCommandsTest, UrgentOnAndOffWriteTheMarkTheCellAndTheMessages) {
+  Click("RQ0000001");
+  ASSERT_TRUE(main->picUrgent->isHidden());
+  const int row = RowOf("RQ0000001");
+  struct Step {
+    QAction* entry;
+    const char* text;
+    const char* title;
+    QVariant pty;
+    bool mark;
+  } steps[] = {
+      {main->menUrgentOff2, "This item is already marked NON-URGENT.", "Action Aborted", "", false},
+      {main->menUrgentOn2, "Item is now marked as URGENT.", "Change Successful", "1", true},
+      {main->menUrgentOn, "This item is already marked URGENT.", "Action Aborted", "1", true},
+      {main->menUrgentOff, "Item is now marked as NON-URGENT.", "Change Successful", "", false},
+  };
+  for (const Step& s : steps) {
+    ui->ExpectMsgBox(MsgResult::OK, s.text, s.title);
+    s.entry->trigger();
+    EXPECT_EQ(Pty("RQ0000001").toString(), s.pty.toString()) << s.text;
+    EXPECT_EQ(!main->picUrgent->isHidden(), s.mark) << s.text;
+    main->MF1->SetRow(row);
+    main->MF1->SetCol(2);
+    if (QString(s.title) == "Change Successful") {
+      EXPECT_EQ(main->MF1->CellBackColor(), s.mark ? QColor(255, 255, 0) : QColor(255, 255, 255)) << s.text;
+      EXPECT_EQ(main->MF1->CellFontBold(), s.mark) << s.text;
+    }
+  }
+}
+
+TEST_F(MainCommandsTest, UrgentInQuietModeShowsNothingAndAFailedUpdateChangesNothing) {
+  Click("RQ0000001");
+  State().BypassConfirmations = -1;
+  MarkUrgent(*main, true);
+  EXPECT_TRUE(ui->Asked().empty());
+  EXPECT_EQ(Pty("RQ0000001").toString(), "1");
+
+  State().RetryLimit = 2;
+  faults::FailAt(1);
+  MarkUrgent(*main, false);  // the second try succeeds
+  EXPECT_EQ(Pty("RQ0000001").toString(), "");
+
+  Click("RQ0000001");
+  State().RetryLimit = 1;
+  faults::FailAt(1);
+  ui->ExpectMsgBox(MsgResult::OK, "Could not update database.\r\n(", "RM244 : Update Failed");
+  MarkUrgent(*main, true);
+  EXPECT_EQ(ui->Asked().size(), 1u) << "no success reported";
+  EXPECT_TRUE(main->picUrgent->isHidden());
+  EXPECT_EQ(Pty("RQ0000001").toString(), "");
+}
+
+TEST_F(MainCommandsTest, AStatusFilterChangeReloadsOnlyWhileTheWindowIsShown) {
+  main->cboStatus->setCurrentIndex(main->cboStatus->findText("SUBMITTED"));
+  EXPECT_EQ(ListedNumbers().size(), 12) << "hidden: start-up fills the listing itself";
+  main->show();
+  main->cboStatus->setCurrentIndex(main->cboStatus->findText("APPROVED"));
+  EXPECT_EQ(ListedNumbers(), (QStringList{"PO0000003", "PO0000004", "PO0000012"}));
+  main->Command4->click();
+  EXPECT_EQ(main->cboStatus->currentText(), "ALL");
+  EXPECT_EQ(ListedNumbers().size(), 12);
+  main->cboReqStatus->setCurrentIndex(main->cboReqStatus->findText("CLOSED"));
+  EXPECT_EQ(ListedNumbers(), (QStringList{"IN0000009", "PO0000005", "PO0000007", "RQ0000010"}));
+
+  // Reset goes back to the start texts.
+  State().DefaultStatusFilter = "OPEN";
+  State().DefaultApprovalFilter = "SUBMITTED";
+  main->menResetAll2->trigger();
+  EXPECT_EQ(ListedNumbers(), (QStringList{"PO0000011", "RQ0000002"}));
+  main->hide();
+}
+
+TEST_F(MainCommandsTest, ResetReloadsOncePerBoxThatDiffersAndShowAllOnlyWhenNeeded) {
+  main->show();
+  State().DefaultStatusFilter = "OPEN";
+  State().DefaultApprovalFilter = "ALL";
+  struct Case {
+    const char* itemStatus;
+    const char* approval;
+    int reloads;
+  } cases[] = {{"CLOSED", "SUBMITTED", 2}, {"OPEN", "SUBMITTED", 1}, {"OPEN", "ALL", 0}};
+  for (const Case& c : cases) {
+    SetFilters(c.itemStatus, c.approval);
+    main->paneHandlerCalls = {};
+    ResetStatusFilters(*main);
+    EXPECT_EQ(main->paneHandlerCalls.click, c.reloads) << c.itemStatus << "/" << c.approval;
+    EXPECT_EQ(main->cboReqStatus->currentText(), "OPEN");
+    EXPECT_EQ(main->cboStatus->currentText(), "ALL");
+  }
+  main->paneHandlerCalls = {};
+  main->Command4->click();  // already "ALL"
+  EXPECT_EQ(main->paneHandlerCalls.click, 0);
+  main->Command32->click();
+  EXPECT_EQ(main->paneHandlerCalls.click, 1);
+  EXPECT_EQ(main->cboReqStatus->currentText(), "ALL");
+  main->hide();
+}
+
+TEST_F(MainCommandsTest, ExpandAndCollapseReachEveryNodeAndSelectTheFirst) {
+  main->Command53->click();
+  const int count = main->TV1->Count();
+  ASSERT_GT(count, 2);
+  main->TV1->SetSelectedItem(main->TV1->Node(count));
+  for (bool expand : {true, false}) {
+    (expand ? main->Command55 : main->Command56)->click();
+    for (int i = 1; i <= count; ++i) {
+      TreeNode* node = main->TV1->Node(i);
+      if (node->Children() > 0) EXPECT_EQ(node->Expanded(), expand) << i;
+    }
+    EXPECT_EQ(main->TV1->SelectedItem(), main->TV1->Node(1));
+  }
+  // An empty listing: nothing to expand, nothing selected anew.
+  main->TV1->SetSelectedItem(main->TV1->Node(2));
+  main->lblCount->setText("0");
+  main->Command55->click();
+  EXPECT_EQ(main->TV1->SelectedItem(), main->TV1->Node(2));
+}
+
+TEST_F(MainCommandsTest, ReminderRefusals) {
+  Click("RQ0000001");
+  struct Case {
+    uint8_t disabled;
+    const char* level;
+    uint8_t levelZeroMay;
+    const char* text;
+    const char* title;
+  } cases[] = {
+      {1, "2", 1, "Reminder creation has been disabled.\r\nContact your administrator for details.",
+       "Inactive Feature"},
+      {0, "0", 0, "You are not allowed to create reminders.", "Invalid Access"},
+  };
+  for (const Case& c : cases) {
+    State().RemindersDisabled = c.disabled;
+    State().UserAccessLevel = c.level;
+    State().LevelZeroMayCreateReminders = c.levelZeroMay;
+    ui->ExpectMsgBox(MsgResult::OK, c.text, c.title);
+    main->Command51->click();
+  }
+  // Level 0 allowed by the host, or no number shown: no message.
+  State().RemindersDisabled = 0;
+  State().LevelZeroMayCreateReminders = 1;
+  main->Command51->click();
+  main->lblNumber->setText("  ");
+  State().RemindersDisabled = 1;
+  main->Command51->click();
+  EXPECT_EQ(ui->Asked().size(), 2u);
+}
+
+TEST_F(MainCommandsTest, TheItemCountIsRefusedToLevelOneWithoutTheBreakdownSwitch) {
+  struct Case {
+    const char* level;
+    uint8_t k14;
+    bool allowed;
+  } cases[] = {{"1", 0, false}, {"0", 0, false}, {"1", 1, true}, {"2", 0, true}, {"2.0", 0, true}};
+  for (const Case& c : cases) {
+    State().UserAccessLevel = c.level;
+    State().BreakdownForAll = c.k14;
+    if (!c.allowed) ui->ExpectMsgBox(MsgResult::OK, "You do not have access to this feature.", "Invalid Access");
+    EXPECT_EQ(ItemCountAllowed(), c.allowed) << c.level << " " << int(c.k14);
+  }
+}
+
+TEST_F(MainCommandsTest, RefreshReadsNewItemsAndShowsTheFirstRow) {
+  main->show();
+  Click("PO0000012");
+  {
+    Database db = Database::Open(MainDb());
+    db.Execute(
+        "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier) VALUES "
+        "('IN0000001', 'INVOICE', 'OPEN', 'NOT APPROVED', 'ACME SUPPLY')");
+  }
+  main->Command31->click();
+  EXPECT_EQ(RowOf("IN0000001"), 1);
+  EXPECT_EQ(main->MF1->Row(), 1);
+  EXPECT_EQ(main->lblNumber->text(), "IN0000001");
+  EXPECT_FALSE(main->picHeader->isHidden());
+
+  // In the tree view the tree is rebuilt and the pane still shows row 1.
+  main->Command53->click();
+  const int nodes = main->TV1->Count();
+  {
+    Database db = Database::Open(MainDb());
+    db.Execute("DELETE FROM Header WHERE ItemNumber = 'IN0000001'");
+  }
+  const int clears = main->paneHandlerCalls.clear;
+  main->Command31->click();
+  EXPECT_LT(main->TV1->Count(), nodes);
+  EXPECT_EQ(main->paneHandlerCalls.clear, clears);
+  EXPECT_EQ(main->lblNumber->text(), main->MF1->TextMatrix(1, 2));
+  main->hide();
+}
+
+TEST_F(MainCommandsTest, TheLocaleChooserIsRefusedWithoutASecondLocale) {
+  State().Locale2Enabled = 0;
+  ui->ExpectMsgBox(MsgResult::OK, "There are no other active locales to select.", "No Additional Locales");
+  EXPECT_FALSE(LocaleChooserAllowed());
+  State().Locale2Enabled = -1;
+  EXPECT_TRUE(LocaleChooserAllowed());
+}
+
+TEST_F(MainCommandsTest, TheTreeIsRefusedFromTwentyThousandListedItems) {
+  main->lblCount->setText("20000");
+  ui->ExpectMsgBox(MsgResult::OK, "compiling a hierarchy view would take an excessive amount of time.\r\n",
+                   "Limit Exceeded");
+  main->Command53->click();
+  EXPECT_TRUE(main->Picture39->isHidden());
+  EXPECT_TRUE(main->Command53->isEnabled());
+
+  main->lblCount->setText("19999");
+  main->Command53->click();
+  EXPECT_FALSE(main->Picture39->isHidden());
+  EXPECT_FALSE(main->Command53->isEnabled());
+  EXPECT_TRUE(main->Command54->isEnabled());
+  EXPECT_GT(main->TV1->Count(), 0);
+}
+
+TEST_F(MainCommandsTest, ATreeNodeClickSelectsItsListingRowOrSaysItIsNotListed) {
+  main->show();
+  main->Command53->click();
+  auto nodeOf = [&](const QString& text) -> TreeNode* {
+    for (int i = 1; i <= main->TV1->Count(); ++i) {
+      if (main->TV1->Node(i)->Text() == text) return main->TV1->Node(i);
+    }
+    return nullptr;
+  };
+  TreeNode* node = nodeOf("PURCHASE ORDER PO0000004");
+  ASSERT_NE(node, nullptr);
+  main->TV1->SetSelectedItem(node);
+  TreeNodeClick(*main);
+  EXPECT_EQ(main->MF1->Row(), RowOf("PO0000004"));
+  EXPECT_EQ(main->lblNumber->text(), "PO0000004");
+  EXPECT_TRUE(main->MF1->CellFontUnderline());
+
+  // A group node empties the pane; a quote node changes nothing.
+  main->TV1->SetSelectedItem(node->Parent());
+  const int clears = main->paneHandlerCalls.clear;
+  TreeNodeClick(*main);
+  EXPECT_EQ(main->paneHandlerCalls.clear, clears + 1);
+  main->TV1->SetSelectedItem(nodeOf("QUOTE QT0000008"));
+  TreeNodeClick(*main);
+  EXPECT_TRUE(ui->Asked().empty());
+
+  // The listing narrowed since the tree was built.
+  main->lblFilter2->setText("BOLT & NUT");
+  LoadListing(*main);
+  main->TV1->SetSelectedItem(nodeOf("PURCHASE ORDER PO0000004"));
+  ui->ExpectMsgBox(MsgResult::OK,
+                   "Cannot display the item because it does not appear within your item listing.\r\n\r\n"
+                   "This may be due to the current display filter settings",
+                   "Item View");
+  TreeNodeClick(*main);
+  main->Command54->click();
+  EXPECT_TRUE(main->Picture39->isHidden());
+  EXPECT_TRUE(main->Command53->isEnabled());
+  main->hide();
+}
+
+TEST_F(MainCommandsTest, TheGroupingRebuildsOnlyTheShownTree) {
+  main->cboSortType->addItems(GroupingNames());
+  main->cboSortType->setCurrentText("BY URGENCY");
+  GroupingChanged(*main);
+  EXPECT_EQ(main->TV1->Count(), 0) << "list view: nothing built";
+  main->Command53->click();
+  const int byUrgency = main->TV1->Count();
+  main->cboSortType->setCurrentText("BY SUPPLIER");
+  GroupingChanged(*main);
+  EXPECT_NE(main->TV1->Count(), byUrgency);
+}
+
+TEST_F(MainCommandsTest, TreeFontEntriesStayBetweenTwoAndThirtyAndAreStored) {
+  SetRegistryFile(folder.Path() + "/prefs.ini");
+  auto stored = [] {
+    State().RegistryValueMissing = 0;
+    ReadRegistrySetting(kPreferencesSubKey, "Vtx_FntSz");
+    return State().RegistryValueMissing ? QString("missing") : State().RegistryValue;
+  };
+  struct Case {
+    int start;
+    QAction* frmMain::*entry;
+    int expected;
+  } cases[] = {
+      {40, &frmMain::menFontInc, 30}, {40, &frmMain::menFontDec, 39}, {30, &frmMain::menFontInc, 30},
+      {2, &frmMain::menFontDec, 2},   {8, &frmMain::menFontInc, 9},   {17, &frmMain::menFontReset, 8},
+  };
+  for (const Case& c : cases) {
+    QFont font = main->TV1->font();
+    font.setPointSize(c.start);
+    main->TV1->setFont(font);
+    ASSERT_EQ(main->TV1->font().pointSize(), c.start);
+    (main.get()->*c.entry)->trigger();
+    EXPECT_EQ(main->TV1->font().pointSize(), c.expected) << c.start;
+    EXPECT_EQ(stored(), QString::number(c.expected)) << c.start;
+  }
+  QFont font = main->TV1->font();
+  font.setPointSizeF(8.5);  // halves go to the even neighbour
+  main->TV1->setFont(font);
+  ChangeTreeFontSize(*main, 1);
+  EXPECT_EQ(stored(), "9");
+}
+
+TEST_F(MainCommandsTest, TheDisplayFilterNarrowsRecaptionsAndClears) {
+  main->show();
+  auto save = [&](const QString& project, const QString& supplier) {
+    frmFilter window(*main);
+    if (!project.isEmpty()) {
+      window.cboProject->addItem(project);
+      window.chkFilterItem->setChecked(true);
+      window.cboProject->setCurrentText(project);
+    }
+    if (!supplier.isEmpty()) {
+      window.Check1->setChecked(true);
+      window.cboSuppliers->setCurrentIndex(window.cboSuppliers->findText(supplier));
+      ASSERT_GE(window.cboSuppliers->currentIndex(), 0) << supplier.toStdString();
+    }
+    window.cmdSaveFilter_Click();
+  };
+  struct Case {
+    const char* project;
+    const char* supplier;
+    QStringList listed;
+  } cases[] = {
+      {"", "O`NEIL PARTS", {"PO0000005", "PO0000006", "PO0000012"}},
+      {"SMITH`S PLANT", "", {"PO0000005", "PO0000006", "PO0000012"}},
+      {"RIVER DAM", "O`NEIL PARTS", {"PO0000012"}},
+      {"", "BOLT & NUT", {"PO0000003", "PO0000011"}},
+  };
+  for (const Case& c : cases) {
+    save(c.project, c.supplier);
+    EXPECT_EQ(State().ListFilterActive, 1);
+    EXPECT_EQ(main->lblFilter->text(), c.project);
+    EXPECT_EQ(main->lblFilter2->text(), c.supplier);
+    EXPECT_EQ(main->cmdFilter->text(), "FILTER: ON");
+    EXPECT_TRUE(main->cmdFilter->styleSheet().contains("#ffff00"));
+    EXPECT_EQ(ListedNumbers(), c.listed) << c.project << "/" << c.supplier;
+  }
+  // The tree follows, still covering the listing, and the details pane is emptied.
+  main->Command53->click();
+  const int clears = main->paneHandlerCalls.clear;
+  save("", "ACME SUPPLY");
+  EXPECT_EQ(main->paneHandlerCalls.clear, clears + 1);
+  EXPECT_TRUE(main->MF1->isHidden());
+  EXPECT_FALSE(main->Picture39->isHidden());
+  for (int i = 1; i <= main->TV1->Count(); ++i) {
+    if (main->TV1->Node(i)->Children() == 0)
+      EXPECT_TRUE(ListedNumbers().contains(main->TV1->Node(i)->Text().section(' ', -1)));
+  }
+  save("", "");
+  EXPECT_EQ(State().ListFilterActive, 0);
+  EXPECT_EQ(main->cmdFilter->text(), "FILTER: OFF");
+  EXPECT_TRUE(main->cmdFilter->styleSheet().contains("#e0e0e0"));
+  EXPECT_EQ(ListedNumbers().size(), 12);
+  main->hide();
+}
+
+TEST_F(MainCommandsTest, TheDisplayFilterOpensWithTheFilterInForce) {
+  State().ListFilterActive = 1;
+  main->lblFilter2->setText("ACME SUPPLY");
+  ui->ExpectModalOf<frmFilter>([](frmFilter& w) {
+    EXPECT_FALSE(w.chkFilterItem->isChecked());
+    EXPECT_FALSE(w.cboProject->isEnabled());
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_TRUE(w.cboSuppliers->isEnabled());
+    EXPECT_EQ(w.cboSuppliers->currentText(), "ACME SUPPLY");
+    return 0;
+  });
+  OpenDisplayFilter(*main);
+  EXPECT_EQ(main->cmdFilter->text(), "FILTER: OFF") << "closing without save changes nothing";
+}
+
+TEST_F(MainCommandsTest, EditAndCopyNeedASelectedRowWhileAddOpensWhateverTheSelection) {
+  State().EditorMode = 7;
+  main->MF1->SetRow(0);
+  OpenEditor(*main, 1);
+  OpenEditor(*main, 3);
+  EXPECT_TRUE(ui->Asked().empty());
+  EXPECT_EQ(State().EditorMode, 7);
+  EXPECT_EQ(main->MF1->Col(), 4);
+
+  ui->ExpectModalOf<frmAdd>([](frmAdd& w) {
+    EXPECT_EQ(State().EditorMode, 0);
+    EXPECT_EQ(w.windowTitle(), "Add New Item");
+    return 0;
+  });
+  OpenEditor(*main, 0);
+
+  Click("RQ0000002");
+  ui->ExpectModalOf<frmAdd>([](frmAdd& w) {
+    EXPECT_EQ(State().EditorMode, 1);
+    EXPECT_EQ(w.windowTitle(), "Edit Item");
+    EXPECT_EQ(w.lblNumber->text(), "RQ0000002");
+    return 0;
+  });
+  OpenEditor(*main, 1);
+  EXPECT_EQ(main->MF1->Col(), 0);
+}
+
+TEST_F(MainCommandsTest, SubmitIsRefusedWithoutLinesBeforeTheRowIsLookedAt) {
+  Click("RQ0000001");  // no lines
+  main->MF1->SetRow(0);
+  ui->ExpectMsgBox(MsgResult::OK, "You cannot submit this requisition because it does not contain any line items.",
+                   "Submission Aborted");
+  EXPECT_FALSE(SubmitAllowed(*main));
+  Click("RQ0000002");
+  EXPECT_TRUE(SubmitAllowed(*main));
+  main->MF1->SetRow(0);
+  EXPECT_FALSE(SubmitAllowed(*main));
+  EXPECT_EQ(main->MF1->Col(), 0);
+  EXPECT_EQ(ui->Asked().size(), 1u);
+}
+
+TEST_F(MainCommandsTest, AttachmentsFromTheMainWindowCannotBeChanged) {
+  main->MF1->SetRow(0);
+  OpenMainAttachments(*main);  // no row: nothing opens
+  Click("PO0000003");
+  ui->ExpectModalOf<frmAttach>([](frmAttach& w) {
+    EXPECT_TRUE(w.Command26->isHidden());
+    EXPECT_TRUE(w.Command5->isHidden());
+    EXPECT_TRUE(w.Command3->isHidden());
+    return 0;
+  });
+  OpenMainAttachments(*main);
+  // An item whose supplier block is empty is not a valid shown item.
+  main->txtSupp1->clear();
+  OpenMainAttachments(*main);
+}
+
+TEST_F(MainCommandsTest, EMailNeedsTheMailAddIn) {
+  ui->ExpectMsgBox(MsgResult::OK, "You do not have the Sarvik add-in installed.", "Missing Add-In");
+  EXPECT_FALSE(MailAddInPresent());
+  platform::InstallAddIn({platform::kMailerProgId, folder.Path(), folder.Path()});
+  EXPECT_TRUE(MailAddInPresent());
+  EXPECT_EQ(ui->Asked().size(), 1u);
+}
+
+}  // namespace
+}  // namespace veltrane::test
