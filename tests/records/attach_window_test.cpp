@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 
 #include "attachments/attachment_links.h"
 #include "attachments/ui/attach_links_ui.h"
@@ -277,5 +279,44 @@ TEST_F(AttachWindow, TheSwitchIsStoredOnlyByTheUsersClick) {
   w.Check1->click();
   EXPECT_EQ(State().BypassAttachAssociations, -1);
   EXPECT_EQ(settings.Scalar("SELECT Value FROM eKeys WHERE Variable = 'ATTACHASSOC'").toString(), "1");
+  EXPECT_TRUE(ui->Asked().empty());
+}
+
+TEST_F(AttachWindow, AFailedSaveIsReportedAndKeepsTheWindowOpen) {
+  AddAttachment("PO0000001", "QUOTE", "/q.pdf", 6);
+  frmAttach w;
+  LoadAttachmentTree(w, "PO0000001");
+  std::vector<bool> saved;
+  QObject::connect(&w, &frmAttach::Saved, [&](bool has) { saved.push_back(has); });
+  faults::FailAt(2, faults::Kind::Statement);  // the first insert, after the delete
+  ui->ExpectMsgBox(MsgResult::OK, "Could not update database.", "RM112 : Update Failed");
+  w.Command26_Click();
+  EXPECT_TRUE(faults::Fired());
+  EXPECT_TRUE(saved.empty());
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  EXPECT_EQ(w.TV1->Count(), 1);
+  EXPECT_EQ(Links("Attach"), "QUOTE=/q.pdf#6");
+}
+
+TEST_F(AttachWindow, TheDeleteKeyRemovesInTheItemWindowOnly) {
+  AddItem("PURCHASE ORDER", "PO0000001", {{"Supplier", "ACME"}});
+  Exec("INSERT INTO DefAttach (Supplier, AttachTitle, AttachPath, AttachPic) VALUES ('ACME', 'TERMS', '/t.pdf', 6)");
+  AddAttachment("PO0000001", "QUOTE", "/q.pdf", 6);
+  auto pressDelete = [](TreeView* tree) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(tree, &press);
+  };
+  frmAttach item;
+  LoadAttachmentTree(item, "PO0000001");
+  item.TV1->SetSelectedItem(item.TV1->Node(1));
+  pressDelete(item.TV1);
+  EXPECT_EQ(item.TV1->Count(), 0);
+
+  frmAttachAssoc defaults;
+  ASSERT_EQ(defaults.TV1->Count(), 1);
+  defaults.TV1->SetSelectedItem(defaults.TV1->Node(1));
+  pressDelete(defaults.TV1);
+  EXPECT_EQ(defaults.TV1->Count(), 1);
+  EXPECT_EQ(Count("DefAttach"), 1);
   EXPECT_TRUE(ui->Asked().empty());
 }
