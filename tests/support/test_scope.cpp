@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "attachments/ui/attach_links_ui.h"
 #include "common/clock.h"
 #include "common/database.h"
 #include "common/process_state.h"
@@ -42,6 +43,8 @@ void ResetTestState() {
   SetPrintWaitStep({});
   DefaultPrintTarget() = PrintRequest{};
   Hierarchy() = HierarchyState{};
+  SetAttachmentFileOpener({});
+  NewAttachmentTitle().clear();
 
   platform::UninstallAllAddIns();
   platform::SetHostLibraryToken(QString());

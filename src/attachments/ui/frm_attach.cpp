@@ -1,56 +1,28 @@
 #include "attachments/ui/frm_attach.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPixmap>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "attachments/attachment_links.h"
+#include "attachments/ui/attach_links_ui.h"
+#include "common/ui_service.h"
 #include "platform/ui/controls.h"
 
 namespace veltrane {
-namespace {
-
-struct Kind {
-  const char* key;
-  const char* letter;
-  QColor colour;
-};
-
-// A small tile in the kind's colour with its initial: the tree needs the
-// eight kinds told apart at a glance, nothing more.
-QIcon Tile(const Kind& kind) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(kind.colour);
-  p.setPen(kind.colour.darker(140));
-  p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-  p.setPen(Qt::white);
-  QFont f = p.font();
-  f.setPixelSize(10);
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(kind.letter));
-  return QIcon(pm);
-}
-
-}  // namespace
 
 frmAttach::frmAttach(QWidget* parent) : QDialog(parent), images_(std::make_unique<ImageList>()) {
   setWindowTitle(QStringLiteral("Attachments"));
   ImageList1 = images_.get();
-  const Kind kinds[] = {
-      {"Executables", "X", QColor(120, 120, 120)}, {"Pictures", "P", QColor(0, 140, 90)},
-      {"Databases", "D", QColor(130, 60, 160)},    {"Document", "T", QColor(60, 90, 160)},
-      {"Others", "O", QColor(150, 150, 150)},      {"PDF", "A", QColor(190, 30, 30)},
-      {"Excel", "E", QColor(30, 120, 50)},         {"Word", "W", QColor(40, 80, 190)},
-  };
-  for (const Kind& k : kinds) ImageList1->Add(QString::fromLatin1(k.key), Tile(k));
+  FillAttachmentPictures(*ImageList1);
 
   auto* outer = new QVBoxLayout(this);
+  lblList = new QLabel(QStringLiteral("Associated Attachments:"), this);
+  outer->addWidget(lblList);
   TV1 = new TreeView(this);
+  TV1->setToolTip(QStringLiteral("List of attachments."));
   TV1->SetImageList(ImageList1);
+  TV1->installEventFilter(this);
   outer->addWidget(TV1, 1);
   auto* buttons = new QHBoxLayout();
   Command5 = Button(this, QStringLiteral("Add"), QStringLiteral("Click to add a new attachment."));
@@ -63,12 +35,59 @@ frmAttach::frmAttach(QWidget* parent) : QDialog(parent), images_(std::make_uniqu
   buttons->addStretch(1);
   buttons->addWidget(Command25);
   outer->addLayout(buttons);
-  connect(Command25, &QPushButton::clicked, this, &QDialog::reject);
+  resize(720, 480);
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command26, &QPushButton::clicked, this, [this] { Command26_Click(); });
+  connect(Command25, &QPushButton::clicked, this, [this] { Command25_Click(); });
+  connect(TV1, &QTreeWidget::itemDoubleClicked, this, [this] { TV1_DblClick(); });
 }
 
 frmAttach::~frmAttach() {
   // The tree refers to the image list; let it go before the list does.
   TV1->SetImageList(nullptr);
 }
+
+bool frmAttach::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TV1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete) {
+      TV1_KeyDown(46);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmAttach::Command5_Click() {
+  const std::optional<AttachmentRow> link = AskNewAttachment(this, *TV1, QStringLiteral("*.*"));
+  if (link) AddAttachmentNode(*TV1, *link);
+}
+
+void frmAttach::Command3_Click() {
+  TreeNode* node = TV1->SelectedItem();
+  if (!node || node->Text().trimmed().isEmpty()) return;
+  TV1->setUpdatesEnabled(false);
+  TV1->Remove(node);
+  TV1->setUpdatesEnabled(true);
+  TV1->setFocus();
+}
+
+void frmAttach::TV1_KeyDown(int keyCode) {
+  // Only where removing is offered: a viewing window hides the button.
+  if (keyCode == 46 && Command3->isEnabled() && !Command3->isHidden()) Command3_Click();
+}
+
+void frmAttach::TV1_DblClick() { OpenSelectedAttachment(*TV1); }
+
+void frmAttach::Command26_Click() {
+  const std::vector<AttachmentRow> links = AttachmentNodes(*TV1);
+  if (!SaveItemAttachments(SaveNumber, links)) return;
+  emit Saved(!links.empty());
+  accept();
+  ConfirmSuccess(QStringLiteral("Attachments have been successfully updated."));
+}
+
+void frmAttach::Command25_Click() { reject(); }
 
 }  // namespace veltrane

@@ -2,9 +2,11 @@
 // The attachment window: an item's attached files as a tree, one top-level
 // node per file ("title · · path"), each showing the picture of its file
 // kind. The buttons that change attachments (delete, add, save) may be
-// hidden or disabled by the opener.
+// hidden or disabled by the opener. The tree is a working copy: adding and
+// removing change only the window until it is saved.
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <memory>
 
@@ -25,11 +27,30 @@ class frmAttach : public QDialog {
   // "Document", "Others", "PDF", "Excel", "Word"; an attachment's picture
   // code 1 to 8 is the position of its picture here.
   ImageList* ImageList1 = nullptr;
+  QLabel* lblList = nullptr;
 
   QPushButton* Command3 = nullptr;   // delete
   QPushButton* Command5 = nullptr;   // add
   QPushButton* Command26 = nullptr;  // save
   QPushButton* Command25 = nullptr;  // close (Esc)
+
+  // The item number the save writes under; the tree's loader sets it.
+  QString SaveNumber;
+
+  virtual void Command5_Click();
+  void Command3_Click();
+  void TV1_KeyDown(int keyCode);
+  void TV1_DblClick();
+  virtual void Command26_Click();
+  void Command25_Click();
+
+ signals:
+  // After a successful save, before the window closes: whether the item now
+  // has attachments.
+  void Saved(bool hasAttachments);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::unique_ptr<ImageList> images_;

@@ -12,6 +12,7 @@
 namespace veltrane {
 
 void LoadAttachmentTree(frmAttach& window, const QString& number) {
+  window.SaveNumber = number.trimmed();
   RetryRead("RM168", "Retrieval Error", [&] {
     window.TV1->Clear();
     Database db = OpenMainDb();

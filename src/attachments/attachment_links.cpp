@@ -1,0 +1,203 @@
+#include "attachments/attachment_links.h"
+
+#include <QDir>
+
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/formats.h"
+#include "common/main_db.h"
+#include "common/process_state.h"
+#include "common/retry.h"
+#include "host/host_paths.h"
+
+namespace veltrane {
+
+int AttachmentPictureCode(const QString& path) {
+  const QString p = path.trimmed().toUpper();
+  const QString last3 = p.right(3);
+  const QString last4 = p.right(4);
+  struct Rule {
+    int code;
+    QStringList endings;
+  };
+  // First match wins, in this order; a four-letter ending is tried on the
+  // last four characters, the others on the last three.
+  static const Rule rules[] = {
+      {1, {"EXE", "COM"}},  {2, {"BMP", "PCX", "JPG", "TIF", "PSD", "TGA", "GIF"}},
+      {3, {"MDB", "DBF"}},  {4, {"TXT", "ASC"}},
+      {6, {"PDF"}},         {7, {"XLS", "XLSX"}},
+      {8, {"DOC", "DOCX"}},
+  };
+  for (const Rule& rule : rules) {
+    for (const QString& ending : rule.endings) {
+      if ((ending.size() == 4 ? last4 : last3) == ending) return rule.code;
+    }
+  }
+  return 5;
+}
+
+QString NodeTitlePart(const QString& nodeText) {
+  const int dot = nodeText.indexOf(QChar(0x00B7));
+  return (dot < 0 ? nodeText : nodeText.left(dot)).trimmed();
+}
+
+QString NodePathPart(const QString& nodeText) {
+  const QChar dot(0x00B7);
+  const QString marker = QString(dot) + ' ' + dot + ' ';
+  const int at = nodeText.indexOf(marker);
+  if (at < 0) return QString();
+  return nodeText.mid(at + 4).trimmed();
+}
+
+QString AttachmentTitle(const QString& typed) { return typed.toUpper().trimmed().replace('\'', '`'); }
+
+QString NetworkPath(const QString& path) {
+  const QString p = path.trimmed();
+  const QString unc = GetDriveUncName(p.left(2));
+  if (unc == QStringLiteral("~")) return p;
+  return unc + p.mid(2);
+}
+
+AttachmentRow NewAttachment(const QString& title, const QString& fileName) {
+  AttachmentRow row;
+  row.title = AttachmentTitle(title);
+  row.path = NetworkPath(fileName);
+  row.picture = AttachmentPictureCode(row.path);
+  return row;
+}
+
+namespace {
+
+std::vector<AttachmentRow> ReadLinks(Recordset rs) {
+  std::vector<AttachmentRow> rows;
+  while (rs.Next()) {
+    AttachmentRow r;
+    r.title = rs.Field("AttachTitle").trimmed();
+    r.path = rs.Field("AttachPath").trimmed();
+    r.picture = static_cast<int>(Val(rs.Field("AttachPic").trimmed()));
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+}  // namespace
+
+bool SaveItemAttachments(const QString& number, const std::vector<AttachmentRow>& links) {
+  const QString n = number.trimmed();
+  // One unit: a save that fails part-way must not leave the item with half
+  // its links.
+  return RetryWrite("RM112", "Update Failed", [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    db.Execute("DELETE FROM Attach WHERE ItemNumber = ?", {n});
+    for (const AttachmentRow& link : links) {
+      if (link.title.trimmed().isEmpty()) continue;
+      db.Execute("INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES (?, ?, ?, ?)",
+                 {n, link.title.trimmed(), link.path.trimmed(), link.picture});
+    }
+    unit.Commit();
+  });
+}
+
+std::vector<AttachmentRow> ReadGlobalAttachments(Database& db) {
+  return ReadLinks(db.Query("SELECT * FROM DefGlobal ORDER BY rowid"));
+}
+
+bool SaveGlobalAttachments(const std::vector<AttachmentRow>& links) {
+  return RetryWrite("RM234", "Update Failed", [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    db.Execute("DELETE FROM DefGlobal");
+    for (const AttachmentRow& link : links) {
+      if (link.title.trimmed().isEmpty()) continue;
+      db.Execute("INSERT INTO DefGlobal (AttachTitle, AttachPath, AttachPic) VALUES (?, ?, ?)",
+                 {link.title.trimmed(), link.path.trimmed(), link.picture});
+    }
+    unit.Commit();
+  });
+}
+
+QString SupplierKey(const QString& supplier) { return supplier.toUpper().trimmed().replace('\'', '`'); }
+
+QStringList ReadItemSuppliers(Database& db) {
+  QStringList names;
+  Recordset rs = db.Query("SELECT DISTINCT Supplier FROM Header");
+  while (rs.Next()) names << SupplierKey(rs.Field("Supplier"));
+  names.sort();
+  return names;
+}
+
+std::vector<AttachmentRow> ReadSupplierDefaults(Database& db, const QString& supplier) {
+  return ReadLinks(
+      db.Query("SELECT * FROM DefAttach WHERE Supplier = ? ORDER BY rowid", {supplier.toUpper().trimmed()}));
+}
+
+bool SupplierTitleExists(const QString& supplier, const QString& title) {
+  bool found = false;
+  RetryRead("RM223", "Retrieval Error", [&] {
+    found = false;
+    Database db = OpenMainDb();
+    found =
+        db.Query("SELECT 1 FROM DefAttach WHERE Supplier = ? AND AttachTitle = ? LIMIT 1", {supplier, title}).Next();
+  });
+  return found;
+}
+
+bool TitleExistsAnySupplier(const QString& title) {
+  bool found = false;
+  RetryRead("RM224", "Retrieval Error", [&] {
+    found = false;
+    Database db = OpenMainDb();
+    found = db.Query("SELECT 1 FROM DefAttach WHERE AttachTitle = ? LIMIT 1", {title}).Next();
+  });
+  return found;
+}
+
+int AddSupplierDefault(const QStringList& suppliers, const AttachmentRow& link) {
+  int stored = 0;
+  for (const QString& supplier : suppliers) {
+    if (TryOnce([&] {
+          Database db = OpenMainDb();
+          db.Execute("INSERT INTO DefAttach (Supplier, AttachTitle, AttachPath, AttachPic) VALUES (?, ?, ?, ?)",
+                     {supplier, link.title, link.path, link.picture});
+        })) {
+      ++stored;
+    }
+  }
+  return stored;
+}
+
+bool RemoveSupplierDefault(const QString& supplier, const QString& title) {
+  return TryOnce([&] {
+    Database db = OpenMainDb();
+    db.Execute("DELETE FROM DefAttach WHERE Supplier = ? AND AttachTitle = ?", {supplier, title});
+  });
+}
+
+bool RemoveDefaultFromAllSuppliers(const QString& title) {
+  return TryOnce([&] {
+    Database db = OpenMainDb();
+    db.Execute("DELETE FROM DefAttach WHERE AttachTitle = ?", {title});
+  });
+}
+
+bool SetBypassAttachAssociations(bool bypass) {
+  State().BypassAttachAssociations = bypass ? -1 : 0;
+  return TryOnce([&] {
+    Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
+    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'ATTACHASSOC'", {bypass ? "1" : "0"});
+  });
+}
+
+int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier) {
+  if (State().BypassAttachAssociations != 0) return 0;
+  // Stored supplier keys are upper case; the item's supplier may not be.
+  const std::vector<AttachmentRow> defaults = ReadSupplierDefaults(db, SupplierKey(supplier));
+  for (const AttachmentRow& link : defaults) {
+    db.Execute("INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES (?, ?, ?, ?)",
+               {number.trimmed(), link.title, link.path, link.picture});
+  }
+  return static_cast<int>(defaults.size());
+}
+
+}  // namespace veltrane
