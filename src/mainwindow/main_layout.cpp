@@ -350,6 +350,18 @@ double ReadSizerFraction(const QString& text) {
   return ok ? v : 0;
 }
 
+QString WindowSizeText(QSize twips) { return QStringLiteral("%1,%2").arg(twips.width()).arg(twips.height()); }
+
+std::optional<QSize> ReadWindowSize(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(','));
+  if (parts.size() != 2) return std::nullopt;
+  bool okW = false, okH = false;
+  const int w = parts[0].trimmed().toInt(&okW);
+  const int h = parts[1].trimmed().toInt(&okH);
+  if (!okW || !okH || w <= 0 || h <= 0) return std::nullopt;
+  return QSize(w, h);
+}
+
 QSize FitToScreen(QSize stored, QSize available) {
   if (available.width() <= 0 || available.height() <= 0) return stored;
   return {std::min(stored.width(), available.width()), std::min(stored.height(), available.height())};

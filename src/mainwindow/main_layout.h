@@ -89,6 +89,11 @@ std::optional<QString> SizerFractionText(double top, int paneHeight);
 // text does not begin with one.
 double ReadSizerFraction(const QString& text);
 
+// The user's own window size (client area, twips) as it is stored, "W,H",
+// and read back; nothing for a text that is not two sizes above zero.
+QString WindowSizeText(QSize twips);
+std::optional<QSize> ReadWindowSize(const QString& text);
+
 // The size the window opens at: the stored size, made no larger than the
 // space the screen offers (frame excluded), in pixels.
 QSize FitToScreen(QSize stored, QSize available);

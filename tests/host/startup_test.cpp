@@ -190,6 +190,28 @@ TEST_F(StartupTest, TheWindowOpensNoLargerThanTheScreen) {
   EXPECT_LE(w.Command43->mapTo(&w, QPoint(0, w.Command43->height())).y(), w.height());
 }
 
+TEST_F(StartupTest, TheWindowOpensAtTheUsersOwnLastSize) {
+  SetStartupScreenSize(QSize(1920, 1080));
+  State().RegistryKeyName = kPreferencesKeyName;
+  State().RegistryValueName = "Pr_WinSize";
+  State().RegistryValueData = "18000,12000";
+  SaveRegistrySetting();
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  main_.M_Execute();
+  Tick();
+  frmMain& w = MainWindow();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_EQ(w.size(), QSize(1200, 800));
+
+  // Sized by the user, the window keeps that size for the next start.
+  w.resize(1000, 700);
+  w.Form_Resize();
+  State().RegistryValueMissing = 0;
+  ReadRegistrySetting(kPreferencesSubKey, "Pr_WinSize");
+  EXPECT_EQ(State().RegistryValue, "15000,10500");
+}
+
 TEST_F(StartupTest, AScreenSmallerThan800By600EndsTheProcess) {
   SetStartupScreenSize(QSize(800, 599));
   HandOver(sample_.contextFile);

@@ -291,3 +291,12 @@ TEST(MainLayout, TheWindowOpensNoLargerThanTheScreen) {
   EXPECT_EQ(FitToScreen({925, 624}, {800, 600}), QSize(800, 600));
   EXPECT_EQ(FitToScreen({925, 624}, {}), QSize(925, 624));  // no screen known
 }
+
+TEST(MainLayout, TheUsersWindowSizeIsStoredAsTwoNumbers) {
+  EXPECT_EQ(WindowSizeText(QSize(13875, 9360)), "13875,9360");
+  EXPECT_EQ(ReadWindowSize("13875,9360"), QSize(13875, 9360));
+  EXPECT_EQ(ReadWindowSize(" 15000 , 10500 "), QSize(15000, 10500));
+  for (const char* bad : {"", "13875", "0,9360", "13875,-1", "a,b", "1,2,3", "13875;9360"}) {
+    EXPECT_EQ(ReadWindowSize(bad), std::nullopt) << bad;
+  }
+}

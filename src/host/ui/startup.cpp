@@ -79,7 +79,14 @@ void ShowMainWindow(frmMain& w) {
   } else {
     // The stored size, but never larger than the screen: a window wider than
     // the screen would put the commands at its right edge out of reach.
-    const QSize stored(TwipsToPx(s.MainWindowWidth), TwipsToPx(s.MainWindowHeight));
+    // The user's own last size when there is one, else the system's.
+    QSize storedTwips(s.MainWindowWidth, s.MainWindowHeight);
+    State().RegistryValueMissing = 0;
+    ReadRegistrySetting(kPreferencesSubKey, QStringLiteral("Pr_WinSize"));
+    if (State().RegistryValueMissing == 0) {
+      if (const std::optional<QSize> own = ReadWindowSize(State().RegistryValue)) storedTwips = *own;
+    }
+    const QSize stored(TwipsToPx(storedTwips.width()), TwipsToPx(storedTwips.height()));
     const QRect available = AvailableScreenArea();
     w.resize(FitToScreen(stored, available.size()));
     w.show();

@@ -151,6 +151,8 @@ void frmMain::BuildControls() {
   BuildTopBar(central);
 
   Picture5 = At(new QWidget(central), "Picture5");
+  // The body pane covers the fade strip but for its top edge.
+  Picture5->setAutoFillBackground(true);
   BuildListSide(Picture5);
   BuildDetails(Picture5);
   BuildCommandRow(central);
@@ -630,6 +632,14 @@ void frmMain::Form_Resize() {
   in.clientHeight = PxToTwips(height());
   in.twipsPerPixel = TwipsPerPixelX();
   ApplyLayout(ComputeMainLayout(in));
+  // The size the user gives the window is the one it opens at next time.
+  if (isVisible() && windowState() == Qt::WindowNoState) {
+    ProcessState& s = State();
+    s.RegistryKeyName = kPreferencesKeyName;
+    s.RegistryValueName = QStringLiteral("Pr_WinSize");
+    s.RegistryValueData = WindowSizeText(QSize(PxToTwips(width()), PxToTwips(height())));
+    SaveRegistrySetting();
+  }
 }
 
 void frmMain::ApplyLayout(const MainLayout& layout) {
