@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <cmath>
 
-
 namespace veltrane {
 
 namespace {
@@ -22,7 +21,7 @@ struct CommandPlace {
   int left;  // the left group's Left, or the right group's distance from W
 };
 const CommandPlace kLeftGroup[] = {
-    {"Command2", 120}, {"cmdAdd", 780},      {"cmdEdit", 1440},   {"Command3", 2100}, {"cmdDelete", 2760},
+    {"Command2", 120},    {"cmdAdd", 780},     {"cmdEdit", 1440},  {"Command3", 2100},   {"cmdDelete", 2760},
     {"cmdApprove", 3420}, {"cmdSubmit", 3420}, {"cmdMerge", 4080}, {"cmdReceive", 4740}, {"Command21", 5400},
 };
 const CommandPlace kRightGroup[] = {

@@ -26,10 +26,10 @@ struct TwipRect {
 
 // What the resize routine reads from the window.
 struct MainLayoutInput {
-  int outerWidth = 0;    // W: frame included
-  int outerHeight = 0;   // H: frame and title bar included
-  int clientWidth = 0;   // SW
-  int clientHeight = 0;  // SH
+  int outerWidth = 0;         // W: frame included
+  int outerHeight = 0;        // H: frame and title bar included
+  int clientWidth = 0;        // SW
+  int clientHeight = 0;       // SH
   double twipsPerPixel = 15;  // 12 selects the large-font adjustments
 };
 
@@ -50,8 +50,8 @@ struct MainLayout {
   std::map<QString, TwipRect> rects;
   bool statusPictureShown = true;  // Picture6
   bool wideHeader = false;
-  int lineRightEnd = 0;  // right end of Line1 and Line3 (picHeader coordinates)
-  int line3Y = 0;        // vertical position of Line3
+  int lineRightEnd = 0;     // right end of Line1 and Line3 (picHeader coordinates)
+  int line3Y = 0;           // vertical position of Line3
   int itemColumnWidth = 0;  // grdLineItems column 1; < 0: keep the old width
   const TwipRect& at(const QString& name) const { return rects.at(name); }
 };

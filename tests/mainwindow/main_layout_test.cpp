@@ -33,9 +33,9 @@ TEST(MainLayout, TheCommandRowAtTheDesignWidth) {
     int left;
   };
   const Case cases[] = {
-      {"Command2", 120},    {"cmdAdd", 780},     {"cmdEdit", 1440},    {"Command3", 2100},  {"cmdDelete", 2760},
-      {"cmdApprove", 3420}, {"cmdSubmit", 3420}, {"cmdMerge", 4080},   {"cmdReceive", 4740}, {"Command21", 5400},
-      {"Command31", 7815},  {"Command46", 8475}, {"Command5", 9135},   {"Command44", 9795}, {"Command6", 10455},
+      {"Command2", 120},    {"cmdAdd", 780},      {"cmdEdit", 1440},    {"Command3", 2100},   {"cmdDelete", 2760},
+      {"cmdApprove", 3420}, {"cmdSubmit", 3420},  {"cmdMerge", 4080},   {"cmdReceive", 4740}, {"Command21", 5400},
+      {"Command31", 7815},  {"Command46", 8475},  {"Command5", 9135},   {"Command44", 9795},  {"Command6", 10455},
       {"Command20", 11115}, {"Command52", 11775}, {"Command19", 12435}, {"Command43", 13095},
   };
   for (const Case& c : cases) {
@@ -143,9 +143,9 @@ TEST(MainLayout, TheHeaderIsWideOnlyAbove16200Twips) {
       EXPECT_EQ(l.at("txtShipTo1").left, 3840);
     }
     // The captions and values sit on their boxes in both arrangements.
-    for (auto [box, caption, value] : {std::tuple{"Shape2", "Text17", "txtDateNeeded"},
-                                       std::tuple{"Shape3", "Text2", "txtDateApproved"},
-                                       std::tuple{"Shape4", "Text3", "txtDateOrdered"}}) {
+    for (auto [box, caption, value] :
+         {std::tuple{"Shape2", "Text17", "txtDateNeeded"}, std::tuple{"Shape3", "Text2", "txtDateApproved"},
+          std::tuple{"Shape4", "Text3", "txtDateOrdered"}}) {
       EXPECT_EQ(l.at(caption).top, l.at(box).top + 35);
       EXPECT_EQ(l.at(caption).left, l.at(box).left + 120);
       EXPECT_EQ(l.at(value).top, l.at(box).top + 255);
@@ -243,12 +243,10 @@ TEST(SizingBar, ADragKeepsTheBarWithinItsLimits) {
     int want;
   };
   const Case cases[] = {
-      {3180, 500 - 3180, 6430, 700},    // above the lower limit
-      {3180, 6300 - 3180, 6430, 6230},  // below the upper limit
-      {3180, 100, 6430, 3280},
-      {1000, 0.5, 6430, 1000},  // halves go to the even neighbour
-      {1000, 1.5, 6430, 1002},
-      {700, 50, 800, 600},  // a pane under 900: the upper limit wins
+      {3180, 500 - 3180, 6430, 700},                             // above the lower limit
+      {3180, 6300 - 3180, 6430, 6230},                           // below the upper limit
+      {3180, 100, 6430, 3280},         {1000, 0.5, 6430, 1000},  // halves go to the even neighbour
+      {1000, 1.5, 6430, 1002},         {700, 50, 800, 600},      // a pane under 900: the upper limit wins
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DragSizerTop(c.top, c.y, c.pane), c.want) << c.top << " + " << c.y << " in " << c.pane;
@@ -278,9 +276,9 @@ TEST(SizingBar, OnlyTheNumberAtTheStartOfAStoredTextCounts) {
     double want;
   };
   const Case cases[] = {
-      {"", 0},         {"abc", 0},        {"0.45abc", 0.45}, {"1,5", 1},     {" 0.25", 0.25},
-      {"1.2", 1.2},  // above 1: below the pane, not clamped
-      {"4.5e-1", 0.45}, {".5", 0.5},      {"-", 0},
+      {"", 0},          {"abc", 0},      {"0.45abc", 0.45},
+      {"1,5", 1},       {" 0.25", 0.25}, {"1.2", 1.2},  // above 1: below the pane, not clamped
+      {"4.5e-1", 0.45}, {".5", 0.5},     {"-", 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ReadSizerFraction(c.text), c.want) << c.text;
 }
