@@ -163,6 +163,10 @@ int main(int argc, char** argv) {
     // face keeps item numbers readable within the columns' widths.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    // The grids' columns were measured in a narrow face too.
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"),
+                                                         QStringLiteral("DejaVu Sans Condensed"),
+                                                         QStringLiteral("DejaVu Sans")});
     if (parser.isSet("invorder") || parser.isSet("inview") || parser.isSet("eqview") || parser.isSet("eview")) {
       return SiblingCall(parser);
     }

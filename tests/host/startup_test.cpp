@@ -8,6 +8,7 @@
 
 #include "common/activity_log.h"
 #include "common/twips.h"
+#include "host/registry.h"
 #include "host/ui/frm_wait.h"
 #include "host_fixture.h"
 #include "mainwindow/hierarchy.h"
@@ -57,6 +58,7 @@ class StartupTest : public HostTest {
 };
 
 TEST_F(StartupTest, TheTimerTickStartsUpAndShowsTheMainWindow) {
+  SetStartupScreenSize(QSize(1920, 1080));
   HandOver(sample_.contextFile);
   ScriptedUiScope ui;
   main_.M_Execute();
@@ -91,10 +93,17 @@ TEST_F(StartupTest, TheTimerTickStartsUpAndShowsTheMainWindow) {
   EXPECT_TRUE(w.cmdAdd->isEnabled());
   EXPECT_TRUE(w.Command3->isEnabled());
   EXPECT_GT(w.MF1->Rows(), 1);  // the open sample items are listed
-  // The stored start-up size (_WSIZ, _HSIZ); the window's layout may ask
-  // for more width than that.
-  EXPECT_EQ(w.height(), TwipsToPx(9360));
-  EXPECT_GE(w.width(), TwipsToPx(13875));
+  // The stored start-up size (_WSIZ, _HSIZ) on a screen that holds it.
+  EXPECT_EQ(w.size(), QSize(TwipsToPx(13875), TwipsToPx(9360)));
+  // The sizing bar is placed before the window shows, at its default top
+  // when nothing is stored, and keeps that share of the pane as the window
+  // takes its size.
+  State().RegistryValueMissing = 0;
+  ReadRegistrySetting(kPreferencesSubKey, "Pr_VertBar");
+  ASSERT_EQ(State().RegistryValueMissing, 0);
+  const double fraction = ReadSizerFraction(State().RegistryValue);
+  EXPECT_NEAR(fraction, 3180.0 / 6430, 0.01);
+  EXPECT_NEAR(w.SizerTop(), fraction * PxToTwips(w.Picture2->height()), 1);
 
   // The host asking again does not start a second time.
   main_.M_Execute();
@@ -163,6 +172,44 @@ TEST_F(StartupTest, ASecondInstanceOfTheSameUserEndsAtOnce) {
   EXPECT_EQ(endProgramCalls, 1);
   EXPECT_EQ(State().RetryLimit, 0);  // nothing of the start-up ran
   EXPECT_FALSE(MainWindow().isVisible());
+}
+
+TEST_F(StartupTest, TheWindowOpensNoLargerThanTheScreen) {
+  // 13875 x 9360 twips is 925 x 624 pixels: wider and taller than the screen.
+  SetStartupScreenSize(QSize(800, 600));
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  main_.M_Execute();
+  Tick();
+  const frmMain& w = MainWindow();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_LE(w.frameGeometry().width(), 800);
+  EXPECT_LE(w.frameGeometry().height(), 600);
+  // The commands at the right end of the bottom row are on the screen.
+  EXPECT_LE(w.Command43->mapTo(&w, QPoint(w.Command43->width(), w.Command43->height())).x(), w.width());
+  EXPECT_LE(w.Command43->mapTo(&w, QPoint(0, w.Command43->height())).y(), w.height());
+}
+
+TEST_F(StartupTest, TheWindowOpensAtTheUsersOwnLastSize) {
+  SetStartupScreenSize(QSize(1920, 1080));
+  State().RegistryKeyName = kPreferencesKeyName;
+  State().RegistryValueName = "Pr_WinSize";
+  State().RegistryValueData = "18000,12000";
+  SaveRegistrySetting();
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  main_.M_Execute();
+  Tick();
+  frmMain& w = MainWindow();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_EQ(w.size(), QSize(1200, 800));
+
+  // Sized by the user, the window keeps that size for the next start.
+  w.resize(1000, 700);
+  w.Form_Resize();
+  State().RegistryValueMissing = 0;
+  ReadRegistrySetting(kPreferencesSubKey, "Pr_WinSize");
+  EXPECT_EQ(State().RegistryValue, "15000,10500");
 }
 
 TEST_F(StartupTest, AScreenSmallerThan800By600EndsTheProcess) {

@@ -3,7 +3,6 @@
 // SIGKILL part-way. Every item must then be whole or gone, never half.
 
 #include <QProcess>
-#include <QThread>
 #include <filesystem>
 
 #include "records/item_removal.h"
@@ -14,7 +13,7 @@ using namespace veltrane;
 using namespace veltrane::test;
 
 namespace {
-constexpr int kItems = 60;
+constexpr int kItems = 200;
 const char* const kKillChildFolderVar = "VELTRANE_KILLED_DELETER_FOLDER";
 
 QString Number(int i) { return QString("PO%1").arg(i, 7, 10, QChar('0')); }
@@ -30,7 +29,11 @@ TEST(KilledDeleter, DeleteUntilKilled) {
   ScriptedUiScope ui;
   std::fputs("ready\n", stderr);
   std::fflush(stderr);
-  for (int i = 1; i <= kItems; ++i) DeleteItemRows(Number(i));
+  for (int i = 1; i <= kItems; ++i) {
+    DeleteItemRows(Number(i));
+    std::fputs("d\n", stderr);
+    std::fflush(stderr);
+  }
 }
 
 class RemovalKilled : public RecordsTest {};
@@ -60,10 +63,12 @@ TEST_F(RemovalKilled, EachItemIsWholeOrGone) {
   child.setReadChannel(QProcess::StandardError);
   child.start(self, {QStringLiteral("--gtest_filter=KilledDeleter.DeleteUntilKilled")});
   ASSERT_TRUE(child.waitForStarted());
-  while (!child.canReadLine()) ASSERT_TRUE(child.waitForReadyRead(-1));
-  // Kill it once some items are gone, most likely inside a delete.
-  for (int waited = 0; Scalar("SELECT COUNT(*) FROM Header").toInt() > kItems * 2 / 3 && waited < 20000; ++waited) {
-    QThread::usleep(200);
+  // Kill it once it has deleted some items: most likely inside the next.
+  int deleted = -1;  // the "ready" line first
+  while (deleted < 20) {
+    while (!child.canReadLine()) ASSERT_TRUE(child.waitForReadyRead(-1));
+    child.readLine();
+    ++deleted;
   }
   child.kill();
   ASSERT_TRUE(child.waitForFinished(-1));

@@ -1,5 +1,8 @@
 #include "support/test_scope.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <optional>
 
 #include "attachments/ui/attach_links_ui.h"
@@ -37,7 +40,12 @@ void ResetTestState() {
   SetSiblingRequestHandlers({});
   SetStartupScreenSize(std::nullopt);
   SetSystemShortDatePattern(std::nullopt);
-  SetRegistryFile(QString());
+  // Preferences of the test process's own, empty at every test: windows
+  // store preferences as they resize, and never in the user's file.
+  const QString preferences = QDir::temp().filePath(
+      QStringLiteral("veltrane-test-preferences-%1.ini").arg(QCoreApplication::applicationPid()));
+  QFile::remove(preferences);
+  SetRegistryFile(preferences);
   SetInstanceLockFolder(QString());
   SetScreenDpi(std::nullopt, std::nullopt);
   SetPrintWaitStep({});

@@ -20,6 +20,7 @@
 #include "host/ui/frm_wait.h"
 #include "host/ui/settings_ui.h"
 #include "mainwindow/hierarchy.h"
+#include "mainwindow/main_layout.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "records/ui/frm_merge_split.h"
@@ -55,6 +56,14 @@ QSize ScreenSize() {
   return screen ? screen->size() : QSize();
 }
 
+// The part of the screen windows may use (without panels), or the pinned
+// screen's whole area.
+QRect AvailableScreenArea() {
+  if (Windows().pinnedScreen) return QRect(QPoint(0, 0), *Windows().pinnedScreen);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
 // Lets the wait window paint before long work.
 void Paint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
@@ -70,8 +79,26 @@ void ShowMainWindow(frmMain& w) {
   if (SwitchOn(s.StartMaximized)) {
     w.showMaximized();
   } else {
-    w.resize(TwipsToPx(s.MainWindowWidth), TwipsToPx(s.MainWindowHeight));
+    // The stored size, but never larger than the screen: a window wider than
+    // the screen would put the commands at its right edge out of reach.
+    // The user's own last size when there is one, else the system's.
+    QSize storedTwips(s.MainWindowWidth, s.MainWindowHeight);
+    State().RegistryValueMissing = 0;
+    ReadRegistrySetting(kPreferencesSubKey, QStringLiteral("Pr_WinSize"));
+    if (State().RegistryValueMissing == 0) {
+      if (const std::optional<QSize> own = ReadWindowSize(State().RegistryValue)) storedTwips = *own;
+    }
+    const QSize stored(TwipsToPx(storedTwips.width()), TwipsToPx(storedTwips.height()));
+    const QRect available = AvailableScreenArea();
+    w.resize(FitToScreen(stored, available.size()));
     w.show();
+    // The frame is known once the window is shown; the whole window, frame
+    // included, goes on the screen.
+    const QSize frame = w.frameGeometry().size() - w.size();
+    if (available.isValid() && !available.contains(w.frameGeometry())) {
+      w.resize(FitToScreen(stored, available.size() - frame));
+      w.move(available.topLeft());
+    }
   }
   w.raise();
   w.activateWindow();
@@ -112,6 +139,7 @@ void RunStartup(frmMain& w) {
   SetLineItemGrid(w);
   if (!s.PendingAlertItem.trimmed().isEmpty()) SelectPendingAlertItem(w);
   if (w.MF1->Rows() > 1) ShowItem(w, w.MF1->TextMatrix(1, 2));
+  w.RestoreSizingBar();
   ShowMainWindow(w);
 }
 }  // namespace

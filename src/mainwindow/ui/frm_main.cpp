@@ -8,8 +8,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSplitter>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -17,6 +16,7 @@
 #include "common/ui_service.h"
 #include "common/twips.h"
 #include "host/end_program.h"
+#include "host/registry.h"
 #include "mainwindow/ui/show_item.h"
 #include "platform/ui/controls.h"
 #include "records/item_types.h"
@@ -65,9 +65,51 @@ QFrame* Box(QWidget* parent, int left, int top, int width, int height) {
   return frame;
 }
 
-// The header's design extent; the scroll bar shows what the pane cuts off.
-constexpr int kHeaderWidthTwips = 9300;
-constexpr int kHeaderHeightTwips = 6560;
+// A picture button of the main window: a picture of ours, no caption.
+QPushButton* PictureButton(QWidget* parent, const char* picture, const QString& tip) {
+  QPushButton* button = Button(parent, QString(), tip);
+  if (picture) button->setIcon(QIcon(QStringLiteral(":/icons/cmd/%1.svg").arg(QString::fromLatin1(picture))));
+  button->setIconSize(QSize(16, 16));
+  return button;
+}
+
+// Gives the captions one font size, the largest up to their present one at
+// which every caption fits its control's width, so none is cut on a system
+// whose fonts run wider than the ones the window was drawn for.
+void FitCaptions(std::initializer_list<QWidget*> controls) {
+  const auto textOf = [](QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().remove(QLatin1Char('&'));
+    return QString();
+  };
+  const auto padding = [](QWidget* w) { return qobject_cast<QAbstractButton*>(w) ? 8 : 0; };
+  for (double size = (*controls.begin())->font().pointSizeF(); size >= 5.5; size -= 0.5) {
+    bool fits = true;
+    for (QWidget* w : controls) {
+      QFont f = w->font();
+      f.setPointSizeF(size);
+      if (QFontMetrics(f).horizontalAdvance(textOf(w)) + padding(w) > w->width()) fits = false;
+    }
+    if (fits || size - 0.5 < 5.5) {
+      for (QWidget* w : controls) {
+        QFont f = w->font();
+        f.setPointSizeF(size);
+        w->setFont(f);
+      }
+      return;
+    }
+  }
+}
+
+QRect ToPixels(const TwipRect& r) {
+  return {TwipsToPx(r.left), TwipsToPx(r.top), TwipsToPx(r.width), TwipsToPx(r.height)};
+}
+
+// A horizontal separator of the item header from x1 to x2 at height y.
+void PlaceLine(QFrame* line, int x1, int x2, int y) {
+  if (x2 < x1) return;
+  line->setGeometry(TwipsToPx(x1), TwipsToPx(y) - 1, TwipsToPx(x2 - x1), 2);
+}
 
 }  // namespace
 
@@ -92,7 +134,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_un
   grdLineItems->viewport()->installEventFilter(this);
   picHeader->installEventFilter(this);
   picLock->installEventFilter(this);
-  picHeaderFrame->installEventFilter(this);
+  picSizer->installEventFilter(this);
+  connect(menResetSizer, &QAction::triggered, this, &frmMain::menResetSizer_Click);
   // The window sees every key before the control that has the focus.
   qApp->installEventFilter(this);
 }
@@ -106,22 +149,15 @@ void frmMain::BuildControls() {
   setWindowTitle(QStringLiteral("Veltrane"));
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  auto* outer = new QVBoxLayout(central);
-  outer->addLayout(BuildTopBar(central));
+  // Every control has a place in twips; Form_Resize fits them to the window.
+  BuildTopBar(central);
 
-  // Listing (or the hierarchy panel in its place) beside the details.
-  Picture2 = new QWidget(central);
-  auto* body = new QHBoxLayout(Picture2);
-  body->setContentsMargins(0, 0, 0, 0);
-  auto* split = new QSplitter(Qt::Horizontal, Picture2);
-  body->addWidget(split);
-  outer->addWidget(Picture2, 1);
-  split->addWidget(BuildListSide(split));
-  split->addWidget(BuildDetails(split));
-  // The listing's columns are narrow; the item header needs its design width.
-  split->setStretchFactor(0, 2);
-  split->setStretchFactor(1, 3);
-
+  Picture5 = At(new QWidget(central), "Picture5");
+  // The body pane covers the fade strip but for its top edge.
+  Picture5->setAutoFillBackground(true);
+  BuildListSide(Picture5);
+  BuildDetails(Picture5);
+  BuildCommandRow(central);
   BuildPictureHolders(central);
 
   Timer1 = new QTimer(this);
@@ -131,88 +167,106 @@ void frmMain::BuildControls() {
   resize(TwipsToPx(SettingDefault("_WSIZ").toInt()), TwipsToPx(SettingDefault("_HSIZ").toInt()));
 }
 
-// Filters and commands along the top.
-QHBoxLayout* frmMain::BuildTopBar(QWidget* central) {
-  auto* top = new QHBoxLayout();
-  cboReqStatus = new QComboBox(central);
+// The header band: logo, the two status filters with their captions and
+// show-all buttons.
+void frmMain::BuildTopBar(QWidget* central) {
+  Shape1 = At(new ShapeFrame(central), "Shape1");
+  Shape1->SetBorderColor(QColor(40, 52, 72));
+  Shape1->SetBackColor(QColor(40, 52, 72));
+  picFade = At(new QLabel(central), "picFade");
+  picFade->setPixmap(QIcon(QStringLiteral(":/icons/fade.svg")).pixmap(QSize(1000, 25)));
+  picFade->setScaledContents(true);
+  Picture3 = At(new QLabel(central), "Picture3");
+  Picture3->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(TwipsToPx(3900), TwipsToPx(945)));
+  Picture3->setToolTip(QStringLiteral("Click to view the ABOUT screen."));
+  Picture3->setCursor(Qt::PointingHandCursor);
+
+  QFont captionFont = font();
+  captionFont.setPointSizeF(8);
+  captionFont.setBold(true);
+  Label45 = At(new QLabel(QStringLiteral("Item Status:"), central), "Label45");
+  Label46 = At(new QLabel(QStringLiteral("Approval Status:"), central), "Label46");
+  for (QLabel* l : {Label45, Label46}) {
+    l->setFont(captionFont);
+    SetForeColor(l, Qt::white);
+  }
+  FitCaptions({Label45, Label46});
+  cboReqStatus = At(new QComboBox(central), "cboReqStatus");
   cboReqStatus->setToolTip(QStringLiteral("Requisition status filter."));
-  cboStatus = new QComboBox(central);
+  cboStatus = At(new QComboBox(central), "cboStatus");
   cboStatus->setToolTip(QStringLiteral("Approval status filter."));
+  Command32 = At(PictureButton(central, "show_all", QStringLiteral("Show all companies.")), "Command32");
+  Command4 = At(PictureButton(central, "show_all", QStringLiteral("Show all companies.")), "Command4");
   // An empty caption means no filter: a new window lists every item.
   lblFilter = new QLabel(central);
   lblFilter->hide();
   lblFilter2 = new QLabel(central);
   lblFilter2->hide();
-  top->addWidget(cboReqStatus);
-  top->addWidget(cboStatus);
-  top->addWidget(lblFilter);
-  top->addWidget(lblFilter2);
+}
 
-  cmdAdd = Button(central, QStringLiteral("Add"));
-  cmdEdit = Button(central, QStringLiteral("Edit"));
-  cmdDelete = Button(central, QStringLiteral("Delete"));
-  Command3 = Button(central, QStringLiteral("Copy"));
-  cmdSubmit = Button(central, QStringLiteral("Submit"));
-  cmdApprove = Button(central, QStringLiteral("Approve"));
-  cmdReceive = Button(central, QStringLiteral("Receive"));
-  cmdMerge = Button(central, QStringLiteral("Merge/Split"));
-  Command52 = Button(central, QStringLiteral("Print"));
-  Command6 = Button(central, QStringLiteral("E-Mail"));
-  Command44 = Button(central, QStringLiteral("Reports"));
-  Command20 = Button(central, QStringLiteral("Custom Reports"));
-  Command21 = Button(central, QStringLiteral("Admin"));
+// The bottom row of picture buttons.
+void frmMain::BuildCommandRow(QWidget* central) {
+  struct Cmd {
+    QPushButton** button;
+    const char* name;
+    const char* picture;
+    const char* tip;
+  };
+  const Cmd commands[] = {
+      {&Command2, "Command2", "exit", "Click here to EXIT the Veltrane."},
+      {&cmdAdd, "cmdAdd", "add", "Click to ADD a new item."},
+      {&cmdEdit, "cmdEdit", "edit", "Click to EDIT the selected item."},
+      {&Command3, "Command3", "copy", "Click to COPY the selected item."},
+      {&cmdDelete, "cmdDelete", "delete", "Click to DELETE the selected item."},
+      {&cmdApprove, "cmdApprove", "approve", "Click to approve item."},
+      {&cmdSubmit, "cmdSubmit", "submit", "Click to submit requisition."},
+      {&cmdMerge, "cmdMerge", "merge", "Click to Merge/Split item."},
+      {&cmdReceive, "cmdReceive", "receive", "Click to receive items."},
+      {&Command21, "Command21", "admin", "Click for the Administrator's menu."},
+      {&Command31, "Command31", "refresh", "Refresh item listing."},
+      {&Command46, "Command46", "calendar", "Click to view calendar."},
+      {&Command5, "Command5", nullptr, "Click to view associated attachments."},
+      {&Command44, "Command44", "reports", "Reporting menu."},
+      {&Command6, "Command6", "email", "Click to E-MAIL selected item."},
+      {&Command20, "Command20", "print", "Click to PRINT selected item."},
+      {&Command52, "Command52", "bulk_print", "Click to BULK PRINT entries."},
+      {&Command19, "Command19", "search", "Click to perform a detailed SEARCH."},
+      {&Command43, "Command43", "help", "Click for additional help."},
+  };
+  for (const Cmd& c : commands) {
+    *c.button = At(PictureButton(central, c.picture, QString::fromLatin1(c.tip)), c.name);
+    (*c.button)->setIconSize(QSize(24, 24));
+  }
+  // The attachment button shows whether the shown item has attachments; the
+  // two hidden buttons hold its two pictures.
+  Command45 = PictureButton(central, nullptr, QStringLiteral("Click to view associated attachments."));
+  Command45->setIcon(QIcon(QStringLiteral(":/icons/attach_none.svg")));
+  Command45->hide();
+  Command50 = PictureButton(central, nullptr, QStringLiteral("Click to view associated attachments."));
+  Command50->setIcon(QIcon(QStringLiteral(":/icons/attach_some.svg")));
+  Command50->hide();
+  Command5->setIcon(Command45->icon());
   Command21->hide();
-  Command53 = Button(central, QStringLiteral("Tree"), QStringLiteral("Display equipment listing in hierarchy format."));
-  Command54 = Button(central, QStringLiteral("List"), QStringLiteral("Display equipment listing in list format."));
-  Command54->setEnabled(false);
-  cmdAdd->setToolTip(QStringLiteral("Click to ADD a new item."));
-  cmdEdit->setToolTip(QStringLiteral("Click to EDIT the selected item."));
-  Command3->setToolTip(QStringLiteral("Click to COPY the selected item."));
-  cmdDelete->setToolTip(QStringLiteral("Click to DELETE the selected item."));
-  cmdApprove->setToolTip(QStringLiteral("Click to approve item."));
-  cmdSubmit->setToolTip(QStringLiteral("Click to submit requisition."));
-  cmdMerge->setToolTip(QStringLiteral("Click to Merge/Split item."));
-  cmdReceive->setToolTip(QStringLiteral("Click to receive items."));
   // Until an item is displayed neither Approve nor Submit may be used.
   cmdApprove->setEnabled(false);
   cmdSubmit->setEnabled(false);
-  for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete, Command3, cmdSubmit, cmdApprove, cmdReceive, cmdMerge,
-                         Command52, Command6, Command44, Command20, Command21, Command53, Command54}) {
-    top->addWidget(b);
-  }
-  cmdFilter = Button(central, QStringLiteral("FILTER: OFF"), QStringLiteral("Enable/Disable display filter settings."));
-  Command31 = Button(central, QStringLiteral("Refresh"), QStringLiteral("Refresh item listing."));
-  Command32 = Button(central, QStringLiteral("All"), QStringLiteral("Show all companies."));
-  Command4 = Button(central, QStringLiteral("All"), QStringLiteral("Show all companies."));
-  Command46 = Button(central, QStringLiteral("Calendar"), QStringLiteral("Click to view calendar."));
-  Command51 = Button(central, QStringLiteral("Reminder"), QStringLiteral("Create a reminder."));
-  Command2 = Button(central, QStringLiteral("Exit"), QStringLiteral("Click here to EXIT the Veltrane."));
-  top->insertWidget(top->indexOf(cboReqStatus) + 1, Command32);
-  top->insertWidget(top->indexOf(cboStatus) + 1, Command4);
-  for (QPushButton* b : {cmdFilter, Command31, Command46, Command51, Command2}) top->addWidget(b);
-  top->addStretch();
-
-  Option1 = new QRadioButton(QStringLiteral("Locale 1"), central);
-  Option2 = new QRadioButton(QStringLiteral("Locale 2"), central);
-  Option1->setChecked(true);
-  Label4 = new QLabel(QStringLiteral("DEFAULT SITE"), central);
-  Option1->hide();
-  Option2->hide();
-  Label4->hide();
-  top->addWidget(Option1);
-  top->addWidget(Option2);
-  top->addWidget(Label4);
-  return top;
 }
 
-// The listing, the hierarchy panel that takes its place, and the count.
-QWidget* frmMain::BuildListSide(QWidget* parent) {
-  auto* listSide = new QWidget(parent);
-  auto* listLayout = new QVBoxLayout(listSide);
-  listLayout->setContentsMargins(0, 0, 0, 0);
-  Label1 = new QLabel(QStringLiteral("ITEM LISTING"), listSide);
-  listLayout->addWidget(Label1);
-  MF1 = new FlexGrid(listSide);
+// Inside the body pane: the listing captions, the listing, the hierarchy
+// panel that takes its place, the row under them and the locale indicator.
+void frmMain::BuildListSide(QWidget* body) {
+  QFont paneCaption = font();
+  paneCaption.setBold(true);
+  paneCaption.setPointSizeF(10);
+  Label1 = At(new QLabel(QStringLiteral("ITEM LISTING"), body), "Label1");
+  Label2 = At(new QLabel(QStringLiteral("ITEM DETAILS"), body), "Label2");
+  for (QLabel* l : {Label1, Label2}) {
+    l->setFont(paneCaption);
+    SetForeColor(l, QColor(40, 52, 72));
+  }
+
+  Picture4 = At(new QWidget(body), "Picture4");
+  MF1 = At(new FlexGrid(Picture4), "MF1");
   MF1->SetCols(6);
   MF1->SetRows(1);
   MF1->SetFixedRows(1);
@@ -221,70 +275,97 @@ QWidget* frmMain::BuildListSide(QWidget* parent) {
   listFont.setPointSizeF(8.25);
   MF1->setFont(listFont);
   MF1->SetSelectionMode(flexSelectionByRow);
-  listLayout->addWidget(MF1, 1);
 
-  Picture7 = new QLabel(QStringLiteral("Saving..."), listSide);
-  Picture7->setAlignment(Qt::AlignCenter);
-  Picture7->hide();
-  listLayout->addWidget(Picture7);
-
-  Picture39 = new QWidget(listSide);
-  auto* treeLayout = new QVBoxLayout(Picture39);
-  treeLayout->setContentsMargins(0, 0, 0, 0);
-  cboSortType = new QComboBox(Picture39);
-  TV1 = new TreeView(Picture39);
+  Picture39 = At(new QWidget(body), "Picture39");
+  cboSortType = At(new QComboBox(Picture39), "cboSortType");
+  Command55 = At(PictureButton(Picture39, "expand", QStringLiteral("Expand all nodes.")), "Command55");
+  Command56 = At(PictureButton(Picture39, "collapse", QStringLiteral("Collapse all nodes.")), "Command56");
+  Command57 = At(PictureButton(Picture39, "print", QStringLiteral("Print hierarchy.")), "Command57");
+  Command58 = At(PictureButton(Picture39, "clipboard", QStringLiteral("Copy hierarchy to clipboard.")), "Command58");
+  TV1 = At(new TreeView(Picture39), "TV1");
   TV1->SetImageList(ImageList1);
-  treeLayout->addWidget(cboSortType);
-  auto* treeButtons = new QHBoxLayout();
-  Command55 = Button(Picture39, QStringLiteral("Expand"), QStringLiteral("Expand all nodes."));
-  Command56 = Button(Picture39, QStringLiteral("Collapse"), QStringLiteral("Collapse all nodes."));
-  Command57 = Button(Picture39, QStringLiteral("Print"), QStringLiteral("Print hierarchy."));
-  Command58 = Button(Picture39, QStringLiteral("Copy"), QStringLiteral("Copy hierarchy to clipboard."));
-  for (QPushButton* b : {Command55, Command56, Command57, Command58}) treeButtons->addWidget(b);
-  treeLayout->addLayout(treeButtons);
-  treeLayout->addWidget(TV1, 1);
+  Picture40 = At(new QLabel(QStringLiteral("Building hierarchy..."), Picture39), "Picture40");
+  Picture40->setAlignment(Qt::AlignCenter);
+  Picture40->hide();
   Picture39->hide();
-  listLayout->addWidget(Picture39, 1);
 
-  auto* countRow = new QHBoxLayout();
-  lblCount = new QLabel(QStringLiteral("0"), listSide);
-  countRow->addWidget(lblCount);
-  countRow->addStretch();
-  Check1 = new QCheckBox(QStringLiteral("&Lock"), listSide);
-  Check1->setToolTip(QStringLiteral("Lock detail display position."));
-  picLock = new QLabel(listSide);
+  // Over the listing while the editor's save refills it.
+  Picture7 = At(new QLabel(QStringLiteral("Saving..."), body), "Picture7");
+  Picture7->setAlignment(Qt::AlignCenter);
+  Picture7->setStyleSheet(QStringLiteral("background: rgb(255, 255, 225); border: 1px solid rgb(40, 52, 72);"));
+  Picture7->hide();
+
+  lblCount = At(new QLabel(QStringLiteral("0"), body), "lblCount");
+  lblCount->setToolTip(QStringLiteral("Displays the number of items displayed. (Click for breakdown graph.)"));
+  cmdFilter = At(Button(body, QStringLiteral("FILTER: OFF"), QStringLiteral("Enable/Disable display filter settings.")),
+                 "cmdFilter");
+  QFont small = font();
+  small.setPointSizeF(7);
+  cmdFilter->setFont(small);
+  FitCaptions({cmdFilter});
+  cmdFilter->setStyleSheet(QStringLiteral("background: rgb(224, 224, 224); border: 1px solid rgb(128, 128, 128);"));
+  // Command53 shows the tree and Command54 goes back to the list; the list
+  // is shown at start.
+  Command53 = At(PictureButton(body, "view_tree", QStringLiteral("Display equipment listing in hierarchy format.")),
+                 "Command53");
+  Command54 = At(PictureButton(body, "view_list", QStringLiteral("Display equipment listing in list format.")),
+                 "Command54");
+  for (QPushButton* b : {Command53, Command54}) b->setIconSize(QSize(14, 14));
+  Command54->setEnabled(false);
+  // The reminder command has no place of its own on the window yet.
+  Command51 = Button(body, QStringLiteral("Reminder"), QStringLiteral("Create a reminder."));
+  Command51->hide();
+  picLock = At(new QLabel(body), "picLock");
   picLock->setToolTip(QStringLiteral("Lock/Unlock details window."));
-  countRow->addWidget(Check1);
-  countRow->addWidget(picLock);
-  listLayout->addLayout(countRow);
-  return listSide;
+  picLock->setScaledContents(true);
+  Check1 = At(new QCheckBox(QStringLiteral("&Lock"), body), "Check1");
+  Check1->setToolTip(QStringLiteral("Lock detail display position."));
+  // The box sits off the pane (its design place); the padlock is its face.
+  Check1->hide();
+
+  Shape6 = At(new ShapeFrame(body), "Shape6");
+  Shape5 = At(new ShapeFrame(body), "Shape5");
+  Shape5->SetBackColor(QColor(0, 0, 0));
+  Picture16 = At(new QLabel(body), "Picture16");
+  Picture16->setPixmap(QIcon(QStringLiteral(":/icons/cmd/locale.svg")).pixmap(20, 20));
+  Picture16->setAlignment(Qt::AlignCenter);
+  Label3 = At(new QLabel(QStringLiteral("ACTIVE LOCALE"), body), "Label3");
+  Label4 = At(new QLabel(QStringLiteral("DEFAULT SITE"), body), "Label4");
+  QFont localeFont = font();
+  localeFont.setPointSizeF(6.5);
+  for (QLabel* l : {Label3, Label4}) {
+    l->setFont(localeFont);
+    SetForeColor(l, Qt::white);
+  }
+  FitCaptions({Label3, Label4});
+  // The locale indicator shows only while more locales are enabled.
+  for (QWidget* w : std::initializer_list<QWidget*>{Shape6, Shape5, Picture16, Label3, Label4}) w->hide();
+  Option1 = new QRadioButton(QStringLiteral("Default"), body);
+  Option2 = new QRadioButton(QStringLiteral("Alternate"), body);
+  Option1->setChecked(true);
+  Option1->hide();
+  Option2->hide();
 }
 
-// Details: the item header (scrolled by its bar), sizing bar, line items,
-// the no-items picture and the attachment buttons.
-QWidget* frmMain::BuildDetails(QWidget* parent) {
-  auto* details = new QWidget(parent);
-  auto* detailLayout = new QVBoxLayout(details);
-  detailLayout->setContentsMargins(0, 0, 0, 0);
-  Label2 = new QLabel(QStringLiteral("ITEM DETAILS"), details);
-  detailLayout->addWidget(Label2);
-
-  picHeaderFrame = new QWidget(details);
-  picHeaderFrame->setMinimumHeight(TwipsToPx(1500));
-  VScroll1 = new QScrollBar(Qt::Vertical, picHeaderFrame);
+// The details pane: the item header (scrolled by its bar), the sizing bar,
+// the line items and the no-items picture.
+void frmMain::BuildDetails(QWidget* body) {
+  Picture2 = At(new QWidget(body), "Picture2");
+  picHeaderFrame = At(new QWidget(Picture2), "picHeaderFrame");
   BuildItemHeader(picHeaderFrame);
-  detailLayout->addWidget(picHeaderFrame, 3);
+  VScroll1 = At(new QScrollBar(Qt::Vertical, Picture2), "VScroll1");
+  VScroll1->setRange(0, 0);
 
-  picSizer = new QWidget(details);
-  picSizer->setFixedHeight(TwipsToPx(60));
+  picSizer = At(new QWidget(Picture2), "picSizer");
   picSizer->setCursor(Qt::SizeVerCursor);
-  picSizer->setStyleSheet(QStringLiteral("background: rgb(160, 160, 160);"));
-  detailLayout->addWidget(picSizer);
+  picSizer->setAttribute(Qt::WA_StyledBackground);
+  picSizer->setStyleSheet(QStringLiteral("background: rgb(150, 160, 176);"));
+  picGrab = new QLabel(Picture2);
+  picGrab->setPixmap(QIcon(QStringLiteral(":/icons/cmd/grab.svg")).pixmap(24, 24));
+  picGrab->hide();
 
-  picBotFrame = new QWidget(details);
-  auto* botLayout = new QVBoxLayout(picBotFrame);
-  botLayout->setContentsMargins(0, 0, 0, 0);
-  grdLineItems = new FlexGrid(picBotFrame);
+  picBotFrame = At(new QWidget(Picture2), "picBotFrame");
+  grdLineItems = At(new FlexGrid(picBotFrame), "grdLineItems");
   grdLineItems->SetFixedRows(1);
   grdLineItems->SetFixedCols(0);
   grdLineItems->SetBackColorFixed(QColor(64, 64, 64));
@@ -296,28 +377,11 @@ QWidget* frmMain::BuildDetails(QWidget* parent) {
   grdLineItems->setSelectionMode(QAbstractItemView::NoSelection);
   grdLineItems->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); "
                                              "background-color: rgb(238, 238, 238); }"));
-  botLayout->addWidget(grdLineItems);
-  detailLayout->addWidget(picBotFrame, 2);
 
-  picNoItems = new QLabel(QStringLiteral("No items."), details);
+  picNoItems = At(new QLabel(QStringLiteral("No items."), Picture2), "picNoItems");
   picNoItems->setAlignment(Qt::AlignCenter);
   picNoItems->hide();
-  detailLayout->addWidget(picNoItems, 1);
-
-  auto* attachRow = new QHBoxLayout();
-  Command5 = Button(details, QStringLiteral("Attachments"), QStringLiteral("Open attachments."));
-  Command45 = Button(details, QString(), QStringLiteral("Open attachments."));
-  Command45->setIcon(QIcon(QStringLiteral(":/icons/attach_none.svg")));
-  Command45->hide();
-  Command50 = Button(details, QString(), QStringLiteral("Open attachments."));
-  Command50->setIcon(QIcon(QStringLiteral(":/icons/attach_some.svg")));
-  Command50->hide();
-  attachRow->addStretch();
-  attachRow->addWidget(Command5);
-  attachRow->addWidget(Command45);
-  attachRow->addWidget(Command50);
-  detailLayout->addLayout(attachRow);
-  return details;
+  VScroll1->raise();
 }
 
 // The header's controls at their design places (twips).
@@ -327,7 +391,7 @@ void frmMain::BuildItemHeader(QWidget* frame) {
   QPalette pal = picHeader->palette();
   pal.setColor(QPalette::Window, Qt::white);
   picHeader->setPalette(pal);
-  picHeader->resize(TwipsToPx(kHeaderWidthTwips), TwipsToPx(kHeaderHeightTwips));
+  Place(picHeader, QStringLiteral("picHeader"));
   QWidget* h = picHeader;
 
   QFont typeFont = font();
@@ -406,8 +470,9 @@ void frmMain::BuildItemHeader(QWidget* frame) {
     w->hide();
   }
 
-  auto* line1 = Placed(new QFrame(h), 120, 3200, 9085, 15);
-  line1->setFrameShape(QFrame::HLine);
+  Line1 = new QFrame(h);
+  Line1->setFrameShape(QFrame::HLine);
+  PlaceLine(Line1, 120, 9205, 3200);
   Picture18 = Heading(h, QStringLiteral("BILL TO"), 100, 3300, 2265);
   Picture19 = Heading(h, QStringLiteral("SHIP TO"), 3600, 3300, 2250);
   static const int addressTops[10] = {3575, 3795, 4020, 4245, 4470, 4695, 4920, 5145, 5370, 5595};
@@ -415,10 +480,27 @@ void frmMain::BuildItemHeader(QWidget* frame) {
     txtBillTo[size_t(i)] = HeaderText(h, QString(), 360, addressTops[i], 3160);
     txtShipTo[size_t(i)] = HeaderText(h, QString(), 3840, addressTops[i], 3080);
   }
-  auto* line3 = Placed(new QFrame(h), 120, 5880, 9085, 15);
-  line3->setFrameShape(QFrame::HLine);
+  Line3 = new QFrame(h);
+  Line3->setFrameShape(QFrame::HLine);
+  PlaceLine(Line3, 120, 9205, 5880);
   Picture20 = Heading(h, QStringLiteral("DELIVER TO"), 100, 6000, 2250);
   txtDeliverTo = HeaderText(h, QString(), 360, 6240, 6645);
+
+  Command1 = PictureButton(h, "details", QStringLiteral("Click to view details about the displayed item."));
+  Command1->setFlat(true);
+  Command1->setIconSize(QSize(18, 18));
+  for (auto [name, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
+           {"Command1", Command1}, {"Picture6", Picture6}, {"picSysGen", picSysGen}, {"Picture18", Picture18},
+           {"Picture19", Picture19}, {"Shape2", Shape2}, {"Text17", Text17}, {"txtDateNeeded", txtDateNeeded},
+           {"Shape3", Shape3}, {"Text2", Text2}, {"txtDateApproved", txtDateApproved}, {"Shape4", Shape4},
+           {"Text3", Text3}, {"txtDateOrdered", txtDateOrdered}, {"Picture14", Picture14},
+           {"Picture20", Picture20}, {"txtDeliverTo", txtDeliverTo}}) {
+    Place(w, QString::fromLatin1(name));
+  }
+  for (int i = 0; i < 10; ++i) {
+    Place(txtBillTo[size_t(i)], QStringLiteral("txtBillTo%1").arg(i + 1));
+    Place(txtShipTo[size_t(i)], QStringLiteral("txtShipTo%1").arg(i + 1));
+  }
 
   lblOriginator = new QLabel(QStringLiteral("(Originator)"), h);
   lblCreateDate = new QLabel(QStringLiteral("(Original Create Date)"), h);
@@ -429,17 +511,6 @@ void frmMain::BuildItemHeader(QWidget* frame) {
   for (QLabel* l : {lblOriginator, lblCreateDate, lblApprovedBy, lblApprovedDate, lblSubmittedBy, lblSubmittedOn}) {
     l->hide();
   }
-  LayoutHeaderScroll();
-}
-
-// The header scrolls under its bar when the pane is lower than the header.
-void frmMain::LayoutHeaderScroll() {
-  const QSize area = picHeaderFrame->size();
-  const int barWidth = VScroll1->sizeHint().width();
-  VScroll1->setGeometry(area.width() - barWidth, 0, barWidth, area.height());
-  VScroll1->setRange(0, std::max(0, picHeader->height() - area.height()));
-  VScroll1->setPageStep(std::max(1, area.height()));
-  picHeader->move(0, -VScroll1->value());
 }
 
 // Hidden holders of the pictures the listing and other windows copy.
@@ -455,8 +526,6 @@ void frmMain::BuildPictureHolders(QWidget* central) {
   picTypePO = PictureHolder(central, ItemTypePicturePath(ItemTypes()[kTypePurchaseOrder]));
   picTypeQuote = PictureHolder(central, ItemTypePicturePath(ItemTypes()[kTypeQuote]));
   picTypeInvoice = PictureHolder(central, ItemTypePicturePath(ItemTypes()[kTypeInvoice]));
-  picFade = PictureHolder(central, QStringLiteral(":/icons/fade.svg"));
-  Picture3 = PictureHolder(central, QStringLiteral(":/icons/logo.svg"));
   const QSize banner(136, 22);
   Picture8 = PictureHolder(central, QStringLiteral(":/icons/banner/approved.svg"), banner);
   Picture9 = PictureHolder(central, QStringLiteral(":/icons/banner/open.svg"), banner);
@@ -549,6 +618,126 @@ void frmMain::PlaceUrgentMark() {
   picUrgent->move(lblNumber->x() + lblNumber->width() + TwipsToPx(120), picUrgent->y());
 }
 
+void frmMain::Place(QWidget* w, const QString& name) {
+  placed_[name] = w;
+  w->setGeometry(ToPixels(DesignRect(name)));
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Form_Resize();
+}
+
+void frmMain::Form_Resize() {
+  // The outer size counts the frame and title bar; before the window is
+  // shown the two sizes are the same.
+  const QRect outer = frameGeometry();
+  MainLayoutInput in;
+  in.outerWidth = PxToTwips(outer.width());
+  in.outerHeight = PxToTwips(outer.height());
+  in.clientWidth = PxToTwips(width());
+  in.clientHeight = PxToTwips(height());
+  in.twipsPerPixel = TwipsPerPixelX();
+  ApplyLayout(ComputeMainLayout(in));
+  // The size the user gives the window is the one it opens at next time.
+  if (isVisible() && windowState() == Qt::WindowNoState) {
+    ProcessState& s = State();
+    s.RegistryKeyName = kPreferencesKeyName;
+    s.RegistryValueName = QStringLiteral("Pr_WinSize");
+    s.RegistryValueData = WindowSizeText(QSize(PxToTwips(width()), PxToTwips(height())));
+    SaveRegistrySetting();
+  }
+}
+
+void frmMain::ApplyLayout(const MainLayout& layout) {
+  // The grid repaints once, after its frame and columns have their sizes.
+  grdLineItems->setUpdatesEnabled(false);
+  for (const auto& [name, rect] : layout.rects) {
+    const auto it = placed_.find(name);
+    if (it == placed_.end()) continue;
+    QWidget* w = it->second;
+    // A size below zero is refused: the control keeps its size but moves.
+    QRect g = ToPixels(rect);
+    if (rect.width < 0) g.setWidth(w->width());
+    if (rect.height < 0) g.setHeight(w->height());
+    w->setGeometry(g);
+  }
+  // The type label and the number size themselves to their texts; the
+  // layout only gives them their tops.
+  for (QLabel* l : {lblTypeNumber, lblTypeNumber2, lblNumber}) {
+    l->move(l->x(), TwipsToPx(layout.at(l == lblNumber       ? QStringLiteral("lblNumber")
+                                        : l == lblTypeNumber ? QStringLiteral("lblTypeNumber")
+                                                             : QStringLiteral("lblTypeNumber2"))
+                                  .top));
+  }
+  Picture6->setVisible(layout.statusPictureShown);
+  PlaceLine(Line1, DesignRect(QStringLiteral("Line1")).left, layout.lineRightEnd, DesignRect(QStringLiteral("Line1")).top);
+  PlaceLine(Line3, DesignRect(QStringLiteral("Line3")).left, layout.lineRightEnd, layout.line3Y);
+  if (layout.itemColumnWidth >= 0 && grdLineItems->Cols() > 1) grdLineItems->SetColWidth(1, layout.itemColumnWidth);
+
+  RestoreSizingBar();
+  grdLineItems->setUpdatesEnabled(true);
+}
+
+void frmMain::RestoreSizingBar() {
+  // The bar keeps its stored share of the pane; with nothing stored it goes
+  // to its default place.
+  ProcessState& s = State();
+  s.RegistryValueMissing = 0;
+  ReadRegistrySetting(kPreferencesSubKey, QStringLiteral("Pr_VertBar"));
+  if (s.RegistryValueMissing != 0) {
+    PlaceSizingBar(kSizerDefaultTop);
+  } else {
+    PlaceSizingBar(PxToTwips(Picture2->height()) * ReadSizerFraction(s.RegistryValue));
+  }
+}
+
+void frmMain::PlaceSizingBar(double top) {
+  const int pane = PxToTwips(Picture2->height());
+  const SizerPlacement p = PlaceSizer(top, pane);
+  sizerTop_ = p.top;
+  const auto setHeight = [](QWidget* w, int twips) {
+    if (twips >= 0) w->resize(w->width(), TwipsToPx(twips));
+  };
+  picSizer->move(picSizer->x(), TwipsToPx(p.top));
+  setHeight(picHeaderFrame, p.headerFrameHeight);
+  picBotFrame->move(picBotFrame->x(), TwipsToPx(p.botFrameTop));
+  setHeight(picBotFrame, p.botFrameHeight);
+  setHeight(grdLineItems, p.gridHeight);
+  setHeight(VScroll1, p.scrollHeight);
+  // The position drops to a lowered maximum and the header follows it.
+  VScroll1->setMaximum(TwipsToPx(p.scrollMax));
+  VScroll1->setPageStep(std::max(1, TwipsToPx(p.scrollHeight)));
+  VScroll1->setSingleStep(TwipsToPx(225));
+
+  // No fraction of a pane without height: the stored one stays.
+  if (const std::optional<QString> text = SizerFractionText(p.top, pane)) {
+    ProcessState& s = State();
+    s.RegistryKeyName = kPreferencesKeyName;
+    s.RegistryValueName = QStringLiteral("Pr_VertBar");
+    s.RegistryValueData = *text;
+    SaveRegistrySetting();
+  }
+}
+
+void frmMain::picSizer_MouseDown(Qt::MouseButtons) {
+  SizerDragging = true;
+  picSizer->setCursor(QCursor(picGrab->pixmap()));
+}
+
+void frmMain::picSizer_MouseMove(Qt::MouseButtons buttons, double y) {
+  if (!SizerDragging || buttons != Qt::LeftButton) return;
+  PlaceSizingBar(DragSizerTop(sizerTop_, y, PxToTwips(Picture2->height())));
+  Picture5->repaint();
+}
+
+void frmMain::picSizer_MouseUp() {
+  SizerDragging = false;
+  picSizer->setCursor(Qt::SizeVerCursor);
+}
+
+void frmMain::menResetSizer_Click() { PlaceSizingBar(kSizerDefaultTop); }
+
 void frmMain::closeEvent(QCloseEvent* event) {
   event->accept();
   EndProgram();
@@ -577,13 +766,21 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         grdLineItems_MouseDown(mouse->button(), mouse->globalPosition().toPoint());
       } else if (watched == picHeader) {
         picHeader_MouseDown(mouse->button(), mouse->globalPosition().toPoint());
+      } else if (watched == picSizer) {
+        picSizer_MouseDown(mouse->buttons());
       } else if (watched == picLock && mouse->button() == Qt::LeftButton) {
         picLock_Click();
       }
       break;
     }
-    case QEvent::Resize:
-      if (watched == picHeaderFrame) LayoutHeaderScroll();
+    case QEvent::MouseMove:
+      if (watched == picSizer) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        picSizer_MouseMove(mouse->buttons(), PxToTwips(qRound(mouse->position().y())));
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      if (watched == picSizer) picSizer_MouseUp();
       break;
     default:
       break;

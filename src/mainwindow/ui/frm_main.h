@@ -19,14 +19,16 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
+#include <map>
 #include <memory>
 
+#include "mainwindow/main_layout.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/tree_view.h"
 
 class QAction;
-class QHBoxLayout;
 
 namespace veltrane {
 
@@ -152,25 +154,13 @@ class frmMain : public QMainWindow {
   QPushButton* Command52 = nullptr;   // print
   QPushButton* Command6 = nullptr;    // e-mail
   QPushButton* Command21 = nullptr;   // administration
-  QPushButton* Command53 = nullptr;   // list view
-  QPushButton* Command54 = nullptr;   // tree view
+  QPushButton* Command53 = nullptr;   // to the tree view
+  QPushButton* Command54 = nullptr;   // back to the list view
   QPushButton* Command5 = nullptr;    // attachments
   QPushButton* Command45 = nullptr;   // picture: item without attachments
   QPushButton* Command50 = nullptr;   // picture: item with attachments
 
-  // Filters, refresh and tools beside the listing.
-  QPushButton* cmdFilter = nullptr;   // display filter: "FILTER: OFF" / "FILTER: ON"
-  QPushButton* Command31 = nullptr;   // refresh
-  QPushButton* Command32 = nullptr;   // item status filter to "ALL"
-  QPushButton* Command4 = nullptr;    // approval status filter to "ALL"
-  QPushButton* Command46 = nullptr;   // host calendar
   QPushButton* Command51 = nullptr;   // reminder
-  QPushButton* Command2 = nullptr;    // exit
-  // The hierarchy panel's buttons.
-  QPushButton* Command55 = nullptr;   // expand all
-  QPushButton* Command56 = nullptr;   // collapse all
-  QPushButton* Command57 = nullptr;   // print hierarchy
-  QPushButton* Command58 = nullptr;   // copy hierarchy
 
   // --- Locale indicator --------------------------------------------------------
   QRadioButton* Option1 = nullptr;
@@ -193,6 +183,54 @@ class frmMain : public QMainWindow {
           *menOrdered2 = nullptr, *menBreakout2 = nullptr;
   QAction* menResetSizer = nullptr;
   QAction *menCostMV = nullptr, *menCostPN = nullptr;
+
+  // --- Window frame: header band, body pane, bottom row ---------------------------
+  ShapeFrame* Shape1 = nullptr;       // band behind the logo and the filters
+  QLabel* Label45 = nullptr;          // "Item Status:"
+  QLabel* Label46 = nullptr;          // "Approval Status:"
+  QPushButton* Command32 = nullptr;   // item status filter to "ALL"
+  QPushButton* Command4 = nullptr;    // approval status filter to "ALL"
+  QWidget* Picture5 = nullptr;        // body pane: listing, tree and details
+  QWidget* Picture4 = nullptr;        // listing pane, holds MF1
+  QPushButton* cmdFilter = nullptr;   // "FILTER: OFF" / "FILTER: ON"
+  QPushButton* Command55 = nullptr;   // tree: expand all
+  QPushButton* Command56 = nullptr;   // tree: collapse all
+  QPushButton* Command57 = nullptr;   // tree: print
+  QPushButton* Command58 = nullptr;   // tree: copy to the clipboard
+  QLabel* Picture40 = nullptr;        // shown in the tree pane while it fills
+  ShapeFrame* Shape5 = nullptr;       // locale indicator: fill
+  ShapeFrame* Shape6 = nullptr;       // locale indicator: frame
+  QLabel* Picture16 = nullptr;        // locale indicator: picture
+  QLabel* Label3 = nullptr;           // "ACTIVE LOCALE"
+  QPushButton* Command1 = nullptr;    // details of the shown item
+  QFrame* Line1 = nullptr;            // separators of the item header
+  QFrame* Line3 = nullptr;
+  QLabel* picGrab = nullptr;          // cursor picture while the bar is dragged
+  QPushButton* Command2 = nullptr;    // exit
+  QPushButton* Command19 = nullptr;   // search
+  QPushButton* Command31 = nullptr;   // refresh
+  QPushButton* Command43 = nullptr;   // help
+  QPushButton* Command46 = nullptr;   // calendar
+
+  // Fits every control to the window's current size (runs on every resize).
+  void Form_Resize();
+  // Places the sizing bar with its top at `top` twips in the details pane,
+  // fits the header frame, the line items and the header's scroll bar to it
+  // and stores the bar's fraction of the pane's height.
+  void PlaceSizingBar(double top);
+  // Places the bar at its stored fraction of the details pane's height, or
+  // at its default top when no fraction is stored.
+  void RestoreSizingBar();
+  // The sizing bar's mouse handling; y in twips from the bar's top, buttons
+  // as Qt reports them (a drag moves the bar with the left button alone).
+  void picSizer_MouseDown(Qt::MouseButtons buttons);
+  void picSizer_MouseMove(Qt::MouseButtons buttons, double y);
+  void picSizer_MouseUp();
+  // "Reset Sizing Bar": the bar back to its default top.
+  void menResetSizer_Click();
+  bool SizerDragging = false;
+  // The bar's top in twips, as last placed.
+  int SizerTop() const { return sizerTop_; }
 
   // One-shot start-up timer (500 ms), off until the host starts the window.
   QTimer* Timer1 = nullptr;
@@ -262,17 +300,28 @@ class frmMain : public QMainWindow {
   // Closing the main window in any way ends the process at once.
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
-  QHBoxLayout* BuildTopBar(QWidget* central);
-  QWidget* BuildListSide(QWidget* parent);
-  QWidget* BuildDetails(QWidget* parent);
+  void BuildTopBar(QWidget* central);
+  void BuildCommandRow(QWidget* central);
+  void BuildListSide(QWidget* body);
+  void BuildDetails(QWidget* body);
   void BuildPictureHolders(QWidget* central);
   void BuildItemHeader(QWidget* parent);
   void BuildPopupMenus();
-  void LayoutHeaderScroll();
+  void ApplyLayout(const MainLayout& layout);
+  // Puts a control at its design place and lets the layout move it by name.
+  template <typename W>
+  W* At(W* w, const char* name) {
+    Place(w, QString::fromLatin1(name));
+    return w;
+  }
+  void Place(QWidget* w, const QString& name);
+  std::map<QString, QWidget*> placed_;
+  int sizerTop_ = kSizerDefaultTop;
   void ShowRowLabels(const QString& typeCode, const QString& number);
 
   std::unique_ptr<ImageList> imageList_;

@@ -416,6 +416,10 @@ FlexGrid::FlexGrid(QWidget* parent)
   frozen_->setFocusPolicy(Qt::NoFocus);
   frozen_->setSelectionMode(QAbstractItemView::NoSelection);
   frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A text wider than its cell is cut at the cell's edge, never shortened
+  // with an ellipsis: "LINE #" reads "LINE" rather than "LIN...".
+  setTextElideMode(Qt::ElideNone);
+  frozen_->setTextElideMode(Qt::ElideNone);
   frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frozen_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
