@@ -230,3 +230,40 @@ TEST(ImageList, PicturesByKeyAndIndex) {
 }
 
 }  // namespace
+
+// Nodes added in a batch join the tree when it ends, in the order they were
+// added, with everything under them; a root put first, or a sibling placed
+// beside a root, lets the waiting ones in first so the order holds.
+TEST(TreeViewBatch, NodesJoinTheTreeInOrderWhenTheBatchEnds) {
+  veltrane::test::EnsureQtApp();
+  TreeView tree;
+  tree.Add("", tvwLast, "A", "A");
+  {
+    TreeView::Batch batch(tree);
+    tree.Add("", tvwLast, "B", "B");
+    tree.Add("B", tvwChild, "B1", "B1");
+    tree.Add("", tvwLast, "C", "C");
+    EXPECT_EQ(tree.topLevelItemCount(), 1) << "the batch's roots wait";
+    EXPECT_EQ(tree.Count(), 4);
+    EXPECT_EQ(tree.NodeByKey("B")->Children(), 1);
+    tree.Add("C", tvwNext, "D", "D");  // beside a waiting root
+    tree.Add("", tvwLast, "E", "E");
+    tree.Remove("E");
+  }
+  QStringList roots;
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) roots << tree.topLevelItem(i)->text(0);
+  EXPECT_EQ(roots, (QStringList{"A", "B", "C", "D"}));
+  EXPECT_EQ(tree.NodeByKey("B1")->parent(), tree.NodeByKey("B"));
+  EXPECT_EQ(tree.Node(4)->Text(), "C");
+
+  // A tree cleared in a batch drops the roots that were waiting.
+  {
+    TreeView::Batch batch(tree);
+    tree.Add("", tvwLast, "F", "F");
+    tree.Clear();
+    tree.Add("", tvwLast, "G", "G");
+  }
+  EXPECT_EQ(tree.topLevelItemCount(), 1);
+  EXPECT_EQ(tree.Count(), 1);
+  EXPECT_EQ(tree.topLevelItem(0)->text(0), "G");
+}

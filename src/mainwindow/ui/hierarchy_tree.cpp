@@ -77,25 +77,29 @@ void LoadHierarchyTree(frmMain& m) {
       Database db = OpenMainDb();
       rows = ReadHierarchyRows(db, ListingFiltersOf(m), grouping);
     }
-    for (const HierarchyRow& row : rows) {
-      const QString text = row.ItemType.trimmed() + " " + row.ItemNumber.trimmed();
-      const QString key = text + " (" + row.ID.trimmed() + ")";
-      // A grouping text outside the 18 puts every item in one unknown group.
-      const QString caption =
-          grouping ? GroupCaption(*grouping, row.GroupValue) : QStringLiteral("(UNKNOWN)");
-      if (!captions.contains(caption)) {
-        captions.insert(caption, true);
-        tv->Add(QString(), tvwLast, "x" + caption, caption,
-                grouping ? GroupPicture(*grouping, caption) : QString());
+    {
+      // The whole tree joins the view in one change when the batch ends.
+      TreeView::Batch batch(*tv);
+      for (const HierarchyRow& row : rows) {
+        const QString text = row.ItemType.trimmed() + " " + row.ItemNumber.trimmed();
+        const QString key = text + " (" + row.ID.trimmed() + ")";
+        // A grouping text outside the 18 puts every item in one unknown group.
+        const QString caption =
+            grouping ? GroupCaption(*grouping, row.GroupValue) : QStringLiteral("(UNKNOWN)");
+        if (!captions.contains(caption)) {
+          captions.insert(caption, true);
+          tv->Add(QString(), tvwLast, "x" + caption, caption,
+                  grouping ? GroupPicture(*grouping, caption) : QString());
+        }
+        tv->Add("x" + caption, tvwChild, key, text, ItemNodePicture(row.ItemType, row.Status, row.PTY));
+        h.HierarchyNodeCount += 1;
       }
-      tv->Add("x" + caption, tvwChild, key, text, ItemNodePicture(row.ItemType, row.Status, row.PTY));
-      h.HierarchyNodeCount += 1;
-    }
-    const int count = tv->Count();
-    for (int i = 1; i <= count; ++i) {
-      TreeNode* node = tv->Node(i);
-      if (node && node->Children() > 0) {
-        node->SetText(node->Text() + " (" + QString::number(node->Children()) + ")");
+      const int count = tv->Count();
+      for (int i = 1; i <= count; ++i) {
+        TreeNode* node = tv->Node(i);
+        if (node && node->Children() > 0) {
+          node->SetText(node->Text() + " (" + QString::number(node->Children()) + ")");
+        }
       }
     }
     tv->show();

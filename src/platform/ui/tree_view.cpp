@@ -114,13 +114,17 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
   if (!imageKey.isEmpty()) node->SetImage(imageKey);
   if (!relative) {
     if (relationship == tvwFirst) {
+      JoinWaitingRoots();
       insertTopLevelItem(0, node);
+    } else if (batching_) {
+      waitingRoots_.push_back(node);
     } else {
       addTopLevelItem(node);
     }
   } else if (relationship == tvwChild) {
     relative->addChild(node);
   } else {
+    JoinWaitingRoots();
     QTreeWidgetItem* parentItem = relative->parent();
     int position = 0;
     switch (relationship) {
@@ -162,6 +166,7 @@ void TreeView::Forget(TreeNode* node) {
 void TreeView::Remove(TreeNode* node) {
   if (!node || IndexOf(node) == 0) return;
   ForgetLookUps();
+  waitingRoots_.erase(std::remove(waitingRoots_.begin(), waitingRoots_.end(), node), waitingRoots_.end());
   Forget(node);
   delete node;  // takes the node's children with it
 }
@@ -177,8 +182,23 @@ void TreeView::ForgetLookUps() {
   lastRelative_ = nullptr;
 }
 
+TreeView::~TreeView() { qDeleteAll(waitingRoots_); }
+
+void TreeView::JoinWaitingRoots() {
+  if (waitingRoots_.empty()) return;
+  addTopLevelItems(QList<QTreeWidgetItem*>(waitingRoots_.begin(), waitingRoots_.end()));
+  waitingRoots_.clear();
+}
+
+void TreeView::EndBatch() {
+  JoinWaitingRoots();
+  batching_ = false;
+}
+
 void TreeView::Clear() {
   ForgetLookUps();
+  qDeleteAll(waitingRoots_);
+  waitingRoots_.clear();
   nodes_.clear();
   byKey_.clear();
   clear();

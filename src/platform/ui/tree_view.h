@@ -66,6 +66,7 @@ class TreeView : public QTreeWidget {
 
  public:
   explicit TreeView(QWidget* parent = nullptr);
+  ~TreeView() override;
 
   // Adds a node. With an empty relativeKey the node goes to the root level
   // (first or last by `relationship`, last otherwise). A key already in the
@@ -96,6 +97,21 @@ class TreeView : public QTreeWidget {
   void SetImageList(ImageList* images);
   QIcon PictureFor(const QString& imageKey) const;
 
+  // A batch of additions: root nodes added last wait outside the tree, with
+  // everything added under them, and join it together when the batch ends
+  // (one change for the view instead of one per node). Within a batch, root
+  // nodes are reached by key or index only; their siblings once it ends.
+  class Batch {
+   public:
+    explicit Batch(TreeView& tree) : tree_(tree) { tree_.batching_ = true; }
+    ~Batch() { tree_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    TreeView& tree_;
+  };
+
   bool Sorted() const { return sorted_; }
   void SetSorted(bool sorted);
 
@@ -110,6 +126,9 @@ class TreeView : public QTreeWidget {
   int IndexOf(const TreeNode* node) const;
   void Forget(TreeNode* node);
   void ForgetLookUps();
+  // Puts the waiting root nodes into the tree; the batch goes on.
+  void JoinWaitingRoots();
+  void EndBatch();
 
   std::vector<TreeNode*> nodes_;
   QHash<QString, TreeNode*> byKey_;
@@ -120,6 +139,8 @@ class TreeView : public QTreeWidget {
   TreeNode* lastRelative_ = nullptr;
   bool sorted_ = false;
   int userInput_ = 0;
+  bool batching_ = false;
+  std::vector<QTreeWidgetItem*> waitingRoots_;  // owned until they join the tree
 };
 
 }  // namespace veltrane
