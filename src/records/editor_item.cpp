@@ -136,4 +136,19 @@ TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType) {
   return c;
 }
 
+TypeChoice NewItemTypeChoice() {
+  TypeChoice c;
+  c.enabled = true;
+  if (SwitchOn(State().RequireRequisitions)) {
+    c.entries << kRequisition;
+    if (IsAdministrator()) c.entries << kPurchaseOrder;
+    c.selected = kRequisition;
+    return c;
+  }
+  if (State().RequisitionsForRegular != 0) c.entries << kRequisition;
+  c.entries << kPurchaseOrder;
+  c.selected = kPurchaseOrder;
+  return c;
+}
+
 }  // namespace veltrane

@@ -89,4 +89,11 @@ struct TypeChoice {
 // becomes a purchase order. Reads the rights from the process state.
 TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType);
 
+// The type box of the editor for a new item, always enabled, in the order
+// the edit and copy lists use: with requisitions required (K9),
+// "REQUISITION" preselected, administrators and super users also offered
+// "PURCHASE ORDER"; otherwise "PURCHASE ORDER" preselected, with
+// "REQUISITION" when regular accounts may make requisitions (REGALLOWREQ).
+TypeChoice NewItemTypeChoice();
+
 }  // namespace veltrane

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "attachments/ui/frm_attach.h"
+#include "common/clock.h"
+#include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
@@ -68,6 +70,10 @@ QHBoxLayout* frmAdd::BuildTypeAndStatus() {
   auto* typeRow = new QHBoxLayout(Shape2);
   cboType = new QComboBox(Shape2);
   lblTypeNumber = new QLabel(ItemTypes()[kTypeRequisition].editorLabel, Shape2);
+  // As wide as the longest type caption: the window keeps its width when the
+  // type changes.
+  lblTypeNumber->setMinimumWidth(
+      lblTypeNumber->fontMetrics().horizontalAdvance(ItemTypes()[kTypePurchaseOrder].editorLabel) + 8);
   lblNumber = new QLabel(QStringLiteral("00000000"), Shape2);
   Command1 = new QPushButton(QStringLiteral("#"), Shape2);
   Command1->setToolTip(QStringLiteral("Custom number."));
@@ -134,15 +140,35 @@ QGridLayout* frmAdd::BuildTerms() {
 // The three address blocks, the same-address box and the hidden notes.
 void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
   auto* blocks = new QHBoxLayout();
+  // Each block in two columns of captioned boxes, so the three blocks leave
+  // the line grid room for its rows at 768 pixels of screen height.
   auto block = [&](const QString& title, QComboBox*& company, std::array<QLineEdit**, 9> boxes) {
+    static const char* const kCaptions[9] = {"Address:", "",     "City:", "State:", "Zip:",
+                                             "Country:", "Tel:", "Fax:",  "Attn:"};
     auto* group = new QGroupBox(title, this);
-    auto* v = new QVBoxLayout(group);
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(4, 2, 4, 2);
     company = Company(group);
-    v->addWidget(company);
-    for (QLineEdit** b : boxes) {
-      *b = Box(group);
-      v->addWidget(*b);
+    grid->addWidget(new QLabel(QStringLiteral("Company:"), group), 0, 0);
+    grid->addWidget(company, 0, 1, 1, 3);
+    for (QLineEdit** b : boxes) *b = Box(group);
+    grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[0]), group), 1, 0);
+    grid->addWidget(*boxes[0], 1, 1, 1, 3);
+    grid->addWidget(*boxes[1], 2, 1, 1, 3);
+    // City and state, zip and country, telephone and fax side by side;
+    // attention on a row of its own.
+    int row = 3;
+    for (int i = 2; i < 8; i += 2, ++row) {
+      grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[i]), group), row, 0);
+      grid->addWidget(*boxes[i], row, 1);
+      grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[i + 1]), group), row, 2);
+      grid->addWidget(*boxes[i + 1], row, 3);
     }
+    grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[8]), group), row, 0);
+    grid->addWidget(*boxes[8], row, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     blocks->addWidget(group);
   };
   block(QStringLiteral("Supplier"), cboSupplier,
@@ -166,6 +192,8 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
 // Lines and totals.
 void frmAdd::BuildLinesAndTotals(QVBoxLayout* outer) {
   Flx1 = new FlexGrid(this);
+  // Room for the heading and at least five lines, whatever the window's height.
+  Flx1->setMinimumHeight(fontMetrics().height() * 9);
   outer->addWidget(Flx1, 1);
   connect(Flx1, &FlexGrid::DblClick, this, [this] {
     if (cmdEdit->isEnabled()) cmdEdit_Click();
@@ -202,6 +230,11 @@ QHBoxLayout* frmAdd::BuildCommands() {
   Command6 = new QPushButton(QStringLiteral("Attachments"), this);
   Command6->setToolTip(QStringLiteral("Attachments."));
   cmdSave = new QPushButton(QStringLiteral("Save"), this);
+  cmdSave->setAutoDefault(false);
+  connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setAutoDefault(false);
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   Command3 = new QPushButton(QStringLiteral("Add Line"), this);
   Command3->setToolTip(QStringLiteral("Add a line item."));
   cmdEdit = new QPushButton(QStringLiteral("Edit Line"), this);
@@ -217,6 +250,7 @@ QHBoxLayout* frmAdd::BuildCommands() {
   commands->addWidget(Command15);
   commands->addStretch(1);
   commands->addWidget(cmdSave);
+  commands->addWidget(cmdCancel);
   return commands;
 }
 
@@ -244,6 +278,10 @@ void frmAdd::SetGrid() {
   Flx1->SetFixedRows(1);
   Flx1->SetFixedCols(0);
   for (int c = 0; c < 12; ++c) Flx1->SetTextMatrix(0, c, QString::fromLatin1(kHeadings[c]));
+  // Widths (twips) that show every heading and a description of some length
+  // at 1024 pixels.
+  static const int kWidths[9] = {450, 1500, 1500, 1500, 3600, 800, 700, 1100, 1200};
+  for (int c = 0; c < 9; ++c) Flx1->SetColWidth(c, kWidths[c]);
   for (int c = 9; c < 12; ++c) Flx1->SetColWidth(c, 0);
   Flx1->SetRedraw(true);
 }
@@ -266,6 +304,18 @@ void frmAdd::Form_Load() {
     if (lblStatus->text() == kStatusClosed) LockWindow();
     if (mode == 1) lblOrgNumber->setText(lblNumber->text().trimmed());
   } else {
+    const TypeChoice choice = NewItemTypeChoice();
+    cboType->clear();
+    cboType->addItems(choice.entries);
+    cboType->setEnabled(choice.enabled);
+    SelectType(cboType->findText(choice.selected));
+    cboDeliverTo->setEditText(State().UserName.trimmed().toUpper());
+    chkTax->setChecked(State().DefaultTaxable == 1);
+    txtTaxRate->setText(State().DefaultTaxRate);
+    const double days = Val(State().DefaultDaysNeeded.trimmed());
+    const QString needed = ToStoredDate(Today().addDays(days == 0 ? 30 : qint64(days)));
+    lblRealDate->setText(needed);
+    txtDateNeeded->setText(StoredToDisplay(needed));
     RecalcTotals(*this);
     if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
   }

@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <optional>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
+#include "records/editor_item.h"
 
 class QGridLayout;
 class QHBoxLayout;
@@ -92,8 +94,13 @@ class frmAdd : public QDialog {
   QLabel* lblMiscCost = nullptr;       // shipping cost "#,###,##0.00"
   QLabel* lblTotal = nullptr;
 
+  // Edit: the item as it was loaded, to tell whether another user changed
+  // it before the save.
+  std::optional<EditorItem> LoadedItem;
+
   // --- Commands ------------------------------------------------------------------
   QPushButton* cmdSave = nullptr;
+  QPushButton* cmdCancel = nullptr;    // closes the editor without saving
   QPushButton* Command6 = nullptr;     // attachments
   QPushButton* Command3 = nullptr;     // add a line
   QPushButton* cmdEdit = nullptr;      // edit the selected line
@@ -122,6 +129,9 @@ class frmAdd : public QDialog {
   void Command1_Click();
   // Opens the attachment window on the editor's number.
   void Command6_Click();
+  // Saves the item (checks, numbering and rows in one unit of work), then
+  // closes the editor and brings the main window's listing up to date.
+  void cmdSave_Click();
   // Open the line editor to add a line or to edit the grid's current line,
   // then recompute the totals. Defined beside the line editor, which reads
   // this window's controls.
