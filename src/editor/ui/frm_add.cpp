@@ -43,6 +43,8 @@ QLabel* Hidden(QWidget* parent, const QString& text = QString()) {
 frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   BuildControls();
   setWindowTitle(State().EditorMode == 1 ? QStringLiteral("Edit Item") : QStringLiteral("Add New Item"));
+  // Opens showing every grid column and several lines on a 1024x768 screen.
+  resize(1000, 700);
 
   connect(cboType, &QComboBox::activated, this, [this] { cboType_Click(); });
   connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
@@ -134,6 +136,8 @@ QGridLayout* frmAdd::BuildTerms() {
   terms->addWidget(new QLabel(QStringLiteral("Deliver To:"), this), r, 2);
   terms->addWidget(cboDeliverTo, r, 3);
   terms->addWidget(txtTelephone, r++, 4);
+  terms->setColumnStretch(1, 1);
+  terms->setColumnStretch(3, 1);
   return terms;
 }
 
