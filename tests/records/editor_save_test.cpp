@@ -2,6 +2,7 @@
 #include "common/formats.h"
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_add.h"
+#include "platform/platform_databases.h"
 #include "records/editor_item.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
@@ -167,4 +168,73 @@ TEST_F(EditorSave, AnEditOfAnItemReceivedMeanwhileIsRefusedAndReloaded) {
   EXPECT_EQ(e.cboSupplier->currentText(), "ACME");
   EXPECT_EQ(e.Flx1->TextMatrix(1, 9), "4.0");
   EXPECT_EQ(Scalar("SELECT Supplier FROM Header").toString(), "ACME");
+}
+
+namespace {
+class EditorCompanies : public EditorSave {
+ protected:
+  void SetUp() override {
+    EditorSave::SetUp();
+    const QString folder = tmp_.File("contacts");
+    QDir().mkpath(folder);
+    platform::CreateContactsDataDatabase(QDir(folder).filePath("tMatrix.mdb"));
+    Database db = Database::Open(QDir(folder).filePath("tMatrix.mdb"));
+    struct Row {
+      QVariant name, category, city, telephone;
+    };
+    for (const Row& r : {Row{"Zeta Works", "SUPPLIER", "Oslo", "555"}, Row{"Acme", "SUPPLIER", "Bergen", QVariant()},
+                         Row{"Gone Ltd", "INACTIVE", "X", "1"}, Row{"NoCat", QVariant(), "Y", "2"},
+                         Row{"acme", "SUPPLIER", "Second row", "9"}}) {
+      db.Execute(
+          "INSERT INTO Listing (Company_Name, Category, City, Telephone, Address1) VALUES (?, ?, ?, ?, 'Main St')",
+          {r.name, r.category, r.city, r.telephone});
+    }
+    State().ContactsDataPath = folder;
+  }
+};
+}  // namespace
+
+TEST_F(EditorCompanies, ListsOfferActiveCompaniesAndAChoiceFillsTheAddress) {
+  auto e = Open(0);
+  for (QComboBox* box : {e->cboSupplier, e->cboBillTo, e->cboShipTo}) {
+    EXPECT_EQ(Entries(box), QStringList({" ", "ACME", "ACME", "ZETA WORKS"}));
+    EXPECT_EQ(box->currentText(), "");
+  }
+  e->txtAttentionSup->setText("Kim");
+  e->txtTelephoneSup->setText("old");
+  e->LoadSupplierAddress("ACME", 0);
+  EXPECT_EQ(e->txtAddress1Sup->text(), "Main St");
+  EXPECT_EQ(e->txtCitySup->text(), "Bergen");  // the first row of the name
+  EXPECT_EQ(e->txtTelephoneSup->text(), "");   // null reads as empty
+  EXPECT_EQ(e->txtAttentionSup->text(), "");
+  e->LoadSupplierAddress("UNKNOWN", 0);
+  EXPECT_EQ(e->txtCitySup->text(), "Bergen");
+  // Bill-to chosen while ship-to follows it.
+  e->Check1->setChecked(true);
+  e->cboBillTo->setCurrentIndex(3);
+  emit e->cboBillTo->activated(3);
+  EXPECT_EQ(e->txtCityBill->text(), "Oslo");
+  EXPECT_EQ(e->cboShipTo->currentText(), "ZETA WORKS");
+  EXPECT_EQ(e->txtCityShip->text(), "Oslo");
+}
+
+TEST_F(EditorCompanies, AnEnforcedSupplierMustBeAContact) {
+  State().EnforceSupplier = -1;
+  auto e = Open(0);
+  e->cboSupplier->setEditText("Nobody Inc");
+  ui->ExpectMsgBox(MsgResult::OK, "The selected supplier does not exist!", "Invalid Supplier");
+  e->cmdSave_Click();
+  EXPECT_EQ(Count("Header"), 0);
+
+  e->cboSupplier->setEditText(" zeta works ");
+  State().BypassConfirmations = -1;
+  e->cmdSave_Click();
+  EXPECT_EQ(Count("Header"), 1);
+
+  // Without the add-in any supplier passes.
+  State().ContactsDataPath = " ";
+  auto other = Open(0);
+  other->cboSupplier->setEditText("Nobody Inc");
+  other->cmdSave_Click();
+  EXPECT_EQ(Count("Header"), 2);
 }

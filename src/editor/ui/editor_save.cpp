@@ -2,12 +2,14 @@
 
 #include "common/activity_log.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/ui_service.h"
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_add.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "records/item_types.h"
+#include "siblings/contacts.h"
 
 namespace veltrane {
 namespace {
@@ -91,6 +93,21 @@ void frmAdd::cmdSave_Click() {
     return;
   }
   if (txtTaxRate->text().trimmed().isEmpty()) txtTaxRate->setText(QStringLiteral("0"));
+  if (State().EnforceSupplier) {
+    const ContactLookup found = ContactExists(cboSupplier->currentText());
+    if (found == ContactLookup::Failed) {
+      ReportFailure(QStringLiteral("RM122"), QStringLiteral("Update Failed"),
+                    QStringLiteral("Could not successfully create item."));
+      return;
+    }
+    if (found == ContactLookup::Missing) {
+      MsgBox(QStringLiteral("The selected supplier does not exist!. Your system is configured to require all "
+                            "selected supplier to existing in your Lindqar add-in."),
+             MsgIcon::Critical, QStringLiteral("Invalid Supplier"));
+      cboSupplier->setFocus();
+      return;
+    }
+  }
 
   const bool order = IsPurchaseOrder(*this);
   const SaveRequest request = EditorSaveRequest(*this);

@@ -17,6 +17,7 @@
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
 #include "records/item_types.h"
+#include "siblings/contacts.h"
 #include "editor/ui/attachment_ui.h"
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_cust_number.h"
@@ -52,6 +53,13 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   connect(txtTaxRate, &QLineEdit::textChanged, this, [this] { txtTaxRate_Change(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+  // Choosing a company (not typing one) fills its address.
+  connect(cboSupplier, &QComboBox::activated, this, [this] { LoadSupplierAddress(cboSupplier->currentText(), 0); });
+  connect(cboBillTo, &QComboBox::activated, this, [this] {
+    LoadSupplierAddress(cboBillTo->currentText(), 1);
+    if (Check1->isChecked()) Check1_Click();
+  });
+  connect(cboShipTo, &QComboBox::activated, this, [this] { LoadSupplierAddress(cboShipTo->currentText(), 2); });
 }
 
 frmAdd::~frmAdd() = default;
@@ -292,6 +300,7 @@ void frmAdd::SetGrid() {
 
 void frmAdd::Form_Load() {
   const int mode = State().EditorMode;
+  LoadSuppliers();
   LoadPaymentTermList(*this);
   LoadShipMethodList(*this);
   LoadFOBList(*this);
@@ -324,6 +333,25 @@ void frmAdd::Form_Load() {
     if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
   }
   lblAllocatedNum->setText(lblNumber->text().trimmed());
+}
+
+void frmAdd::LoadSuppliers() {
+  const QStringList names = ContactCompanies();
+  for (QComboBox* box : {cboSupplier, cboShipTo, cboBillTo}) {
+    box->clear();
+    box->addItem(QStringLiteral(" "));
+    box->addItems(names);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+  }
+}
+
+void frmAdd::LoadSupplierAddress(const QString& company, int party) {
+  if (party < 0 || party > 2 || company.trimmed().isEmpty()) return;
+  const std::optional<std::array<QString, 9>> address = ContactAddress(company);
+  if (!address) return;
+  const std::array<QLineEdit*, 9> boxes = party == 0 ? SupplierBoxes() : party == 1 ? BillToBoxes() : ShipToBoxes();
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText((*address)[i]);
 }
 
 void frmAdd::LockWindow() {

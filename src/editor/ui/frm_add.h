@@ -129,6 +129,12 @@ class frmAdd : public QDialog {
   void Command1_Click();
   // Opens the attachment window on the editor's number.
   void Command6_Click();
+  // Fills the three company lists from the contacts add-in: a blank entry,
+  // then the active companies in alphabetical order.
+  void LoadSuppliers();
+  // Fills one party's address boxes (0 supplier, 1 bill-to, 2 ship-to) from
+  // the company of that name; an unknown name changes nothing.
+  void LoadSupplierAddress(const QString& company, int party);
   // Saves the item (checks, numbering and rows in one unit of work), then
   // closes the editor and brings the main window's listing up to date.
   void cmdSave_Click();
