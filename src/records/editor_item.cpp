@@ -59,11 +59,10 @@ std::optional<EditorItem> ReadEditorItem(Database& db, const QString& number, Ed
     item.fob = rs.Field("FOB").trimmed();
 
     item.dateNeededStored = rs.Field("DateNeeded").trimmed();
-    if (!item.dateNeededStored.isEmpty()) {
-      // Stored dates are month first whatever the regional order.
-      if (!ParseStoredDate(item.dateNeededStored)) TypeMismatch("DateNeeded", item.dateNeededStored);
-      item.dateNeededShown = StoredToDisplay(item.dateNeededStored, State().PreferredDateFormat);
-    }
+    // Stored dates are month first whatever the regional order; a stored
+    // text that is no date is shown as it stands, so the item still opens
+    // and the user can pick a date.
+    item.dateNeededShown = StoredToDisplay(item.dateNeededStored, State().PreferredDateFormat);
     item.tax = StoredInteger("Tax", rs.Field("Tax"));
     item.taxRate = rs.Field("TaxRate").trimmed();
     item.deliverToName = rs.Field("DeliverToName").trimmed();

@@ -68,9 +68,9 @@ struct EditorItem {
 };
 
 // Reads the item with exactly this number on an open connection. nullopt
-// when no Header row has it. A field that cannot be converted (a DateNeeded
-// that is no date, a Tax, ShipSameBill or MiscCost that is no number) throws
-// DbError, like any read failure. Copies start with nothing received and an
+// when no Header row has it. A DateNeeded that is no date is shown as stored.
+// A Tax, ShipSameBill or MiscCost that is no number throws DbError, like any
+// read failure. Copies start with nothing received and an
 // empty receipt history.
 std::optional<EditorItem> ReadEditorItem(Database& db, const QString& number, EditorLoadMode mode);
 

@@ -1,3 +1,4 @@
+#include "attachments/ui/frm_attach.h"
 #include "common/clock.h"
 #include "common/formats.h"
 #include "editor/ui/editor_load.h"
@@ -237,4 +238,48 @@ TEST_F(EditorCompanies, AnEnforcedSupplierMustBeAContact) {
   other->cboSupplier->setEditText("Nobody Inc");
   other->cmdSave_Click();
   EXPECT_EQ(Count("Header"), 2);
+}
+
+TEST_F(EditorSave, CancelRemovesOnlyTheLinksOfANumberNoItemHas) {
+  struct Case {
+    const char* name;
+    int mode;
+    bool savedByOther;
+    qint64 linksLeft;
+  };
+  for (const Case& c :
+       {Case{"new", 0, false, 0}, Case{"new, number saved by another user", 0, true, 2}, Case{"edit", 1, false, 2}}) {
+    SCOPED_TRACE(c.name);
+    Exec("DELETE FROM Header");
+    Exec("DELETE FROM Attach");
+    Exec("DELETE FROM Assoc");
+    AddItem("PURCHASE ORDER", "PO0000009");
+    State().EditorMode = c.mode;
+    frmAdd e(nullptr);
+    e.lblNumber->setText(c.mode == 1 ? "PO0000009" : "PO0000020");
+    const QString number = e.lblNumber->text();
+    AddAttachment(number, "t", "/t", 1);
+    Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, 'PUMPS')", {number});
+    if (c.savedByOther) AddItem("PURCHASE ORDER", number);
+    e.Command2->click();
+    EXPECT_EQ(e.result(), QDialog::Rejected);
+    EXPECT_EQ(Count("Attach") + Count("Assoc"), c.linksLeft);
+  }
+}
+
+TEST_F(EditorSave, TheAttachmentWindowLeavesAnEditedItemsTypeFixed) {
+  AddItem("PURCHASE ORDER", "PO0000003");
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    State().EditorMode = mode;
+    frmAdd e(nullptr);
+    if (mode == 1) LoadItemIntoEditor(e, "PO0000003");
+    // The attachment window's save opens the type list when no attachment is left.
+    ui->ExpectModalOf<frmAttach>([&](frmAttach&) {
+      e.cboType->setEnabled(true);
+      return 1;
+    });
+    e.Command6_Click();
+    EXPECT_EQ(e.cboType->isEnabled(), mode == 0);
+  }
 }

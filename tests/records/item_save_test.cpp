@@ -5,6 +5,7 @@
 #include "common/main_db.h"
 #include "records/editor_item.h"
 #include "records/item_numbering.h"
+#include "records/item_removal.h"
 #include "records/item_save.h"
 #include "records_fixture.h"
 #include "support/db_snapshot.h"
@@ -348,6 +349,17 @@ TEST_F(ItemSave, ARetriedSaveWritesOneItemAndAdvancesTheCounterOnce) {
   EXPECT_EQ(Count("Header"), 1);
   EXPECT_EQ(Count("Details"), 3);
   EXPECT_EQ(Counter("POCounter"), "0000002");
+}
+
+TEST_F(ItemSave, AFailedLinkRemovalLeavesEveryLink) {
+  AddAttachment("PO0000001", "a", "/a", 1);
+  AddAttachment("PO0000001", "b", "/b", 1);
+  Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('PO0000001', 'PUMPS')");
+  ui->SetTolerant(true);
+  const QString before = Snapshot(MainDb());
+  FaultLoop([] { DeleteUnsavedItemLinks("PO0000001"); },
+            [&](int n) { EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n; });
+  EXPECT_EQ(Count("Attach") + Count("Assoc"), 0);
 }
 
 }  // namespace

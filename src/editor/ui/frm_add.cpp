@@ -244,9 +244,10 @@ QHBoxLayout* frmAdd::BuildCommands() {
   cmdSave = new QPushButton(QStringLiteral("Save"), this);
   cmdSave->setAutoDefault(false);
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdCancel->setAutoDefault(false);
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  Command2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Command2->setToolTip(QStringLiteral("Close form."));
+  Command2->setAutoDefault(false);
+  connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
   Command3 = new QPushButton(QStringLiteral("Add Line"), this);
   Command3->setToolTip(QStringLiteral("Add a line item."));
   cmdEdit = new QPushButton(QStringLiteral("Edit Line"), this);
@@ -262,7 +263,7 @@ QHBoxLayout* frmAdd::BuildCommands() {
   commands->addWidget(Command15);
   commands->addStretch(1);
   commands->addWidget(cmdSave);
-  commands->addWidget(cmdCancel);
+  commands->addWidget(Command2);
   return commands;
 }
 
@@ -408,6 +409,15 @@ void frmAdd::Command6_Click() {
     window.Command3->setEnabled(false);
   }
   Ui().ShowModal(&window);
+  // The window's save opens the type list when no attachment is left; an
+  // edited item keeps its type whatever its attachments.
+  if (State().EditorMode == 1) cboType->setEnabled(false);
+}
+
+void frmAdd::reject() {
+  const int mode = State().EditorMode;
+  if (mode == 0 || mode == 3) DeleteUnsavedItemLinks(lblNumber->text().trimmed());
+  QDialog::reject();
 }
 
 }  // namespace veltrane

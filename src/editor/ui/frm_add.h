@@ -100,7 +100,7 @@ class frmAdd : public QDialog {
 
   // --- Commands ------------------------------------------------------------------
   QPushButton* cmdSave = nullptr;
-  QPushButton* cmdCancel = nullptr;    // closes the editor without saving
+  QPushButton* Command2 = nullptr;     // cancel: closes without saving
   QPushButton* Command6 = nullptr;     // attachments
   QPushButton* Command3 = nullptr;     // add a line
   QPushButton* cmdEdit = nullptr;      // edit the selected line
@@ -145,6 +145,9 @@ class frmAdd : public QDialog {
   void cmdEdit_Click();
   // Opens the shipping-cost dialog (beside the line editor as well).
   void Command15_Click();
+
+  // Cancel (the button and Escape): a new or copied item's links go with it.
+  void reject() override;
 
   // Whether the window was locked because the item is closed.
   bool Locked() const { return locked_; }
