@@ -137,7 +137,9 @@ SaveResult SaveEditorItem(const SaveRequest& request) {
         result.outcome = SaveOutcome::Duplicate;
         return;
       }
-      if (!OriginalNumberExists(original, typeCode)) {
+      // Any type: a stored quote or invoice given a new number is found under
+      // its number at opening like a requisition or order.
+      if (!NumberHeld(db, original)) {
         result.outcome = SaveOutcome::Renamed;
         return;
       }

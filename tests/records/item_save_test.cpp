@@ -200,6 +200,20 @@ TEST_F(ItemSave, ACustomNumberInAnEditMovesLinksAndReorderRequests) {
   EXPECT_EQ(Row("SELECT ItemNumber, Item FROM InvReorder"), "MY-1|AB");
 }
 
+TEST_F(ItemSave, AnEditedQuoteTakesACustomNumber) {
+  AddItem("QUOTE", "QT0000001");
+  Database db = OpenMainDb();
+  std::optional<EditorItem> loaded = ReadEditorItem(db, "QT0000001", EditorLoadMode::Edit);
+  SaveRequest r;
+  r.mode = kSaveEdit;
+  r.item = *loaded;
+  r.item.itemNumber = "Q-2";
+  r.allocatedNumber = r.originalNumber = "QT0000001";
+  r.loaded = loaded;
+  ASSERT_EQ(SaveEditorItem(r).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(Row("SELECT ItemType, ItemNumber FROM Header"), "QUOTE|Q-2");
+}
+
 TEST_F(ItemSave, ReorderRequestsWithoutAWholeMatchingLineAreDropped) {
   Exec("INSERT INTO InvReorder (ItemNumber, Item) VALUES ('PO0000001', 'P1')");
   Exec("INSERT INTO InvReorder (ItemNumber, Item) VALUES ('PO0000001', 'P9')");
