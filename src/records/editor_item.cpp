@@ -59,11 +59,10 @@ std::optional<EditorItem> ReadEditorItem(Database& db, const QString& number, Ed
     item.fob = rs.Field("FOB").trimmed();
 
     item.dateNeededStored = rs.Field("DateNeeded").trimmed();
-    if (!item.dateNeededStored.isEmpty()) {
-      // Stored dates are month first whatever the regional order.
-      if (!ParseStoredDate(item.dateNeededStored)) TypeMismatch("DateNeeded", item.dateNeededStored);
-      item.dateNeededShown = StoredToDisplay(item.dateNeededStored, State().PreferredDateFormat);
-    }
+    // Stored dates are month first whatever the regional order; a stored
+    // text that is no date is shown as it stands, so the item still opens
+    // and the user can pick a date.
+    item.dateNeededShown = StoredToDisplay(item.dateNeededStored, State().PreferredDateFormat);
     item.tax = StoredInteger("Tax", rs.Field("Tax"));
     item.taxRate = rs.Field("TaxRate").trimmed();
     item.deliverToName = rs.Field("DeliverToName").trimmed();
@@ -133,6 +132,21 @@ TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType) {
   c.entries << kPurchaseOrder;
   // A quote or an invoice is not offered; its copy becomes a purchase order.
   c.selected = c.entries.contains(own) ? own : kPurchaseOrder;
+  return c;
+}
+
+TypeChoice NewItemTypeChoice() {
+  TypeChoice c;
+  c.enabled = true;
+  if (SwitchOn(State().RequireRequisitions)) {
+    c.entries << kRequisition;
+    if (IsAdministrator()) c.entries << kPurchaseOrder;
+    c.selected = kRequisition;
+    return c;
+  }
+  if (State().RequisitionsForRegular != 0) c.entries << kRequisition;
+  c.entries << kPurchaseOrder;
+  c.selected = kPurchaseOrder;
   return c;
 }
 

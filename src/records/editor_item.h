@@ -68,9 +68,9 @@ struct EditorItem {
 };
 
 // Reads the item with exactly this number on an open connection. nullopt
-// when no Header row has it. A field that cannot be converted (a DateNeeded
-// that is no date, a Tax, ShipSameBill or MiscCost that is no number) throws
-// DbError, like any read failure. Copies start with nothing received and an
+// when no Header row has it. A DateNeeded that is no date is shown as stored.
+// A Tax, ShipSameBill or MiscCost that is no number throws DbError, like any
+// read failure. Copies start with nothing received and an
 // empty receipt history.
 std::optional<EditorItem> ReadEditorItem(Database& db, const QString& number, EditorLoadMode mode);
 
@@ -88,5 +88,12 @@ struct TypeChoice {
 // disabled; the copy keeps the source's type when it is offered, else it
 // becomes a purchase order. Reads the rights from the process state.
 TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType);
+
+// The type box of the editor for a new item, always enabled, in the order
+// the edit and copy lists use: with requisitions required (K9),
+// "REQUISITION" preselected, administrators and super users also offered
+// "PURCHASE ORDER"; otherwise "PURCHASE ORDER" preselected, with
+// "REQUISITION" when regular accounts may make requisitions (REGALLOWREQ).
+TypeChoice NewItemTypeChoice();
 
 }  // namespace veltrane

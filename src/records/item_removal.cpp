@@ -53,6 +53,18 @@ bool DeleteItemAssociations(const QString& number) {
   });
 }
 
+bool DeleteUnsavedItemLinks(const QString& number) {
+  return RetryWrite("RM169", "Update Failed", [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    // Tested inside the unit: an item saved under the number keeps its links.
+    if (db.Query("SELECT ID FROM Header WHERE ItemNumber = ? LIMIT 1", {number}).Next()) return;
+    db.Execute("DELETE FROM Attach WHERE ItemNumber = ?", {number});
+    db.Execute("DELETE FROM Assoc WHERE ItemNumber = ?", {number});
+    unit.Commit();
+  });
+}
+
 bool CopyItemLinks(const QString& sourceNumber, const QString& newNumber) {
   return RetryWrite("RM118", "Update Failed", [&] {
     Database db = OpenMainDb();

@@ -25,6 +25,12 @@ RowChange RejectItemRow(const QString& number);
 bool DeleteItemAttachments(const QString& number);
 bool DeleteItemAssociations(const QString& number);
 
+// The Attach and Assoc rows of an abandoned new or copied item, in one unit
+// of work: nothing is removed when an item has meanwhile been saved under
+// the number (another user's editor proposed the same one). false after the
+// retries (RM169, reported).
+bool DeleteUnsavedItemLinks(const QString& number);
+
 // Copies the source item's Attach rows (title, path, picture) and Assoc rows
 // (project) under the new number, in one unit of work. false after the
 // retries (RM118, reported).

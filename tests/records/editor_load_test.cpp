@@ -205,14 +205,20 @@ TEST_F(EditorLoad, AMissingItemDisablesSaving) {
   EXPECT_TRUE(Log().isEmpty());
 }
 
-TEST_F(EditorLoad, AStoredValueThatIsNoDateOrNumberFailsTheRead) {
+TEST_F(EditorLoad, AStoredValueThatIsNoNumberFailsTheReadAndNoDateIsShownAsStored) {
   AddItem("REQUISITION", "RQ1", {{"DateNeeded", "soon"}});
   AddItem("REQUISITION", "RQ2", {{"MiscCost", "abc"}});
-  for (const char* number : {"RQ1", "RQ2"}) {
-    ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM192 : Retrieval Error");
+  AddItem("REQUISITION", "RQ3", {{"DateNeeded", "13/01/2026"}});  // day first: no stored date
+  State().PreferredDateFormat = "yyyy-mm-dd";
+  for (const char* number : {"RQ1", "RQ3"}) {
     auto editor = Load(1, number);
-    EXPECT_TRUE(editor->cmdSave->isEnabled());
+    const QString stored = Scalar("SELECT DateNeeded FROM Header WHERE ItemNumber = ?", {number}).toString();
+    EXPECT_EQ(editor->txtDateNeeded->text(), stored);
+    EXPECT_EQ(editor->lblRealDate->text(), stored);
   }
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM192 : Retrieval Error");
+  auto editor = Load(1, "RQ2");
+  EXPECT_TRUE(editor->cmdSave->isEnabled());
   EXPECT_TRUE(Log().contains("ERROR: RM192 : Retrieval Error"));
 }
 

@@ -45,8 +45,12 @@ void FillEditor(frmAdd& w, const EditorItem& item, EditorLoadMode mode) {
   if (typeIndex >= 0) w.SelectType(typeIndex);
   const QString shown = w.cboType->currentText().trimmed().toUpper();
   ShowTypeBorder(w, ItemTypeCodeOf(shown));
+  // The type change stays silent while an edited item opens; the caption
+  // must still name the item's own type.
+  if (const ItemTypeInfo* type = ItemTypeOfCode(ItemTypeCodeOf(shown))) w.lblTypeNumber->setText(type->editorLabel);
 
   if (!copy) w.lblNumber->setText(item.itemNumber);
+  if (!copy) w.LoadedItem = item;
 
   SelectStoredValue(w.cboPaymentTerms, item.paymentTerms);
   SelectStoredValue(w.cboShippingMethods, item.shippingMethod);

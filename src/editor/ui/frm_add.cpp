@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "attachments/ui/frm_attach.h"
+#include "common/clock.h"
+#include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
@@ -15,6 +17,7 @@
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
 #include "records/item_types.h"
+#include "siblings/contacts.h"
 #include "editor/ui/attachment_ui.h"
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_cust_number.h"
@@ -41,6 +44,8 @@ QLabel* Hidden(QWidget* parent, const QString& text = QString()) {
 frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   BuildControls();
   setWindowTitle(State().EditorMode == 1 ? QStringLiteral("Edit Item") : QStringLiteral("Add New Item"));
+  // Opens showing every grid column and several lines on a 1024x768 screen.
+  resize(1000, 700);
 
   connect(cboType, &QComboBox::activated, this, [this] { cboType_Click(); });
   connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
@@ -48,6 +53,13 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   connect(txtTaxRate, &QLineEdit::textChanged, this, [this] { txtTaxRate_Change(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+  // Choosing a company (not typing one) fills its address.
+  connect(cboSupplier, &QComboBox::activated, this, [this] { LoadSupplierAddress(cboSupplier->currentText(), 0); });
+  connect(cboBillTo, &QComboBox::activated, this, [this] {
+    LoadSupplierAddress(cboBillTo->currentText(), 1);
+    if (Check1->isChecked()) Check1_Click();
+  });
+  connect(cboShipTo, &QComboBox::activated, this, [this] { LoadSupplierAddress(cboShipTo->currentText(), 2); });
 }
 
 frmAdd::~frmAdd() = default;
@@ -68,6 +80,10 @@ QHBoxLayout* frmAdd::BuildTypeAndStatus() {
   auto* typeRow = new QHBoxLayout(Shape2);
   cboType = new QComboBox(Shape2);
   lblTypeNumber = new QLabel(ItemTypes()[kTypeRequisition].editorLabel, Shape2);
+  // As wide as the longest type caption: the window keeps its width when the
+  // type changes.
+  lblTypeNumber->setMinimumWidth(
+      lblTypeNumber->fontMetrics().horizontalAdvance(ItemTypes()[kTypePurchaseOrder].editorLabel) + 8);
   lblNumber = new QLabel(QStringLiteral("00000000"), Shape2);
   Command1 = new QPushButton(QStringLiteral("#"), Shape2);
   Command1->setToolTip(QStringLiteral("Custom number."));
@@ -128,21 +144,43 @@ QGridLayout* frmAdd::BuildTerms() {
   terms->addWidget(new QLabel(QStringLiteral("Deliver To:"), this), r, 2);
   terms->addWidget(cboDeliverTo, r, 3);
   terms->addWidget(txtTelephone, r++, 4);
+  terms->setColumnStretch(1, 1);
+  terms->setColumnStretch(3, 1);
   return terms;
 }
 
 // The three address blocks, the same-address box and the hidden notes.
 void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
   auto* blocks = new QHBoxLayout();
+  // Each block in two columns of captioned boxes, so the three blocks leave
+  // the line grid room for its rows at 768 pixels of screen height.
   auto block = [&](const QString& title, QComboBox*& company, std::array<QLineEdit**, 9> boxes) {
+    static const char* const kCaptions[9] = {"Address:", "",     "City:", "State:", "Zip:",
+                                             "Country:", "Tel:", "Fax:",  "Attn:"};
     auto* group = new QGroupBox(title, this);
-    auto* v = new QVBoxLayout(group);
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(4, 2, 4, 2);
     company = Company(group);
-    v->addWidget(company);
-    for (QLineEdit** b : boxes) {
-      *b = Box(group);
-      v->addWidget(*b);
+    grid->addWidget(new QLabel(QStringLiteral("Company:"), group), 0, 0);
+    grid->addWidget(company, 0, 1, 1, 3);
+    for (QLineEdit** b : boxes) *b = Box(group);
+    grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[0]), group), 1, 0);
+    grid->addWidget(*boxes[0], 1, 1, 1, 3);
+    grid->addWidget(*boxes[1], 2, 1, 1, 3);
+    // City and state, zip and country, telephone and fax side by side;
+    // attention on a row of its own.
+    int row = 3;
+    for (int i = 2; i < 8; i += 2, ++row) {
+      grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[i]), group), row, 0);
+      grid->addWidget(*boxes[i], row, 1);
+      grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[i + 1]), group), row, 2);
+      grid->addWidget(*boxes[i + 1], row, 3);
     }
+    grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[8]), group), row, 0);
+    grid->addWidget(*boxes[8], row, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     blocks->addWidget(group);
   };
   block(QStringLiteral("Supplier"), cboSupplier,
@@ -166,6 +204,8 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
 // Lines and totals.
 void frmAdd::BuildLinesAndTotals(QVBoxLayout* outer) {
   Flx1 = new FlexGrid(this);
+  // Room for the heading and at least five lines, whatever the window's height.
+  Flx1->setMinimumHeight(fontMetrics().height() * 9);
   outer->addWidget(Flx1, 1);
   connect(Flx1, &FlexGrid::DblClick, this, [this] {
     if (cmdEdit->isEnabled()) cmdEdit_Click();
@@ -202,6 +242,12 @@ QHBoxLayout* frmAdd::BuildCommands() {
   Command6 = new QPushButton(QStringLiteral("Attachments"), this);
   Command6->setToolTip(QStringLiteral("Attachments."));
   cmdSave = new QPushButton(QStringLiteral("Save"), this);
+  cmdSave->setAutoDefault(false);
+  connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+  Command2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Command2->setToolTip(QStringLiteral("Close form."));
+  Command2->setAutoDefault(false);
+  connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
   Command3 = new QPushButton(QStringLiteral("Add Line"), this);
   Command3->setToolTip(QStringLiteral("Add a line item."));
   cmdEdit = new QPushButton(QStringLiteral("Edit Line"), this);
@@ -217,6 +263,7 @@ QHBoxLayout* frmAdd::BuildCommands() {
   commands->addWidget(Command15);
   commands->addStretch(1);
   commands->addWidget(cmdSave);
+  commands->addWidget(Command2);
   return commands;
 }
 
@@ -244,12 +291,17 @@ void frmAdd::SetGrid() {
   Flx1->SetFixedRows(1);
   Flx1->SetFixedCols(0);
   for (int c = 0; c < 12; ++c) Flx1->SetTextMatrix(0, c, QString::fromLatin1(kHeadings[c]));
+  // Widths (twips) that show every heading and a description of some length
+  // at 1024 pixels.
+  static const int kWidths[9] = {450, 1500, 1500, 1500, 3600, 800, 700, 1100, 1200};
+  for (int c = 0; c < 9; ++c) Flx1->SetColWidth(c, kWidths[c]);
   for (int c = 9; c < 12; ++c) Flx1->SetColWidth(c, 0);
   Flx1->SetRedraw(true);
 }
 
 void frmAdd::Form_Load() {
   const int mode = State().EditorMode;
+  LoadSuppliers();
   LoadPaymentTermList(*this);
   LoadShipMethodList(*this);
   LoadFOBList(*this);
@@ -266,10 +318,41 @@ void frmAdd::Form_Load() {
     if (lblStatus->text() == kStatusClosed) LockWindow();
     if (mode == 1) lblOrgNumber->setText(lblNumber->text().trimmed());
   } else {
+    const TypeChoice choice = NewItemTypeChoice();
+    cboType->clear();
+    cboType->addItems(choice.entries);
+    cboType->setEnabled(choice.enabled);
+    SelectType(cboType->findText(choice.selected));
+    cboDeliverTo->setEditText(State().UserName.trimmed().toUpper());
+    chkTax->setChecked(State().DefaultTaxable == 1);
+    txtTaxRate->setText(State().DefaultTaxRate);
+    const double days = Val(State().DefaultDaysNeeded.trimmed());
+    const QString needed = ToStoredDate(Today().addDays(days == 0 ? 30 : qint64(days)));
+    lblRealDate->setText(needed);
+    txtDateNeeded->setText(StoredToDisplay(needed));
     RecalcTotals(*this);
     if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
   }
   lblAllocatedNum->setText(lblNumber->text().trimmed());
+}
+
+void frmAdd::LoadSuppliers() {
+  const QStringList names = ContactCompanies();
+  for (QComboBox* box : {cboSupplier, cboShipTo, cboBillTo}) {
+    box->clear();
+    box->addItem(QStringLiteral(" "));
+    box->addItems(names);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+  }
+}
+
+void frmAdd::LoadSupplierAddress(const QString& company, int party) {
+  if (party < 0 || party > 2 || company.trimmed().isEmpty()) return;
+  const std::optional<std::array<QString, 9>> address = ContactAddress(company);
+  if (!address) return;
+  const std::array<QLineEdit*, 9> boxes = party == 0 ? SupplierBoxes() : party == 1 ? BillToBoxes() : ShipToBoxes();
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText((*address)[i]);
 }
 
 void frmAdd::LockWindow() {
@@ -326,6 +409,15 @@ void frmAdd::Command6_Click() {
     window.Command3->setEnabled(false);
   }
   Ui().ShowModal(&window);
+  // The window's save opens the type list when no attachment is left; an
+  // edited item keeps its type whatever its attachments.
+  if (State().EditorMode == 1) cboType->setEnabled(false);
+}
+
+void frmAdd::reject() {
+  const int mode = State().EditorMode;
+  if (mode == 0 || mode == 3) DeleteUnsavedItemLinks(lblNumber->text().trimmed());
+  QDialog::reject();
 }
 
 }  // namespace veltrane

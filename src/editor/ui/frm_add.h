@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <optional>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
+#include "records/editor_item.h"
 
 class QGridLayout;
 class QHBoxLayout;
@@ -92,8 +94,13 @@ class frmAdd : public QDialog {
   QLabel* lblMiscCost = nullptr;       // shipping cost "#,###,##0.00"
   QLabel* lblTotal = nullptr;
 
+  // Edit: the item as it was loaded, to tell whether another user changed
+  // it before the save.
+  std::optional<EditorItem> LoadedItem;
+
   // --- Commands ------------------------------------------------------------------
   QPushButton* cmdSave = nullptr;
+  QPushButton* Command2 = nullptr;     // cancel: closes without saving
   QPushButton* Command6 = nullptr;     // attachments
   QPushButton* Command3 = nullptr;     // add a line
   QPushButton* cmdEdit = nullptr;      // edit the selected line
@@ -122,6 +129,15 @@ class frmAdd : public QDialog {
   void Command1_Click();
   // Opens the attachment window on the editor's number.
   void Command6_Click();
+  // Fills the three company lists from the contacts add-in: a blank entry,
+  // then the active companies in alphabetical order.
+  void LoadSuppliers();
+  // Fills one party's address boxes (0 supplier, 1 bill-to, 2 ship-to) from
+  // the company of that name; an unknown name changes nothing.
+  void LoadSupplierAddress(const QString& company, int party);
+  // Saves the item (checks, numbering and rows in one unit of work), then
+  // closes the editor and brings the main window's listing up to date.
+  void cmdSave_Click();
   // Open the line editor to add a line or to edit the grid's current line,
   // then recompute the totals. Defined beside the line editor, which reads
   // this window's controls.
@@ -129,6 +145,9 @@ class frmAdd : public QDialog {
   void cmdEdit_Click();
   // Opens the shipping-cost dialog (beside the line editor as well).
   void Command15_Click();
+
+  // Cancel (the button and Escape): a new or copied item's links go with it.
+  void reject() override;
 
   // Whether the window was locked because the item is closed.
   bool Locked() const { return locked_; }

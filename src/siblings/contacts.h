@@ -1,0 +1,30 @@
+#pragma once
+// The companies of the contacts add-in, which the document editor offers as
+// supplier, bill-to and ship-to. Read only; an empty ContactsDataPath means
+// the add-in is absent.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace veltrane {
+
+// The names of the companies that are not inactive, trimmed and upper-cased,
+// sorted without regard to case. Empty when the add-in is absent; after the
+// retries the failure is reported (RM104) and what the last try read is kept.
+QStringList ContactCompanies();
+
+// The address of the first company with this name (any case): address 1,
+// address 2, city, state, zip, country, telephone, fax, and an empty
+// attention, each trimmed. nullopt when the add-in is absent, no company has
+// the name, or the read failed (reported, RM119).
+std::optional<std::array<QString, 9>> ContactAddress(const QString& name);
+
+enum class ContactLookup { Found, Missing, Failed };
+
+// Whether a company with the trimmed name exists. Found when the add-in is
+// absent. A failed read is Failed, reported by the caller.
+ContactLookup ContactExists(const QString& name);
+
+}  // namespace veltrane

@@ -1,0 +1,285 @@
+#include "attachments/ui/frm_attach.h"
+#include "common/clock.h"
+#include "common/formats.h"
+#include "editor/ui/editor_load.h"
+#include "editor/ui/frm_add.h"
+#include "platform/platform_databases.h"
+#include "records/editor_item.h"
+#include "records_fixture.h"
+#include "support/qt_app.h"
+
+using namespace veltrane;
+using namespace veltrane::test;
+
+namespace {
+
+class EditorSave : public RecordsTest {
+ protected:
+  void SetUp() override {
+    RecordsTest::SetUp();
+    EnsureQtApp();
+    SetCounter("ReqCounter", "10");
+    SetCounter("POCounter", "20");
+  }
+  std::unique_ptr<frmAdd> Open(int mode) {
+    State().EditorMode = mode;
+    auto editor = std::make_unique<frmAdd>(nullptr);
+    editor->Form_Load();
+    return editor;
+  }
+  // A line as the line-item window puts it into the grid.
+  static void AddGridLine(frmAdd& e, const QStringList& cells) {
+    FlexGrid* g = e.Flx1;
+    const int row = g->Rows();
+    g->SetRows(row + 1);
+    for (int c = 0; c < cells.size(); ++c) g->SetTextMatrix(row, c, cells[c]);
+    e.lblCurrFix->setText("USD");
+  }
+  static QStringList Entries(const QComboBox* box) {
+    QStringList l;
+    for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
+    return l;
+  }
+  QString Lines(const QString& number) {
+    Database db = Database::OpenSeparate(MainDb());
+    Recordset rs = db.Query(
+        "SELECT d.LineItem, d.ItemPN, d.Desc1, d.Desc2, d.Qty, d.CPU, d.RQty FROM Details d JOIN Header h ON "
+        "h.ID = d.ReqHeaderID WHERE h.ItemNumber = ? ORDER BY d.DetailID",
+        {number});
+    QStringList rows;
+    while (rs.Next()) {
+      QStringList cells;
+      for (int i = 0; i < rs.FieldCount(); ++i) cells << rs.Field(i);
+      rows << cells.join("|");
+    }
+    return rows.join(" ");
+  }
+};
+
+}  // namespace
+
+TEST_F(EditorSave, ANewItemsTypesNumberAndCaptionFollowRightsAndSettings) {
+  const QString req = "REQUISITION", po = "PURCHASE ORDER";
+  for (const char* level : {"0", "2", "super"}) {
+    for (int k9 : {0, 1}) {
+      for (int regAllowReq : {0, 1}) {
+        SCOPED_TRACE(QString("level %1 K9 %2 REGALLOWREQ %3").arg(level).arg(k9).arg(regAllowReq).toStdString());
+        const bool admin = QString(level) != "0";
+        State().UserAccessLevel = QString(level) == "super" ? "1" : level;
+        State().IsSuperUser = QString(level) == "super" ? -1 : 0;
+        State().RequireRequisitions = uint8_t(k9);
+        State().RequisitionsForRegular = int16_t(regAllowReq);
+        QStringList entries;
+        if (k9) {
+          entries = admin ? QStringList{req, po} : QStringList{req};
+        } else {
+          entries = regAllowReq ? QStringList{req, po} : QStringList{po};
+        }
+        const QString selected = k9 ? req : po;
+        auto e = Open(0);
+        EXPECT_EQ(Entries(e->cboType), entries);
+        EXPECT_EQ(e->cboType->currentText(), selected);
+        EXPECT_TRUE(e->cboType->isEnabled());
+        EXPECT_EQ(e->lblNumber->text(), selected == req ? "RQ0000010" : "PO0000020");
+        EXPECT_EQ(e->lblAllocatedNum->text(), e->lblNumber->text());
+        EXPECT_EQ(e->lblTypeNumber->text(), selected == req ? "Requisition #" : "Purchase Order #");
+      }
+    }
+  }
+  EXPECT_EQ(Counter("POCounter"), "20");
+}
+
+TEST_F(EditorSave, ANewItemStartsWithTheDefaults) {
+  State().DefaultTaxable = 1;
+  State().DefaultTaxRate = "7.5";
+  State().DefaultDaysNeeded = "";
+  auto e = Open(0);
+  EXPECT_EQ(e->cboDeliverTo->currentText(), "DANA REYES");
+  EXPECT_TRUE(e->chkTax->isChecked());
+  EXPECT_EQ(e->txtTaxRate->text(), "7.5");
+  EXPECT_EQ(e->lblRealDate->text(), ToStoredDate(Today().addDays(30)));
+}
+
+TEST_F(EditorSave, AnEditedOrderIsCaptionedAsOne) {
+  AddItem("PURCHASE ORDER", "PO0000003");
+  State().EditorMode = 1;
+  frmAdd e(nullptr);
+  LoadItemIntoEditor(e, "PO0000003");
+  EXPECT_EQ(e.lblTypeNumber->text(), "Purchase Order #");
+}
+
+TEST_F(EditorSave, SaveWritesTheGridAndClosesTheEditor) {
+  const QString dot = kDescSeparator;
+  auto e = Open(0);
+  ASSERT_EQ(e->lblNumber->text(), "PO0000020");
+  e->cboSupplier->setEditText("ACME");
+  e->txtTaxRate->clear();
+  AddGridLine(*e, {"001", "GENERAL ITEM", "P1", "M1", "Pump" + dot + "seal" + dot + dot, "2.0", "EA", "10.00", "",
+                   "0.0", "M", ""});
+  AddGridLine(*e,
+              {"002", "GENERAL ITEM", "P2", "M2", "Hose" + dot + dot + dot, "1.5", "EA", "3.1234", "", "0.0", "M", ""});
+  State().BypassConfirmations = 0;
+  ui->ExpectMsgBox(MsgResult::OK, "Item has been saved successfully.", "Success");
+  e->cmdSave_Click();
+  EXPECT_EQ(e->result(), QDialog::Accepted);
+  EXPECT_EQ(e->txtTaxRate->text(), "0");
+  EXPECT_EQ(Lines("PO0000020"), "1|P1|Pump|seal|2.0|10.00|0 2|P2|Hose||1.5|3.1234|0");
+  EXPECT_EQ(Counter("POCounter"), "0000021");
+}
+
+TEST_F(EditorSave, RefusalsKeepTheEditorOpen) {
+  AddItem("REQUISITION", "RQ0000033");
+  auto e = Open(0);
+  ui->ExpectMsgBox(MsgResult::OK, "You must select/enter a supplier before saving the item.", "Missing Selection");
+  e->cboSupplier->setEditText("   ");
+  e->cmdSave_Click();
+
+  e->cboSupplier->setEditText("ACME");
+  e->lblNumber->setText("RQ0000033");  // a custom number another item has
+  ui->ExpectMsgBox(MsgResult::OK, "The purchase order number has already been used.", "Duplicate Item Number");
+  e->cmdSave_Click();
+  EXPECT_NE(e->result(), QDialog::Accepted);
+  EXPECT_EQ(Count("Header"), 1);
+  EXPECT_EQ(Counter("POCounter"), "20");
+}
+
+TEST_F(EditorSave, ATakenProposalIsBumpedWithANotice) {
+  auto e = Open(0);
+  e->cboSupplier->setEditText("ACME");
+  AddItem("PURCHASE ORDER", "PO0000020");  // another user saved it meanwhile
+  State().BypassConfirmations = -1;
+  ui->ExpectMsgBox(MsgResult::OK, "had to be bumped", "Notice");
+  e->cmdSave_Click();
+  EXPECT_EQ(e->lblNumber->text(), "PO0000021");
+  EXPECT_EQ(Count("Header", "ItemNumber = 'PO0000021'"), 1);
+}
+
+TEST_F(EditorSave, AnEditOfAnItemReceivedMeanwhileIsRefusedAndReloaded) {
+  const qint64 id = AddItem("PURCHASE ORDER", "PO0000003", {{"Supplier", "ACME"}});
+  AddLine(id, 1, {{"ItemPN", "P1"}, {"Qty", "4"}, {"RQty", "0"}});
+  State().EditorMode = 1;
+  frmAdd e(nullptr);
+  LoadItemIntoEditor(e, "PO0000003");
+  e.lblOrgNumber->setText("PO0000003");
+  e.lblAllocatedNum->setText("PO0000003");
+  e.cboSupplier->setEditText("OTHER");
+  Exec("UPDATE Details SET RQty = '4', RecvHist = 'x'");
+  ui->ExpectMsgBox(MsgResult::OK, "changed by another user", "Item Changed");
+  e.cmdSave_Click();
+  EXPECT_EQ(e.cboSupplier->currentText(), "ACME");
+  EXPECT_EQ(e.Flx1->TextMatrix(1, 9), "4.0");
+  EXPECT_EQ(Scalar("SELECT Supplier FROM Header").toString(), "ACME");
+}
+
+namespace {
+class EditorCompanies : public EditorSave {
+ protected:
+  void SetUp() override {
+    EditorSave::SetUp();
+    const QString folder = tmp_.File("contacts");
+    QDir().mkpath(folder);
+    platform::CreateContactsDataDatabase(QDir(folder).filePath("tMatrix.mdb"));
+    Database db = Database::Open(QDir(folder).filePath("tMatrix.mdb"));
+    struct Row {
+      QVariant name, category, city, telephone;
+    };
+    for (const Row& r : {Row{"Zeta Works", "SUPPLIER", "Oslo", "555"}, Row{"Acme", "SUPPLIER", "Bergen", QVariant()},
+                         Row{"Gone Ltd", "INACTIVE", "X", "1"}, Row{"NoCat", QVariant(), "Y", "2"},
+                         Row{"acme", "SUPPLIER", "Second row", "9"}}) {
+      db.Execute(
+          "INSERT INTO Listing (Company_Name, Category, City, Telephone, Address1) VALUES (?, ?, ?, ?, 'Main St')",
+          {r.name, r.category, r.city, r.telephone});
+    }
+    State().ContactsDataPath = folder;
+  }
+};
+}  // namespace
+
+TEST_F(EditorCompanies, ListsOfferActiveCompaniesAndAChoiceFillsTheAddress) {
+  auto e = Open(0);
+  for (QComboBox* box : {e->cboSupplier, e->cboBillTo, e->cboShipTo}) {
+    EXPECT_EQ(Entries(box), QStringList({" ", "ACME", "ACME", "ZETA WORKS"}));
+    EXPECT_EQ(box->currentText(), "");
+  }
+  e->txtAttentionSup->setText("Kim");
+  e->txtTelephoneSup->setText("old");
+  e->LoadSupplierAddress("ACME", 0);
+  EXPECT_EQ(e->txtAddress1Sup->text(), "Main St");
+  EXPECT_EQ(e->txtCitySup->text(), "Bergen");  // the first row of the name
+  EXPECT_EQ(e->txtTelephoneSup->text(), "");   // null reads as empty
+  EXPECT_EQ(e->txtAttentionSup->text(), "");
+  e->LoadSupplierAddress("UNKNOWN", 0);
+  EXPECT_EQ(e->txtCitySup->text(), "Bergen");
+  // Bill-to chosen while ship-to follows it.
+  e->Check1->setChecked(true);
+  e->cboBillTo->setCurrentIndex(3);
+  emit e->cboBillTo->activated(3);
+  EXPECT_EQ(e->txtCityBill->text(), "Oslo");
+  EXPECT_EQ(e->cboShipTo->currentText(), "ZETA WORKS");
+  EXPECT_EQ(e->txtCityShip->text(), "Oslo");
+}
+
+TEST_F(EditorCompanies, AnEnforcedSupplierMustBeAContact) {
+  State().EnforceSupplier = -1;
+  auto e = Open(0);
+  e->cboSupplier->setEditText("Nobody Inc");
+  ui->ExpectMsgBox(MsgResult::OK, "The selected supplier does not exist!", "Invalid Supplier");
+  e->cmdSave_Click();
+  EXPECT_EQ(Count("Header"), 0);
+
+  e->cboSupplier->setEditText(" zeta works ");
+  State().BypassConfirmations = -1;
+  e->cmdSave_Click();
+  EXPECT_EQ(Count("Header"), 1);
+
+  // Without the add-in any supplier passes.
+  State().ContactsDataPath = " ";
+  auto other = Open(0);
+  other->cboSupplier->setEditText("Nobody Inc");
+  other->cmdSave_Click();
+  EXPECT_EQ(Count("Header"), 2);
+}
+
+TEST_F(EditorSave, CancelRemovesOnlyTheLinksOfANumberNoItemHas) {
+  struct Case {
+    const char* name;
+    int mode;
+    bool savedByOther;
+    qint64 linksLeft;
+  };
+  for (const Case& c :
+       {Case{"new", 0, false, 0}, Case{"new, number saved by another user", 0, true, 2}, Case{"edit", 1, false, 2}}) {
+    SCOPED_TRACE(c.name);
+    Exec("DELETE FROM Header");
+    Exec("DELETE FROM Attach");
+    Exec("DELETE FROM Assoc");
+    AddItem("PURCHASE ORDER", "PO0000009");
+    State().EditorMode = c.mode;
+    frmAdd e(nullptr);
+    e.lblNumber->setText(c.mode == 1 ? "PO0000009" : "PO0000020");
+    const QString number = e.lblNumber->text();
+    AddAttachment(number, "t", "/t", 1);
+    Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, 'PUMPS')", {number});
+    if (c.savedByOther) AddItem("PURCHASE ORDER", number);
+    e.Command2->click();
+    EXPECT_EQ(e.result(), QDialog::Rejected);
+    EXPECT_EQ(Count("Attach") + Count("Assoc"), c.linksLeft);
+  }
+}
+
+TEST_F(EditorSave, TheAttachmentWindowLeavesAnEditedItemsTypeFixed) {
+  AddItem("PURCHASE ORDER", "PO0000003");
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    State().EditorMode = mode;
+    frmAdd e(nullptr);
+    if (mode == 1) LoadItemIntoEditor(e, "PO0000003");
+    // The attachment window's save opens the type list when no attachment is left.
+    ui->ExpectModalOf<frmAttach>([&](frmAttach&) {
+      e.cboType->setEnabled(true);
+      return 1;
+    });
+    e.Command6_Click();
+    EXPECT_EQ(e.cboType->isEnabled(), mode == 0);
+  }
+}
