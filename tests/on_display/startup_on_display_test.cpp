@@ -131,6 +131,9 @@ void Prepare(QProcess& program, const QString& work) {
   env.insert("XDG_RUNTIME_DIR", work + "/run");
   program.setProcessEnvironment(env);
   QDir().mkpath(work + "/run");
+  // A runtime folder anyone may read is not taken for one, and the program
+  // would fall back to the shared one (and its instance lock).
+  QFile::setPermissions(work + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // The id of a visible window of the program at least `minWidth` wide whose
