@@ -14,7 +14,26 @@ namespace {
 QString ContactsDb() { return QDir(State().ContactsDataPath.trimmed()).filePath(kContactsDb); }
 bool Absent() { return State().ContactsDataPath.trimmed().isEmpty(); }
 
+QStringList ReadProgramList(const char* code, const QString& sql) {
+  QStringList values;
+  const QString folder = State().ContactsProgramPath.trimmed();
+  if (folder.isEmpty()) return values;
+  RetryRead(QString::fromLatin1(code), "Retrieval Error", [&] {
+    values.clear();
+    Database db = Database::Open(QDir(folder).filePath(kContactsDb));
+    Recordset rs = db.Query(sql);
+    while (rs.Next()) values << rs.Field(0).trimmed().toUpper();
+  });
+  return values;
+}
+
 }  // namespace
+
+QStringList ContactStates() { return ReadProgramList("RM105", "SELECT State FROM tStateTbl ORDER BY State ASC"); }
+
+QStringList ContactCountries() {
+  return ReadProgramList("RM106", "SELECT Country FROM tCountryTbl ORDER BY Country ASC");
+}
 
 QStringList ContactCompanies() {
   QStringList names;

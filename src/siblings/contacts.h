@@ -27,4 +27,12 @@ enum class ContactLookup { Found, Missing, Failed };
 // absent. A failed read is Failed, reported by the caller.
 ContactLookup ContactExists(const QString& name);
 
+// The states and the countries the add-in offers for addresses (from the
+// program folder's copy of its data, ContactsProgramPath), trimmed and
+// upper-cased, in alphabetical order. Empty when the add-in is absent; after
+// the retries the failure is reported (RM105, RM106) and what the last try
+// read is kept.
+QStringList ContactStates();
+QStringList ContactCountries();
+
 }  // namespace veltrane

@@ -1,8 +1,13 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include "attachments/ui/frm_attach.h"
 #include "common/clock.h"
 #include "common/formats.h"
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_add.h"
+#include "editor/ui/frm_address.h"
 #include "platform/platform_databases.h"
 #include "records/editor_item.h"
 #include "records_fixture.h"
@@ -98,6 +103,61 @@ TEST_F(EditorSave, ANewItemStartsWithTheDefaults) {
   EXPECT_TRUE(e->chkTax->isChecked());
   EXPECT_EQ(e->txtTaxRate->text(), "7.5");
   EXPECT_EQ(e->lblRealDate->text(), ToStoredDate(Today().addDays(30)));
+}
+
+TEST_F(EditorSave, ANewItemOffersEveryPickList) {
+  Exec("INSERT INTO LPmtTerms (LPmtTerms) VALUES ('NET 30'), ('COD')");
+  Exec("INSERT INTO LShipMethod (ShipMthd) VALUES ('TRUCK')");
+  Exec("INSERT INTO LFOB (LFOB) VALUES ('ORIGIN')");
+  Exec("INSERT INTO LCode (Code) VALUES ('A1')");
+  auto e = Open(0);
+  EXPECT_EQ(Entries(e->cboPaymentTerms), (QStringList{" ", "NET 30", "COD"}));
+  EXPECT_EQ(Entries(e->cboShippingMethods), (QStringList{" ", "TRUCK"}));
+  EXPECT_EQ(Entries(e->cboFOB), (QStringList{" ", "ORIGIN"}));
+  EXPECT_EQ(Entries(e->cboCode), (QStringList{" ", "A1"}));
+  EXPECT_EQ(e->cboPaymentTerms->currentIndex(), -1);
+}
+
+namespace {
+void Press(QWidget* target, int key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &press);
+}
+// The window's focus is on the box (or on its text part).
+bool Focused(const frmAdd& e, QComboBox* box) {
+  return e.focusWidget() == box || e.focusWidget() == box->lineEdit();
+}
+void TypeInto(QComboBox* box, const QString& text) {
+  for (QChar c : text) Press(box->lineEdit(), c.toUpper().unicode(), QString(c));
+}
+}  // namespace
+
+TEST_F(EditorSave, CompanyListsTakeCapitalsUpTo75CharactersAndEnterMovesOn) {
+  auto e = Open(0);
+  TypeInto(e->cboSupplier, "acme|'s parts");
+  EXPECT_EQ(e->cboSupplier->currentText(), "ACME'S PARTS");
+
+  // Enter is swallowed and moves along supplier, bill-to, ship-to, deliver-to.
+  const std::pair<QComboBox*, QComboBox*> order[] = {
+      {e->cboSupplier, e->cboBillTo}, {e->cboBillTo, e->cboShipTo}, {e->cboShipTo, e->cboDeliverTo}};
+  for (const auto& [from, to] : order) {
+    const QString before = from->currentText();
+    const int entries = from->count();
+    Press(from->lineEdit(), Qt::Key_Return, "\r");
+    EXPECT_TRUE(Focused(*e, to));
+    EXPECT_EQ(from->currentText(), before);
+    EXPECT_EQ(from->count(), entries);  // the typed name is not added to the list
+  }
+
+  // A full box drops typed keys and Enter (the focus stays), Backspace works.
+  e->cboBillTo->setEditText(QString(74, 'B'));
+  TypeInto(e->cboBillTo, "cd");
+  EXPECT_EQ(e->cboBillTo->currentText(), QString(74, 'B') + "C");
+  e->cboBillTo->lineEdit()->setFocus();
+  Press(e->cboBillTo->lineEdit(), Qt::Key_Return, "\r");
+  EXPECT_TRUE(Focused(*e, e->cboBillTo));
+  Press(e->cboBillTo->lineEdit(), Qt::Key_Backspace, "\b");
+  EXPECT_EQ(e->cboBillTo->currentText(), QString(74, 'B'));
 }
 
 TEST_F(EditorSave, AnEditedOrderIsCaptionedAsOne) {
@@ -282,4 +342,142 @@ TEST_F(EditorSave, TheAttachmentWindowLeavesAnEditedItemsTypeFixed) {
     e.Command6_Click();
     EXPECT_EQ(e.cboType->isEnabled(), mode == 0);
   }
+}
+
+TEST_F(EditorCompanies, TheAddressWindowOffersTheAddInsStatesAndCountries) {
+  const QString program = tmp_.File("contacts-program");
+  QDir().mkpath(program);
+  platform::CreateContactsProgramDatabase(QDir(program).filePath("tMatrix.mdb"));
+  {
+    Database db = Database::Open(QDir(program).filePath("tMatrix.mdb"));
+    db.Execute("INSERT INTO tStateTbl (State) VALUES ('wa'), (' or ')");
+    db.Execute("INSERT INTO tCountryTbl (Country) VALUES ('USA'), ('CANADA')");
+  }
+  State().ContactsProgramPath = program;
+  auto e = Open(0);
+  ui->ExpectModalOf<frmAddress>([](frmAddress& w) {
+    EXPECT_EQ(Entries(w.cboState), QStringList({"OR", "WA"}));
+    EXPECT_EQ(Entries(w.cboCountry), QStringList({"CANADA", "USA"}));
+    w.cboState->setEditText("wa ");
+    w.cmdSave_Click();
+    return 1;
+  });
+  e->Command7_Click();
+  EXPECT_EQ(e->txtStateSup->text(), "wa");
+}
+
+TEST_F(EditorSave, TheAddressWindowEditsOnePartysValues) {
+  State().ContactsProgramPath = "";
+  auto e = Open(0);
+  e->cboBillTo->setEditText("BILL & CO");
+  e->txtCityBill->setText("OLD CITY");
+  e->txtAttentionShip->setText("KEEP");
+  e->Check1->setChecked(true);
+
+  // Bill-to with "Same as Bill To": written trimmed, and copied to ship-to.
+  ui->ExpectModalOf<frmAddress>([](frmAddress& w) {
+    EXPECT_EQ(w.lblFlag->text(), "1");
+    EXPECT_EQ(w.lblType->text(), "Billing Address Information");
+    EXPECT_EQ(w.lblCat->text(), "Bill To:");
+    EXPECT_EQ(w.lblName->text(), "BILL & CO");
+    EXPECT_EQ(w.lblName->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w.txtCity->text(), "OLD CITY");
+    EXPECT_TRUE(w.cmdSave->isEnabled());
+    EXPECT_EQ(w.cboState->count(), 0);  // the add-in is absent
+    w.txtCity->setText("  NEW CITY ");
+    w.cboState->setEditText("NY");
+    w.txtAttention->setText("PAT");
+    w.cmdSave_Click();
+    return 1;
+  });
+  e->Command8_Click();
+  EXPECT_EQ(e->txtCityBill->text(), "NEW CITY");
+  EXPECT_EQ(e->txtStateBill->text(), "NY");
+  EXPECT_EQ(e->cboShipTo->currentText(), "BILL & CO");
+  EXPECT_EQ(e->txtCityShip->text(), "NEW CITY");
+  EXPECT_EQ(e->txtAttentionShip->text(), "PAT");
+
+  // Ship-to: its own values only; the tick and bill-to stay.
+  ui->ExpectModalOf<frmAddress>([](frmAddress& w) {
+    EXPECT_EQ(w.lblName->text(), "BILL & CO");
+    w.txtCity->setText("DOCK 4");
+    w.cmdSave_Click();
+    return 1;
+  });
+  e->Command9_Click();
+  EXPECT_EQ(e->txtCityShip->text(), "DOCK 4");
+  EXPECT_EQ(e->txtCityBill->text(), "NEW CITY");
+  EXPECT_TRUE(e->Check1->isChecked());
+
+  // Exit discards; an empty supplier is named as none.
+  ui->ExpectModalOf<frmAddress>([](frmAddress& w) {
+    EXPECT_EQ(w.lblName->text(), "(No Supplier Selected)");
+    EXPECT_EQ(w.lblFlag->text(), "0");
+    w.txtCity->setText("LOST");
+    w.cmdExit_Click();
+    return 0;
+  });
+  e->Command7_Click();
+  EXPECT_EQ(e->txtCitySup->text(), "");
+
+  // A closed item's window has no Save; the next opening offers it again.
+  e->lblStatus->setText("CLOSED");
+  ui->ExpectModalOf<frmAddress>([](frmAddress& w) {
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    EXPECT_EQ(w.lblName->text(), "(No Company Selected)");
+    return 0;
+  });
+  e->cboShipTo->setEditText("");
+  e->Command9_Click();
+  e->lblStatus->setText("OPEN");
+  ui->ExpectModalOf<frmAddress>([](frmAddress& w) {
+    EXPECT_TRUE(w.cmdSave->isEnabled());
+    return 0;
+  });
+  e->Command9_Click();
+}
+
+TEST_F(EditorSave, AddressFieldsTakeCapitalsAndEnterWalksTheFields) {
+  State().ContactsProgramPath = "";
+  auto e = Open(0);
+  // F2 in a company list opens its party's address window.
+  ui->ExpectModalOf<frmAddress>([](frmAddress& w) {
+    EXPECT_EQ(w.lblFlag->text(), "1");
+    Press(w.txtCity, Qt::Key_B, "b");
+    Press(w.txtCity, Qt::Key_Bar, "|");
+    Press(w.txtCity, Qt::Key_Apostrophe, "'");
+    EXPECT_EQ(w.txtCity->text(), "B'");
+
+    const QWidget* order[] = {w.txtAddress1, w.txtAddress2, w.txtCity,     w.cboState, w.txtZip,
+                              w.cboCountry,  w.txtTelephone, w.txtFax, w.txtAttention};
+    for (int i = 0; i + 1 < 9; ++i) {
+      QWidget* from = const_cast<QWidget*>(order[i]);
+      auto* list = qobject_cast<QComboBox*>(from);
+      Press(list ? static_cast<QWidget*>(list->lineEdit()) : from, Qt::Key_Return, "\r");
+      const QWidget* to = order[i + 1];
+      auto* next = qobject_cast<const QComboBox*>(to);
+      EXPECT_TRUE(w.focusWidget() == to || (next && w.focusWidget() == next->lineEdit())) << i;
+    }
+    Press(w.txtAttention, Qt::Key_Return, "\r");
+    EXPECT_EQ(w.focusWidget(), w.cmdSave);
+
+    // A full state list drops letters and Enter; Backspace deletes.
+    w.cboState->setEditText(QString(50, 'S'));
+    w.cboState->lineEdit()->setFocus();
+    Press(w.cboState->lineEdit(), Qt::Key_X, "x");
+    Press(w.cboState->lineEdit(), Qt::Key_Return, "\r");
+    EXPECT_EQ(w.cboState->currentText(), QString(50, 'S'));
+    EXPECT_TRUE(w.focusWidget() == w.cboState->lineEdit() || w.focusWidget() == w.cboState);
+    Press(w.cboState->lineEdit(), Qt::Key_Backspace, "\b");
+    EXPECT_EQ(w.cboState->currentText(), QString(49, 'S'));
+
+    // With Save unavailable, Enter in the attention field stays there.
+    w.cmdSave->setEnabled(false);
+    w.txtAttention->setFocus();
+    Press(w.txtAttention, Qt::Key_Return, "\r");
+    EXPECT_EQ(w.focusWidget(), w.txtAttention);
+    return 0;
+  });
+  Press(e->cboBillTo->lineEdit(), Qt::Key_F2, "");
+  EXPECT_EQ(e->txtCityBill->text(), "");
 }

@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
+#include "lineitems/key_rules.h"
 #include "mainwindow/ui/frm_main.h"
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
@@ -20,6 +23,7 @@
 #include "siblings/contacts.h"
 #include "editor/ui/attachment_ui.h"
 #include "editor/ui/editor_load.h"
+#include "editor/ui/frm_address.h"
 #include "editor/ui/frm_cust_number.h"
 #include "editor/ui/pick_list_ui.h"
 
@@ -60,6 +64,83 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
     if (Check1->isChecked()) Check1_Click();
   });
   connect(cboShipTo, &QComboBox::activated, this, [this] { LoadSupplierAddress(cboShipTo->currentText(), 2); });
+  for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo}) box->lineEdit()->installEventFilter(this);
+  connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+  connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+  connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+}
+
+bool frmAdd::CompanyList_KeyPress(QComboBox* box, QChar key) {
+  // The stored company names hold at most 75 characters.
+  static const KeyRule rule = key_rules::Combo(75);
+  const KeyOutcome outcome = ApplyKeyRule(rule, key, box->currentText());
+  switch (outcome.action) {
+    case KeyAction::Drop: return true;
+    case KeyAction::Next: {
+      QWidget* next = box == cboSupplier ? static_cast<QWidget*>(cboBillTo)
+                      : box == cboBillTo ? static_cast<QWidget*>(cboShipTo)
+                                         : static_cast<QWidget*>(cboDeliverTo);
+      next->setFocus();
+      return true;
+    }
+    case KeyAction::Insert:
+      if (outcome.key == key) return false;
+      if (!box->lineEdit()->isReadOnly()) box->lineEdit()->insert(QString(outcome.key));
+      return true;
+  }
+  return false;
+}
+
+void frmAdd::OpenAddress(int party) {
+  static const char* const kTypes[3] = {"Supplier Address Information", "Billing Address Information",
+                                        "Shipping Address Information"};
+  static const char* const kCats[3] = {"Supplier:", "Bill To:", "Ship To:"};
+  QComboBox* const lists[3] = {cboSupplier, cboBillTo, cboShipTo};
+  const std::array<QLineEdit*, 9> boxes = party == 0 ? SupplierBoxes() : party == 1 ? BillToBoxes() : ShipToBoxes();
+  // Created at its first use; its state and country lists stay as first read.
+  if (!address_) address_ = new frmAddress(this);
+  std::array<QString, 9> values;
+  for (int i = 0; i < 9; ++i) values[i] = boxes[i]->text();
+  address_->SetValues(values);
+  address_->lblFlag->setText(QString::number(party));
+  address_->lblType->setText(QString::fromLatin1(kTypes[party]));
+  address_->lblCat->setText(QString::fromLatin1(kCats[party]));
+  const QString name = lists[party]->currentText().trimmed();
+  address_->lblName->setText(!name.isEmpty() ? name
+                             : party == 0    ? QStringLiteral("(No Supplier Selected)")
+                                             : QStringLiteral("(No Company Selected)"));
+  address_->cmdSave->setEnabled(lblStatus->text() != kStatusClosed);
+  Ui().ShowModal(address_);
+}
+
+void frmAdd::Command7_Click() { OpenAddress(0); }
+void frmAdd::Command8_Click() { OpenAddress(1); }
+void frmAdd::Command9_Click() { OpenAddress(2); }
+
+bool frmAdd::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo}) {
+      if (watched != box->lineEdit()) continue;
+      auto* press = static_cast<QKeyEvent*>(event);
+      if (press->key() == Qt::Key_F2) {
+        OpenAddress(box == cboSupplier ? 0 : box == cboBillTo ? 1 : 2);
+        return true;
+      }
+      QChar typed;
+      if (press->key() == Qt::Key_Backspace) {
+        typed = QChar(8);
+      } else if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) {
+        typed = QChar(13);
+      } else if (!press->text().isEmpty()) {
+        typed = press->text().at(0);
+      } else {
+        return false;  // arrows and function keys carry no character
+      }
+      if (typed.unicode() == 8) return false;  // the box's own backspace
+      return CompanyList_KeyPress(box, typed);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 frmAdd::~frmAdd() = default;
@@ -154,7 +235,8 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
   auto* blocks = new QHBoxLayout();
   // Each block in two columns of captioned boxes, so the three blocks leave
   // the line grid room for its rows at 768 pixels of screen height.
-  auto block = [&](const QString& title, QComboBox*& company, std::array<QLineEdit**, 9> boxes) {
+  auto block = [&](const QString& title, QComboBox*& company, QPushButton*& address,
+                   std::array<QLineEdit**, 9> boxes) {
     static const char* const kCaptions[9] = {"Address:", "",     "City:", "State:", "Zip:",
                                              "Country:", "Tel:", "Fax:",  "Attn:"};
     auto* group = new QGroupBox(title, this);
@@ -163,7 +245,14 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
     grid->setContentsMargins(4, 2, 4, 2);
     company = Company(group);
     grid->addWidget(new QLabel(QStringLiteral("Company:"), group), 0, 0);
-    grid->addWidget(company, 0, 1, 1, 3);
+    address = new QPushButton(QStringLiteral("..."), group);
+    address->setToolTip(QStringLiteral("Edit the address (F2)."));
+    address->setAutoDefault(false);
+    address->setFixedWidth(address->sizeHint().height() + 8);
+    auto* line = new QHBoxLayout();
+    line->addWidget(company, 1);
+    line->addWidget(address);
+    grid->addLayout(line, 0, 1, 1, 3);
     for (QLineEdit** b : boxes) *b = Box(group);
     grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[0]), group), 1, 0);
     grid->addWidget(*boxes[0], 1, 1, 1, 3);
@@ -183,13 +272,13 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
     grid->setColumnStretch(3, 1);
     blocks->addWidget(group);
   };
-  block(QStringLiteral("Supplier"), cboSupplier,
+  block(QStringLiteral("Supplier"), cboSupplier, Command7,
         {&txtAddress1Sup, &txtAddress2Sup, &txtCitySup, &txtStateSup, &txtZipSup, &txtCountrySup,
          &txtTelephoneSup, &txtFaxSup, &txtAttentionSup});
-  block(QStringLiteral("Bill To"), cboBillTo,
+  block(QStringLiteral("Bill To"), cboBillTo, Command8,
         {&txtAddress1Bill, &txtAddress2Bill, &txtCityBill, &txtStateBill, &txtZipBill, &txtCountryBill,
          &txtTelephoneBill, &txtFaxBill, &txtAttentionBill});
-  block(QStringLiteral("Ship To"), cboShipTo,
+  block(QStringLiteral("Ship To"), cboShipTo, Command9,
         {&txtAddress1Ship, &txtAddress2Ship, &txtCityShip, &txtStateShip, &txtZipShip, &txtCountryShip,
          &txtTelephoneShip, &txtFaxShip, &txtAttentionShip});
   outer->addLayout(blocks);

@@ -27,6 +27,7 @@ class QVBoxLayout;
 
 namespace veltrane {
 
+class frmAddress;
 class frmMain;
 
 class frmAdd : public QDialog {
@@ -105,6 +106,9 @@ class frmAdd : public QDialog {
   QPushButton* Command3 = nullptr;     // add a line
   QPushButton* cmdEdit = nullptr;      // edit the selected line
   QPushButton* Command15 = nullptr;    // shipping cost
+  QPushButton* Command7 = nullptr;     // supplier address
+  QPushButton* Command8 = nullptr;     // bill-to address
+  QPushButton* Command9 = nullptr;     // ship-to address
 
   // The nine address boxes of a block, in stored order (address 1, address 2,
   // city, state, zip, country, telephone, fax, attention).
@@ -149,6 +153,19 @@ class frmAdd : public QDialog {
   // Cancel (the button and Escape): a new or copied item's links go with it.
   void reject() override;
 
+  // A key typed into one of the company lists (supplier, bill-to, ship-to):
+  // at most 75 characters, capitals, no "|", and Enter moves on to the next
+  // list (after ship-to, the deliver-to list). True when the key was handled
+  // here (dropped, changed or Enter), false when the box takes it as typed.
+  bool CompanyList_KeyPress(QComboBox* box, QChar key);
+  // The address window on one party's values (0 supplier, 1 bill-to,
+  // 2 ship-to); F2 in that party's company list does the same. Save is
+  // unavailable for a closed item.
+  void OpenAddress(int party);
+  void Command7_Click();
+  void Command8_Click();
+  void Command9_Click();
+
   // Whether the window was locked because the item is closed.
   bool Locked() const { return locked_; }
 
@@ -160,8 +177,10 @@ class frmAdd : public QDialog {
   void BuildLinesAndTotals(QVBoxLayout* outer);
   QHBoxLayout* BuildCommands();
   void LockWindow();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   frmMain* main_;
+  frmAddress* address_ = nullptr;  // a child, made at its first use
   bool locked_ = false;
 };
 
