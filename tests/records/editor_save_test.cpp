@@ -481,3 +481,93 @@ TEST_F(EditorSave, AddressFieldsTakeCapitalsAndEnterWalksTheFields) {
   Press(e->cboBillTo->lineEdit(), Qt::Key_F2, "");
   EXPECT_EQ(e->txtCityBill->text(), "");
 }
+
+namespace {
+class EditorDeliverTo : public EditorSave {
+ protected:
+  void SetUp() override {
+    EditorSave::SetUp();
+    const QString folder = tmp_.File("host-users");
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath("t_udat.mdb");
+    platform::CreateHostUserDatabase(path);
+    Database db = Database::Open(path);
+    struct Row {
+      int empno;
+      QVariant name, phone;
+      int siteRole;  // 0: no row for site 7
+    };
+    for (const Row& r : {Row{1, "zoe adams", "555-1", 1}, Row{2, "O'Neil", "555-2", 2}, Row{3, "Bob", QVariant(), 0},
+                         Row{4, "Retired", "9", -1}}) {
+      db.Execute("INSERT INTO EMPS (empno, EmpName, WorkPhone) VALUES (?, ?, ?)", {r.empno, r.name, r.phone});
+      if (r.siteRole != 0) db.Execute("INSERT INTO usites (empno, siteid, role) VALUES (?, 7, ?)", {r.empno, r.siteRole});
+    }
+    State().HostUserDataPath = folder;
+    State().HostSiteId = 7;
+    State().SiteDataPath = "";
+  }
+};
+}  // namespace
+
+TEST_F(EditorDeliverTo, TheListHoldsTheAccountsOfTheSiteAndSystemOnlyForSystem) {
+  struct Case {
+    QString site, user;
+    QStringList entries;
+  };
+  const Case cases[] = {
+      {"", "DANA REYES", {" ", "BOB", "O'NEIL", "RETIRED", "ZOE ADAMS"}},
+      {"X:/SITE", "DANA REYES", {" ", "O'NEIL", "ZOE ADAMS"}},
+      {"", "SYSTEM", {" ", "BOB", "O'NEIL", "RETIRED", "SYSTEM", "ZOE ADAMS"}},
+      {"", "System", {" ", "BOB", "O'NEIL", "RETIRED", "ZOE ADAMS"}},
+  };
+  for (const Case& c : cases) {
+    State().SiteDataPath = c.site;
+    State().UserName = c.user;
+    auto e = Open(0);
+    EXPECT_EQ(Entries(e->cboDeliverTo), c.entries) << c.site.toStdString() << c.user.toStdString();
+  }
+}
+
+TEST_F(EditorDeliverTo, ChoosingAPersonLooksUpTheTelephoneTypingDoesNot) {
+  auto e = Open(0);
+  struct Case {
+    QString name, phone;
+  };
+  // The list's names are upper-cased; the lookup ignores case as the
+  // accounts' names do.
+  for (const Case& c : {Case{"O'NEIL", "555-2"}, Case{"BOB", ""}, Case{" ", ""}, Case{"ZOE ADAMS", "555-1"}}) {
+    e->txtTelephone->setText("OLD");
+    e->cboDeliverTo->setCurrentIndex(e->cboDeliverTo->findText(c.name));
+    e->cboDeliverTo_Click();
+    EXPECT_EQ(e->txtTelephone->text(), c.phone) << c.name.toStdString();
+  }
+  e->cboDeliverTo->setEditText("");
+  e->cboDeliverTo_Click();
+  EXPECT_EQ(e->txtTelephone->text(), "");
+
+  e->txtTelephone->setText("KEPT");
+  TypeInto(e->cboDeliverTo, "bob");
+  EXPECT_EQ(e->txtTelephone->text(), "KEPT");
+}
+
+TEST_F(EditorSave, DeliverToAndTelephoneTakeCapitalsAndEnterMovesOn) {
+  auto e = Open(0);
+  e->cboDeliverTo->setEditText("");
+  TypeInto(e->cboDeliverTo, "pat|");
+  EXPECT_EQ(e->cboDeliverTo->currentText(), "PAT");
+  Press(e->cboDeliverTo->lineEdit(), Qt::Key_Return, "\r");
+  EXPECT_EQ(e->focusWidget(), e->txtTelephone);
+  Press(e->txtTelephone, Qt::Key_X, "x");
+  Press(e->txtTelephone, Qt::Key_Bar, "|");
+  EXPECT_EQ(e->txtTelephone->text(), "X");
+  Press(e->txtTelephone, Qt::Key_Return, "\r");
+  EXPECT_TRUE(Focused(*e, e->cboPaymentTerms));
+  EXPECT_EQ(e->txtTelephone->maxLength(), 20);
+
+  e->cboDeliverTo->setEditText(QString(50, 'D'));
+  e->cboDeliverTo->lineEdit()->setFocus();
+  TypeInto(e->cboDeliverTo, "e");
+  Press(e->cboDeliverTo->lineEdit(), Qt::Key_Return, "\r");
+  EXPECT_EQ(e->cboDeliverTo->currentText(), QString(50, 'D'));
+  EXPECT_TRUE(Focused(*e, e->cboDeliverTo));
+}

@@ -1,5 +1,6 @@
 #include "editor/ui/frm_add.h"
 
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include "common/ui_service.h"
 #include "lineitems/key_rules.h"
 #include "mainwindow/ui/frm_main.h"
+#include "records/host_accounts.h"
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
 #include "records/item_types.h"
@@ -64,31 +66,64 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
     if (Check1->isChecked()) Check1_Click();
   });
   connect(cboShipTo, &QComboBox::activated, this, [this] { LoadSupplierAddress(cboShipTo->currentText(), 2); });
-  for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo}) box->lineEdit()->installEventFilter(this);
+  for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo, cboDeliverTo}) box->lineEdit()->installEventFilter(this);
+  txtTelephone->installEventFilter(this);
+  // Choosing a person (not typing one) looks up the telephone.
+  connect(cboDeliverTo, &QComboBox::activated, this, [this] { cboDeliverTo_Click(); });
   connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
   connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
 }
 
-bool frmAdd::CompanyList_KeyPress(QComboBox* box, QChar key) {
-  // The stored company names hold at most 75 characters.
-  static const KeyRule rule = key_rules::Combo(75);
-  const KeyOutcome outcome = ApplyKeyRule(rule, key, box->currentText());
+bool frmAdd::Field_KeyPress(QWidget* field, QChar key) {
+  // The stored company names hold at most 75 characters, the deliver-to
+  // name 50; the telephone box stops at its own length.
+  KeyRule rule = key_rules::Combo(field == cboDeliverTo ? 50 : 75);
+  QWidget* next = nullptr;
+  QLineEdit* edit = nullptr;
+  if (field == cboSupplier) next = cboBillTo;
+  if (field == cboBillTo) next = cboShipTo;
+  if (field == cboShipTo) next = cboDeliverTo;
+  if (field == cboDeliverTo) next = txtTelephone;
+  if (auto* list = qobject_cast<QComboBox*>(field)) edit = list->lineEdit();
+  if (field == txtTelephone) {
+    rule = KeyRule{};
+    rule.upperCase = true;
+    rule.dropBar = true;
+    next = cboPaymentTerms;
+    edit = txtTelephone;
+  }
+  if (!next || !edit) return false;
+  const KeyOutcome outcome = ApplyKeyRule(rule, key, edit->text());
   switch (outcome.action) {
     case KeyAction::Drop: return true;
-    case KeyAction::Next: {
-      QWidget* next = box == cboSupplier ? static_cast<QWidget*>(cboBillTo)
-                      : box == cboBillTo ? static_cast<QWidget*>(cboShipTo)
-                                         : static_cast<QWidget*>(cboDeliverTo);
-      next->setFocus();
-      return true;
-    }
+    case KeyAction::Next: next->setFocus(); return true;
     case KeyAction::Insert:
       if (outcome.key == key) return false;
-      if (!box->lineEdit()->isReadOnly()) box->lineEdit()->insert(QString(outcome.key));
+      if (!edit->isReadOnly()) edit->insert(QString(outcome.key));
       return true;
   }
   return false;
+}
+
+void frmAdd::LoadDeliverTo() {
+  QStringList names = DeliverToNames();
+  std::stable_sort(names.begin(), names.end(),
+                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  cboDeliverTo->clear();
+  cboDeliverTo->addItem(QStringLiteral(" "));
+  cboDeliverTo->addItems(names);
+  cboDeliverTo->setCurrentIndex(-1);
+}
+
+void frmAdd::LoadTelephone() { txtTelephone->setText(AccountWorkPhone(cboDeliverTo->currentText())); }
+
+void frmAdd::cboDeliverTo_Click() {
+  if (cboDeliverTo->currentText().isEmpty()) {
+    txtTelephone->clear();
+  } else {
+    LoadTelephone();
+  }
 }
 
 void frmAdd::OpenAddress(int party) {
@@ -119,25 +154,18 @@ void frmAdd::Command9_Click() { OpenAddress(2); }
 
 bool frmAdd::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo}) {
-      if (watched != box->lineEdit()) continue;
+    for (QWidget* field : std::initializer_list<QWidget*>{cboSupplier, cboBillTo, cboShipTo, cboDeliverTo, txtTelephone}) {
+      auto* list = qobject_cast<QComboBox*>(field);
+      if (watched != (list ? static_cast<QObject*>(list->lineEdit()) : field)) continue;
       auto* press = static_cast<QKeyEvent*>(event);
-      if (press->key() == Qt::Key_F2) {
-        OpenAddress(box == cboSupplier ? 0 : box == cboBillTo ? 1 : 2);
+      if (press->key() == Qt::Key_F2 && list && field != cboDeliverTo) {
+        OpenAddress(field == cboSupplier ? 0 : field == cboBillTo ? 1 : 2);
         return true;
       }
-      QChar typed;
-      if (press->key() == Qt::Key_Backspace) {
-        typed = QChar(8);
-      } else if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) {
-        typed = QChar(13);
-      } else if (!press->text().isEmpty()) {
-        typed = press->text().at(0);
-      } else {
-        return false;  // arrows and function keys carry no character
-      }
-      if (typed.unicode() == 8) return false;  // the box's own backspace
-      return CompanyList_KeyPress(box, typed);
+      if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) return Field_KeyPress(field, QChar(13));
+      // Backspace and keys without a character are the box's own.
+      if (press->key() == Qt::Key_Backspace || press->text().isEmpty()) return false;
+      return Field_KeyPress(field, press->text().at(0));
     }
   }
   return QDialog::eventFilter(watched, event);
@@ -206,7 +234,10 @@ QGridLayout* frmAdd::BuildTerms() {
   chkTax = new QCheckBox(QStringLiteral("Taxable?"), this);
   txtTaxRate = new QLineEdit(this);
   cboDeliverTo = Company(this);
+  cboDeliverTo->setToolTip(QStringLiteral("Deliver to person."));
   txtTelephone = Box(this);
+  txtTelephone->setMaxLength(20);
+  txtTelephone->setToolTip(QStringLiteral("Deliver To's telephone number."));
   int r = 0;
   terms->addWidget(new QLabel(QStringLiteral("Payment Terms:"), this), r, 0);
   terms->addWidget(cboPaymentTerms, r++, 1);
@@ -391,6 +422,7 @@ void frmAdd::SetGrid() {
 void frmAdd::Form_Load() {
   const int mode = State().EditorMode;
   LoadSuppliers();
+  LoadDeliverTo();
   LoadPaymentTermList(*this);
   LoadShipMethodList(*this);
   LoadFOBList(*this);

@@ -153,11 +153,19 @@ class frmAdd : public QDialog {
   // Cancel (the button and Escape): a new or copied item's links go with it.
   void reject() override;
 
-  // A key typed into one of the company lists (supplier, bill-to, ship-to):
-  // at most 75 characters, capitals, no "|", and Enter moves on to the next
-  // list (after ship-to, the deliver-to list). True when the key was handled
-  // here (dropped, changed or Enter), false when the box takes it as typed.
-  bool CompanyList_KeyPress(QComboBox* box, QChar key);
+  // A key typed into a company list (supplier, bill-to, ship-to: at most 75
+  // characters), the deliver-to list (50) or its telephone: capitals, no
+  // "|", and Enter moves on (supplier, bill-to, ship-to, deliver-to,
+  // telephone, payment terms); a full list drops Enter too. True when the
+  // key was handled here, false when the box takes it as typed.
+  bool Field_KeyPress(QWidget* field, QChar key);
+  // Fills the deliver-to list from the host's accounts: a blank entry, then
+  // the names in alphabetical order.
+  void LoadDeliverTo();
+  // The telephone of the person named in the deliver-to list.
+  void LoadTelephone();
+  // A person chosen from the list (typing is no choice): the telephone.
+  void cboDeliverTo_Click();
   // The address window on one party's values (0 supplier, 1 bill-to,
   // 2 ship-to); F2 in that party's company list does the same. Save is
   // unavailable for a closed item.
