@@ -571,3 +571,42 @@ TEST_F(EditorSave, DeliverToAndTelephoneTakeCapitalsAndEnterMovesOn) {
   EXPECT_EQ(e->cboDeliverTo->currentText(), QString(50, 'D'));
   EXPECT_TRUE(Focused(*e, e->cboDeliverTo));
 }
+
+TEST_F(EditorSave, ANewItemTakesTheEnabledDefaultAddresses) {
+  State().UserName = "Dana Reyes";
+  State().UserWorkPhone = "555-0100";
+  struct Case {
+    const char* billEnDis;
+    const char* sameAsShip;
+    const char* shipEnDis;
+    int deliverToDefault;
+    QString billTo, shipTo, shipCity, deliverTo, telephone;
+    bool same;
+  };
+  const Case cases[] = {
+      {"0", "0", "0", 0, "HQ", "DOCK", "PORT", "PAT", "555-9", false},
+      {"0", "1", "1", 0, "HQ", "HQ", "TOWN", "PAT", "555-9", true},   // ship-to follows bill-to
+      {"0", "1", "0", 0, "HQ", "DOCK", "PORT", "PAT", "555-9", true},  // an enabled ship-to comes after
+      {"1", "1", "1", 0, "", "", "", "DANA REYES", "", false},         // both disabled
+      {"0", "0", "1", 1, "HQ", "", "", "Dana Reyes", "555-0100", false},
+  };
+  for (const Case& c : cases) {
+    Exec("DELETE FROM DefBT");
+    Exec("DELETE FROM DefST");
+    Exec(QString("INSERT INTO DefBT (Name, Addr1, City, ZIP, Attn, DeliverTo, DTele, SameAsShip, EnDis) "
+                 "VALUES (' HQ ', 'MAIN ST', ' TOWN ', '12345', 'ANN', ' PAT ', '555-9', '%1', '%2')")
+             .arg(c.sameAsShip, c.billEnDis));
+    Exec(QString("INSERT INTO DefST (Name, City, EnDis) VALUES ('DOCK', 'PORT', '%1')").arg(c.shipEnDis));
+    State().DeliverToDefault = c.deliverToDefault;
+    auto e = Open(0);
+    const std::string at = std::string(c.billEnDis) + c.sameAsShip + c.shipEnDis;
+    EXPECT_EQ(e->cboBillTo->currentText(), c.billTo) << at;
+    EXPECT_EQ(e->txtCityBill->text(), c.billTo.isEmpty() ? "" : "TOWN") << at;
+    EXPECT_EQ(e->txtAttentionBill->text(), c.billTo.isEmpty() ? "" : "ANN") << at;
+    EXPECT_EQ(e->cboShipTo->currentText(), c.shipTo) << at;
+    EXPECT_EQ(e->txtCityShip->text(), c.shipCity) << at;
+    EXPECT_EQ(e->cboDeliverTo->currentText(), c.deliverTo) << at;
+    EXPECT_EQ(e->txtTelephone->text(), c.telephone) << at;
+    EXPECT_EQ(e->Check1->isChecked(), c.same) << at;
+  }
+}

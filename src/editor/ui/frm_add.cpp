@@ -18,6 +18,7 @@
 #include "common/ui_service.h"
 #include "lineitems/key_rules.h"
 #include "mainwindow/ui/frm_main.h"
+#include "records/default_addresses.h"
 #include "records/host_accounts.h"
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
@@ -104,6 +105,24 @@ bool frmAdd::Field_KeyPress(QWidget* field, QChar key) {
       return true;
   }
   return false;
+}
+
+void frmAdd::ApplyDefaultAddresses() {
+  const DefaultAddresses d = ReadDefaultAddresses();
+  if (d.billTo) {
+    cboBillTo->setEditText(d.billTo->name);
+    const auto boxes = BillToBoxes();
+    for (int i = 0; i < 9; ++i) boxes[i]->setText(d.billTo->address[i]);
+    cboDeliverTo->setEditText(d.deliverTo);
+    txtTelephone->setText(d.deliverToTelephone);
+  }
+  // Ticking the box copies bill-to to ship-to.
+  if (d.sameAsBillTo) Check1->setChecked(true);
+  if (d.shipTo) {
+    cboShipTo->setEditText(d.shipTo->name);
+    const auto boxes = ShipToBoxes();
+    for (int i = 0; i < 9; ++i) boxes[i]->setText(d.shipTo->address[i]);
+  }
 }
 
 void frmAdd::LoadDeliverTo() {
@@ -453,6 +472,11 @@ void frmAdd::Form_Load() {
     txtDateNeeded->setText(StoredToDisplay(needed));
     RecalcTotals(*this);
     if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
+    ApplyDefaultAddresses();
+    if (State().DeliverToDefault == 1) {
+      cboDeliverTo->setEditText(State().UserName);
+      txtTelephone->setText(State().UserWorkPhone);
+    }
   }
   lblAllocatedNum->setText(lblNumber->text().trimmed());
 }

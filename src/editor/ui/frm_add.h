@@ -159,6 +159,9 @@ class frmAdd : public QDialog {
   // telephone, payment terms); a full list drops Enter too. True when the
   // key was handled here, false when the box takes it as typed.
   bool Field_KeyPress(QWidget* field, QChar key);
+  // A new item: the administrator's enabled default bill-to (with its
+  // deliver-to and the "Same as Bill To" tick) and ship-to.
+  void ApplyDefaultAddresses();
   // Fills the deliver-to list from the host's accounts: a blank entry, then
   // the names in alphabetical order.
   void LoadDeliverTo();
