@@ -8,6 +8,7 @@
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_address.h"
+#include "platform/automation.h"
 #include "platform/platform_databases.h"
 #include "records/editor_item.h"
 #include "records_fixture.h"
@@ -609,4 +610,30 @@ TEST_F(EditorSave, ANewItemTakesTheEnabledDefaultAddresses) {
     EXPECT_EQ(e->txtTelephone->text(), c.telephone) << at;
     EXPECT_EQ(e->Check1->isChecked(), c.same) << at;
   }
+}
+
+TEST_F(EditorCompanies, DetailsButtonsShowTheCompanysRecordInTheContactsAddIn) {
+  auto e = Open(0);
+  platform::UninstallAllAddIns();
+  e->cboBillTo->setEditText("ACME");
+  ui->ExpectMsgBox(MsgResult::OK, "LINDQAR add-in installed", "Invalid Link");
+  e->cmdShowBillTo->click();
+
+  platform::InstallAddIn({platform::kContactsProgId, tmp_.File("contacts"), State().ContactsDataPath});
+  {
+    Database db = Database::Open(QDir(State().ContactsDataPath).filePath("tMatrix.mdb"));
+    db.Execute("INSERT INTO Listing (Company_Name, Category, City) VALUES ('O`Brien', 'SUPPLIER', 'Cork')");
+  }
+  ui->ExpectMsgBox(MsgResult::OK, "Bergen", "Company Details");  // found in any case
+  e->cmdShowBillTo->click();
+  e->cboSupplier->setEditText("O'BRIEN");  // reaches the add-in with a back-quote
+  ui->ExpectMsgBox(MsgResult::OK, "Cork", "Company Details");
+  e->cmdShowSupplier->click();
+  e->cboShipTo->setEditText("O'BRIEN");  // bill-to and ship-to pass the name unchanged
+  ui->ExpectMsgBox(MsgResult::OK, "Details about this item do not exist.", "No Details Available");
+  e->cmdShowShipTo->click();
+  e->cboShipTo->setEditText("  ");
+  e->cmdShowShipTo->click();  // a blank name: nothing
+  EXPECT_TRUE(ui->Unused().isEmpty());
+  platform::UninstallAllAddIns();
 }

@@ -23,7 +23,9 @@
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
 #include "records/item_types.h"
+#include "platform/host_secrets.h"
 #include "siblings/contacts.h"
+#include "siblings/contacts_addin.h"
 #include "editor/ui/attachment_ui.h"
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_address.h"
@@ -71,6 +73,9 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   txtTelephone->installEventFilter(this);
   // Choosing a person (not typing one) looks up the telephone.
   connect(cboDeliverTo, &QComboBox::activated, this, [this] { cboDeliverTo_Click(); });
+  connect(cmdShowSupplier, &QPushButton::clicked, this, [this] { cmdShowSupplier_Click(); });
+  connect(cmdShowBillTo, &QPushButton::clicked, this, [this] { ShowCompanyInfo(cboBillTo->currentText()); });
+  connect(cmdShowShipTo, &QPushButton::clicked, this, [this] { ShowCompanyInfo(cboShipTo->currentText()); });
   connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
   connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
@@ -122,6 +127,35 @@ void frmAdd::ApplyDefaultAddresses() {
     cboShipTo->setEditText(d.shipTo->name);
     const auto boxes = ShipToBoxes();
     for (int i = 0; i < 9; ++i) boxes[i]->setText(d.shipTo->address[i]);
+  }
+}
+
+void frmAdd::cmdShowSupplier_Click() {
+  QString name = cboSupplier->currentText();
+  ShowCompanyInfo(name.replace(QLatin1Char('\''), QLatin1Char('`')));
+}
+
+void frmAdd::ShowCompanyInfo(const QString& strCompany) {
+  if (strCompany.trimmed().isEmpty()) return;
+  std::unique_ptr<ContactsAddIn> addIn;
+  try {
+    addIn = platform::CreateObjectAs<ContactsAddIn>(platform::kContactsProgId);
+    if (!State().SiteDataPath.trimmed().isEmpty()) {
+      addIn->SetOverride(State().SiteDataPath, platform::SiblingOverrideKey());
+    }
+  } catch (const std::exception&) {
+    MsgBox(QStringLiteral("To select or assign a MANUFACTURER to a record,\r\nyou must have the LINDQAR add-in installed."),
+           MsgIcon::Critical, QStringLiteral("Invalid Link"));
+    return;
+  }
+  int result = 0;
+  try {
+    result = addIn->CView(QString(), strCompany.trimmed().toUpper());
+  } catch (const std::exception&) { result = 0; }
+  addIn.reset();
+  if (result < 1 || result > 255) {
+    MsgBox(QStringLiteral("Details about this item do not exist."), MsgIcon::Critical,
+           QStringLiteral("No Details Available"));
   }
 }
 
@@ -285,8 +319,8 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
   auto* blocks = new QHBoxLayout();
   // Each block in two columns of captioned boxes, so the three blocks leave
   // the line grid room for its rows at 768 pixels of screen height.
-  auto block = [&](const QString& title, QComboBox*& company, QPushButton*& address,
-                   std::array<QLineEdit**, 9> boxes) {
+  auto block = [&](const QString& title, QComboBox*& company, QPushButton*& address, QPushButton*& details,
+                   const QString& detailsTip, std::array<QLineEdit**, 9> boxes) {
     static const char* const kCaptions[9] = {"Address:", "",     "City:", "State:", "Zip:",
                                              "Country:", "Tel:", "Fax:",  "Attn:"};
     auto* group = new QGroupBox(title, this);
@@ -299,8 +333,13 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
     address->setToolTip(QStringLiteral("Edit the address (F2)."));
     address->setAutoDefault(false);
     address->setFixedWidth(address->sizeHint().height() + 8);
+    details = new QPushButton(QStringLiteral("?"), group);
+    details->setToolTip(detailsTip);
+    details->setAutoDefault(false);
+    details->setFixedWidth(address->width());
     auto* line = new QHBoxLayout();
     line->addWidget(company, 1);
+    line->addWidget(details);
     line->addWidget(address);
     grid->addLayout(line, 0, 1, 1, 3);
     for (QLineEdit** b : boxes) *b = Box(group);
@@ -322,13 +361,13 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
     grid->setColumnStretch(3, 1);
     blocks->addWidget(group);
   };
-  block(QStringLiteral("Supplier"), cboSupplier, Command7,
+  block(QStringLiteral("Supplier"), cboSupplier, Command7, cmdShowSupplier, QStringLiteral("Details about supplier."),
         {&txtAddress1Sup, &txtAddress2Sup, &txtCitySup, &txtStateSup, &txtZipSup, &txtCountrySup,
          &txtTelephoneSup, &txtFaxSup, &txtAttentionSup});
-  block(QStringLiteral("Bill To"), cboBillTo, Command8,
+  block(QStringLiteral("Bill To"), cboBillTo, Command8, cmdShowBillTo, QStringLiteral("Details about Bill To selection."),
         {&txtAddress1Bill, &txtAddress2Bill, &txtCityBill, &txtStateBill, &txtZipBill, &txtCountryBill,
          &txtTelephoneBill, &txtFaxBill, &txtAttentionBill});
-  block(QStringLiteral("Ship To"), cboShipTo, Command9,
+  block(QStringLiteral("Ship To"), cboShipTo, Command9, cmdShowShipTo, QStringLiteral("Details about Ship To selection."),
         {&txtAddress1Ship, &txtAddress2Ship, &txtCityShip, &txtStateShip, &txtZipShip, &txtCountryShip,
          &txtTelephoneShip, &txtFaxShip, &txtAttentionShip});
   outer->addLayout(blocks);

@@ -109,6 +109,9 @@ class frmAdd : public QDialog {
   QPushButton* Command7 = nullptr;     // supplier address
   QPushButton* Command8 = nullptr;     // bill-to address
   QPushButton* Command9 = nullptr;     // ship-to address
+  QPushButton* cmdShowSupplier = nullptr;  // the company's record in the contacts add-in
+  QPushButton* cmdShowBillTo = nullptr;
+  QPushButton* cmdShowShipTo = nullptr;
 
   // The nine address boxes of a block, in stored order (address 1, address 2,
   // city, state, zip, country, telephone, fax, attention).
@@ -174,6 +177,10 @@ class frmAdd : public QDialog {
   // unavailable for a closed item.
   void OpenAddress(int party);
   void Command7_Click();
+  // The company's record in the contacts add-in; a blank name does nothing.
+  // The supplier's apostrophes reach the add-in as back-quotes.
+  void ShowCompanyInfo(const QString& strCompany);
+  void cmdShowSupplier_Click();
   void Command8_Click();
   void Command9_Click();
 
