@@ -25,9 +25,10 @@ QStringList DeliverToNames() {
     Database db = Database::Open(UserDb());
     Recordset rs = State().SiteDataPath.trimmed().isEmpty()
                        ? db.Query("SELECT EmpName FROM EMPS")
-                       : db.Query("SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND "
-                                  "usites.siteid = ? AND usites.role <> -1",
-                                  {State().HostSiteId});
+                       : db.Query(
+                             "SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND "
+                             "usites.siteid = ? AND usites.role <> -1",
+                             {State().HostSiteId});
     while (rs.Next()) names << rs.Field(0).trimmed().toUpper();
   });
   if (read && State().UserName == QLatin1String("SYSTEM")) names << QStringLiteral("SYSTEM");

@@ -125,9 +125,7 @@ void Press(QWidget* target, int key, const QString& text) {
   QApplication::sendEvent(target, &press);
 }
 // The window's focus is on the box (or on its text part).
-bool Focused(const frmAdd& e, QComboBox* box) {
-  return e.focusWidget() == box || e.focusWidget() == box->lineEdit();
-}
+bool Focused(const frmAdd& e, QComboBox* box) { return e.focusWidget() == box || e.focusWidget() == box->lineEdit(); }
 void TypeInto(QComboBox* box, const QString& text) {
   for (QChar c : text) Press(box->lineEdit(), c.toUpper().unicode(), QString(c));
 }
@@ -449,8 +447,8 @@ TEST_F(EditorSave, AddressFieldsTakeCapitalsAndEnterWalksTheFields) {
     Press(w.txtCity, Qt::Key_Apostrophe, "'");
     EXPECT_EQ(w.txtCity->text(), "B'");
 
-    const QWidget* order[] = {w.txtAddress1, w.txtAddress2, w.txtCity,     w.cboState, w.txtZip,
-                              w.cboCountry,  w.txtTelephone, w.txtFax, w.txtAttention};
+    const QWidget* order[] = {w.txtAddress1, w.txtAddress2,  w.txtCity, w.cboState,    w.txtZip,
+                              w.cboCountry,  w.txtTelephone, w.txtFax,  w.txtAttention};
     for (int i = 0; i + 1 < 9; ++i) {
       QWidget* from = const_cast<QWidget*>(order[i]);
       auto* list = qobject_cast<QComboBox*>(from);
@@ -501,7 +499,8 @@ class EditorDeliverTo : public EditorSave {
     for (const Row& r : {Row{1, "zoe adams", "555-1", 1}, Row{2, "O'Neil", "555-2", 2}, Row{3, "Bob", QVariant(), 0},
                          Row{4, "Retired", "9", -1}}) {
       db.Execute("INSERT INTO EMPS (empno, EmpName, WorkPhone) VALUES (?, ?, ?)", {r.empno, r.name, r.phone});
-      if (r.siteRole != 0) db.Execute("INSERT INTO usites (empno, siteid, role) VALUES (?, 7, ?)", {r.empno, r.siteRole});
+      if (r.siteRole != 0)
+        db.Execute("INSERT INTO usites (empno, siteid, role) VALUES (?, 7, ?)", {r.empno, r.siteRole});
     }
     State().HostUserDataPath = folder;
     State().HostSiteId = 7;
@@ -586,7 +585,7 @@ TEST_F(EditorSave, ANewItemTakesTheEnabledDefaultAddresses) {
   };
   const Case cases[] = {
       {"0", "0", "0", 0, "HQ", "DOCK", "PORT", "PAT", "555-9", false},
-      {"0", "1", "1", 0, "HQ", "HQ", "TOWN", "PAT", "555-9", true},   // ship-to follows bill-to
+      {"0", "1", "1", 0, "HQ", "HQ", "TOWN", "PAT", "555-9", true},    // ship-to follows bill-to
       {"0", "1", "0", 0, "HQ", "DOCK", "PORT", "PAT", "555-9", true},  // an enabled ship-to comes after
       {"1", "1", "1", 0, "", "", "", "DANA REYES", "", false},         // both disabled
       {"0", "0", "1", 1, "HQ", "", "", "Dana Reyes", "555-0100", false},

@@ -1,6 +1,5 @@
 #include "editor/ui/frm_add.h"
 
-#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +8,7 @@
 #include <QPalette>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "attachments/ui/frm_attach.h"
 #include "common/clock.h"
@@ -16,21 +16,21 @@
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
-#include "lineitems/key_rules.h"
-#include "mainwindow/ui/frm_main.h"
-#include "records/default_addresses.h"
-#include "records/host_accounts.h"
-#include "records/item_numbering.h"
-#include "records/item_removal.h"
-#include "records/item_types.h"
-#include "platform/host_secrets.h"
-#include "siblings/contacts.h"
-#include "siblings/contacts_addin.h"
 #include "editor/ui/attachment_ui.h"
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_address.h"
 #include "editor/ui/frm_cust_number.h"
 #include "editor/ui/pick_list_ui.h"
+#include "lineitems/key_rules.h"
+#include "mainwindow/ui/frm_main.h"
+#include "platform/host_secrets.h"
+#include "records/default_addresses.h"
+#include "records/host_accounts.h"
+#include "records/item_numbering.h"
+#include "records/item_removal.h"
+#include "records/item_types.h"
+#include "siblings/contacts.h"
+#include "siblings/contacts_addin.h"
 
 namespace veltrane {
 
@@ -144,7 +144,8 @@ void frmAdd::ShowCompanyInfo(const QString& strCompany) {
       addIn->SetOverride(State().SiteDataPath, platform::SiblingOverrideKey());
     }
   } catch (const std::exception&) {
-    MsgBox(QStringLiteral("To select or assign a MANUFACTURER to a record,\r\nyou must have the LINDQAR add-in installed."),
+    MsgBox(QStringLiteral(
+               "To select or assign a MANUFACTURER to a record,\r\nyou must have the LINDQAR add-in installed."),
            MsgIcon::Critical, QStringLiteral("Invalid Link"));
     return;
   }
@@ -207,7 +208,8 @@ void frmAdd::Command9_Click() { OpenAddress(2); }
 
 bool frmAdd::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    for (QWidget* field : std::initializer_list<QWidget*>{cboSupplier, cboBillTo, cboShipTo, cboDeliverTo, txtTelephone}) {
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{cboSupplier, cboBillTo, cboShipTo, cboDeliverTo, txtTelephone}) {
       auto* list = qobject_cast<QComboBox*>(field);
       if (watched != (list ? static_cast<QObject*>(list->lineEdit()) : field)) continue;
       auto* press = static_cast<QKeyEvent*>(event);
@@ -321,8 +323,8 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
   // the line grid room for its rows at 768 pixels of screen height.
   auto block = [&](const QString& title, QComboBox*& company, QPushButton*& address, QPushButton*& details,
                    const QString& detailsTip, std::array<QLineEdit**, 9> boxes) {
-    static const char* const kCaptions[9] = {"Address:", "",     "City:", "State:", "Zip:",
-                                             "Country:", "Tel:", "Fax:",  "Attn:"};
+    static const char* const kCaptions[9] = {
+        "Address:", "", "City:", "State:", "Zip:", "Country:", "Tel:", "Fax:", "Attn:"};
     auto* group = new QGroupBox(title, this);
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
@@ -362,12 +364,14 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
     blocks->addWidget(group);
   };
   block(QStringLiteral("Supplier"), cboSupplier, Command7, cmdShowSupplier, QStringLiteral("Details about supplier."),
-        {&txtAddress1Sup, &txtAddress2Sup, &txtCitySup, &txtStateSup, &txtZipSup, &txtCountrySup,
-         &txtTelephoneSup, &txtFaxSup, &txtAttentionSup});
-  block(QStringLiteral("Bill To"), cboBillTo, Command8, cmdShowBillTo, QStringLiteral("Details about Bill To selection."),
+        {&txtAddress1Sup, &txtAddress2Sup, &txtCitySup, &txtStateSup, &txtZipSup, &txtCountrySup, &txtTelephoneSup,
+         &txtFaxSup, &txtAttentionSup});
+  block(QStringLiteral("Bill To"), cboBillTo, Command8, cmdShowBillTo,
+        QStringLiteral("Details about Bill To selection."),
         {&txtAddress1Bill, &txtAddress2Bill, &txtCityBill, &txtStateBill, &txtZipBill, &txtCountryBill,
          &txtTelephoneBill, &txtFaxBill, &txtAttentionBill});
-  block(QStringLiteral("Ship To"), cboShipTo, Command9, cmdShowShipTo, QStringLiteral("Details about Ship To selection."),
+  block(QStringLiteral("Ship To"), cboShipTo, Command9, cmdShowShipTo,
+        QStringLiteral("Details about Ship To selection."),
         {&txtAddress1Ship, &txtAddress2Ship, &txtCityShip, &txtStateShip, &txtZipShip, &txtCountryShip,
          &txtTelephoneShip, &txtFaxShip, &txtAttentionShip});
   outer->addLayout(blocks);
@@ -446,16 +450,16 @@ QHBoxLayout* frmAdd::BuildCommands() {
 }
 
 std::array<QLineEdit*, 9> frmAdd::SupplierBoxes() const {
-  return {txtAddress1Sup, txtAddress2Sup, txtCitySup, txtStateSup, txtZipSup,
-          txtCountrySup,  txtTelephoneSup, txtFaxSup, txtAttentionSup};
+  return {txtAddress1Sup, txtAddress2Sup,  txtCitySup, txtStateSup,    txtZipSup,
+          txtCountrySup,  txtTelephoneSup, txtFaxSup,  txtAttentionSup};
 }
 std::array<QLineEdit*, 9> frmAdd::BillToBoxes() const {
-  return {txtAddress1Bill, txtAddress2Bill, txtCityBill, txtStateBill, txtZipBill,
-          txtCountryBill,  txtTelephoneBill, txtFaxBill, txtAttentionBill};
+  return {txtAddress1Bill, txtAddress2Bill,  txtCityBill, txtStateBill,    txtZipBill,
+          txtCountryBill,  txtTelephoneBill, txtFaxBill,  txtAttentionBill};
 }
 std::array<QLineEdit*, 9> frmAdd::ShipToBoxes() const {
-  return {txtAddress1Ship, txtAddress2Ship, txtCityShip, txtStateShip, txtZipShip,
-          txtCountryShip,  txtTelephoneShip, txtFaxShip, txtAttentionShip};
+  return {txtAddress1Ship, txtAddress2Ship,  txtCityShip, txtStateShip,    txtZipShip,
+          txtCountryShip,  txtTelephoneShip, txtFaxShip,  txtAttentionShip};
 }
 std::array<QLabel*, 4> frmAdd::NoteLabels() const { return {lblNotes1, lblNotes2, lblNotes3, lblNotes4}; }
 

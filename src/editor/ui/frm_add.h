@@ -42,13 +42,13 @@ class frmAdd : public QDialog {
   frmMain* MainWindow() const { return main_; }
 
   // --- Type and number ---------------------------------------------------------
-  QComboBox* cboType = nullptr;        // drop-down list of item types
-  ShapeFrame* Shape2 = nullptr;        // frame of the type box
-  QLabel* lblTypeNumber = nullptr;     // "Requisition #" ...
-  QLabel* lblNumber = nullptr;         // the number shown and saved
-  QLabel* lblAllocatedNum = nullptr;   // hidden: the number the system proposed
-  QLabel* lblOrgNumber = nullptr;      // hidden: the number when opened for editing
-  QPushButton* Command1 = nullptr;     // custom number
+  QComboBox* cboType = nullptr;       // drop-down list of item types
+  ShapeFrame* Shape2 = nullptr;       // frame of the type box
+  QLabel* lblTypeNumber = nullptr;    // "Requisition #" ...
+  QLabel* lblNumber = nullptr;        // the number shown and saved
+  QLabel* lblAllocatedNum = nullptr;  // hidden: the number the system proposed
+  QLabel* lblOrgNumber = nullptr;     // hidden: the number when opened for editing
+  QPushButton* Command1 = nullptr;    // custom number
 
   // --- Pick lists ----------------------------------------------------------------
   QComboBox* cboPaymentTerms = nullptr;
@@ -57,21 +57,21 @@ class frmAdd : public QDialog {
   QComboBox* cboCode = nullptr;
 
   // --- Status --------------------------------------------------------------------
-  ShapeFrame* Shape3 = nullptr;        // status panel
-  QLabel* Label7 = nullptr;            // "Status:"
-  QLabel* Label8 = nullptr;            // "Approval Status:"
-  QLabel* lblStatus = nullptr;         // "OPEN"
-  QLabel* lblApprovalStatus = nullptr; // "NOT APPROVED"
+  ShapeFrame* Shape3 = nullptr;         // status panel
+  QLabel* Label7 = nullptr;             // "Status:"
+  QLabel* Label8 = nullptr;             // "Approval Status:"
+  QLabel* lblStatus = nullptr;          // "OPEN"
+  QLabel* lblApprovalStatus = nullptr;  // "NOT APPROVED"
 
   // --- Header values -------------------------------------------------------------
   QLineEdit* txtDateNeeded = nullptr;
-  QLabel* lblRealDate = nullptr;       // hidden: the stored date "MM/DD/YYYY"
-  QCheckBox* chkTax = nullptr;         // "Taxable?"
-  QLineEdit* txtTaxRate = nullptr;     // "Tax Rate:" (percent)
-  QComboBox* cboDeliverTo = nullptr;   // editable
+  QLabel* lblRealDate = nullptr;      // hidden: the stored date "MM/DD/YYYY"
+  QCheckBox* chkTax = nullptr;        // "Taxable?"
+  QLineEdit* txtTaxRate = nullptr;    // "Tax Rate:" (percent)
+  QComboBox* cboDeliverTo = nullptr;  // editable
   QLineEdit* txtTelephone = nullptr;
 
-  QComboBox* cboSupplier = nullptr;    // editable company boxes
+  QComboBox* cboSupplier = nullptr;  // editable company boxes
   QComboBox* cboBillTo = nullptr;
   QComboBox* cboShipTo = nullptr;
   QLineEdit *txtAddress1Sup = nullptr, *txtAddress2Sup = nullptr, *txtCitySup = nullptr, *txtStateSup = nullptr,
@@ -83,16 +83,16 @@ class frmAdd : public QDialog {
   QLineEdit *txtAddress1Ship = nullptr, *txtAddress2Ship = nullptr, *txtCityShip = nullptr, *txtStateShip = nullptr,
             *txtZipShip = nullptr, *txtCountryShip = nullptr, *txtTelephoneShip = nullptr, *txtFaxShip = nullptr,
             *txtAttentionShip = nullptr;
-  QCheckBox* Check1 = nullptr;         // "Same as Bill To"
+  QCheckBox* Check1 = nullptr;                                                                    // "Same as Bill To"
   QLabel *lblNotes1 = nullptr, *lblNotes2 = nullptr, *lblNotes3 = nullptr, *lblNotes4 = nullptr;  // hidden
 
   // --- Lines and totals ----------------------------------------------------------
-  FlexGrid* Flx1 = nullptr;            // 12 columns, the last three hidden
-  QLabel* lblCurrFix = nullptr;        // hidden: the item's one currency
-  QLabel* lblTotalCount = nullptr;     // line count
+  FlexGrid* Flx1 = nullptr;         // 12 columns, the last three hidden
+  QLabel* lblCurrFix = nullptr;     // hidden: the item's one currency
+  QLabel* lblTotalCount = nullptr;  // line count
   QLabel* lblSubTotal = nullptr;
   QLabel* lblTax = nullptr;
-  QLabel* lblMiscCost = nullptr;       // shipping cost "#,###,##0.00"
+  QLabel* lblMiscCost = nullptr;  // shipping cost "#,###,##0.00"
   QLabel* lblTotal = nullptr;
 
   // Edit: the item as it was loaded, to tell whether another user changed
@@ -101,14 +101,14 @@ class frmAdd : public QDialog {
 
   // --- Commands ------------------------------------------------------------------
   QPushButton* cmdSave = nullptr;
-  QPushButton* Command2 = nullptr;     // cancel: closes without saving
-  QPushButton* Command6 = nullptr;     // attachments
-  QPushButton* Command3 = nullptr;     // add a line
-  QPushButton* cmdEdit = nullptr;      // edit the selected line
-  QPushButton* Command15 = nullptr;    // shipping cost
-  QPushButton* Command7 = nullptr;     // supplier address
-  QPushButton* Command8 = nullptr;     // bill-to address
-  QPushButton* Command9 = nullptr;     // ship-to address
+  QPushButton* Command2 = nullptr;         // cancel: closes without saving
+  QPushButton* Command6 = nullptr;         // attachments
+  QPushButton* Command3 = nullptr;         // add a line
+  QPushButton* cmdEdit = nullptr;          // edit the selected line
+  QPushButton* Command15 = nullptr;        // shipping cost
+  QPushButton* Command7 = nullptr;         // supplier address
+  QPushButton* Command8 = nullptr;         // bill-to address
+  QPushButton* Command9 = nullptr;         // ship-to address
   QPushButton* cmdShowSupplier = nullptr;  // the company's record in the contacts add-in
   QPushButton* cmdShowBillTo = nullptr;
   QPushButton* cmdShowShipTo = nullptr;

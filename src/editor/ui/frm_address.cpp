@@ -70,9 +70,9 @@ frmAddress::frmAddress(frmAdd* editor) : QDialog(editor), editor_(editor) {
   txtTelephone = Box(this, 30, QStringLiteral("Telephone number"));
   txtFax = Box(this, 30, QStringLiteral("Fax number"));
   txtAttention = Box(this, 50, QStringLiteral("Attention directive (name)"));
-  static const char* const kCaptions[9] = {"Address (1):",       "Address (2):", "City:",
-                                           "State / Province:",  "ZIP / Postal Code:", "Country:",
-                                           "Telephone #:",       "Fax #:",       "Attention:"};
+  static const char* const kCaptions[9] = {
+      "Address (1):", "Address (2):", "City:",  "State / Province:", "ZIP / Postal Code:",
+      "Country:",     "Telephone #:", "Fax #:", "Attention:"};
   auto* grid = new QGridLayout;
   const std::array<QWidget*, 9> fields = Fields();
   for (int i = 0; i < 9; ++i) {
@@ -197,9 +197,9 @@ void frmAddress::cmdSave_Click() {
     target = editor_->ShipToBoxes();
   }
   if (target[0]) {
-    const QString values[9] = {txtAddress1->text(), txtAddress2->text(),  txtCity->text(),
-                               cboState->currentText(), txtZip->text(),  cboCountry->currentText(),
-                               txtTelephone->text(), txtFax->text(),     txtAttention->text()};
+    const QString values[9] = {txtAddress1->text(),     txtAddress2->text(), txtCity->text(),
+                               cboState->currentText(), txtZip->text(),      cboCountry->currentText(),
+                               txtTelephone->text(),    txtFax->text(),      txtAttention->text()};
     for (int i = 0; i < 9; ++i) target[i]->setText(values[i].trimmed());
     if (flag == QLatin1String("1") && editor_->Check1->isChecked()) {
       editor_->cboShipTo->setEditText(editor_->cboBillTo->currentText());

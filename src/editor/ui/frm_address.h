@@ -22,10 +22,10 @@ class frmAddress : public QDialog {
   // Reads the state and country lists of the contacts add-in once.
   explicit frmAddress(frmAdd* editor);
 
-  QLabel* lblFlag = nullptr;   // hidden: "0" supplier, "1" bill-to, "2" ship-to
-  QLabel* lblType = nullptr;   // "Supplier Address Information" ...
-  QLabel* lblCat = nullptr;    // "Supplier:", "Bill To:", "Ship To:"
-  QLabel* lblName = nullptr;   // the company, shown as it stands
+  QLabel* lblFlag = nullptr;  // hidden: "0" supplier, "1" bill-to, "2" ship-to
+  QLabel* lblType = nullptr;  // "Supplier Address Information" ...
+  QLabel* lblCat = nullptr;   // "Supplier:", "Bill To:", "Ship To:"
+  QLabel* lblName = nullptr;  // the company, shown as it stands
 
   QLineEdit* txtAddress1 = nullptr;
   QLineEdit* txtAddress2 = nullptr;
