@@ -40,6 +40,10 @@ QLineEdit* Box(QWidget* parent) { return new QLineEdit(parent); }
 QComboBox* Company(QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
+  // Long company names must not widen the window past the screen; the
+  // drop-down still shows them whole.
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(10);
   return box;
 }
 
