@@ -127,7 +127,8 @@ void Press(QWidget* target, int key, const QString& text) {
 // The window's focus is on the box (or on its text part).
 bool Focused(const frmAdd& e, QComboBox* box) { return e.focusWidget() == box || e.focusWidget() == box->lineEdit(); }
 void TypeInto(QComboBox* box, const QString& text) {
-  for (QChar c : text) Press(box->lineEdit(), c.toUpper().unicode(), QString(c));
+  // To the list itself, as a focused list receives keys.
+  for (QChar c : text) Press(box, c.toUpper().unicode(), QString(c));
 }
 }  // namespace
 
@@ -463,7 +464,7 @@ TEST_F(EditorSave, AddressFieldsTakeCapitalsAndEnterWalksTheFields) {
     // A full state list drops letters and Enter; Backspace deletes.
     w.cboState->setEditText(QString(50, 'S'));
     w.cboState->lineEdit()->setFocus();
-    Press(w.cboState->lineEdit(), Qt::Key_X, "x");
+    Press(w.cboState, Qt::Key_X, "x");
     Press(w.cboState->lineEdit(), Qt::Key_Return, "\r");
     EXPECT_EQ(w.cboState->currentText(), QString(50, 'S'));
     EXPECT_TRUE(w.focusWidget() == w.cboState->lineEdit() || w.focusWidget() == w.cboState);
@@ -477,7 +478,7 @@ TEST_F(EditorSave, AddressFieldsTakeCapitalsAndEnterWalksTheFields) {
     EXPECT_EQ(w.focusWidget(), w.txtAttention);
     return 0;
   });
-  Press(e->cboBillTo->lineEdit(), Qt::Key_F2, "");
+  Press(e->cboBillTo, Qt::Key_F2, "");
   EXPECT_EQ(e->txtCityBill->text(), "");
 }
 

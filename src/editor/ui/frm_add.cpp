@@ -73,7 +73,12 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
     if (Check1->isChecked()) Check1_Click();
   });
   connect(cboShipTo, &QComboBox::activated, this, [this] { LoadSupplierAddress(cboShipTo->currentText(), 2); });
-  for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo, cboDeliverTo}) box->lineEdit()->installEventFilter(this);
+  // A focused list gets the keys itself and hands them to its text part
+  // directly, past that part's filters: both are watched.
+  for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo, cboDeliverTo}) {
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+  }
   txtTelephone->installEventFilter(this);
   // Choosing a person (not typing one) looks up the telephone.
   connect(cboDeliverTo, &QComboBox::activated, this, [this] { cboDeliverTo_Click(); });
@@ -215,7 +220,7 @@ bool frmAdd::eventFilter(QObject* watched, QEvent* event) {
     for (QWidget* field :
          std::initializer_list<QWidget*>{cboSupplier, cboBillTo, cboShipTo, cboDeliverTo, txtTelephone}) {
       auto* list = qobject_cast<QComboBox*>(field);
-      if (watched != (list ? static_cast<QObject*>(list->lineEdit()) : field)) continue;
+      if (watched != field && !(list && watched == list->lineEdit())) continue;
       auto* press = static_cast<QKeyEvent*>(event);
       if (press->key() == Qt::Key_F2 && list && field != cboDeliverTo) {
         OpenAddress(field == cboSupplier ? 0 : field == cboBillTo ? 1 : 2);

@@ -78,8 +78,10 @@ frmAddress::frmAddress(frmAdd* editor) : QDialog(editor), editor_(editor) {
   for (int i = 0; i < 9; ++i) {
     grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[i]), this), i, 0);
     grid->addWidget(fields[i], i, 1);
-    QWidget* target = EditOf(fields[i]);
-    target->installEventFilter(this);
+    // A focused list gets the keys itself and hands them to its text part
+    // directly, past that part's filters: both are watched.
+    EditOf(fields[i])->installEventFilter(this);
+    if (fields[i] != EditOf(fields[i])) fields[i]->installEventFilter(this);
   }
   outer->addLayout(grid);
   outer->addStretch(1);
@@ -170,7 +172,7 @@ bool frmAddress::Field_KeyPress(QWidget* field, QChar key) {
 bool frmAddress::eventFilter(QObject* watched, QEvent* event) {
   for (QWidget* field : Fields()) {
     QLineEdit* edit = EditOf(field);
-    if (watched != edit) continue;
+    if (watched != edit && watched != field) continue;
     if (event->type() == QEvent::FocusIn && !qobject_cast<QComboBox*>(field)) {
       // After Qt's own focus handling, which would otherwise move the cursor:
       // a value without leading blanks is selected whole.
