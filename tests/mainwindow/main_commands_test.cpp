@@ -20,18 +20,8 @@
 namespace veltrane::test {
 namespace {
 
-class MainCommandsTest : public MainWindowTest {
+class MainCommandsTest : public ListedMainWindowTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    State().UserAccessLevel = "2";
-    SetFilters("ALL", "ALL");
-    LoadListing(*main);
-  }
-  void Click(const QString& number) {
-    main->MF1->SetRow(RowOf(number));
-    main->MF1_Click();
-  }
   bool Exists(const QString& number) {
     Database db = Database::Open(MainDb());
     return db.Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {number}).isValid();

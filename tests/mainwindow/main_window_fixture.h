@@ -167,4 +167,20 @@ class MainWindowTest : public ScopedTest {
   QByteArray previousCache_;
 };
 
+// The main window of an administrator with every item listed; Click shows an
+// item as a click on its row does.
+class ListedMainWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    State().UserAccessLevel = "2";
+    SetFilters("ALL", "ALL");
+    LoadListing(*main);
+  }
+  void Click(const QString& number) {
+    main->MF1->SetRow(RowOf(number));
+    main->MF1_Click();
+  }
+};
+
 }  // namespace veltrane::test

@@ -9,19 +9,7 @@
 namespace veltrane::test {
 namespace {
 
-class SelectionTest : public MainWindowTest {
- protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    State().UserAccessLevel = "2";
-    SetFilters("ALL", "ALL");
-    LoadListing(*main);
-  }
-  void Click(const QString& number) {
-    main->MF1->SetRow(RowOf(number));
-    main->MF1_Click();
-  }
-};
+class SelectionTest : public ListedMainWindowTest {};
 
 TEST_F(SelectionTest, ASelectionChangeScrollsTheHeaderToItsTopUnlessLocked) {
   main->show();
