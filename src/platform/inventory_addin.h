@@ -19,8 +19,7 @@ class InventoryAddIn : public SiblingAddIn {
   // Records the unit cost the receiving of `part` from `supplier` paid, as
   // that supplier's cost of the part. Refuses (false) a wrong command code
   // and a part the supplier has no link for.
-  bool UpdateCost(const QString& commandCode, const QString& part, const QString& unitCost,
-                  const QString& supplier);
+  bool UpdateCost(const QString& commandCode, const QString& part, const QString& unitCost, const QString& supplier);
   // Releases the instance; later calls are refused.
   void Drop();
 

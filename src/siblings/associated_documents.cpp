@@ -38,7 +38,7 @@ QString AssociatedCaptionEnding(AssociatedKind kind) {
 QString AssociatedRowText(const QString& number, const QString& type) {
   return number.trimmed().toUpper() + " : " +
          (type.trimmed() == QLatin1String("PURCHASE ORDER") ? QStringLiteral("Purchase Order")
-                                                              : QStringLiteral("Requisition"));
+                                                            : QStringLiteral("Requisition"));
 }
 
 QString AssociatedRowNumber(const QString& row) { return row.section(':', 0, 0).trimmed(); }
@@ -54,9 +54,9 @@ QStringList ListAssociatedItems(AssociatedKind kind, const QString& key, const Q
     while (rs.Next()) rows << AssociatedRowText(rs.Field("ItemNumber"), rs.Field("ItemType"));
   } else if (kind == AssociatedKind::Company) {
     // A blank company lists the items without a supplier.
-    Recordset rs = db.Query(
-        "SELECT ItemNumber, ItemType FROM Header WHERE COALESCE(Supplier, '') = ? AND Status = ? ORDER BY ID",
-        {TypedToStored(supplier), StatusOf(closed)});
+    Recordset rs =
+        db.Query("SELECT ItemNumber, ItemType FROM Header WHERE COALESCE(Supplier, '') = ? AND Status = ? ORDER BY ID",
+                 {TypedToStored(supplier), StatusOf(closed)});
     while (rs.Next()) rows << AssociatedRowText(rs.Field("ItemNumber"), rs.Field("ItemType"));
   }
   return rows;

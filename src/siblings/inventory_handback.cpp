@@ -39,9 +39,7 @@ void PushReceivedCosts(const std::vector<ReceivedCostRow>& rows, const QString& 
   std::unique_ptr<platform::InventoryAddIn> addIn;
   try {
     addIn = platform::CreateObjectAs<platform::InventoryAddIn>(platform::kInventoryProgId);
-  } catch (const platform::AutomationError&) {
-    return;
-  }
+  } catch (const platform::AutomationError&) { return; }
   if (!State().SiteDataPath.trimmed().isEmpty()) {
     addIn->SetOverride(State().SiteDataPath, platform::SiblingOverrideKey());
   }

@@ -39,9 +39,7 @@ AddressBlock BlockOf(const Recordset& rs) {
   return b;
 }
 
-bool InUse(const Recordset& rs) {
-  return Val(rs.Field("EnDis")) == 0 && !rs.Field("Name").trimmed().isEmpty();
-}
+bool InUse(const Recordset& rs) { return Val(rs.Field("EnDis")) == 0 && !rs.Field("Name").trimmed().isEmpty(); }
 
 // Everything the document is made of, read before anything is written.
 struct DocumentValues {
@@ -158,8 +156,7 @@ void CopyDefaultAttachments(Database& db, const QString& supplier, const QString
       {number, Stored(supplier)});
 }
 
-void InsertLine(Database& db, const DocumentValues& v, qint64 headerId, const QString& part,
-                const QString& quantity) {
+void InsertLine(Database& db, const DocumentValues& v, qint64 headerId, const QString& part, const QString& quantity) {
   db.Execute(
       "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMfgPN, Desc1, Desc2, Desc3, Desc4, Qty, "
       "UOM, CPU, Curr, CostCenter, RQty, VM) "

@@ -44,9 +44,10 @@ bool StillPending(Database& db, const PendingRow& row) {
   // Compared with Nulls as empty text: a row filed without a place still
   // matches itself.
   return db
-      .Query("SELECT Item FROM InvReorder WHERE (ItemNumber IS NULL OR ItemNumber = '') "
-             "AND COALESCE(Item, '') = ? AND COALESCE(WH, '') = ? AND COALESCE(SL, '') = ? LIMIT 1",
-             {row.item, row.warehouse, row.stockLocation})
+      .Query(
+          "SELECT Item FROM InvReorder WHERE (ItemNumber IS NULL OR ItemNumber = '') "
+          "AND COALESCE(Item, '') = ? AND COALESCE(WH, '') = ? AND COALESCE(SL, '') = ? LIMIT 1",
+          {row.item, row.warehouse, row.stockLocation})
       .Next();
 }
 
@@ -61,9 +62,10 @@ void DeletePending(Database& db, const QString& part) {
 // An open item of any type holds a line of the part not yet received in full.
 bool PartOnOrder(Database& db, const QString& part) {
   return db
-      .Query("SELECT D.ItemPN FROM Details D, Header H WHERE H.ID = D.ReqHeaderID AND D.ItemPN = ? "
-             "AND D.ItemType = 'INVENTORIED ITEM' AND H.Status = 'OPEN' AND D.Qty <> D.RQty LIMIT 1",
-             {part})
+      .Query(
+          "SELECT D.ItemPN FROM Details D, Header H WHERE H.ID = D.ReqHeaderID AND D.ItemPN = ? "
+          "AND D.ItemType = 'INVENTORIED ITEM' AND H.Status = 'OPEN' AND D.Qty <> D.RQty LIMIT 1",
+          {part})
       .Next();
 }
 
@@ -83,8 +85,7 @@ bool FileReorderRequest(const QString& part, const QString& warehouse, const QSt
   });
 }
 
-std::optional<bool> IsBelowReorderPoint(const QString& part, const QString& warehouse,
-                                        const QString& stockLocation) {
+std::optional<bool> IsBelowReorderPoint(const QString& part, const QString& warehouse, const QString& stockLocation) {
   if (part.trimmed().isEmpty()) return false;
   if (State().InventoryDataPath.trimmed().isEmpty()) return true;
   try {
@@ -115,9 +116,7 @@ std::optional<bool> IsBelowReorderPoint(const QString& part, const QString& ware
     // never stocked there: nothing to reorder.
     if (!any) return expires;
     return atPoint ? point >= total : point > total;
-  } catch (const DbError&) {
-    return std::nullopt;
-  }
+  } catch (const DbError&) { return std::nullopt; }
 }
 
 void ProcessReorderRequests() {

@@ -21,8 +21,7 @@ bool FileReorderRequest(const QString& part, const QString& warehouse, const QSt
 // below. An absent inventory add-in cannot be asked: the request is taken
 // as it was filed (true). nullopt when the add-in's databases cannot be
 // read: the request then waits for the next run. Reports nothing.
-std::optional<bool> IsBelowReorderPoint(const QString& part, const QString& warehouse,
-                                        const QString& stockLocation);
+std::optional<bool> IsBelowReorderPoint(const QString& part, const QString& warehouse, const QString& stockLocation);
 
 // Run at start-up and at every full refresh: purges handled requests whose
 // document is finished, then, for each pending request, deletes it (stock

@@ -37,10 +37,19 @@ class Associated : public SiblingsTest {
     Inventory("INSERT INTO tAssoc (aItem, AssocItem) VALUES ('SEAL-9', 'GHOST')");
 
     const qint64 po = AddItem("PURCHASE ORDER", "PO0000001",
-                              {{"Supplier", "ACME PUMPS"}, {"CreatedBy", "SYSTEM"}, {"CreatedOn", "03/04/2020"},
-                               {"DateNeeded", "12/31/2020"}, {"PaymentTerms", "net & 30"}, {"OrderedOn", "x"}});
-    AddLine(po, 1, {{"ItemType", "INVENTORIED ITEM"}, {"ItemPN", "IMP-3"}, {"ItemMFGPN", "CW-300"},
-                    {"UOM", "ea"}, {"Qty", "3"}, {"RQty", "1.25"}});
+                              {{"Supplier", "ACME PUMPS"},
+                               {"CreatedBy", "SYSTEM"},
+                               {"CreatedOn", "03/04/2020"},
+                               {"DateNeeded", "12/31/2020"},
+                               {"PaymentTerms", "net & 30"},
+                               {"OrderedOn", "x"}});
+    AddLine(po, 1,
+            {{"ItemType", "INVENTORIED ITEM"},
+             {"ItemPN", "IMP-3"},
+             {"ItemMFGPN", "CW-300"},
+             {"UOM", "ea"},
+             {"Qty", "3"},
+             {"RQty", "1.25"}});
     AddLine(po, 2, {{"ItemType", "INVENTORIED ITEM"}, {"ItemPN", "IMP-3"}, {"Qty", "1"}, {"RQty", ""}});
     AddLine(po, 3, {{"ItemType", "GENERAL ITEM"}, {"ItemMFGPN", "FREIGHT"}, {"Qty", "1"}});
     const qint64 rq = AddItem("REQUISITION", "RQ0000002", {{"Supplier", "O`NEIL"}});
@@ -61,10 +70,8 @@ class Associated : public SiblingsTest {
 };
 
 TEST_F(Associated, ListsByKind) {
-  EXPECT_EQ(ListAssociatedItems(AssociatedKind::Part, "IMP-3", "", false),
-            QStringList({"PO0000001 : Purchase Order"}));
-  EXPECT_EQ(ListAssociatedItems(AssociatedKind::Part, "IMP-3", "", true),
-            QStringList({"PO0000005 : Purchase Order"}));
+  EXPECT_EQ(ListAssociatedItems(AssociatedKind::Part, "IMP-3", "", false), QStringList({"PO0000001 : Purchase Order"}));
+  EXPECT_EQ(ListAssociatedItems(AssociatedKind::Part, "IMP-3", "", true), QStringList({"PO0000005 : Purchase Order"}));
   EXPECT_EQ(ListAssociatedItems(AssociatedKind::Part, "O'RING", "", false), QStringList({"QT0000003 : Requisition"}));
   EXPECT_EQ(ListAssociatedItems(AssociatedKind::Company, "", "O'NEIL", false),
             QStringList({"RQ0000002 : Requisition"}));
@@ -96,8 +103,8 @@ TEST_F(Associated, TheSiblingsCallsOpenTheWindow) {
   frmRemote& w = RemoteWindow();
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.label1->text(), "Associated items for : IMP-3 (Inventory)");
-  EXPECT_EQ(QStringList({w.Label28->text(), w.Label27->text(), w.Label29->text(), w.Label30->text(),
-                         w.Label31->text(), w.Label32->text()}),
+  EXPECT_EQ(QStringList({w.Label28->text(), w.Label27->text(), w.Label29->text(), w.Label30->text(), w.Label31->text(),
+                         w.Label32->text()}),
             QStringList({"IMP-3", "", "RUTH", "1", "dd/mm/yyyy", "1"}));
   EXPECT_EQ(Rows(), QStringList({"PO0000001 : Purchase Order"}));
 
@@ -179,6 +186,20 @@ TEST_F(Associated, TheToggleSwitchesBetweenOpenAndClosedItems) {
   EXPECT_EQ(w.lblCount->text(), "0");
   EXPECT_TRUE(w.grdReceive->isHidden());
   EXPECT_TRUE(ui->Asked().empty());
+}
+
+// The equipment listing reports its own failure; the window still opens.
+TEST_F(Associated, AnUnreadableEquipmentDatabaseIsReportedAndTheWindowStillShown) {
+  QString key = "IMP-3", supplier, name, role, format;
+  ShowAssociatedDocuments(key, supplier, name, role, format, 1, 0);
+  platform::UninstallAllAddIns();
+  platform::InstallAddIn({platform::kEquipmentProgId, tmp_.Path() + "/equipment-program", tmp_.Path() + "/gone"});
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM167 : Retrieval Error");
+  QString equipment = "PMP-001";
+  EXPECT_EQ(ShowAssociatedDocuments(equipment, supplier, name, role, format, 2, 0), QVariant(true));
+  EXPECT_EQ(RemoteWindow().label1->text(), "Associated items for : PMP-001 (Equipment)");
+  EXPECT_EQ(Rows(), QStringList({"PO0000001 : Purchase Order"}));  // the list as it was
+  EXPECT_TRUE(RemoteWindow().isVisible());
 }
 
 TEST_F(Associated, AFailedListingIsReportedAndAnswersEmpty) {

@@ -40,7 +40,7 @@ TEST_F(Handback, ThePartOfTheLineEditorsItemBox) {
 TEST_F(Handback, ReceivedCostsGoToTheSuppliersLinks) {
   for (const char* part : {"P-1", "P-2", "P-3", "P-4", "P-5"}) AddSupplier(part, "ACME", "x", "1.00", "2");
   PushReceivedCosts({{" p-1 ", " 2.75 ", "3"},
-                     {"P-2", "  ", "3"},        // no cost
+                     {"P-2", "  ", "3"},         // no cost
                      {"P-3", "4.00", "0.0004"},  // nothing at three decimals
                      {"P-4", "5.00", "-1"},      // a return is sent
                      {"P-5", "6.00", "abc"}},

@@ -85,24 +85,23 @@ TEST_F(Reorder, StockCheck) {
   AddStock("P-ON", "MAIN", "A1", "2", "4");  // total 5, point 5
   AddStock("P-ON", "MAIN", "B1", "4", "5");
   AddPart("P-EXP", "expiring", "EA", "NO", "", "YES", "30");
-  AddStock("P-EXP", "MAIN", "A1", "100", "5", "01/01/2026");          // stale: 68 days old
-  AddStock("P-EXP", "NORTH", "A1", "2", "5", "03/01/2026");           // fresh, below
-  AddStock("P-EXP", "NORTH", "A1", "100", "5", "01/01/2026");         // stale, not counted
-  AddStock("P-EXP", "EAST", "A1", "9", "5", "03/01/2026");            // fresh, above
+  AddStock("P-EXP", "MAIN", "A1", "100", "5", "01/01/2026");   // stale: 68 days old
+  AddStock("P-EXP", "NORTH", "A1", "2", "5", "03/01/2026");    // fresh, below
+  AddStock("P-EXP", "NORTH", "A1", "100", "5", "01/01/2026");  // stale, not counted
+  AddStock("P-EXP", "EAST", "A1", "9", "5", "03/01/2026");     // fresh, above
   struct Case {
     const char* part;
     const char* wh;
     const char* sl;
     std::optional<bool> below;
   } cases[] = {
-      {"P-ON", "MAIN", "A1", false},   // at the point, option 0
-      {"P-ON", "MAIN", "B1", true},    // below
-      {"P-ON", "main", "b1", true},    // places compare without regard to case
-      {"P-ON", "MAIN", "C9", false},   // never stocked there
-      {"P-EXP", "MAIN", "A1", true},   // only stale batches
-      {"P-EXP", "NORTH", "A1", true},  // the stale batch does not count
-      {"P-EXP", "EAST", "A1", false},
-      {"P-EXP", "WEST", "A1", true},   // no batch at all
+      {"P-ON", "MAIN", "A1", false},                                  // at the point, option 0
+      {"P-ON", "MAIN", "B1", true},                                   // below
+      {"P-ON", "main", "b1", true},                                   // places compare without regard to case
+      {"P-ON", "MAIN", "C9", false},                                  // never stocked there
+      {"P-EXP", "MAIN", "A1", true},                                  // only stale batches
+      {"P-EXP", "NORTH", "A1", true},                                 // the stale batch does not count
+      {"P-EXP", "EAST", "A1", false}, {"P-EXP", "WEST", "A1", true},  // no batch at all
       {"  ", "MAIN", "A1", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsBelowReorderPoint(c.part, c.wh, c.sl), c.below) << c.part << c.wh << c.sl;
@@ -120,13 +119,16 @@ TEST_F(Reorder, StockCheck) {
 TEST_F(Reorder, OneRunMakesOneDocumentAndASecondRunNothing) {
   BearingBelowPoint();
   AddRequest("BRG-6205", "MAIN", "A1", "5");
-  Exec("INSERT INTO DefBT (Name, Addr1, Addr2, City, State, ZIP, Country, Telephone, Fax, Attn, DeliverTo, DTele, "
-       "SameAsShip, EnDis) VALUES (' Plant One ', 'Dock 4', '', 'Akron', 'OH', '44301', 'USA', '555-1', '555-2', "
-       "'Payables', 'Receiving', '555-3', '0', '0')");
-  Exec("INSERT INTO DefST (Name, Addr1, Addr2, City, State, ZIP, Country, Telephone, Fax, Attn, EnDis) "
-       "VALUES ('Plant One Stores', 'Gate 2', '', 'Akron', 'OH', '44302', 'USA', '555-4', '', 'Stores', '0')");
-  Exec("INSERT INTO DefAttach (Supplier, AttachTitle, AttachPath, AttachPic) VALUES ('O`NEIL SUPPLY', ' Terms ', "
-       "' /docs/terms.pdf ', 6)");
+  Exec(
+      "INSERT INTO DefBT (Name, Addr1, Addr2, City, State, ZIP, Country, Telephone, Fax, Attn, DeliverTo, DTele, "
+      "SameAsShip, EnDis) VALUES (' Plant One ', 'Dock 4', '', 'Akron', 'OH', '44301', 'USA', '555-1', '555-2', "
+      "'Payables', 'Receiving', '555-3', '0', '0')");
+  Exec(
+      "INSERT INTO DefST (Name, Addr1, Addr2, City, State, ZIP, Country, Telephone, Fax, Attn, EnDis) "
+      "VALUES ('Plant One Stores', 'Gate 2', '', 'Akron', 'OH', '44302', 'USA', '555-4', '', 'Stores', '0')");
+  Exec(
+      "INSERT INTO DefAttach (Supplier, AttachTitle, AttachPath, AttachPic) VALUES ('O`NEIL SUPPLY', ' Terms ', "
+      "' /docs/terms.pdf ', 6)");
   Database settings = Database::OpenSeparate(QDir(DataFolder()).filePath(kSettingsDb));
   settings.Execute("UPDATE eKeys SET Value = '0' WHERE Variable = 'ATTACHASSOC'");
 
@@ -140,28 +142,52 @@ TEST_F(Reorder, OneRunMakesOneDocumentAndASecondRunNothing) {
     const char* value;
   };
   const Field header[] = {
-      {"ItemType", "PURCHASE ORDER"}, {"Supplier", "O`NEIL SUPPLY"}, {"SAddress1", "1 MAIN ST"},
-      {"SCity", "CLEVELAND"},         {"SState", "OH"},              {"STele", "555-0100"},
-      {"SAttention", ""},             {"BillTo", "Plant One"},       {"BAddress1", "Dock 4"},
-      {"BAttention", "Payables"},     {"ShipTo", "Plant One Stores"}, {"HAddress1", "Gate 2"},
-      {"DeliverToName", "Receiving"}, {"DeliverToTele", "555-3"},    {"Status", "OPEN"},
-      {"ApprovalStatus", "NOT APPROVED"}, {"DateNeeded", "03/24/2026"}, {"CreatedOn", "03/10/2026"},
-      {"CreatedBy", "SYSTEM"},        {"Tax", "1"},                  {"TaxRate", "6.5"},
-      {"ShipSameBill", "0"},          {"MiscCost", "0.00"},          {"PaymentTerms", ""},
+      {"ItemType", "PURCHASE ORDER"},
+      {"Supplier", "O`NEIL SUPPLY"},
+      {"SAddress1", "1 MAIN ST"},
+      {"SCity", "CLEVELAND"},
+      {"SState", "OH"},
+      {"STele", "555-0100"},
+      {"SAttention", ""},
+      {"BillTo", "Plant One"},
+      {"BAddress1", "Dock 4"},
+      {"BAttention", "Payables"},
+      {"ShipTo", "Plant One Stores"},
+      {"HAddress1", "Gate 2"},
+      {"DeliverToName", "Receiving"},
+      {"DeliverToTele", "555-3"},
+      {"Status", "OPEN"},
+      {"ApprovalStatus", "NOT APPROVED"},
+      {"DateNeeded", "03/24/2026"},
+      {"CreatedOn", "03/10/2026"},
+      {"CreatedBy", "SYSTEM"},
+      {"Tax", "1"},
+      {"TaxRate", "6.5"},
+      {"ShipSameBill", "0"},
+      {"MiscCost", "0.00"},
+      {"PaymentTerms", ""},
   };
   for (const Field& f : header) EXPECT_EQ(Header(number, f.name), f.value) << f.name;
   const Field line[] = {
-      {"LineItem", "1"},          {"ItemType", "INVENTORIED ITEM"}, {"ItemPN", "BRG-6205"},
-      {"ItemMfgPN", "ON-6205"},   {"Desc1", "BRG-6205 : BALL BEARING 25MM"}, {"Desc2", "MODEL: ZZ-1"},
-      {"Qty", "5.0"},             {"UOM", "EA"},                    {"CPU", "12.50"},
-      {"Curr", "USD"},            {"CostCenter", "MAINT-100"},      {"RQty", "0"},
+      {"LineItem", "1"},
+      {"ItemType", "INVENTORIED ITEM"},
+      {"ItemPN", "BRG-6205"},
+      {"ItemMfgPN", "ON-6205"},
+      {"Desc1", "BRG-6205 : BALL BEARING 25MM"},
+      {"Desc2", "MODEL: ZZ-1"},
+      {"Qty", "5.0"},
+      {"UOM", "EA"},
+      {"CPU", "12.50"},
+      {"Curr", "USD"},
+      {"CostCenter", "MAINT-100"},
+      {"RQty", "0"},
       {"VM", "V"},
   };
   for (const Field& f : line) EXPECT_EQ(Line(number, f.name), f.value) << f.name;
-  EXPECT_EQ(Scalar("SELECT AttachTitle || '|' || AttachPath || '|' || AttachPic FROM Attach WHERE ItemNumber = ?",
-                   {number})
-                .toString(),
-            "Terms|/docs/terms.pdf|6");
+  EXPECT_EQ(
+      Scalar("SELECT AttachTitle || '|' || AttachPath || '|' || AttachPic FROM Attach WHERE ItemNumber = ?", {number})
+          .toString(),
+      "Terms|/docs/terms.pdf|6");
   EXPECT_EQ(State().BypassAttachAssociations, 0);
   EXPECT_EQ(Requests(), QStringList({number + "|BRG-6205|MAIN|A1|5"}));
   EXPECT_EQ(alerts, QStringList({"0:" + number}));

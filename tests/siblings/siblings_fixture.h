@@ -65,9 +65,10 @@ class SiblingsTest : public RecordsTest {
         {item, wh, sl, qty, point, received});
   }
   void AddCompany(const QString& name, const QString& rating, const QString& city = "") {
-    Contacts("INSERT INTO Listing (Company_Name, Address1, City, State, ZipCode, Country, Telephone, Fax, Rating) "
-             "VALUES (?, '1 main st', ?, 'oh', '44101', 'usa', '555-0100', '555-0101', ?)",
-             {name, city, rating});
+    Contacts(
+        "INSERT INTO Listing (Company_Name, Address1, City, State, ZipCode, Country, Telephone, Fax, Rating) "
+        "VALUES (?, '1 main st', ?, 'oh', '44101', 'usa', '555-0100', '555-0101', ?)",
+        {name, city, rating});
   }
   void AddRequest(const QString& item, const QString& wh, const QString& sl, const QString& rq,
                   const QString& number = "") {

@@ -48,22 +48,25 @@ TEST_F(SupplierChoice, SeveralSuppliers) {
     const char* chosen;
   } cases[] = {
       {"vendors beat makers, unrated",
-       {{"MAKER A", "1.00", "1", "1", nullptr}, {"MAKER B", "1.00", "1", "1", nullptr},
+       {{"MAKER A", "1.00", "1", "1", nullptr},
+        {"MAKER B", "1.00", "1", "1", nullptr},
         {"VENDOR C", "50.00", "2", "9", nullptr}},
        "VENDOR C"},
-      {"no rating: first vendor in order", {{"V1", "20.00", "2", "9", nullptr}, {"V2", "10.00", "2", "1", nullptr}},
+      {"no rating: first vendor in order",
+       {{"V1", "20.00", "2", "9", nullptr}, {"V2", "10.00", "2", "1", nullptr}},
        "V2"},
       {"highest rating whatever the cost", {{"V1", "1.00", "2", "1", "3"}, {"V2", "90.00", "2", "9", "5"}}, "V2"},
       {"unrated next to rated is out", {{"V1", "1.00", "2", "1", nullptr}, {"V2", "9.00", "2", "9", "2"}}, "V2"},
       {"among the best rated the cheaper",
-       {{"V1", "1.00", "2", "1", "3"}, {"V2", "8.00", "2", "1", "5"}, {"V3", "7.00", "2", "9", "5"}}, "V3"},
-      {"costs compare as numbers, not text",
-       {{"V1", "10.00", "2", "1", "5"}, {"V2", "9.00", "2", "9", "5"}}, "V2"},
+       {{"V1", "1.00", "2", "1", "3"}, {"V2", "8.00", "2", "1", "5"}, {"V3", "7.00", "2", "9", "5"}},
+       "V3"},
+      {"costs compare as numbers, not text", {{"V1", "10.00", "2", "1", "5"}, {"V2", "9.00", "2", "9", "5"}}, "V2"},
       {"equal cost: shorter lead time", {{"V1", "5.00", "2", "7", "4"}, {"V2", "5.00", "2", "3", "4"}}, "V2"},
       {"empty lead time counts as 0", {{"V1", "5.00", "2", "3", "4"}, {"V2", "5.00", "2", "", "4"}}, "V2"},
       {"tie: first by name", {{"V2", "5.00", "2", "3", "4"}, {"V1", "5.00", "2", "3", "4"}}, "V1"},
       {"unknown lead times keep the cheapest pick",
-       {{"V1", "5.00", "2", "99999", "4"}, {"V2", "5.00", "2", "100000", "4"}}, "V1"},
+       {{"V1", "5.00", "2", "99999", "4"}, {"V2", "5.00", "2", "100000", "4"}},
+       "V1"},
   };
   for (const Case& c : cases) {
     Inventory("DELETE FROM MfgVend");

@@ -30,7 +30,7 @@ QPointer<frmRemote>& Loaded() {
   return window;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width = 1500) {
+QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width = 1740) {
   auto* label = new QLabel(text, parent);
   label->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(255));
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -108,17 +108,17 @@ frmRemote::frmRemote(QWidget* parent) : QDialog(parent) {
   picFade->setGeometry(0, TwipsToPx(735), width(), TwipsToPx(120));
 
   Label2 = new QLabel(QStringLiteral("Requisitions / Purchase Orders:"), this);
-  Label2->setGeometry(TwipsToPx(120), TwipsToPx(960), TwipsToPx(3600), TwipsToPx(255));
+  Label2->setGeometry(TwipsToPx(120), TwipsToPx(960), TwipsToPx(3360), TwipsToPx(255));
   List1 = new QListWidget(this);
   List1->setSortingEnabled(true);
   List1->setToolTip(QStringLiteral("Item listing."));
-  List1->setGeometry(TwipsToPx(120), TwipsToPx(1230), TwipsToPx(3600), TwipsToPx(6360));
+  List1->setGeometry(TwipsToPx(120), TwipsToPx(1230), TwipsToPx(3360), TwipsToPx(6360));
   lblCount = new QLabel(QStringLiteral("0"), this);
   lblCount->setToolTip(QStringLiteral("Item count."));
   lblCount->setGeometry(TwipsToPx(120), TwipsToPx(7680), TwipsToPx(1200), TwipsToPx(255));
   Label33 = new QLabel(QStringLiteral(" OPEN ITEMS "), this);
   Label33->setStyleSheet(QStringLiteral("background: blue; color: white; font-weight: bold;"));
-  Label33->setGeometry(TwipsToPx(1440), TwipsToPx(7680), TwipsToPx(1400), TwipsToPx(255));
+  Label33->setGeometry(TwipsToPx(1440), TwipsToPx(7680), TwipsToPx(1800), TwipsToPx(255));
   Command3 = Button(this, QString(), QStringLiteral("View closed items."));
   Command3->setIcon(QIcon(QStringLiteral(":/icons/lock_closed.svg")));
   Command3->setGeometry(TwipsToPx(120), TwipsToPx(8040), TwipsToPx(495), TwipsToPx(435));
@@ -131,26 +131,34 @@ frmRemote::frmRemote(QWidget* parent) : QDialog(parent) {
   Command2->setGeometry(TwipsToPx(12840), TwipsToPx(8040), TwipsToPx(495), TwipsToPx(435));
 
   Label3 = new QLabel(QStringLiteral("Details:"), this);
-  Label3->setGeometry(TwipsToPx(3960), TwipsToPx(960), TwipsToPx(3000), TwipsToPx(255));
+  Label3->setGeometry(TwipsToPx(3600), TwipsToPx(960), TwipsToPx(3000), TwipsToPx(255));
   auto* Picture1 = new ShapeFrame(this);
   Picture1->SetBackColor(QColor(236, 236, 236));
-  Picture1->setGeometry(TwipsToPx(3960), TwipsToPx(1230), TwipsToPx(9375), TwipsToPx(2280));
+  Picture1->setGeometry(TwipsToPx(3600), TwipsToPx(1230), TwipsToPx(9765), TwipsToPx(2280));
   struct Placed {
     const char* caption;
     QLabel** value;
     int column, row;
   };
   const Placed placed[] = {
-      {"Item:", &Label16, 0, 0},           {"Supplier:", &Label17, 0, 1},    {"Payment Terms:", &Label18, 0, 2},
-      {"Shipping Method:", &Label19, 0, 3}, {"Freight on Board:", &Label20, 0, 4}, {"Code:", &Label26, 0, 5},
-      {"Status:", &Label21, 1, 0},          {"Approval Status:", &Label22, 1, 1}, {"Created by:", &Label23, 1, 2},
-      {"Created on:", &Label24, 1, 3},      {"Date Needed:", &Label25, 1, 4}, {"Date Ordered:", &Label35, 1, 5},
+      {"Item:", &Label16, 0, 0},
+      {"Supplier:", &Label17, 0, 1},
+      {"Payment Terms:", &Label18, 0, 2},
+      {"Shipping Method:", &Label19, 0, 3},
+      {"Freight on Board:", &Label20, 0, 4},
+      {"Code:", &Label26, 0, 5},
+      {"Status:", &Label21, 1, 0},
+      {"Approval Status:", &Label22, 1, 1},
+      {"Created by:", &Label23, 1, 2},
+      {"Created on:", &Label24, 1, 3},
+      {"Date Needed:", &Label25, 1, 4},
+      {"Date Ordered:", &Label35, 1, 5},
   };
   for (const Placed& p : placed) {
-    const int left = p.column == 0 ? 60 : 4740;
+    const int left = p.column == 0 ? 30 : 4710;
     const int top = 90 + p.row * 345;
     Caption(Picture1, QString::fromLatin1(p.caption), left, top);
-    *p.value = Value(Picture1, left + 1560, top, 2940);
+    *p.value = Value(Picture1, left + 1800, top, 2820);
   }
   for (QLabel* label : ValueLabels()) {
     if (label != Label35) label->installEventFilter(this);
@@ -161,9 +169,11 @@ frmRemote::frmRemote(QWidget* parent) : QDialog(parent) {
   lblSysGen->hide();
 
   Label15 = new QLabel(QStringLiteral("Line Items:"), this);
-  Label15->setGeometry(TwipsToPx(3960), TwipsToPx(3630), TwipsToPx(3000), TwipsToPx(255));
+  Label15->setGeometry(TwipsToPx(3600), TwipsToPx(3630), TwipsToPx(3000), TwipsToPx(255));
   grdReceive = new FlexGrid(this);
-  grdReceive->setGeometry(TwipsToPx(3960), TwipsToPx(3900), TwipsToPx(9375), TwipsToPx(3990));
+  // The columns' widths add up to the grid's, with room for its scroll bar.
+  grdReceive->setGeometry(TwipsToPx(3600), TwipsToPx(3900), TwipsToPx(9765), TwipsToPx(3990));
+  grdReceive->setFont(QFont(QStringLiteral("Tahoma"), 8));
 
   Label28 = Hidden(this);
   Label27 = Hidden(this);
@@ -228,8 +238,8 @@ void frmRemote::FillValues(const QString& number) {
     Database db = OpenMainDb();
     Recordset rs = db.Query("SELECT * FROM Header WHERE ItemNumber = ? ORDER BY ID", {number});
     if (!rs.Next()) return;
-    const char* fields[] = {"ItemNumber", "Supplier", "PaymentTerms", "ShippingMethod", "FOB", "Code",
-                            "Status", "ApprovalStatus", "CreatedBy"};
+    const char* fields[] = {"ItemNumber", "Supplier", "PaymentTerms",   "ShippingMethod", "FOB",
+                            "Code",       "Status",   "ApprovalStatus", "CreatedBy"};
     QLabel* labels[] = {Label16, Label17, Label18, Label19, Label20, Label26, Label21, Label22, Label23};
     for (int i = 0; i < 9; ++i) labels[i]->setText(rs.Field(fields[i]).trimmed().toUpper());
     Label35->setText(rs.Field("OrderedOn").trimmed().toUpper());
@@ -301,8 +311,7 @@ void frmRemote::Toggle(bool closed) {
   ClearDetails();
   QString key = Label28->text(), supplier = Label27->text(), name = Label29->text(), role = Label30->text(),
           format = Label31->text();
-  ShowAssociatedDocuments(key, supplier, name, role, format, static_cast<int>(Val(Label32->text())),
-                          closed ? 1 : 0);
+  ShowAssociatedDocuments(key, supplier, name, role, format, static_cast<int>(Val(Label32->text())), closed ? 1 : 0);
   List1->setCurrentRow(-1);
   ShowItemLines();
   lblCount->setText(QString::number(List1->count()));

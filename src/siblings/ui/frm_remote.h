@@ -27,7 +27,7 @@ class frmRemote : public QDialog {
   QLabel* Label2 = nullptr;
   QListWidget* List1 = nullptr;
   QLabel* lblCount = nullptr;
-  QLabel* Label33 = nullptr;  // " OPEN ITEMS " / " CLOSED ITEMS "
+  QLabel* Label33 = nullptr;        // " OPEN ITEMS " / " CLOSED ITEMS "
   QPushButton* Command3 = nullptr;  // view closed items
   QPushButton* Command1 = nullptr;  // view open items
   QPushButton* Command2 = nullptr;  // close
