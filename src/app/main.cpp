@@ -31,6 +31,8 @@
 #include "host/sample_environment.h"
 #include "schema/server_migration.h"
 #include "host/ui/startup.h"
+#include "siblings/ui/associated_view.h"
+#include "siblings/ui/frm_remote.h"
 
 namespace {
 
@@ -65,7 +67,10 @@ QString DefaultContextFile() {
 // Argument n of a sibling call, empty when not given.
 QString Arg(const QStringList& args, int n) { return n < args.size() ? args[n] : QString(); }
 
-int SiblingCall(const QCommandLineParser& parser) {
+// A view's window stays up, without holding the add-in's call, until the
+// user closes it; the process ends then.
+int SiblingCall(QCoreApplication& app, const QCommandLineParser& parser) {
+  InstallSiblingRequestHandlers();
   clsMain main;
   QStringList args = parser.positionalArguments();
   if (parser.isSet("invorder")) {
@@ -84,6 +89,10 @@ int SiblingCall(const QCommandLineParser& parser) {
                                     : main.EQView(item, empName, role, format);
   }
   Print(answer.toString());
+  if (frmRemote* window = LoadedRemoteWindow(); window && window->isVisible()) {
+    QObject::connect(window, &frmRemote::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    app.exec();
+  }
   return 0;
 }
 
@@ -168,7 +177,7 @@ int main(int argc, char** argv) {
                                                          QStringLiteral("DejaVu Sans Condensed"),
                                                          QStringLiteral("DejaVu Sans")});
     if (parser.isSet("invorder") || parser.isSet("inview") || parser.isSet("eqview") || parser.isSet("eview")) {
-      return SiblingCall(parser);
+      return SiblingCall(*app, parser);
     }
 
     InstallUserInterfaceStarter();

@@ -122,10 +122,8 @@ QVariant clsMain::AssociatedView(QString& key, QString& supplier, QString& name,
                                  QString& dateFormat, int kind) {
   try {
     State().ActivePath = DLOC();
-    key = key.trimmed().toUpper();
-    supplier = supplier.trimmed().toUpper();
-    name = name.trimmed().toUpper();
-    role = role.trimmed().toUpper();
+    // The texts go on as passed: the view shows some of them so in its
+    // caption, and trims them in place itself.
     if (!Handlers().showAssociatedDocuments) return QVariant();
     return Handlers().showAssociatedDocuments(key, supplier, name, role, dateFormat, kind, 0);
   } catch (const std::exception&) {

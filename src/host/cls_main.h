@@ -53,14 +53,16 @@ class clsMain {
   // --- Calls of the sibling add-ins -----------------------------------------
   // The inventory add-in files a reorder request (part, warehouse, stock
   // location, quantity). Points ActivePath at DLOC's folder and hands the
-  // four texts on trimmed and upper-cased. False when the request could not
-  // be handed on.
+  // four texts on trimmed and upper-cased. True when the request is on file
+  // (new, or one of the part already there); false when it could not be
+  // written or handed on.
   bool InvOrder(QString& sItem, QString& sWH, QString& sSL, QString& sRQ);
   // The inventory (INView, a part), equipment (EQView, an equipment id) and
   // contacts (EView, a company) add-ins ask for the items that concern one
-  // of their records. Each points ActivePath at DLOC's folder and trims and
-  // upper-cases the record, name and role in place, as the caller sees them
-  // afterwards. The answer is the associated-items view's.
+  // of their records. Each points ActivePath at DLOC's folder and hands the
+  // texts on as passed; the view trims and upper-cases the record, name and
+  // role in place, as the caller sees them afterwards. The answer is the
+  // associated-items view's.
   QVariant INView(QString& strItem, QString& strEmpName, QString& strEmpRole, QString& gDateFormat);
   QVariant EQView(QString& strItem, QString& strEmpName, QString& strEmpRole, QString& gDateFormat);
   QVariant EView(QString& strName, QString& strCoID, QString& strEmpName, QString& strEmpRole,

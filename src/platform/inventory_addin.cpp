@@ -34,4 +34,16 @@ int InventoryAddIn::iView(QString& part) {
   return 1;
 }
 
+bool InventoryAddIn::UpdateCost(const QString& commandCode, const QString& part, const QString& unitCost,
+                                const QString& supplier) {
+  if (dropped_ || commandCode != QLatin1String(kInventoryCommandCode)) return false;
+  try {
+    Database db = Database::Open(QDir(DLOC()).filePath(kInventoryDb));
+    return db.Execute("UPDATE MfgVend SET CPU = ? WHERE mItem = ? AND CompName = ?",
+                      {unitCost.trimmed(), part.trimmed(), supplier.trimmed()}) > 0;
+  } catch (const DbError&) { return false; }
+}
+
+void InventoryAddIn::Drop() { dropped_ = true; }
+
 }  // namespace veltrane::platform

@@ -142,7 +142,9 @@ TEST_F(ClsMainTest, InvOrderAnswersFalseWhenTheRequestCannotBeHandedOn) {
   EXPECT_EQ(State().ActivePath, "/data/main");
 }
 
-TEST_F(ClsMainTest, ViewCallsTrimAndUpperCaseTheirTextsInPlace) {
+// The view shows some texts as passed (its caption), so the member hands
+// them on untouched; what the view does to them reaches the caller.
+TEST_F(ClsMainTest, ViewCallsHandTheirTextsOnAsPassedAndBackByReference) {
   MakeProgramFolder("/data/main");
   struct Call {
     QString key, supplier, name, role, format;
@@ -152,6 +154,7 @@ TEST_F(ClsMainTest, ViewCallsTrimAndUpperCaseTheirTextsInPlace) {
   handlers.showAssociatedDocuments = [&](QString& key, QString& supplier, QString& name, QString& role,
                                          QString& format, int kind, int closed) {
     call = {key, supplier, name, role, format, kind, closed};
+    key = "K" + QString::number(kind);
     return QVariant(kind * 10);
   };
   SetSiblingRequestHandlers(handlers);
@@ -159,9 +162,10 @@ TEST_F(ClsMainTest, ViewCallsTrimAndUpperCaseTheirTextsInPlace) {
 
   QString item = " brg-6205 ", name = " ruth baker ", role = " 0 ", format = "MM/DD/YYYY";
   EXPECT_EQ(main.INView(item, name, role, format).toInt(), 10);
-  EXPECT_EQ(item, "BRG-6205");
-  EXPECT_EQ(name, "RUTH BAKER");
-  EXPECT_EQ(role, "0");
+  EXPECT_EQ(call.key, " brg-6205 ");
+  EXPECT_EQ(call.name, " ruth baker ");
+  EXPECT_EQ(call.role, " 0 ");
+  EXPECT_EQ(item, "K1");
   EXPECT_EQ(call.kind, 1);
   EXPECT_EQ(call.supplier, "");
   EXPECT_EQ(call.closed, 0);
@@ -169,12 +173,12 @@ TEST_F(ClsMainTest, ViewCallsTrimAndUpperCaseTheirTextsInPlace) {
 
   QString equipment = "pmp-001";
   EXPECT_EQ(main.EQView(equipment, name, role, format).toInt(), 20);
-  EXPECT_EQ(equipment, "PMP-001");
+  EXPECT_EQ(call.key, "pmp-001");
+  EXPECT_EQ(equipment, "K2");
 
   QString company = " summit pipe ", coId = " summit pipe & valve ";
   EXPECT_EQ(main.EView(company, coId, name, role).toInt(), 30);
-  EXPECT_EQ(coId, "SUMMIT PIPE & VALVE");
-  EXPECT_EQ(call.supplier, "SUMMIT PIPE & VALVE");
+  EXPECT_EQ(call.supplier, " summit pipe & valve ");
   EXPECT_EQ(call.format, "");  // a missing date format arrives empty
 }
 

@@ -401,12 +401,13 @@ TEST_F(StartupTest, LogLinesCarryTheUserAndNoSecretIsEverShown) {
     ScriptedUiScope ui;
     ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM182 : Retrieval Error");
     ui->ExpectMsgBox(MsgResult::OK, "Could not update database.", "RM198 : Update Failed");
+    ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM163 : Retrieval Error");
     ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM180 : Retrieval Error");
     main_.M_Execute();
     Tick();
     asked.insert(asked.end(), ui->Asked().begin(), ui->Asked().end());
   }
-  ASSERT_EQ(asked.size(), 3u);
+  ASSERT_EQ(asked.size(), 4u);
   errors << State().LastDbError;
   LogActivity("Opened the listing");
 

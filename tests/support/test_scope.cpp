@@ -20,12 +20,15 @@
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
 #include "printing/ui/frm_print.h"
+#include "siblings/reorder_document.h"
+#include "siblings/ui/frm_remote.h"
 
 namespace veltrane::test {
 
 void ResetTestState() {
   // Windows first: closing them may still read the state below.
   delete LoadedPrintForm();
+  UnloadRemoteWindow();
   UnloadStartupWindows();
   ReleaseInstanceLock();
 
@@ -38,6 +41,7 @@ void ResetTestState() {
   SetEndProgramHandler(nullptr);
   SetUserInterfaceStarter(nullptr);
   SetSiblingRequestHandlers({});
+  SetSystemAlertRaiser({});
   SetStartupScreenSize(std::nullopt);
   SetSystemShortDatePattern(std::nullopt);
   // Preferences of the test process's own, empty at every test: windows

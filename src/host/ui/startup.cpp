@@ -27,6 +27,7 @@
 #include "search/ui/frm_filter.h"
 #include "mainwindow/ui/show_item.h"
 #include "schema/schema_upgrade.h"
+#include "siblings/reorder_requests.h"
 
 namespace veltrane {
 
@@ -128,6 +129,7 @@ void RunStartup(frmMain& w) {
   wait.Label2->setText(QStringLiteral("Checking/processing requests..."));
   wait.show();
   Paint();
+  ProcessReorderRequests();
 
   LoadStatusFilters(w);
   if (const auto notice = DatabaseSizeNotice()) MsgBox(*notice, MsgIcon::Information, kDatabaseSizeTitle);

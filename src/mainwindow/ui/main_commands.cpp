@@ -23,6 +23,7 @@
 #include "platform/host_library.h"
 #include "records/item_checks.h"
 #include "records/item_priority.h"
+#include "siblings/reorder_requests.h"
 
 namespace veltrane {
 namespace {
@@ -147,6 +148,8 @@ void RefreshListing(frmMain& main) {
     BusyPointer busy(main);
     SetLineItemGrid(main);
     LetEventsRun();
+    // Documents made for reorder requests appear in the refilled listing.
+    ProcessReorderRequests();
     LoadListing(main);
     if (TreeShown(main)) LoadHierarchyTree(main);
   }
