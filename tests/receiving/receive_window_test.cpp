@@ -4,6 +4,7 @@
 
 #include <QSignalBlocker>
 
+#include "lineitems/ui/frm_side_dialogs.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "receiving/ui/frm_ordered.h"
@@ -277,6 +278,82 @@ TEST_F(ReceiveWindow, TheCalendarPicksTheOrderDateInTheSystemsDayOrder) {
   });
   main->menOrdered_Click();
   EXPECT_EQ(HeaderField("OrderedOn"), "12/25/2024");
+}
+
+TEST_F(ReceiveWindow, AnOrderClosedElsewhereSinceItWasShownIsNotOpened) {
+  Exec("UPDATE Header SET Status = 'CLOSED', ApprovalStatus = 'CANCELLED'");
+  ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.");
+  main->cmdReceive_Click();
+  EXPECT_EQ(main->lblShowStat->text(), "CANCELLED");
+}
+
+TEST_F(ReceiveWindow, QuietModeStillAsksButConfirmsNothing) {
+  State().BypassConfirmations = -1;
+  Receive([this](frmReceive& w) {
+    ui->ExpectMsgBox(MsgResult::Yes, "Mark all items as received?\r\n(This will NOT close the Purchase Order.)",
+                     "Receive All");
+    w.cmdReceiveAllNoClose_Click();
+  });
+  EXPECT_EQ(ui->Asked().size(), 2u);  // the window and its question, no confirmation
+  EXPECT_EQ(LineField(2, "RQty"), "3.0");
+  EXPECT_EQ(HeaderField("Status"), "OPEN");
+  EXPECT_TRUE(Log().contains("Received all items on item PO0000042"));
+}
+
+TEST_F(ReceiveWindow, ReceiveAllWithoutClosingDoesNothingWhenNothingIsOutstanding) {
+  Exec("UPDATE Details SET RQty = Qty");
+  ShowOrder();
+  const QString before = Snapshot(MainDb());
+  Receive([](frmReceive& w) { w.cmdReceiveAllNoClose_Click(); });
+  EXPECT_EQ(Snapshot(MainDb()), before);
+}
+
+TEST_F(ReceiveWindow, ARegularReceiverSeesNoDateOverrideUnlessAllowed) {
+  State().UserAccessLevel = "1";
+  State().RegularMayReceive = 1;
+  ShowOrder();
+  Receive([](frmReceive& w) { EXPECT_TRUE(w.Option2->isHidden() && w.Text1->isHidden()); });
+  State().AnyReceiverMayOverrideDate = -1;
+  Receive([](frmReceive& w) { EXPECT_FALSE(w.Option2->isHidden()); });
+}
+
+TEST_F(ReceiveWindow, ACorrectedTotalIsStoredWithThePendingQuantity) {
+  State().ReceiveUpdatesInventory = 0;
+  Receive([this](frmReceive& w) {
+    w.grdReceive->SetRow(1);
+    ui->ExpectModalOf<frmRecItem>([this](frmRecItem& d) {
+      ui->ExpectModalOf<frmChangeRec>([](frmChangeRec& c) {
+        EXPECT_EQ(c.lblCurr->text(), "4.0");
+        c.txtQty->setText("5");
+        c.cmdSave_Click();
+        return 1;
+      });
+      d.Command1_Click();
+      EXPECT_EQ(d.lblVar->text(), "-5.0");
+      d.txtQty->setText("1");
+      d.cmdSave_Click();
+      return 1;
+    });
+    w.grdReceive_DblClick();
+    ui->ExpectMsgBox(MsgResult::OK, "Item(s) have been successfully received.");
+    w.cmdSave_Click();
+  });
+  EXPECT_EQ(LineField(1, "RQty"), "6.0");
+  EXPECT_TRUE(LineField(1, "RecvHist").endsWith("received QTY. 1.0"));
+  EXPECT_EQ(InventoryScalar("SELECT count(*) FROM tRecv").toInt(), 0);  // stock updates are off
+}
+
+TEST_F(ReceiveWindow, AnOrderWithoutLinesCanStillBeClosed) {
+  Exec("DELETE FROM Details");
+  ShowOrder();
+  Receive([this](frmReceive& w) {
+    EXPECT_EQ(w.grdReceive->Rows(), 1);
+    w.grdReceive_DblClick();  // nothing to open
+    ui->ExpectMsgBox(MsgResult::Yes, "", "Close Item?");
+    ui->ExpectMsgBox(MsgResult::OK, "Purchase Order has been closed.");
+    w.cmdForceClose_Click();
+  });
+  EXPECT_EQ(HeaderField("ApprovalStatus"), "COMPLETE");
 }
 
 }  // namespace

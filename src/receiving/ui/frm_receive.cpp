@@ -207,6 +207,11 @@ bool frmReceive::Form_Load() {
   LoadReceiveGrid();
   // The receive command is offered by the user's rights and the order's
   // status as last shown; both are checked again on the order as stored.
+  if (loadedStatus_ != main_.lblShowStat->text().trimmed().toUpper()) {
+    MsgBox(kChanged, MsgIcon::Exclamation, QStringLiteral("Item Changed"));
+    RefreshListRow(main_, int16_t(main_.MF1->Row()));
+    return false;
+  }
   if (!MayReceive(loadedStatus_)) {
     MsgBox(QStringLiteral("You are not allowed to receive this item."), MsgIcon::Exclamation,
            QStringLiteral("Invalid Access"));
