@@ -148,6 +148,10 @@ TEST_F(Receipts, AFailureAnywhereLeavesEveryLineAsItWas) {
 
 TEST_F(Receipts, OverrideDatesAndOutstandingLines) {
   EXPECT_TRUE(IsValidOverrideDate("12/14/2026 3:00 PM"));
+  EXPECT_TRUE(IsValidOverrideDate("12/15/2026 02:05:09 PM"));  // what choosing the override fills in
+  State().MonthFirstDates = 0;
+  EXPECT_TRUE(IsValidOverrideDate("15/12/2026 02:05:09 PM"));
+  State().MonthFirstDates = -1;
   EXPECT_TRUE(IsValidOverrideDate(" 12/14/2026 "));
   EXPECT_FALSE(IsValidOverrideDate("yesterday"));
   EXPECT_FALSE(IsValidOverrideDate(""));

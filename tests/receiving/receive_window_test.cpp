@@ -183,9 +183,9 @@ TEST_F(ReceiveWindow, SaveOffersToCloseWhenEverythingIsIn) {
   EXPECT_TRUE(Log().contains("Received and closed item PO0000042"));
 }
 
-TEST_F(ReceiveWindow, AnInvalidOverrideDateIsRefused) {
+TEST_F(ReceiveWindow, AnInvalidOverrideDateIsRefusedAndAValidOneStampsTheReceipt) {
   const QString before = Snapshot(MainDb());
-  Receive([this](frmReceive& w) {
+  Receive([this, before](frmReceive& w) {
     w.Option2_Click();
     EXPECT_EQ(w.Text1->text(), "12/15/2026 02:05:09 PM");
     w.Text1->setText("soon");
@@ -193,8 +193,12 @@ TEST_F(ReceiveWindow, AnInvalidOverrideDateIsRefused) {
     ui->ExpectMsgBox(MsgResult::OK, "Invalid override date. Please set this to a correct date and time.",
                      "Invalid Date");
     w.cmdSave_Click();
+    EXPECT_EQ(Snapshot(MainDb()), before);
+    w.Text1->setText(" 12/14/2026 07:30 AM ");
+    ui->ExpectMsgBox(MsgResult::OK, "Item(s) have been successfully received.");
+    w.cmdSave_Click();
   });
-  EXPECT_EQ(Snapshot(MainDb()), before);
+  EXPECT_EQ(LineField(1, "RecvHist"), "12/14/2026 07:30 AM - STOREMAN received QTY. 1.0");
 }
 
 TEST_F(ReceiveWindow, ForceCloseAsksAndStoresHowTheOrderEnded) {
@@ -354,6 +358,22 @@ TEST_F(ReceiveWindow, AnOrderWithoutLinesCanStillBeClosed) {
     w.cmdForceClose_Click();
   });
   EXPECT_EQ(HeaderField("ApprovalStatus"), "COMPLETE");
+}
+
+TEST_F(ReceiveWindow, AFailedReceiptWritesNothingBooksNothingAndKeepsTheWindow) {
+  const QString before = Snapshot(MainDb());
+  Receive([this](frmReceive& w) {
+    w.grdReceive->SetTextMatrix(1, rcPending, "2.0");
+    w.grdReceive->SetTextMatrix(2, rcPending, "1.0");
+    // A statement inside the receipt's unit fails (after the stock check).
+    faults::FailAt(4, faults::Kind::Statement);
+    ui->ExpectMsgBox(MsgResult::OK, "Could not update database.", "RM154 : Update Failed");
+    w.cmdSave_Click();
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "2.0");  // still open with what was entered
+    EXPECT_EQ(w.result(), 0);
+  });
+  EXPECT_EQ(Snapshot(MainDb()), before);
+  EXPECT_EQ(InventoryScalar("SELECT count(*) FROM tRecv").toInt(), 0);
 }
 
 }  // namespace
