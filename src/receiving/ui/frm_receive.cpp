@@ -112,6 +112,10 @@ frmReceive::frmReceive(frmMain& main, QWidget* parent) : QDialog(parent ? parent
   grdReceive->setFont(QFont(QStringLiteral("Arial"), 8));
   grdReceive->SetSelectionMode(flexSelectionByRow);
   grdReceive->SetBackColorFixed(QColor(0x40, 0x40, 0x40));
+  QPalette gridColours = grdReceive->palette();
+  gridColours.setColor(QPalette::Highlight, QColor(0x00, 0x80, 0x80));
+  gridColours.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  grdReceive->setPalette(gridColours);
   outer->addWidget(grdReceive, 1);
 
   Picture7 = new QLabel(this);
