@@ -36,7 +36,8 @@ void CreateEquipmentDatabase(const QString& path);
 // OPENWO, WOParts.
 void CreateMaintenanceDatabase(const QString& path);
 
-// Inventory add-in tHspr.mdb (tItems, MfgVend, Inventory, tWH, tAssoc) and
+// Inventory add-in tHspr.mdb (tItems, MfgVend, Inventory, tWH, tAssoc, tRecv: the
+// receipts booked into stock) and
 // tCtrl.mdb (eKeys).
 void CreateInventoryDatabase(const QString& path);
 void CreateInventoryControlDatabase(const QString& path);

@@ -248,6 +248,11 @@ class frmMain : public QMainWindow {
   // F12: the bar-code window. Defined beside that window, which reads this
   // one.
   void OpenBarCodeWindow();
+  // Receive, and the two "Mark Ordered" entries: defined beside the windows
+  // they open, which read this one.
+  void cmdReceive_Click();
+  void menOrdered_Click();
+  void menOrdered2_Click();
 
   // Puts the details area into its empty state: the panes and the urgent
   // mark hidden, the no-items picture shown, the item commands disabled.

@@ -514,6 +514,9 @@ void WireMainCommands(frmMain& m) {
   onClick(m.Command31, RefreshListing);
 
   onClick(m.cmdDelete, DeleteCommand);
+  onClick(m.cmdReceive, [](frmMain& f) { f.cmdReceive_Click(); });
+  onMenu(m.menOrdered, [](frmMain& f) { f.menOrdered_Click(); });
+  onMenu(m.menOrdered2, [](frmMain& f) { f.menOrdered2_Click(); });
   // Submission itself comes with the approval procedures; the refusals run.
   onClick(m.cmdSubmit, [](frmMain& f) { SubmitAllowed(f); });
   onMenu(m.menForcedDelete, OverrideDeleteCommand);

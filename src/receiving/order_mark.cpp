@@ -1,0 +1,49 @@
+#include "receiving/order_mark.h"
+
+#include <QDir>
+
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/main_db.h"
+#include "common/process_state.h"
+#include "common/retry.h"
+
+namespace veltrane {
+namespace {
+
+bool WriteMark(const QString& itemNumber, const QString& account, const QString& date) {
+  return RetryWrite(QStringLiteral("RM418"), QStringLiteral("Update Failed"), [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    db.Execute(QStringLiteral("UPDATE Header SET OrderedBy = ? WHERE ItemNumber = ?"), {account, itemNumber});
+    db.Execute(QStringLiteral("UPDATE Header SET OrderedOn = ? WHERE ItemNumber = ?"), {date, itemNumber});
+    unit.Commit();
+  });
+}
+
+}  // namespace
+
+QStringList LoadOrderingAccountNames() {
+  QStringList names;
+  const ProcessState& s = State();
+  if (s.HostUserDataPath.trimmed().isEmpty()) return names;
+  TryOnce([&] {
+    Database db = Database::Open(QDir(s.HostUserDataPath.trimmed()).filePath(kHostUserDb));
+    Recordset rs = s.SiteDataPath.trimmed().isEmpty()
+                       ? db.Query(QStringLiteral("SELECT EmpName FROM EMPS WHERE Role <> '0' ORDER BY empno"))
+                       : db.Query(QStringLiteral("SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno "
+                                                 "AND usites.siteid = ? AND usites.role <> -1 AND usites.role <> 0 "
+                                                 "ORDER BY EMPS.empno"),
+                                  {s.HostSiteId});
+    while (rs.Next()) names << rs.Field(0).trimmed();
+  });
+  return names;
+}
+
+bool SaveOrderMark(const QString& itemNumber, const QString& account, const QString& storedDate) {
+  return WriteMark(itemNumber.trimmed(), account.trimmed().toUpper(), storedDate.trimmed().toUpper());
+}
+
+bool RemoveOrderMark(const QString& itemNumber) { return WriteMark(itemNumber.trimmed(), QString(), QString()); }
+
+}  // namespace veltrane

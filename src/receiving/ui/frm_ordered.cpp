@@ -1,0 +1,189 @@
+#include "receiving/ui/frm_ordered.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "common/activity_log.h"
+#include "common/clock.h"
+#include "common/formats.h"
+#include "common/process_state.h"
+#include "common/twips.h"
+#include "common/ui_service.h"
+#include "mainwindow/ui/frm_main.h"
+#include "platform/host_library.h"
+#include "platform/ui/controls.h"
+#include "receiving/order_mark.h"
+
+namespace veltrane {
+namespace {
+
+// The system's own day order, in which the host's calendar talks.
+QString SystemDayOrder() {
+  return State().MonthFirstDates != 0 ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
+}
+
+QLabel* Caption(QWidget* parent, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+  SetForeColor(l, QColor(0, 0, 0x80));
+  return l;
+}
+
+}  // namespace
+
+frmOrdered::frmOrdered(frmMain& main) : QDialog(&main), main_(main) {
+  setWindowTitle(QStringLiteral("Mark Ordered"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(TwipsToPx(6630), TwipsToPx(3720));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+  setPalette(pal);
+  auto* outer = new QVBoxLayout(this);
+
+  auto* band = new QWidget(this);
+  band->setAutoFillBackground(true);
+  QPalette bandPal = band->palette();
+  bandPal.setColor(QPalette::Window, QColor(0, 0, 0x80));
+  band->setPalette(bandPal);
+  auto* bandRow = new QHBoxLayout(band);
+  Picture2 = new QLabel(band);
+  Picture2->setFixedSize(TwipsToPx(3000), TwipsToPx(720));
+  Picture2->setScaledContents(true);
+  bandRow->addWidget(Picture2);
+  bandRow->addStretch(1);
+  auto* title = new QLabel(QStringLiteral("MARK ORDERED"), band);
+  title->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+  SetForeColor(title, Qt::white);
+  bandRow->addWidget(title);
+  outer->addWidget(band);
+  Picture3 = new QLabel(this);
+  Picture3->setFixedHeight(TwipsToPx(120));
+  Picture3->setScaledContents(true);
+  outer->addWidget(Picture3);
+
+  auto* fields = new QGridLayout();
+  Label4 = Caption(this, QStringLiteral("Ordered By:"));
+  cboAccounts = new QComboBox(this);
+  cboAccounts->setEditable(false);
+  cboAccounts->setToolTip(QStringLiteral("Ordered by."));
+  cboAccounts->setMinimumWidth(TwipsToPx(5160) / 2);
+  Label1 = Caption(this, QStringLiteral("Ordered On:"));
+  Text1 = new QLineEdit(this);
+  Text1->setReadOnly(true);
+  Text1->setToolTip(QStringLiteral("Date ordered."));
+  Text1->installEventFilter(this);
+  Command29 = Button(this, QString(), QStringLiteral("Click to select a date."));
+  Command29->setIcon(QIcon(QStringLiteral(":/icons/cmd/calendar.svg")));
+  Text3 = new QLineEdit(this);
+  Text3->setReadOnly(true);
+  Text3->hide();
+  Check1 = new QCheckBox(QStringLiteral("Remove Date Ordered Information"), this);
+  Check1->setToolTip(QStringLiteral("Removes order status."));
+  fields->addWidget(Label4, 0, 0);
+  fields->addWidget(cboAccounts, 0, 1, 1, 2);
+  fields->addWidget(Label1, 1, 0);
+  fields->addWidget(Text1, 1, 1);
+  fields->addWidget(Command29, 1, 2);
+  fields->addWidget(Check1, 2, 1, 1, 2);
+  outer->addLayout(fields);
+
+  auto* commands = new QHBoxLayout();
+  cmdSave = Button(this, QStringLiteral("Save"), QStringLiteral("Save changes."));
+  cmdClose = Button(this, QStringLiteral("Cancel"), QStringLiteral("Cancel changes."));
+  commands->addWidget(cmdSave);
+  commands->addStretch(1);
+  commands->addWidget(cmdClose);
+  outer->addLayout(commands);
+
+  connect(Command29, &QPushButton::clicked, this, [this] { Command29_Click(); });
+  connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+bool frmOrdered::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Text1 && event->type() == QEvent::KeyPress) { Text1_KeyDown(static_cast<QKeyEvent*>(event)->key()); }
+  return QDialog::eventFilter(watched, event);
+}
+
+void LoadOrderingAccounts(frmOrdered& window) {
+  if (State().HostUserDataPath.trimmed().isEmpty()) return;
+  QStringList names = LoadOrderingAccountNames();
+  names.sort(Qt::CaseInsensitive);
+  window.cboAccounts->clear();
+  window.cboAccounts->addItems(names);
+}
+
+void frmOrdered::Text1_KeyDown(int keyCode) {
+  if (keyCode == Qt::Key_F2) Command29_Click();
+}
+
+void frmOrdered::Command29_Click() {
+  ProcessState& s = State();
+  s.RetryAttempt = 0;
+  for (;;) {
+    try {
+      platform::clsTovu lib;
+      lib.BSLMS = platform::HostLibraryToken();
+      lib.setDTFormat = s.PreferredDateFormat;
+      lib.NoClick = 0;
+      const std::optional<QDate> shown = ParseStoredDate(Text3->text().trimmed());
+      const QDate opening = Text1->text().trimmed().isEmpty() || !shown ? Today() : *shown;
+      lib.curDate = FormatDate(QDateTime(opening, QTime(0, 0)), SystemDayOrder());
+      const QString picked = lib.tLoadCal(s.CalendarStyle == 1 ? 3 : 2).trimmed();
+      if (picked.isEmpty()) return;
+      const std::optional<QDate> date = ParseDateInFormat(picked, SystemDayOrder());
+      if (!date) return;
+      const QDateTime at(*date, QTime(0, 0));
+      Text1->setText(FormatDate(at, s.PreferredDateFormat));
+      Text3->setText(FormatDate(at, QStringLiteral("MM/DD/YYYY")));
+      return;
+    } catch (const std::exception& e) {
+      s.LastDbError = QStringLiteral("tovulib: 0: ") + QString::fromUtf8(e.what());
+      ++s.RetryAttempt;
+      if (s.RetryAttempt >= s.RetryLimit) break;
+    }
+  }
+  LogActivity(QStringLiteral("ERROR: RM417 : DLL Call Failure"));
+  MsgBox(
+      QStringLiteral("Could not invoke calendar. \r\nEnsure you are using the latest version of the Tovu DLL.\r\n(") +
+          s.LastDbError + ')',
+      MsgIcon::Critical, QStringLiteral("RM417 : DLL Call Failure"));
+}
+
+void frmOrdered::cmdSave_Click() {
+  frmMain& m = main_;
+  const QString number = m.lblNumber->text().trimmed();
+  const int row = m.MF1->Row();
+  const auto setStatusPicture = [&](const QLabel* holder) {
+    if (row < 1 || row >= m.MF1->Rows()) return;
+    const int keepRow = m.MF1->Row(), keepCol = m.MF1->Col();
+    m.MF1->SetRow(row);
+    m.MF1->SetCol(0);
+    m.MF1->SetCellPicture(QIcon(holder->pixmap()));
+    m.MF1->SetRow(keepRow);
+    m.MF1->SetCol(keepCol);
+  };
+  if (Check1->isChecked()) {
+    if (!RemoveOrderMark(number)) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{m.txtDateOrdered, m.Text3, m.Shape4, m.Picture14}) w->hide();
+    setStatusPicture(m.picStatApproved);
+  } else {
+    const QString account = cboAccounts->currentText().trimmed().toUpper();
+    if (!SaveOrderMark(number, account, Text3->text())) return;
+    m.txtDateOrdered->setText(Text1->text());
+    m.txtDateOrdered->setToolTip(QStringLiteral("Ordered by: ") + account);
+    m.txtDateOrderedUS->setText(Text3->text().trimmed());
+    for (QWidget* w : std::initializer_list<QWidget*>{m.txtDateOrdered, m.Text3, m.Shape4, m.Picture14}) w->show();
+    setStatusPicture(m.picStatOrdered);
+  }
+  done(QDialog::Accepted);
+}
+
+void frmOrdered::cmdClose_Click() { done(QDialog::Rejected); }
+
+}  // namespace veltrane

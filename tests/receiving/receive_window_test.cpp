@@ -1,0 +1,382 @@
+// The receiving window driven as a user would: opened from the main
+// window, lines entered in the line receipt dialog, and each of its
+// commands with its questions, messages and what it stores.
+
+#include <QSignalBlocker>
+
+#include "lineitems/ui/frm_side_dialogs.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/listing.h"
+#include "receiving/ui/frm_ordered.h"
+#include "receiving/ui/frm_rec_item.h"
+#include "receiving/ui/frm_receive.h"
+#include "receiving_fixture.h"
+#include "support/db_snapshot.h"
+#include "support/qt_app.h"
+
+namespace veltrane::test {
+namespace {
+
+class ReceiveWindow : public ReceivingTest {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    ReceivingTest::SetUp();
+    main = std::make_unique<frmMain>();
+    {
+      const QSignalBlocker quiet1(main->cboReqStatus);
+      const QSignalBlocker quiet2(main->cboStatus);
+      LoadStatusFilters(*main);
+      main->cboReqStatus->setCurrentIndex(main->cboReqStatus->findText("ALL"));
+      main->cboStatus->setCurrentIndex(main->cboStatus->findText("ALL"));
+    }
+    LoadListing(*main);
+    ShowOrder();
+  }
+  void TearDown() override {
+    main.reset();
+    ReceivingTest::TearDown();
+  }
+  void ShowOrder() {
+    for (int r = 1; r < main->MF1->Rows(); ++r) {
+      if (main->MF1->TextMatrix(r, 2) == kOrder) {
+        main->MF1->SetRow(r);
+        main->MF1_Click();
+        return;
+      }
+    }
+    ADD_FAILURE() << "order not listed";
+  }
+  // Opens the receiving window and runs `inside` on it.
+  void Receive(std::function<void(frmReceive&)> inside) {
+    ui->ExpectModalOf<frmReceive>([inside](frmReceive& w) {
+      inside(w);
+      return 1;
+    });
+    main->cmdReceive_Click();
+  }
+  static QColor RowColour(FlexGrid& g, int row) {
+    g.SetRow(row);
+    g.SetCol(3);
+    return g.CellBackColor();
+  }
+
+  std::unique_ptr<frmMain> main;
+};
+
+TEST_F(ReceiveWindow, LoadsTheGridWithItsFormatsAndColours) {
+  State().LineNumberFormat = "00#";
+  Receive([](frmReceive& w) {
+    FlexGrid& g = *w.grdReceive;
+    ASSERT_EQ(g.Rows(), 4);
+    EXPECT_EQ(w.lblType->text(), "Purchase Order Number: PO0000042");
+    EXPECT_EQ(w.lblSupplier->text(), "ACME SUPPLY");
+    const QStringList row1 = {"001", "MFG-100 (P-100)", "EA", "10.0", "4.0", "0.0", "-6.0"};
+    const QStringList row2 = {"002", "GASKET SET", "12.0", "3.0", "0.0", "0.0", "-3.0"};
+    for (int c = 0; c < 7; ++c) {
+      EXPECT_EQ(g.TextMatrix(1, c), row1[c]) << c;
+      EXPECT_EQ(g.TextMatrix(2, c), row2[c]) << c;
+    }
+    EXPECT_EQ(g.TextMatrix(3, rcVariance), "1.0");
+    EXPECT_EQ(g.TextMatrix(2, rcCost), "0.00");
+    EXPECT_NE(RowColour(g, 1), kRowComplete);
+    EXPECT_EQ(RowColour(g, 3), kRowOverReceived);
+    EXPECT_FALSE(w.Option2->isHidden());  // an administrator may override the date
+  });
+}
+
+TEST_F(ReceiveWindow, APartReceiptWithASlipIsStoredWithItsHistoryAndBookedIntoStock) {
+  Receive([this](frmReceive& w) {
+    w.grdReceive->SetRow(1);
+    ui->ExpectModalOf<frmRecItem>([this](frmRecItem& d) {
+      EXPECT_EQ(d.lblPerReceived->text(), "40% RECEIVED");
+      EXPECT_DOUBLE_EQ(d.ReceivedBar(), 0.4);
+      EXPECT_EQ(d.lblVar->text(), "-6.0");
+      EXPECT_EQ(d.txtQty->text(), "");
+      ui->ExpectMsgBox(MsgResult::OK, "Invalid quantity. Received quantity would exceed ordered quantity.",
+                       "Invalid Quantity");
+      d.txtQty->setText("7");
+      d.cmdSave_Click();
+      d.txtQty->setText("2.5");
+      d.Text1->setText(" A123 ");
+      d.cmdSave_Click();
+      return 1;
+    });
+    w.grdReceive_DblClick();
+    FlexGrid& g = *w.grdReceive;
+    EXPECT_EQ(g.TextMatrix(1, rcPending), "2.5");
+    EXPECT_EQ(g.TextMatrix(1, rcVariance), "-3.5");
+    EXPECT_EQ(g.TextMatrix(1, rcSlip), "A123");
+    EXPECT_EQ(RowColour(g, 1), kRowChanged);
+    EXPECT_FALSE(w.cmdReceiveAll->isEnabled());
+    EXPECT_FALSE(w.cmdForceClose->isEnabled());
+    ui->ExpectMsgBox(MsgResult::OK, "Item(s) have been successfully received.", "Success");
+    w.cmdSave_Click();
+  });
+  EXPECT_EQ(LineField(1, "RQty"), "6.5");
+  EXPECT_EQ(LineField(1, "RecvHist"), "12/15/2026 02:05:09 PM - STOREMAN received QTY. 2.5 (PL #A123)");
+  EXPECT_EQ(InventoryScalar("SELECT Item || ' ' || Qty || ' ' || UnitCost FROM tRecv").toString(), "P-100 2.5 12.50");
+  // The cost paid goes back to the supplier's part link after the booking.
+  EXPECT_EQ(InventoryScalar("SELECT CPU FROM MfgVend WHERE mItem = 'P-100'").toString(), "12.50");
+  EXPECT_TRUE(Log().contains("Received items on item PO0000042"));
+  EXPECT_EQ(HeaderField("Status"), "OPEN");
+}
+
+TEST_F(ReceiveWindow, ReceiveAllAndCloseFillsOnlyWhatIsOutstanding) {
+  State().ReceiveUpdatesInventory = 1;
+  Receive([this](frmReceive& w) {
+    ui->ExpectMsgBox(MsgResult::Yes, "Mark all items as received and close this Purchase Order? ",
+                     "All Received Closure");
+    ui->ExpectMsgBox(MsgResult::OK, "Purchase Order has been closed.", "P.O. Completed");
+    w.cmdReceiveAll_Click();
+  });
+  EXPECT_EQ(ui->Asked()[1].defaultButton, 2);  // No preselected
+  EXPECT_EQ(LineField(1, "RQty") + " " + LineField(2, "RQty") + " " + LineField(3, "RQty"), "10.0 3.0 3.0");
+  EXPECT_EQ(LineField(1, "RecvHist"), "12/15/2026 02:05:09 PM - STOREMAN received QTY. 6.0");
+  EXPECT_EQ(LineField(3, "RecvHist"), "12/01/2026 09:00:00 AM - DANA received QTY. 3.0");
+  EXPECT_EQ(HeaderField("Status") + "/" + HeaderField("ApprovalStatus"), "CLOSED/COMPLETE");
+  EXPECT_EQ(Count("InvReorder", "ItemNumber = ?", {kOrder}), 0);
+  EXPECT_EQ(Count("InvReorder"), 1);
+  // Only the inventoried line with something received went to stock.
+  EXPECT_EQ(InventoryScalar("SELECT group_concat(Item || ' ' || Qty, '|') FROM tRecv").toString(), "P-100 6.0");
+  EXPECT_TRUE(Log().contains("Received and closed item PO0000042"));
+}
+
+TEST_F(ReceiveWindow, ARefusalByTheInventoryAddInWritesNothingAndReloads) {
+  {
+    Database inv = Database::Open(InventoryDb());
+    inv.Execute("UPDATE tItems SET ACTIVE = 'NO' WHERE Item = 'P-100'");
+  }
+  const QString before = Snapshot(MainDb());
+  Receive([this](frmReceive& w) {
+    ui->ExpectMsgBox(MsgResult::Yes, "", "Receive All");
+    ui->ExpectMsgBox(MsgResult::OK, "Part P-100 is inactive.", "Cannot Add Inventory");
+    w.cmdReceiveAllNoClose_Click();
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "0.0");  // the grid as stored
+    EXPECT_TRUE(w.Label3->isHidden());
+  });
+  EXPECT_EQ(Snapshot(MainDb()), before);
+}
+
+TEST_F(ReceiveWindow, AReceiptOverAnotherUsersIsRefusedAndTheGridReloaded) {
+  Receive([this](frmReceive& w) {
+    w.grdReceive->SetTextMatrix(1, rcPending, "2.0");
+    Exec("UPDATE Details SET RQty = '5.0' WHERE LineItem = 1");  // another workstation's receipt
+    ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.");
+    w.cmdSave_Click();
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcReceived), "5.0");
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "0.0");
+  });
+  EXPECT_EQ(LineField(1, "RQty"), "5.0");
+  EXPECT_EQ(LineField(1, "RecvHist"), "");
+  EXPECT_EQ(InventoryScalar("SELECT count(*) FROM tRecv").toInt(), 0);
+}
+
+TEST_F(ReceiveWindow, SaveOffersToCloseWhenEverythingIsIn) {
+  Exec("UPDATE Details SET RQty = Qty WHERE LineItem <> 3");
+  ShowOrder();
+  Receive([this](frmReceive& w) {
+    ui->ExpectMsgBox(MsgResult::Yes, "All items have been received. Would you like to close this purchase order?",
+                     "All Items Received");
+    ui->ExpectMsgBox(MsgResult::OK, "Purchase Order has been closed.", "P.O. Completed");
+    w.cmdSave_Click();
+  });
+  EXPECT_EQ(HeaderField("ApprovalStatus"), "COMPLETE");
+  EXPECT_TRUE(Log().contains("Received and closed item PO0000042"));
+}
+
+TEST_F(ReceiveWindow, AnInvalidOverrideDateIsRefusedAndAValidOneStampsTheReceipt) {
+  const QString before = Snapshot(MainDb());
+  Receive([this, before](frmReceive& w) {
+    w.Option2_Click();
+    EXPECT_EQ(w.Text1->text(), "12/15/2026 02:05:09 PM");
+    w.Text1->setText("soon");
+    w.grdReceive->SetTextMatrix(1, rcPending, "1.0");
+    ui->ExpectMsgBox(MsgResult::OK, "Invalid override date. Please set this to a correct date and time.",
+                     "Invalid Date");
+    w.cmdSave_Click();
+    EXPECT_EQ(Snapshot(MainDb()), before);
+    w.Text1->setText(" 12/14/2026 07:30 AM ");
+    ui->ExpectMsgBox(MsgResult::OK, "Item(s) have been successfully received.");
+    w.cmdSave_Click();
+  });
+  EXPECT_EQ(LineField(1, "RecvHist"), "12/14/2026 07:30 AM - STOREMAN received QTY. 1.0");
+}
+
+TEST_F(ReceiveWindow, ForceCloseAsksAndStoresHowTheOrderEnded) {
+  Receive([this](frmReceive& w) {
+    ui->ExpectMsgBox(MsgResult::No, "although there are outstanding items?", "Force Closure?");
+    w.cmdForceClose_Click();
+    EXPECT_EQ(HeaderField("Status"), "OPEN");
+    ui->ExpectMsgBox(MsgResult::Yes, "although there are outstanding items?", "Force Closure?");
+    ui->ExpectMsgBox(MsgResult::OK, "Purchase Order has been closed.", "P.O. Completed");
+    w.cmdForceClose_Click();
+  });
+  EXPECT_EQ(HeaderField("Status") + "/" + HeaderField("ApprovalStatus"), "CLOSED/INCOMPLETE");
+  EXPECT_EQ(LineField(1, "RQty"), "4");  // nothing received
+  EXPECT_EQ(Count("InvReorder", "ItemNumber = ?", {kOrder}), 0);
+}
+
+TEST_F(ReceiveWindow, CancelChecksTheRightsAgain) {
+  Receive([this](frmReceive& w) {
+    // The user's rights were taken away while the window was open.
+    State().UserAccessLevel = "1";
+    State().RegularMayReceive = 0;
+    ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to cancel this Purchase Order?", "Cancel?");
+    ui->ExpectMsgBox(MsgResult::OK, "You are not allowed to receive this item.", "Invalid Access");
+    w.cmdCancel_Click();
+    EXPECT_EQ(HeaderField("ApprovalStatus"), "APPROVED");
+    State().UserAccessLevel = "2";
+    ui->ExpectMsgBox(MsgResult::Yes, "", "Cancel?");
+    ui->ExpectMsgBox(MsgResult::OK, "Purchase Order has been cancelled.", "Success");
+    w.cmdCancel_Click();
+  });
+  EXPECT_EQ(HeaderField("Status") + "/" + HeaderField("ApprovalStatus"), "CLOSED/CANCELLED");
+  EXPECT_EQ(LineField(3, "RecvHist"), "12/01/2026 09:00:00 AM - DANA received QTY. 3.0");
+  EXPECT_TRUE(Log().contains("Cancelled item PO0000042"));
+}
+
+TEST_F(ReceiveWindow, AUserWithoutTheReceiveRightCannotOpenIt) {
+  State().UserAccessLevel = "1";
+  State().RegularMayReceive = 0;
+  ui->ExpectMsgBox(MsgResult::OK, "You are not allowed to receive this item.", "Invalid Access");
+  main->cmdReceive_Click();
+  State().UserAccessLevel = "2";
+  State().UserRoleOverride = 1;  // may create but not receive
+  ui->ExpectMsgBox(MsgResult::OK, "", "Invalid Access");
+  main->cmdReceive_Click();
+}
+
+TEST_F(ReceiveWindow, MarkOrderedSetsAndRemovesTheMark) {
+  ui->ExpectModalOf<frmOrdered>([](frmOrdered& w) {
+    EXPECT_EQ(w.Text1->text(), "12/15/2026");
+    EXPECT_EQ(w.Text3->text(), "12/15/2026");
+    EXPECT_EQ(w.cboAccounts->currentText(), "STOREMAN");
+    w.cmdSave_Click();
+    return 1;
+  });
+  main->menOrdered_Click();
+  EXPECT_EQ(HeaderField("OrderedBy") + " " + HeaderField("OrderedOn"), "STOREMAN 12/15/2026");
+  EXPECT_FALSE(main->Picture14->isHidden());
+  EXPECT_EQ(main->txtDateOrdered->toolTip(), "Ordered by: STOREMAN");
+
+  ui->ExpectModalOf<frmOrdered>([](frmOrdered& w) {
+    EXPECT_EQ(w.Text3->text(), "12/15/2026");  // the recorded date
+    w.Check1->setChecked(true);
+    w.cmdSave_Click();
+    return 1;
+  });
+  main->menOrdered2_Click();
+  EXPECT_EQ(HeaderField("OrderedBy") + "|" + HeaderField("OrderedOn"), "|");
+  EXPECT_TRUE(main->Picture14->isHidden());
+}
+
+TEST_F(ReceiveWindow, TheCalendarPicksTheOrderDateInTheSystemsDayOrder) {
+  State().MonthFirstDates = 0;
+  State().PreferredDateFormat = "DD/MM/YYYY";
+  ui->ExpectModalOf<frmOrdered>([this](frmOrdered& w) {
+    ui->ExpectDate(QDate(2024, 12, 25));
+    w.Command29_Click();
+    EXPECT_EQ(w.Text1->text(), "25/12/2024");
+    EXPECT_EQ(w.Text3->text(), "12/25/2024");
+    w.cmdSave_Click();
+    return 1;
+  });
+  main->menOrdered_Click();
+  EXPECT_EQ(HeaderField("OrderedOn"), "12/25/2024");
+}
+
+TEST_F(ReceiveWindow, AnOrderClosedElsewhereSinceItWasShownIsNotOpened) {
+  Exec("UPDATE Header SET Status = 'CLOSED', ApprovalStatus = 'CANCELLED'");
+  ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.");
+  main->cmdReceive_Click();
+  EXPECT_EQ(main->lblShowStat->text(), "CANCELLED");
+}
+
+TEST_F(ReceiveWindow, QuietModeStillAsksButConfirmsNothing) {
+  State().BypassConfirmations = -1;
+  Receive([this](frmReceive& w) {
+    ui->ExpectMsgBox(MsgResult::Yes, "Mark all items as received?\r\n(This will NOT close the Purchase Order.)",
+                     "Receive All");
+    w.cmdReceiveAllNoClose_Click();
+  });
+  EXPECT_EQ(ui->Asked().size(), 2u);  // the window and its question, no confirmation
+  EXPECT_EQ(LineField(2, "RQty"), "3.0");
+  EXPECT_EQ(HeaderField("Status"), "OPEN");
+  EXPECT_TRUE(Log().contains("Received all items on item PO0000042"));
+}
+
+TEST_F(ReceiveWindow, ReceiveAllWithoutClosingDoesNothingWhenNothingIsOutstanding) {
+  Exec("UPDATE Details SET RQty = Qty");
+  ShowOrder();
+  const QString before = Snapshot(MainDb());
+  Receive([](frmReceive& w) { w.cmdReceiveAllNoClose_Click(); });
+  EXPECT_EQ(Snapshot(MainDb()), before);
+}
+
+TEST_F(ReceiveWindow, ARegularReceiverSeesNoDateOverrideUnlessAllowed) {
+  State().UserAccessLevel = "1";
+  State().RegularMayReceive = 1;
+  ShowOrder();
+  Receive([](frmReceive& w) { EXPECT_TRUE(w.Option2->isHidden() && w.Text1->isHidden()); });
+  State().AnyReceiverMayOverrideDate = -1;
+  Receive([](frmReceive& w) { EXPECT_FALSE(w.Option2->isHidden()); });
+}
+
+TEST_F(ReceiveWindow, ACorrectedTotalIsStoredWithThePendingQuantity) {
+  State().ReceiveUpdatesInventory = 0;
+  Receive([this](frmReceive& w) {
+    w.grdReceive->SetRow(1);
+    ui->ExpectModalOf<frmRecItem>([this](frmRecItem& d) {
+      ui->ExpectModalOf<frmChangeRec>([](frmChangeRec& c) {
+        EXPECT_EQ(c.lblCurr->text(), "4.0");
+        c.txtQty->setText("5");
+        c.cmdSave_Click();
+        return 1;
+      });
+      d.Command1_Click();
+      EXPECT_EQ(d.lblVar->text(), "-5.0");
+      d.txtQty->setText("1");
+      d.cmdSave_Click();
+      return 1;
+    });
+    w.grdReceive_DblClick();
+    ui->ExpectMsgBox(MsgResult::OK, "Item(s) have been successfully received.");
+    w.cmdSave_Click();
+  });
+  EXPECT_EQ(LineField(1, "RQty"), "6.0");
+  EXPECT_TRUE(LineField(1, "RecvHist").endsWith("received QTY. 1.0"));
+  EXPECT_EQ(InventoryScalar("SELECT count(*) FROM tRecv").toInt(), 0);  // stock updates are off
+}
+
+TEST_F(ReceiveWindow, AnOrderWithoutLinesCanStillBeClosed) {
+  Exec("DELETE FROM Details");
+  ShowOrder();
+  Receive([this](frmReceive& w) {
+    EXPECT_EQ(w.grdReceive->Rows(), 1);
+    w.grdReceive_DblClick();  // nothing to open
+    ui->ExpectMsgBox(MsgResult::Yes, "", "Close Item?");
+    ui->ExpectMsgBox(MsgResult::OK, "Purchase Order has been closed.");
+    w.cmdForceClose_Click();
+  });
+  EXPECT_EQ(HeaderField("ApprovalStatus"), "COMPLETE");
+}
+
+TEST_F(ReceiveWindow, AFailedReceiptWritesNothingBooksNothingAndKeepsTheWindow) {
+  const QString before = Snapshot(MainDb());
+  Receive([this](frmReceive& w) {
+    w.grdReceive->SetTextMatrix(1, rcPending, "2.0");
+    w.grdReceive->SetTextMatrix(2, rcPending, "1.0");
+    // A statement inside the receipt's unit fails (after the stock check).
+    faults::FailAt(4, faults::Kind::Statement);
+    ui->ExpectMsgBox(MsgResult::OK, "Could not update database.", "RM154 : Update Failed");
+    w.cmdSave_Click();
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "2.0");  // still open with what was entered
+    EXPECT_EQ(w.result(), 0);
+  });
+  EXPECT_EQ(Snapshot(MainDb()), before);
+  EXPECT_EQ(InventoryScalar("SELECT count(*) FROM tRecv").toInt(), 0);
+}
+
+}  // namespace
+}  // namespace veltrane::test
