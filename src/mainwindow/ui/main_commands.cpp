@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "approval/received_quantity.h"
+#include "approval/system_alerts.h"
 #include "common/activity_log.h"
 #include "common/clock.h"
 #include "common/formats.h"
@@ -82,7 +83,7 @@ void AskAndDelete(frmMain& main, const QString& number, const QString& title) {
     return;
   }
   grid->SetCol(2);
-  DeleteItem(main, number, {});
+  DeleteItem(main, number, RaiseSystemAlerts);
 }
 
 // Runs a click handler from a QLabel or other widget without a click signal.
@@ -511,8 +512,10 @@ void WireMainCommands(frmMain& m) {
   onClick(m.Command31, RefreshListing);
 
   onClick(m.cmdDelete, DeleteCommand);
-  // Submission itself comes with the approval procedures; the refusals run.
-  onClick(m.cmdSubmit, [](frmMain& f) { SubmitAllowed(f); });
+  onClick(m.cmdSubmit, [](frmMain& f) { f.cmdSubmit_Click(); });
+  onClick(m.cmdApprove, [](frmMain& f) { f.cmdApprove_Click(); });
+  onMenu(m.menUnapprovePO, [](frmMain& f) { f.UnapprovePurchaseOrder(); });
+  onMenu(m.menUnapprovePO2, [](frmMain& f) { f.UnapprovePurchaseOrder(); });
   onMenu(m.menForcedDelete, OverrideDeleteCommand);
   onMenu(m.menForcedDelete2, OverrideDeleteCommand);
   onMenu(m.menUrgentOn, [](frmMain& f) { MarkUrgent(f, true); });
