@@ -6,6 +6,7 @@
 #include "approval/ui/frm_app_rej.h"
 #include "approval_test_fixture.h"
 #include "common/clock.h"
+#include "editor/ui/editor_load.h"
 #include "editor/ui/frm_add.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
@@ -58,6 +59,28 @@ class Commands : public ApprovalTest {
     return Scalar("SELECT " + field + " FROM Header WHERE ItemNumber = ?", {number}).toString();
   }
   std::unique_ptr<frmMain> main;
+};
+
+// Forwards every prompt to the test's script, running `before` ahead of each
+// message box: what another user does while this one reads a question.
+class MeanwhileUi : public UiService {
+ public:
+  MeanwhileUi(std::unique_ptr<UiService> script, std::function<void(const MessageRequest&)> before)
+      : script_(std::move(script)), before_(std::move(before)) {}
+  std::unique_ptr<UiService> Release() { return std::move(script_); }
+  MsgResult MsgBox(const MessageRequest& r) override {
+    before_(r);
+    return script_->MsgBox(r);
+  }
+  std::optional<QString> InputBox(const InputRequest& r) override { return script_->InputBox(r); }
+  int ShowModal(QObject* w) override { return script_->ShowModal(w); }
+  std::optional<QString> FileDialog(const FileRequest& r) override { return script_->FileDialog(r); }
+  std::optional<QDate> PickDate(const DateRequest& r) override { return script_->PickDate(r); }
+  bool ChoosePrinter(PrintRequest& r) override { return script_->ChoosePrinter(r); }
+
+ private:
+  std::unique_ptr<UiService> script_;
+  std::function<void(const MessageRequest&)> before_;
 };
 
 }  // namespace
@@ -117,6 +140,23 @@ TEST_F(Commands, ApprovingARequisitionConvertsItUnderTheNumberShown) {
   EXPECT_EQ(Counter("POCounter"), "0000021");
   EXPECT_TRUE(Log().contains("Approved item RQ0000001 (Veltrane)"));
   EXPECT_FALSE(main->cmdApprove->isEnabled());
+}
+
+TEST_F(Commands, ANumberTakenWhileTheQuestionIsOpenIsPassedOverAndTold) {
+  AddWithLine("REQUISITION", "RQ0000001", "NOT APPROVED");
+  Show("RQ0000001");
+  SetUi(std::make_unique<MeanwhileUi>(TakeUi(), [this](const MessageRequest& r) {
+    if (r.text.contains("converted into Purchase Order #PO0000020")) {
+      Exec("INSERT INTO Header (ItemType, ItemNumber) VALUES ('PURCHASE ORDER', 'PO0000020')");
+    }
+  }));
+  ui->ExpectMsgBox(MsgResult::Yes, "(Requisition will be converted into Purchase Order #PO0000020)");
+  ui->ExpectMsgBox(MsgResult::OK, "The new purchase order number is PO0000021.", "Notice");
+  ui->ExpectMsgBox(MsgResult::OK, "Item has been successfully approved.");
+  main->cmdApprove_Click();
+  SetUi(dynamic_cast<MeanwhileUi&>(Ui()).Release());
+  EXPECT_EQ(Field("OrgReqNum", "PO0000021"), "RQ0000001");
+  EXPECT_EQ(Counter("POCounter"), "0000022");
 }
 
 TEST_F(Commands, DecliningOrMissingChecksChangeNothing) {
@@ -228,4 +268,39 @@ TEST_F(Commands, ReOpenMakesAClosedItemOpenAndApprovedAndClosesTheEditor) {
   EXPECT_EQ(Field("ClosedBy", "PO0000001"), "X");
   EXPECT_EQ(editor.result(), QDialog::Accepted);
   EXPECT_EQ(main->lblShowStat->text(), "APPROVED");
+}
+
+TEST_F(Commands, SavingInTheEditorRaisesTheAddedAndEditedAlerts) {
+  Exec("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES ('Zoe Adams', 'ADDED', 'HIGH')");
+  Exec("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES ('Pat O''Hara', 'EDITED', 'LOW')");
+  State().BypassConfirmations = -1;
+  State().EditorMode = 0;
+  frmAdd added(nullptr);
+  added.Form_Load();
+  added.cboSupplier->setEditText("ACME");
+  added.cmdSave_Click();
+  const QString number = added.lblNumber->text();
+  ASSERT_EQ(Count("Header", "ItemNumber = ?", {number}), 1);
+
+  State().EditorMode = 1;
+  frmAdd edited(nullptr);
+  LoadItemIntoEditor(edited, number);
+  edited.lblOrgNumber->setText(number);
+  edited.lblAllocatedNum->setText(number);
+  edited.cboSupplier->setEditText("OTHER");
+  edited.cmdSave_Click();
+  ASSERT_EQ(edited.result(), QDialog::Accepted);
+
+  Database db = Database::OpenSeparate(userDb_);
+  Recordset rs = db.Query("SELECT Recipient, ItemRef, Priority, Message FROM tAlerts ORDER BY AlertID");
+  ASSERT_TRUE(rs.Next());
+  EXPECT_EQ(rs.Field(0), "ZOE ADAMS");
+  EXPECT_EQ(rs.Field(1), number);
+  EXPECT_TRUE(rs.Field(3).contains("has been added:"));
+  ASSERT_TRUE(rs.Next());
+  EXPECT_EQ(rs.Field(0), "PAT O'HARA");
+  EXPECT_EQ(rs.Field(1), number);
+  EXPECT_EQ(rs.Number("Priority"), 4);
+  EXPECT_TRUE(rs.Field(3).contains("Edited by Dana Reyes on: 03/05/2024"));
+  EXPECT_FALSE(rs.Next());
 }
