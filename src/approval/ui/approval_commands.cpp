@@ -116,8 +116,12 @@ void ApproveSelectedItem(frmMain& main) {
   ConfirmSuccess(QStringLiteral("Item has been successfully approved."));
   LoadListing(main);
   LogActivity("Approved item " + shown);
-  if (row < grid->Rows()) grid->SetRow(row);
-  main.MF1_Click();
+  // The item that now stands in the remembered row; a row past the end of
+  // the refilled listing leaves its last row shown.
+  if (row > 0 && row < grid->Rows()) {
+    grid->SetRow(row);
+    main.MF1_Click();
+  }
   main.cmdApprove->setEnabled(false);
   grid->setFocus();
 }
@@ -222,9 +226,11 @@ void frmAdd::cmdReOpen_Click() {
   FlexGrid* grid = main->MF1;
   grid->setFocus();
   grid->SetCol(0);
-  if (row < grid->Rows()) grid->SetRow(row);
-  grid->setFocus();
-  main->MF1_Click();
+  if (row > 0 && row < grid->Rows()) {
+    grid->SetRow(row);
+    grid->setFocus();
+    main->MF1_Click();
+  }
 }
 
 }  // namespace veltrane
