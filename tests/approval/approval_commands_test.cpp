@@ -10,6 +10,7 @@
 #include "editor/ui/frm_add.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
+#include "mainwindow/ui/main_commands.h"
 #include "support/db_snapshot.h"
 #include "support/qt_app.h"
 
@@ -303,4 +304,19 @@ TEST_F(Commands, SavingInTheEditorRaisesTheAddedAndEditedAlerts) {
   EXPECT_EQ(rs.Number("Priority"), 4);
   EXPECT_TRUE(rs.Field(3).contains("Edited by Dana Reyes on: 03/05/2024"));
   EXPECT_FALSE(rs.Next());
+}
+
+TEST_F(Commands, DeletingAnItemRaisesTheDeletedAlertsWithoutTheItem) {
+  Exec("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES ('Zoe Adams', 'DELETED', 'MEDIUM')");
+  AddWithLine("REQUISITION", "RQ0000001", "NOT APPROVED");
+  AddWithLine("REQUISITION", "RQ0000002", "NOT APPROVED");
+  Show("RQ0000002");
+  ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to delete Requisition #RQ0000002?");
+  ui->ExpectMsgBox(MsgResult::OK, "Item successfully deleted.");
+  DeleteCommand(*main);
+  EXPECT_EQ(Count("Header"), 1);
+  EXPECT_EQ(HostScalar("SELECT count(*) FROM tAlerts").toInt(), 1);
+  EXPECT_EQ(HostScalar("SELECT Recipient || '|' || ItemRef || '|' || Priority FROM tAlerts").toString(),
+            "ZOE ADAMS||3");
+  EXPECT_TRUE(HostScalar("SELECT Message FROM tAlerts").toString().contains("RQ0000002\r\nDeleted by Dana Reyes"));
 }
