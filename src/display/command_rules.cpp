@@ -21,7 +21,30 @@ bool IsClosing(const QString& status) {
          status == QLatin1String("CANCELLED");
 }
 
+bool OriginatorMatch(const CommandInputs& in) {
+  return in.originator.trimmed().toUpper() == in.userName.trimmed().toUpper();
+}
+
+bool ApprovalRightAt(double level, const CommandInputs& in, bool originatorMatch) {
+  return level == 2 || in.isSuperUser == -1 || (level == 1 && SwitchOn(in.K11) && !SwitchOn(in.K13)) ||
+         (SwitchOn(in.K13) && originatorMatch);
+}
+
+bool SubmissionRightAt(double level, const CommandInputs& in, bool originatorMatch) {
+  return level == 2 || in.isSuperUser != 0 || (level == 1 && !SwitchOn(in.K3)) || (SwitchOn(in.K3) && originatorMatch);
+}
+
 }  // namespace
+
+bool ApprovalRight(const CommandInputs& in) {
+  if (!IsNumeric(in.accessLevel)) return false;
+  return ApprovalRightAt(LevelNumber(in.accessLevel), in, OriginatorMatch(in));
+}
+
+bool SubmissionRight(const CommandInputs& in) {
+  if (!IsNumeric(in.accessLevel) || in.accessLevel == QLatin1String("0")) return false;
+  return SubmissionRightAt(LevelNumber(in.accessLevel), in, OriginatorMatch(in));
+}
 
 CommandInputs CommandInputsFromState() {
   const ProcessState& s = State();
@@ -49,12 +72,10 @@ void ApplyCommandRules(const CommandInputs& in, ItemCommandStates& s) {
   const QString S = in.status.toUpper();
   const bool adminLike = level == 2 || in.isSuperUser != 0;
   const auto regularWith = [&](uint8_t k) { return level == 1 && SwitchOn(k); };
-  const bool originatorMatch = in.originator.trimmed().toUpper() == in.userName.trimmed().toUpper();
+  const bool originatorMatch = OriginatorMatch(in);
   const bool addRight = adminLike || regularWith(in.K4);
-  const bool approvalRight = level == 2 || in.isSuperUser == -1 || (regularWith(in.K11) && !SwitchOn(in.K13)) ||
-                             (SwitchOn(in.K13) && originatorMatch);
-  const bool submissionRight =
-      level == 2 || in.isSuperUser != 0 || (level == 1 && !SwitchOn(in.K3)) || (SwitchOn(in.K3) && originatorMatch);
+  const bool approvalRight = ApprovalRightAt(level, in, originatorMatch);
+  const bool submissionRight = SubmissionRightAt(level, in, originatorMatch);
   const bool receiveRight = adminLike || regularWith(in.K12);
   const bool mergeRight = adminLike || regularWith(in.K7);
 

@@ -44,6 +44,14 @@ struct CommandInputs {
 // user name); the item's part is left for the caller.
 CommandInputs CommandInputsFromState();
 
+// Who may approve: an administrator, a super user, a level-"1" account while
+// K11 is on and K13 off, or, while K13 is on, the item's originator (at any
+// level). The operation checks it again, not only the command's state.
+bool ApprovalRight(const CommandInputs& in);
+// Who may submit: an administrator, a super user, a level-"1" account while
+// K3 is off, or, while K3 is on, the item's originator; never level "0".
+bool SubmissionRight(const CommandInputs& in);
+
 // Override Deletion: administrators only. Throws DbError when the access
 // level is not a number.
 bool ForcedDeleteAllowed(const QString& accessLevel);

@@ -648,6 +648,10 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
       db.Execute("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, ?)", {number, pick.From(kProjects)});
     }
   }
+  // Approval limits: a capped administrator and a regular planner (who
+  // approves once regular accounts may).
+  db.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, '250,000.00')", {kAccounts[6].name});
+  db.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, '5,000.00')", {kAccounts[kRegularAccount].name});
   db.Execute("UPDATE Counters SET ReqCounter = ?, POCounter = ?, QuoteCounter = ?, InvoiceCounter = ?",
              {QString("%1").arg(counters[0], 7, 10, QChar('0')), QString("%1").arg(counters[1], 7, 10, QChar('0')),
               QString("%1").arg(counters[2], 7, 10, QChar('0')), QString("%1").arg(counters[3], 7, 10, QChar('0'))});

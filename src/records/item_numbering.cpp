@@ -170,6 +170,17 @@ QString TakeNextNumber(int typeCode) {
   return {};
 }
 
+QString TakeNextNumberInUnit(Database& db, int typeCode) {
+  if (typeCode != kTypeRequisition && typeCode != kTypePurchaseOrder) return {};
+  const QString counterField = CounterFieldOf(typeCode);
+  const std::optional<double> found = ReadCounterValue(db, counterField);
+  if (!found) return {};
+  double taken = *found;
+  const QString number = FirstFreeNumber(db, ReadPrefix(db, PrefixFieldOf(typeCode)), taken);
+  db.Execute("UPDATE Counters SET " + counterField + " = ?", {CounterText(taken + 1)});
+  return number;
+}
+
 bool ItemNumberExists(int typeCode, const QString& number, NumberForm form) {
   QString candidate = number.trimmed();
   if (form == NumberForm::Digits && (typeCode == kTypeRequisition || typeCode == kTypePurchaseOrder)) {

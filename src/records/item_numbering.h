@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include "common/database.h"
+
 namespace veltrane {
 
 // The type's prefix, trimmed; empty for no Prefixes row, a code outside 0..3
@@ -49,6 +51,12 @@ bool IncrementPOCounter(const QString& number, QString* assigned = nullptr);
 // could be drawn (reported under RM157 / RM158 after the retries; nothing is
 // advanced then).
 QString TakeNextNumber(int typeCode);
+
+// TakeNextNumber inside the caller's own unit of work on `db` (the caller
+// holds a Transaction there), for a write that must take the number and use
+// it atomically: the number is only taken when the caller commits. Empty
+// when Counters has no row or the type has no moving counter; throws DbError.
+QString TakeNextNumberInUnit(Database& db, int typeCode);
 
 // How ItemNumberExists reads its number: the bare digits of a proposal (the
 // prefix of a requisition or purchase order goes in front) or a complete one.

@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "approval/item_closing.h"
+#include "approval/workflow.h"
 #include "receiving/receipts.h"
 #include "receiving_fixture.h"
 #include "support/db_snapshot.h"
@@ -170,10 +170,10 @@ TEST_F(Closing, EachWayStampsTheCloserAndClearsTheReorderRequests) {
     const char* approval;
   };
   const Case cases[] = {
-      {[] { return CloseReceivedItem(kOrder); }, "COMPLETE"},
-      {[] { return ForceCloseItem(kOrder, 1); }, "INCOMPLETE"},
-      {[] { return ForceCloseItem(kOrder, 0); }, "COMPLETE"},
-      {[] { return CancelItem(kOrder); }, "CANCELLED"},
+      {[] { return CloseReceivedItemRow(kOrder) == RowChange::Done; }, "COMPLETE"},
+      {[] { return ForceCloseItemRow(kOrder, true) == RowChange::Done; }, "INCOMPLETE"},
+      {[] { return ForceCloseItemRow(kOrder, false) == RowChange::Done; }, "COMPLETE"},
+      {[] { return CancelItemRow(kOrder) == RowChange::Done; }, "CANCELLED"},
   };
   State().MonthFirstDates = 0;  // a day-first workstation still stores month first
   for (const Case& c : cases) {
@@ -192,7 +192,7 @@ TEST_F(Closing, AFailedCloseChangesNothingAndSaysSo) {
   const QString before = Snapshot(MainDb());
   ui->SetTolerant(true);
   bool closed = true;
-  FaultLoop([&] { closed = CancelItem(kOrder); },
+  FaultLoop([&] { closed = CancelItemRow(kOrder) == RowChange::Done; },
             [&](int n) {
               EXPECT_FALSE(closed) << n;
               EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;

@@ -1,5 +1,6 @@
 #include "editor/ui/editor_save.h"
 
+#include "approval/system_alerts.h"
 #include "common/activity_log.h"
 #include "common/process_state.h"
 #include "common/retry.h"
@@ -158,6 +159,7 @@ void frmAdd::cmdSave_Click() {
                " at the same time.",
            MsgIcon::Exclamation, QStringLiteral("Notice"));
   }
+  RaiseSystemAlerts(request.mode == kSaveEdit ? kAlertEdited : kAlertAdded, result.number);
   ConfirmSuccess(QStringLiteral("Item has been saved successfully."));
   accept();
   if (!main_) return;

@@ -452,7 +452,13 @@ QHBoxLayout* frmAdd::BuildCommands() {
   commands->addWidget(Command3);
   commands->addWidget(cmdEdit);
   commands->addWidget(Command15);
+  cmdReOpen = new QPushButton(QStringLiteral("Re-Open"), this);
+  cmdReOpen->setToolTip(QStringLiteral("Re-open this item."));
+  cmdReOpen->setAutoDefault(false);
+  cmdReOpen->hide();
+  connect(cmdReOpen, &QPushButton::clicked, this, [this] { cmdReOpen_Click(); });
   commands->addStretch(1);
+  commands->addWidget(cmdReOpen);
   commands->addWidget(cmdSave);
   commands->addWidget(Command2);
   return commands;
@@ -531,6 +537,8 @@ void frmAdd::Form_Load() {
     }
   }
   lblAllocatedNum->setText(lblNumber->text().trimmed());
+  cmdReOpen->setVisible(lblStatus->text() == kStatusClosed &&
+                        (State().UserAccessLevel == QLatin1String("2") || State().IsSuperUser != 0));
 }
 
 void frmAdd::LoadSuppliers() {

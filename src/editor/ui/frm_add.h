@@ -112,6 +112,11 @@ class frmAdd : public QDialog {
   QPushButton* cmdShowSupplier = nullptr;  // the company's record in the contacts add-in
   QPushButton* cmdShowBillTo = nullptr;
   QPushButton* cmdShowShipTo = nullptr;
+  // Re-open: shown for a CLOSED item to administrators and super users.
+  QPushButton* cmdReOpen = nullptr;
+  // Asks, re-opens the item as OPEN / APPROVED, refills the listing and
+  // closes the editor. Defined beside the approval windows.
+  void cmdReOpen_Click();
 
   // The nine address boxes of a block, in stored order (address 1, address 2,
   // city, state, zip, country, telephone, fax, attention).

@@ -254,6 +254,13 @@ class frmMain : public QMainWindow {
   void menOrdered_Click();
   void menOrdered2_Click();
 
+  // The workflow commands: submit, approve (the approval window for a
+  // submitted item) and the unapprove entries of both popup menus. Defined
+  // beside the approval windows, which read this one.
+  void cmdSubmit_Click();
+  void cmdApprove_Click();
+  void UnapprovePurchaseOrder();
+
   // Puts the details area into its empty state: the panes and the urgent
   // mark hidden, the no-items picture shown, the item commands disabled.
   void ClearItemPane();

@@ -8,21 +8,17 @@
 #include "records/item_removal.h"
 
 namespace veltrane {
-namespace {
-
-void ItemMissing(frmMain& main) {
+void ReportItemMissing(frmMain& main) {
   MsgBox(QStringLiteral("This item has already been deleted by another user."), MsgIcon::Information,
          QStringLiteral("Item Missing"));
   LoadListing(main);
 }
 
-}  // namespace
-
 void DeleteItem(frmMain& main, const QString& number, const RaiseAlerts& raiseAlerts) {
   const int noted = main.MF1->Row();
   switch (DeleteItemRows(number)) {
     case RowChange::Missing:
-      ItemMissing(main);
+      ReportItemMissing(main);
       return;
     case RowChange::Failed:
       return;
@@ -51,19 +47,20 @@ void DeleteItem(frmMain& main, const QString& number, const RaiseAlerts& raiseAl
   ConfirmSuccess(QStringLiteral("Item successfully deleted."));
 }
 
-void RejectItem(frmMain& main, const QString& number) {
+bool RejectItem(frmMain& main, const QString& number) {
   switch (RejectItemRow(number)) {
     case RowChange::Missing:
-      ItemMissing(main);
-      return;
+      ReportItemMissing(main);
+      return false;
     case RowChange::Failed:
-      return;
+      return false;
     case RowChange::Done:
       break;
   }
   LogActivity("Rejected item " + main.lblNumber->text().trimmed());
   ConfirmSuccess(QStringLiteral("Item has been successfully rejected."));
   LoadListing(main);
+  return true;
 }
 
 }  // namespace veltrane

@@ -12,6 +12,10 @@ class frmMain;
 // Raises the system alerts of an event (2: deleted) for an item number.
 using RaiseAlerts = std::function<void(int, const QString&)>;
 
+// "This item has already been deleted by another user." ("Item Missing"),
+// then the listing refilled: what a command finds when its item is gone.
+void ReportItemMissing(frmMain& main);
+
 // Deletes the item (number as given) with all its rows, logs "Deleted item
 // <number>", refills the listing and shows the row above the deleted one
 // (the first item row when the deleted item was first; none when the
@@ -22,6 +26,7 @@ void DeleteItem(frmMain& main, const QString& number, const RaiseAlerts& raiseAl
 // Sets the item back to "NOT APPROVED", logs "Rejected item <shown number>",
 // confirms and refills the listing. An item that is gone is reported as
 // such ("Item Missing") and the listing refilled; nothing is logged.
-void RejectItem(frmMain& main, const QString& number);
+// true when the item was rejected.
+bool RejectItem(frmMain& main, const QString& number);
 
 }  // namespace veltrane

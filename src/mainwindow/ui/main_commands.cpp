@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "approval/received_quantity.h"
+#include "approval/system_alerts.h"
 #include "common/activity_log.h"
 #include "common/clock.h"
 #include "common/formats.h"
@@ -83,7 +84,7 @@ void AskAndDelete(frmMain& main, const QString& number, const QString& title) {
     return;
   }
   grid->SetCol(2);
-  DeleteItem(main, number, {});
+  DeleteItem(main, number, RaiseSystemAlerts);
 }
 
 // Runs a click handler from a QLabel or other widget without a click signal.
@@ -517,8 +518,10 @@ void WireMainCommands(frmMain& m) {
   onClick(m.cmdReceive, [](frmMain& f) { f.cmdReceive_Click(); });
   onMenu(m.menOrdered, [](frmMain& f) { f.menOrdered_Click(); });
   onMenu(m.menOrdered2, [](frmMain& f) { f.menOrdered2_Click(); });
-  // Submission itself comes with the approval procedures; the refusals run.
-  onClick(m.cmdSubmit, [](frmMain& f) { SubmitAllowed(f); });
+  onClick(m.cmdSubmit, [](frmMain& f) { f.cmdSubmit_Click(); });
+  onClick(m.cmdApprove, [](frmMain& f) { f.cmdApprove_Click(); });
+  onMenu(m.menUnapprovePO, [](frmMain& f) { f.UnapprovePurchaseOrder(); });
+  onMenu(m.menUnapprovePO2, [](frmMain& f) { f.UnapprovePurchaseOrder(); });
   onMenu(m.menForcedDelete, OverrideDeleteCommand);
   onMenu(m.menForcedDelete2, OverrideDeleteCommand);
   onMenu(m.menUrgentOn, [](frmMain& f) { MarkUrgent(f, true); });

@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
-#include "approval/item_closing.h"
+#include "approval/workflow.h"
 #include "common/activity_log.h"
 #include "common/clock.h"
 #include "common/formats.h"
@@ -441,7 +441,7 @@ void frmReceive::cmdSave_Click() {
   if (outcome.allComplete &&
       MsgBox(QStringLiteral("All items have been received. Would you like to close this purchase order?"),
              MsgIcon::Question, QStringLiteral("All Items Received"), MsgButtons::YesNo, 1) == MsgResult::Yes) {
-    closed = CloseReceivedItem(number);
+    closed = CloseReceivedItemRow(number) == RowChange::Done;
     LoadListing(main_);
   }
   if (closed) {
@@ -500,7 +500,7 @@ void frmReceive::ReceiveAll(ReceiptCommand command) {
   ShowBusy(false);
 
   const QString number = OrderNumber();
-  if (close && CloseReceivedItem(number)) {
+  if (close && CloseReceivedItemRow(number) == RowChange::Done) {
     LogActivity("Received and closed item " + number);
     if (!Quiet())
       MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
@@ -527,7 +527,7 @@ void frmReceive::cmdForceClose_Click() {
   if (answer != MsgResult::Yes) return;
   if (!StillMayAct()) return;
   const QString number = OrderNumber();
-  if (!ForceCloseItem(number, outstanding ? 1 : 0)) return;  // reported; the order stays as it was
+  if (ForceCloseItemRow(number, outstanding) != RowChange::Done) return;  // reported; the order stays as it was
   LogActivity("Received and closed item " + number);
   if (!Quiet())
     MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
@@ -541,7 +541,7 @@ void frmReceive::cmdCancel_Click() {
   }
   if (!StillMayAct()) return;
   const QString number = OrderNumber();
-  if (!CancelItem(number)) return;
+  if (CancelItemRow(number) != RowChange::Done) return;
   LogActivity("Cancelled item " + number);
   ConfirmSuccess(QStringLiteral("Purchase Order has been cancelled."));
   Refresh(true);

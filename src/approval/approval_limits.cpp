@@ -1,0 +1,116 @@
+#include "approval/approval_limits.h"
+
+#include <QDir>
+#include <QSet>
+#include <optional>
+
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/formats.h"
+#include "common/main_db.h"
+#include "common/process_state.h"
+#include "common/retry.h"
+#include "common/ui_service.h"
+
+namespace veltrane {
+namespace {
+
+const QString kLimitPattern = QStringLiteral("#,###,###,##0.00");
+const QString kSeparator = QStringLiteral(" \u00B7 ");
+
+double NumberWithoutCommas(QString text) {
+  text.remove(QLatin1Char(','));
+  text.remove(QLatin1Char(' '));
+  return Val(text);
+}
+
+void Refuse(const QString& text) { MsgBox(text, MsgIcon::Critical, QStringLiteral("Invalid Authorization")); }
+
+QString HostUserDb() { return QDir(State().HostUserDataPath.trimmed()).filePath(kHostUserDb); }
+
+}  // namespace
+
+bool CanApproveAmount() {
+  const ProcessState& s = State();
+  if (s.UserAccessLevel == QLatin1String("0")) {
+    Refuse(QStringLiteral("You are not authorized to approve items."));
+    return false;
+  }
+  const double amount = NumberWithoutCommas(s.DisplayedItemTotal);
+  std::optional<double> limit;
+  const bool read = RetryRead(QStringLiteral("RM247"), QStringLiteral("Retrieval Error"), [&] {
+    limit.reset();
+    Database db = OpenMainDb();
+    // Accounts compare without regard to case; a stray second row of the
+    // account is passed over for the first one stored.
+    Recordset rs =
+        db.Query("SELECT AppLimit FROM AppLimits WHERE upper(Account) = upper(?) ORDER BY rowid LIMIT 1", {s.UserName});
+    if (rs.Next()) limit = NumberWithoutCommas(rs.Field(0));
+  });
+  // A limit that cannot be read approves nothing; the report says why.
+  if (!read) return false;
+  const double level = Val(s.UserAccessLevel);
+  if (!limit && (level == 2 || s.IsSuperUser != 0)) return true;
+  if (!limit && level == 1) {
+    Refuse(QStringLiteral("You are not authorized to approve items."));
+    return false;
+  }
+  if (limit.value_or(0) >= amount) return true;
+  Refuse(QStringLiteral("You are not authorized to approve an item for this amount."));
+  return false;
+}
+
+QString LimitLine(const QString& account, const QString& limit) {
+  return account.trimmed() + kSeparator + limit.trimmed();
+}
+
+ApprovalLimit SplitLimitLine(const QString& line) {
+  const int dot = line.indexOf(QChar(0x00B7));
+  if (dot < 0) return {line.trimmed(), QString()};
+  return {line.left(dot).trimmed(), line.mid(dot + 1).trimmed()};
+}
+
+QString NormalizeLimitText(const QString& typed) { return FormatNumber(NumberWithoutCommas(typed), kLimitPattern); }
+
+bool ReadApprovalLimits(std::vector<ApprovalLimit>& limits) {
+  return RetryRead(QStringLiteral("RM240"), QStringLiteral("Retrieval Error"), [&] {
+    limits.clear();
+    Database db = OpenMainDb();
+    Recordset rs = db.Query("SELECT Account, AppLimit FROM AppLimits ORDER BY rowid");
+    while (rs.Next()) limits.push_back({rs.Field(0).trimmed(), rs.Field(1).trimmed()});
+  });
+}
+
+bool SaveApprovalLimits(const std::vector<ApprovalLimit>& limits) {
+  return RunWithRetry(QStringLiteral("RM241"), QStringLiteral("Update Failed"),
+                      QStringLiteral("Could not update information."), [&] {
+                        Database db = OpenMainDb();
+                        Transaction unit(db);
+                        db.Execute("DELETE FROM AppLimits");
+                        QSet<QString> stored;
+                        for (const ApprovalLimit& l : limits) {
+                          const QString key = l.account.trimmed().toUpper();
+                          if (stored.contains(key)) continue;
+                          stored.insert(key);
+                          db.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, ?)",
+                                     {l.account.trimmed(), l.limit.trimmed()});
+                        }
+                        unit.Commit();
+                      });
+}
+
+bool ReadLimitAccounts(QStringList& accounts) {
+  return RetryRead(QStringLiteral("RM239"), QStringLiteral("Retrieval Error"), [&] {
+    accounts.clear();
+    Database db = Database::Open(HostUserDb());
+    Recordset rs = State().SiteDataPath.trimmed().isEmpty()
+                       ? db.Query("SELECT EmpName FROM EMPS WHERE Role <> '0'")
+                       : db.Query(
+                             "SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND "
+                             "usites.siteid = ? AND usites.role <> -1 AND usites.role <> 0",
+                             {State().HostSiteId});
+    while (rs.Next()) accounts << rs.Field(0).trimmed();
+  });
+}
+
+}  // namespace veltrane
