@@ -125,8 +125,8 @@ QString BuildClipText(const std::array<bool, kClipGroups>& groups, bool titles, 
           w.Line("Item Type: ", line[1]);
           w.Line("Item (PN): ", line[2]);
           w.Line("Mfg. Part Number: ", line[3]);
-          static const char* const kDesc[4] = {"Description (1): ", "Description (2): ", "Description (3): ",
-                                               "Description (4): "};
+          static const char* const kDesc[4] = {
+              "Description (1): ", "Description (2): ", "Description (3): ", "Description (4): "};
           const auto pieces = ClipDescriptionPieces(line[4]);
           for (int i = 0; i < 4; ++i) {
             if (pieces[i]) w.Line(kDesc[i], *pieces[i]);

@@ -45,8 +45,8 @@ TEST_F(Associations, SaveKeepsOneRowOrNoneAndStoresAnyCharacter) {
     const char* project;
     const char* stored;
   };
-  for (const Case& c : {Case{" o'neil's site ", "O'NEIL'S SITE"}, Case{"pumps", "PUMPS"}, Case{" ", ""},
-                        Case{"", ""}}) {
+  for (const Case& c :
+       {Case{" o'neil's site ", "O'NEIL'S SITE"}, Case{"pumps", "PUMPS"}, Case{" ", ""}, Case{"", ""}}) {
     SCOPED_TRACE(c.project);
     EXPECT_EQ(SaveAssociationRow(" rq1", c.project), AssocSave::Done);
     EXPECT_EQ(Projects("RQ1"), c.stored);
@@ -114,8 +114,9 @@ class OrderNotes : public RecordsTest {
     platform::CreateInventoryDatabase(QDir(inventory).filePath(kInventoryDb));
     State().InventoryDataPath = inventory;
     Database db = Database::OpenSeparate(QDir(inventory).filePath(kInventoryDb));
-    db.Execute("INSERT INTO tItems (Item, OrderDetails) VALUES ('P-1', ' call ahead '), ('P-2', ''), "
-               "('O`RING', 'ring note'), ('P-3', 'line one\r\nline two')");
+    db.Execute(
+        "INSERT INTO tItems (Item, OrderDetails) VALUES ('P-1', ' call ahead '), ('P-2', ''), "
+        "('O`RING', 'ring note'), ('P-3', 'line one\r\nline two')");
   }
   QString inventory;
 };
