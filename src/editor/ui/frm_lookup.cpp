@@ -230,6 +230,7 @@ void OpenLookup(const QString& code, QComboBox* box, frmAdd* editor, frmAssociat
   State().LookupCode = QString::fromLatin1(list->code);
   State().LookupPickedValue.clear();
   State().LookupPreviousText = box->currentText();
+  window.ShowCount();
   Ui().ShowModal(&window);
   const QString picked = State().LookupPickedValue;
   const QString wanted = !picked.isEmpty() ? picked.toUpper() : State().LookupPreviousText;
