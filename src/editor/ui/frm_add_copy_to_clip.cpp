@@ -51,7 +51,9 @@ frmAddCopytoClip::frmAddCopytoClip(frmAdd* editor, QWidget* parent)
   buttons->addStretch(1);
   buttons->addWidget(cmdExit);
   outer->addLayout(buttons);
-  setFixedWidth(TwipsToPx(5385));
+  // At least its design width; wider where the captions need it.
+  setMinimumWidth(TwipsToPx(5385));
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   connect(cmdYesSel, &QPushButton::clicked, this, [this] { cmdYesSel_Click(); });
   connect(cmdNoSel, &QPushButton::clicked, this, [this] { cmdNoSel_Click(); });
   connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });

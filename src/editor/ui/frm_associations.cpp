@@ -7,6 +7,7 @@
 
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/twips.h"
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_lookup.h"
@@ -35,6 +36,7 @@ frmAssociations::frmAssociations(frmAdd* editor, QWidget* parent) : QDialog(pare
   Command10 = new QPushButton(QStringLiteral("..."), this);
   Command10->setToolTip(QStringLiteral("Project lookup table."));
   Command10->setAutoDefault(false);
+  Command10->setFixedWidth(TwipsToPx(420));
   row->addWidget(Label1);
   row->addWidget(cboProject, 1);
   row->addWidget(Label2, 1);
