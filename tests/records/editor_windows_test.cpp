@@ -329,6 +329,39 @@ TEST_F(EditorWindows, NotesAreKeptInTheEditorOnlyBySaveAndShowOrderingDetails) {
   e->Command14_Click();
 }
 
+TEST_F(EditorWindows, FromALineTheNotesShowThatPartsDetailsAndAClosedItemsLinesAreLocked) {
+  const QString inventory = tmp_.Path() + "/inv";
+  platform::CreateInventoryDatabase(QDir(inventory).filePath(kInventoryDb));
+  {
+    Database db = Database::OpenSeparate(QDir(inventory).filePath(kInventoryDb));
+    db.Execute("INSERT INTO tItems (Item, OrderDetails) VALUES ('P-1', 'order by phone'), ('P-2', 'min 10')");
+  }
+  State().InventoryDataPath = inventory;
+  auto e = Open(0);
+  e->lblNotes3->setText("three");
+  ui->ExpectModalOf<frmNotes>([&](frmNotes& w) {
+    EXPECT_EQ(w.txtNotes->toPlainText(), "min 10\n\n");
+    EXPECT_EQ(w.Label5->text(), "Notes from Inventoried Item P-2:");
+    EXPECT_EQ(w.txtNotes3->text(), "three");
+    EXPECT_TRUE(w.cmdSave->isEnabled());
+    return 0;
+  });
+  OpenNotesForLine(*e, "INVENTORIED ITEM", "P-2");
+  ui->ExpectModalOf<frmNotes>([&](frmNotes& w) {
+    EXPECT_EQ(w.txtNotes->toPlainText(), "");
+    EXPECT_EQ(w.Label5->text(), "Ordering Details from Associated Inventoried Items:");
+    return 0;
+  });
+  OpenNotesForLine(*e, "GENERAL ITEM", "P-1");
+  e->lblStatus->setText("CLOSED");
+  ui->ExpectModalOf<frmNotes>([&](frmNotes& w) {
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    for (QLineEdit* line : w.Lines()) EXPECT_TRUE(line->isReadOnly());
+    return 0;
+  });
+  OpenNotesForLine(*e, "INVENTORIED ITEM", "P-1");
+}
+
 // --- The copy window ----------------------------------------------------------------
 
 TEST_F(EditorWindows, TheCopyWindowCopiesTheEditorsValuesAndRestoresTheGridCell) {

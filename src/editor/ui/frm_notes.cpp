@@ -1,9 +1,11 @@
 #include "editor/ui/frm_notes.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "records/order_notes.h"
 
@@ -103,6 +105,25 @@ bool frmNotes::eventFilter(QObject* watched, QEvent* event) {
     return press->text() == QLatin1String("|");
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void OpenNotesForLine(frmAdd& editor, const QString& lineType, const QString& part) {
+  frmNotes window(&editor, QApplication::activeModalWidget());
+  if (lineType.trimmed().toUpper() == QLatin1String("INVENTORIED ITEM")) {
+    QString text;
+    if (ReadOrderNotes({part.trimmed()}, &text)) {
+      window.txtNotes->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+    window.Label5->setText("Notes from Inventoried Item " + part.trimmed() + ":");
+  }
+  const auto labels = editor.NoteLabels();
+  const auto lines = window.Lines();
+  for (int i = 0; i < 4; ++i) lines[i]->setText(labels[i]->text());
+  if (editor.lblStatus->text().trimmed().toUpper() == QLatin1String("CLOSED")) {
+    window.cmdSave->setEnabled(false);
+    for (QLineEdit* line : lines) line->setReadOnly(true);
+  }
+  Ui().ShowModal(&window);
 }
 
 void LoadInventoryOrderNotes(frmNotes& window, const frmAdd& editor) {

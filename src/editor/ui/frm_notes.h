@@ -44,6 +44,12 @@ class frmNotes : public QDialog {
   frmAdd* editor_;
 };
 
+// The line editor's notes button: the editor's note lines, and the ordering
+// details of the line's part alone, headed by the part, when the line is an
+// inventoried one (otherwise none). A closed item's lines are locked and its
+// save disabled.
+void OpenNotesForLine(frmAdd& editor, const QString& lineType, const QString& part);
+
 // Fills frmNotes.txtNotes with the ordering details of the editor grid's
 // inventoried parts, in grid order (RM176); empty without the inventory
 // add-in.
