@@ -71,9 +71,9 @@ bool CopyItemLinks(const QString& sourceNumber, const QString& newNumber) {
     Transaction unit(db);
     db.Execute(
         "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
-        "SELECT ?, AttachTitle, AttachPath, AttachPic FROM Attach WHERE ItemNumber = ?",
+        "SELECT ?, trim(AttachTitle), trim(AttachPath), AttachPic FROM Attach WHERE ItemNumber = ? ORDER BY rowid",
         {newNumber, sourceNumber});
-    db.Execute("INSERT INTO Assoc (ItemNumber, Project) SELECT ?, Project FROM Assoc WHERE ItemNumber = ?",
+    db.Execute("INSERT INTO Assoc (ItemNumber, Project) SELECT ?, trim(Project) FROM Assoc WHERE ItemNumber = ? ORDER BY rowid",
                {newNumber, sourceNumber});
     unit.Commit();
   });

@@ -123,8 +123,8 @@ TEST_F(EditorLoad, HeaderValuesReachTheirControls) {
   LoadItemIntoEditor(*editor, "PO0000007");
   EXPECT_EQ(editor->cboPaymentTerms->currentText().toStdString(), "NET 30");  // the list's own entry
   EXPECT_EQ(Entries(editor->cboPaymentTerms), (QStringList{" ", "NET 30"}));
-  EXPECT_EQ(editor->cboShippingMethods->currentText().toStdString(), "AIR");  // appended
-  EXPECT_EQ(Entries(editor->cboShippingMethods), (QStringList{" ", "TRUCK", "AIR"}));
+  EXPECT_EQ(editor->cboShippingMethods->currentText().toStdString(), "AIR");  // added, in order
+  EXPECT_EQ(Entries(editor->cboShippingMethods), (QStringList{" ", "AIR", "TRUCK"}));
   EXPECT_EQ(editor->cboCode->currentIndex(), -1);                            // empty: nothing selected
   EXPECT_EQ(editor->txtDateNeeded->text().toStdString(), "04/03/2024");
   EXPECT_EQ(editor->lblRealDate->text().toStdString(), "03/04/2024");

@@ -112,7 +112,7 @@ TEST_F(EditorSave, ANewItemOffersEveryPickList) {
   Exec("INSERT INTO LFOB (LFOB) VALUES ('ORIGIN')");
   Exec("INSERT INTO LCode (Code) VALUES ('A1')");
   auto e = Open(0);
-  EXPECT_EQ(Entries(e->cboPaymentTerms), (QStringList{" ", "NET 30", "COD"}));
+  EXPECT_EQ(Entries(e->cboPaymentTerms), (QStringList{" ", "COD", "NET 30"}));
   EXPECT_EQ(Entries(e->cboShippingMethods), (QStringList{" ", "TRUCK"}));
   EXPECT_EQ(Entries(e->cboFOB), (QStringList{" ", "ORIGIN"}));
   EXPECT_EQ(Entries(e->cboCode), (QStringList{" ", "A1"}));

@@ -56,7 +56,7 @@ class PickLists : public RecordsTest {
 TEST_F(PickLists, LoadersListStoredValuesUpperCaseAfterABlank) {
   Exec("INSERT INTO LPmtTerms (LPmtTerms) VALUES (' net 30'), ('COD'), (NULL)");
   LoadPaymentTermList(*editor);
-  EXPECT_EQ(Entries(editor->cboPaymentTerms), (QStringList{" ", "NET 30", "COD", ""}));
+  EXPECT_EQ(Entries(editor->cboPaymentTerms), (QStringList{"", " ", "COD", "NET 30"}));
   EXPECT_EQ(editor->cboPaymentTerms->currentIndex(), -1);
   LoadFOBList(*editor);
   EXPECT_EQ(Entries(editor->cboFOB), QStringList{" "});

@@ -20,8 +20,10 @@ void SelectStoredValue(QComboBox* box, const QString& value) {
   if (value.isEmpty()) return;
   int index = box->findText(value, Qt::MatchFixedString);
   if (index < 0) {
+    // Sorted in among the list's own entries.
     box->addItem(value);
-    index = box->count() - 1;
+    box->model()->sort(0);
+    index = box->findText(value, Qt::MatchExactly);
   }
   box->setCurrentIndex(index);
 }

@@ -18,8 +18,12 @@
 #include "common/ui_service.h"
 #include "editor/ui/attachment_ui.h"
 #include "editor/ui/editor_load.h"
+#include "editor/ui/frm_add_copy_to_clip.h"
 #include "editor/ui/frm_address.h"
+#include "editor/ui/frm_associations.h"
 #include "editor/ui/frm_cust_number.h"
+#include "editor/ui/frm_lookup.h"
+#include "editor/ui/frm_notes.h"
 #include "editor/ui/pick_list_ui.h"
 #include "lineitems/key_rules.h"
 #include "mainwindow/ui/frm_main.h"
@@ -36,6 +40,9 @@ namespace veltrane {
 
 namespace {
 QLineEdit* Box(QWidget* parent) { return new QLineEdit(parent); }
+
+// The look-up codes of payment terms, shipping methods, FOB and codes.
+const char* const kTermCodes[4] = {"PT", "SM", "FO", "CD"};
 
 QComboBox* Company(QWidget* parent) {
   auto* box = new QComboBox(parent);
@@ -80,6 +87,14 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
     box->lineEdit()->installEventFilter(this);
   }
   txtTelephone->installEventFilter(this);
+  for (QComboBox* box : {cboPaymentTerms, cboShippingMethods, cboFOB, cboCode}) box->installEventFilter(this);
+  connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+  connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+  connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+  connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+  connect(cmdAssociate, &QPushButton::clicked, this, [this] { cmdAssociate_Click(); });
+  connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
+  connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
   // Choosing a person (not typing one) looks up the telephone.
   connect(cboDeliverTo, &QComboBox::activated, this, [this] { cboDeliverTo_Click(); });
   connect(cmdShowSupplier, &QPushButton::clicked, this, [this] { cmdShowSupplier_Click(); });
@@ -217,6 +232,23 @@ void frmAdd::Command9_Click() { OpenAddress(2); }
 
 bool frmAdd::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
+    // The four pick lists: F2 (any shift state) opens the list's look-up
+    // window; Enter moves on, the code list to the date needed.
+    QComboBox* const terms[4] = {cboPaymentTerms, cboShippingMethods, cboFOB, cboCode};
+    QWidget* const next[4] = {cboShippingMethods, cboFOB, cboCode, txtDateNeeded};
+    for (int i = 0; i < 4; ++i) {
+      if (watched != terms[i]) continue;
+      auto* press = static_cast<QKeyEvent*>(event);
+      if (press->key() == Qt::Key_F2) {
+        OpenLookup(QString::fromLatin1(kTermCodes[i]), terms[i], this, nullptr);
+        return true;
+      }
+      if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) {
+        next[i]->setFocus();
+        return true;
+      }
+      return false;
+    }
     for (QWidget* field :
          std::initializer_list<QWidget*>{cboSupplier, cboBillTo, cboShipTo, cboDeliverTo, txtTelephone}) {
       auto* list = qobject_cast<QComboBox*>(field);
@@ -302,26 +334,42 @@ QGridLayout* frmAdd::BuildTerms() {
   txtTelephone = Box(this);
   txtTelephone->setMaxLength(20);
   txtTelephone->setToolTip(QStringLiteral("Deliver To's telephone number."));
+  struct Term {
+    QComboBox* box;
+    QPushButton** button;
+    const char* label;
+    const char* tip;
+    const char* buttonTip;
+  };
+  const Term rows[4] = {
+      {cboPaymentTerms, &Command10, "Payment Terms:", "Payment terms.", "Payment Terms lookup table."},
+      {cboShippingMethods, &Command11, "Shipping Method:", "Shipping method.", "Shipping method lookup table."},
+      {cboFOB, &Command12, "Freight on Board (FOB):", "Freight on Board (FOB).",
+       "Freight on Board (FOB) lookup table."},
+      {cboCode, &Command13, "Code:", "Code.", "Code lookup table."},
+  };
   int r = 0;
-  terms->addWidget(new QLabel(QStringLiteral("Payment Terms:"), this), r, 0);
-  terms->addWidget(cboPaymentTerms, r++, 1);
-  terms->addWidget(new QLabel(QStringLiteral("Shipping Method:"), this), r, 0);
-  terms->addWidget(cboShippingMethods, r++, 1);
-  terms->addWidget(new QLabel(QStringLiteral("Freight on Board (FOB):"), this), r, 0);
-  terms->addWidget(cboFOB, r++, 1);
-  terms->addWidget(new QLabel(QStringLiteral("Code:"), this), r, 0);
-  terms->addWidget(cboCode, r++, 1);
+  for (const Term& t : rows) {
+    t.box->setToolTip(QString::fromLatin1(t.tip));
+    *t.button = new QPushButton(QStringLiteral("..."), this);
+    (*t.button)->setToolTip(QString::fromLatin1(t.buttonTip));
+    (*t.button)->setAutoDefault(false);
+    (*t.button)->setFixedWidth(TwipsToPx(420));
+    terms->addWidget(new QLabel(QString::fromLatin1(t.label), this), r, 0);
+    terms->addWidget(t.box, r, 1);
+    terms->addWidget(*t.button, r++, 2);
+  }
   r = 0;
-  terms->addWidget(new QLabel(QStringLiteral("Date Needed:"), this), r, 2);
-  terms->addWidget(txtDateNeeded, r++, 3);
-  terms->addWidget(chkTax, r++, 3);
-  terms->addWidget(new QLabel(QStringLiteral("Tax Rate:"), this), r, 2);
-  terms->addWidget(txtTaxRate, r++, 3);
-  terms->addWidget(new QLabel(QStringLiteral("Deliver To:"), this), r, 2);
-  terms->addWidget(cboDeliverTo, r, 3);
-  terms->addWidget(txtTelephone, r++, 4);
+  terms->addWidget(new QLabel(QStringLiteral("Date Needed:"), this), r, 3);
+  terms->addWidget(txtDateNeeded, r++, 4);
+  terms->addWidget(chkTax, r++, 4);
+  terms->addWidget(new QLabel(QStringLiteral("Tax Rate:"), this), r, 3);
+  terms->addWidget(txtTaxRate, r++, 4);
+  terms->addWidget(new QLabel(QStringLiteral("Deliver To:"), this), r, 3);
+  terms->addWidget(cboDeliverTo, r, 4);
+  terms->addWidget(txtTelephone, r++, 5);
   terms->setColumnStretch(1, 1);
-  terms->setColumnStretch(3, 1);
+  terms->setColumnStretch(4, 1);
   return terms;
 }
 
@@ -448,7 +496,17 @@ QHBoxLayout* frmAdd::BuildCommands() {
   Command15 = new QPushButton(QStringLiteral("Shipping"), this);
   Command15->setToolTip(QStringLiteral("Shipping cost."));
   connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
+  cmdAssociate = new QPushButton(QStringLiteral("Project"), this);
+  cmdAssociate->setToolTip(QStringLiteral("Associated items."));
+  Command14 = new QPushButton(QStringLiteral("Notes"), this);
+  Command14->setToolTip(QStringLiteral("Note information."));
+  cmdCopy = new QPushButton(QStringLiteral("Copy"), this);
+  cmdCopy->setToolTip(QStringLiteral("Copy to clipboard."));
+  for (QPushButton* b : {cmdAssociate, Command14, cmdCopy}) b->setAutoDefault(false);
   commands->addWidget(Command6);
+  commands->addWidget(cmdAssociate);
+  commands->addWidget(Command14);
+  commands->addWidget(cmdCopy);
   commands->addWidget(Command3);
   commands->addWidget(cmdEdit);
   commands->addWidget(Command15);
@@ -562,9 +620,10 @@ void frmAdd::LoadSupplierAddress(const QString& company, int party) {
 
 void frmAdd::LockWindow() {
   locked_ = true;
-  for (QWidget* w : std::initializer_list<QWidget*>{cboType, Command1, cboPaymentTerms, cboShippingMethods, cboFOB,
-                                                    cboCode, txtDateNeeded, chkTax, txtTaxRate, cboDeliverTo,
-                                                    txtTelephone, cboSupplier, cboBillTo, cboShipTo, Check1, cmdSave}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           cboType,      Command1,    cboPaymentTerms, cboShippingMethods, cboFOB, cboCode,    Command10,
+           Command11,    Command12,   Command13,       txtDateNeeded,      chkTax, txtTaxRate, cboDeliverTo,
+           txtTelephone, cboSupplier, cboBillTo,       cboShipTo,          Check1, cmdSave}) {
     w->setEnabled(false);
   }
   for (const auto& boxes : {SupplierBoxes(), BillToBoxes(), ShipToBoxes()}) {
@@ -617,6 +676,32 @@ void frmAdd::Command6_Click() {
   // The window's save opens the type list when no attachment is left; an
   // edited item keeps its type whatever its attachments.
   if (State().EditorMode == 1) cboType->setEnabled(false);
+}
+
+void frmAdd::Command10_Click() { OpenLookup(QStringLiteral("PT"), cboPaymentTerms, this, nullptr); }
+void frmAdd::Command11_Click() { OpenLookup(QStringLiteral("SM"), cboShippingMethods, this, nullptr); }
+void frmAdd::Command12_Click() { OpenLookup(QStringLiteral("FO"), cboFOB, this, nullptr); }
+void frmAdd::Command13_Click() { OpenLookup(QStringLiteral("CD"), cboCode, this, nullptr); }
+
+void frmAdd::cmdAssociate_Click() {
+  frmAssociations window(this);
+  window.Form_Load();
+  Ui().ShowModal(&window);
+}
+
+void frmAdd::Command14_Click() {
+  frmNotes window(this);
+  window.Form_Load();
+  const auto labels = NoteLabels();
+  const auto lines = window.Lines();
+  for (int i = 0; i < 4; ++i) lines[i]->setText(labels[i]->text());
+  if (lblStatus->text().trimmed().toUpper() == kStatusClosed) window.cmdSave->setEnabled(false);
+  Ui().ShowModal(&window);
+}
+
+void frmAdd::cmdCopy_Click() {
+  frmAddCopytoClip window(this);
+  Ui().ShowModal(&window);
 }
 
 void frmAdd::reject() {

@@ -55,6 +55,10 @@ class frmAdd : public QDialog {
   QComboBox* cboShippingMethods = nullptr;
   QComboBox* cboFOB = nullptr;
   QComboBox* cboCode = nullptr;
+  QPushButton* Command10 = nullptr;  // look-up windows of the four lists
+  QPushButton* Command11 = nullptr;
+  QPushButton* Command12 = nullptr;
+  QPushButton* Command13 = nullptr;
 
   // --- Status --------------------------------------------------------------------
   ShapeFrame* Shape3 = nullptr;         // status panel
@@ -117,6 +121,9 @@ class frmAdd : public QDialog {
   // Asks, re-opens the item as OPEN / APPROVED, refills the listing and
   // closes the editor. Defined beside the approval windows.
   void cmdReOpen_Click();
+  QPushButton* cmdAssociate = nullptr;  // the project association
+  QPushButton* Command14 = nullptr;     // notes
+  QPushButton* cmdCopy = nullptr;       // copy to the clipboard
 
   // The nine address boxes of a block, in stored order (address 1, address 2,
   // city, state, zip, country, telephone, fax, attention).
@@ -188,6 +195,17 @@ class frmAdd : public QDialog {
   void cmdShowSupplier_Click();
   void Command8_Click();
   void Command9_Click();
+
+  // The look-up window of payment terms, shipping methods, freight on board
+  // and codes; F2 in a list does the same.
+  void Command10_Click();
+  void Command11_Click();
+  void Command12_Click();
+  void Command13_Click();
+  // The association window, the notes window and the copy window, modally.
+  void cmdAssociate_Click();
+  void Command14_Click();
+  void cmdCopy_Click();
 
   // Whether the window was locked because the item is closed.
   bool Locked() const { return locked_; }

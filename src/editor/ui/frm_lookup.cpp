@@ -8,9 +8,10 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/twips.h"
 #include "common/ui_service.h"
-#include "records/pick_lists.h"
 #include "editor/ui/pick_list_ui.h"
+#include "records/pick_lists.h"
 
 namespace veltrane {
 
@@ -35,6 +36,8 @@ void LookupData::Refresh() {
 
 frmLookup::frmLookup(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Lookup Table"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(TwipsToPx(6495), TwipsToPx(6705));
   Data1 = new LookupData(this);
   auto* outer = new QVBoxLayout(this);
   MSFlexGrid1 = new FlexGrid(this);
@@ -85,6 +88,8 @@ frmLookup::frmLookup(QWidget* parent) : QDialog(parent) {
   Command13->setEnabled(mayEdit);
 
   Text1->installEventFilter(this);
+  MSFlexGrid1->installEventFilter(this);
+  connect(MSFlexGrid1, &FlexGrid::DblClick, this, [this] { MSFlexGrid1_Pick(); });
   connect(Text1, &QLineEdit::textChanged, this, [this] { CleanText(); });
   connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
   connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
@@ -111,7 +116,38 @@ bool frmLookup::eventFilter(QObject* watched, QEvent* event) {
     const QString text = key->text();
     if (text == QLatin1String("'") || text == QLatin1String("|")) return true;
   }
+  if (watched == MSFlexGrid1 && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      MSFlexGrid1_Pick();
+      return true;
+    }
+    if (key->key() == Qt::Key_Delete) {
+      if (Command13->isEnabled()) Command13_Click();
+      return true;
+    }
+  }
   return QDialog::eventFilter(watched, event);
+}
+
+void frmLookup::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ShowCount();
+}
+
+void frmLookup::reject() {
+  if (panelIsCancel_) {
+    Command5_Click();
+    return;
+  }
+  QDialog::reject();
+}
+
+void frmLookup::MSFlexGrid1_Pick() {
+  if (MSFlexGrid1->Row() < 1) return;
+  MSFlexGrid1->SetCol(0);
+  State().LookupPickedValue = MSFlexGrid1->Text();
+  accept();
 }
 
 void frmLookup::CleanText() {
@@ -141,6 +177,7 @@ void frmLookup::Command14_Click() {
   const LookupList* list = LookupListOf(Kind());
   Text1->setMaxLength(list ? list->maxLength : 50);
   ListMode(false);
+  panelIsCancel_ = true;
   Picture2->show();
   Text1->setFocus();
 }
@@ -153,11 +190,13 @@ void frmLookup::Command16_Click() {
   Text1->setText(TypedToStored(Text1->text()));
   AddLookupValue(Kind(), *this);
   ListMode(true);
+  panelIsCancel_ = false;
   ShowCount();
 }
 
 void frmLookup::Command5_Click() {
   ListMode(true);
+  panelIsCancel_ = false;
   Picture2->hide();
 }
 
@@ -172,6 +211,34 @@ void frmLookup::Command13_Click() {
   ShowCount();
 }
 
-void frmLookup::Command1_Click() { reject(); }
+void frmLookup::Command1_Click() { QDialog::reject(); }
+
+void OpenLookup(const QString& code, QComboBox* box, frmAdd* editor, frmAssociations* associations) {
+  const int kind = LookupKindOfCode(code);
+  const LookupList* list = LookupListOf(kind);
+  if (!list || !box) return;
+  frmLookup window(box->window());
+  window.Editor = editor;
+  window.Associations = associations;
+  window.Data1->DatabaseName = LookupDbPath(kind);
+  window.Data1->RecordSource = QString::fromLatin1(list->query);
+  window.Data1->Refresh();
+  window.Label2->setText("Enter new " + QString::fromLatin1(list->name) + ":");
+  window.Text1->setMaxLength(list->maxLength);
+  // Wide enough for the longest value the list takes.
+  window.MSFlexGrid1->SetColWidth(0, 8500);
+  State().LookupCode = QString::fromLatin1(list->code);
+  State().LookupPickedValue.clear();
+  State().LookupPreviousText = box->currentText();
+  window.ShowCount();
+  Ui().ShowModal(&window);
+  const QString picked = State().LookupPickedValue;
+  const QString wanted = !picked.isEmpty() ? picked.toUpper() : State().LookupPreviousText;
+  if (wanted.isEmpty()) return;
+  // A value that is no entry of the box (added by another user since the
+  // box was filled) leaves the box as it was.
+  const int index = box->findText(wanted, Qt::MatchExactly);
+  if (index >= 0) box->setCurrentIndex(index);
+}
 
 }  // namespace veltrane

@@ -4,6 +4,7 @@
 // the list's database and saved query, sets LookupCode and says which
 // window's box shows the list (Editor or Associations).
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,17 +40,17 @@ class frmLookup : public QDialog {
   ~frmLookup() override;
 
   LookupData* Data1 = nullptr;
-  FlexGrid* MSFlexGrid1 = nullptr;  // header row with the column names, then one row per value
-  QLabel* Label20 = nullptr;        // number of values
-  QPushButton* Command14 = nullptr; // add
-  QPushButton* Command13 = nullptr; // delete
-  QPushButton* Command1 = nullptr;  // close (Esc)
+  FlexGrid* MSFlexGrid1 = nullptr;   // header row with the column names, then one row per value
+  QLabel* Label20 = nullptr;         // number of values
+  QPushButton* Command14 = nullptr;  // add
+  QPushButton* Command13 = nullptr;  // delete
+  QPushButton* Command1 = nullptr;   // close (Esc)
 
-  QWidget* Picture2 = nullptr;      // add panel, hidden at first
-  QLabel* Label2 = nullptr;         // prompt of the add panel
-  QLineEdit* Text1 = nullptr;       // new value: upper case, no apostrophe or "|"
-  QPushButton* Command16 = nullptr; // save the new value
-  QPushButton* Command5 = nullptr;  // close the add panel
+  QWidget* Picture2 = nullptr;       // add panel, hidden at first
+  QLabel* Label2 = nullptr;          // prompt of the add panel
+  QLineEdit* Text1 = nullptr;        // new value: upper case, no apostrophe or "|"
+  QPushButton* Command16 = nullptr;  // save the new value
+  QPushButton* Command5 = nullptr;   // close the add panel
 
   // The windows whose box shows the list (set by the opener; may be null).
   frmAdd* Editor = nullptr;
@@ -63,14 +64,29 @@ class frmLookup : public QDialog {
   void Command5_Click();   // close the add panel
   void Command13_Click();  // delete the current value, after confirmation
   void Command1_Click();   // close
+  // A double-click or Enter on the list: the current value is the pick.
+  void MSFlexGrid1_Pick();
+  // Esc: closes the add panel while it is the cancel target, else the window.
+  void reject() override;
+
+  // Label20: the number of values listed.
+  void ShowCount();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ListMode(bool on);
   void CleanText();
-  void ShowCount();
+  bool panelIsCancel_ = false;
 };
+
+// Opens the look-up window on the list of the code ("PT", "SM", "FO", "CD",
+// "PJ") for its box, modally; afterwards the box selects the picked value
+// (upper-cased) or, without a pick, the text it showed before, when the box
+// holds that entry. `editor` and `associations` are the windows whose boxes
+// the window reloads after an add or delete (either may be null).
+void OpenLookup(const QString& code, QComboBox* box, frmAdd* editor, frmAssociations* associations);
 
 }  // namespace veltrane

@@ -17,6 +17,8 @@ void LoadList(QComboBox* box, int kind, const QString& code) {
     box->clear();
     box->addItem(QStringLiteral(" "));
     box->addItems(values);
+    // The box keeps its entries in alphabetical order, the blank first.
+    box->model()->sort(0);
   });
   box->setCurrentIndex(-1);
 }

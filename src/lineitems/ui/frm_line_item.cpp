@@ -15,6 +15,7 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
+#include "editor/ui/frm_notes.h"
 #include "host/ui/combo_drop_width.h"
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_entry.h"
@@ -204,6 +205,9 @@ void frmLineItem::BuildControls() {
   connect(cboItemType, &QComboBox::activated, this, [this] { cboItemType_Click(); });
   connect(cboItem, &QComboBox::activated, this, [this] { cboItem_Click(); });
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+  connect(Command14, &QPushButton::clicked, this, [this] {
+    if (editor_) OpenNotesForLine(*editor_, cboItemType->currentText(), PartNumberOfEntry(cboItem->currentText()));
+  });
   connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
   connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
   connect(cmdShowDetails, &QPushButton::clicked, this, [this] { cmdShowDetails_Click(); });
