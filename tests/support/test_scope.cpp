@@ -19,6 +19,7 @@
 #include "platform/automation.h"
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
+#include "platform/ui/desktop_open.h"
 #include "printing/ui/frm_print.h"
 
 namespace veltrane::test {
@@ -52,6 +53,7 @@ void ResetTestState() {
   DefaultPrintTarget() = PrintRequest{};
   Hierarchy() = HierarchyState{};
   SetAttachmentFileOpener({});
+  SetDesktopOpener({});
   NewAttachmentTitle().clear();
 
   platform::UninstallAllAddIns();
