@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/twips.h"
 #include "details_fixture.h"
 #include "lineitems/ui/frm_side_dialogs.h"
 #include "xlsx_reader.h"
@@ -457,6 +458,35 @@ TEST_F(DetailsTest, TheDetailsCommandOpensOnlyOverAShownItem) {
   OpenDetails(*main);
   EXPECT_EQ(shown, kNumber);
   EXPECT_EQ(main->MF1->Col(), 0);
+}
+
+}  // namespace
+}  // namespace veltrane::test
+
+namespace veltrane::test {
+namespace {
+
+TEST_F(DetailsTest, LargeFontScreensShrinkAllValuesButTheOrderedOnes) {
+  AddItem(kWorkflow, {});
+  ListAndShow();
+  State().UiEnhancements = -1;
+  SetScreenDpi(120, 120);
+  auto w = Open();
+  EXPECT_DOUBLE_EQ(w->Label36->font().pointSizeF(), 8.25);
+  EXPECT_DOUBLE_EQ(w->Label37->font().pointSizeF(), 8.25);
+  for (QLabel* l : {w->Label1, w->Label12, w->Label2, w->Label3, w->Label4, w->Label5, w->Label17, w->Label18,
+                    w->Label19, w->Label20, w->Label27, w->Label28, w->Label29, w->Label30, w->Label31, w->Label32}) {
+    EXPECT_DOUBLE_EQ(l->font().pointSizeF(), 7);
+  }
+  for (QLabel* l : {w->Label1, w->Label12, w->Label2, w->Label3}) EXPECT_EQ(l->font().family(), "Arial Black");
+  EXPECT_EQ(w->Label4->font().family(), "Arial");
+  EXPECT_EQ(w->Picture2->x(), w->width() - w->Picture2->width() - TwipsToPx(190));
+
+  SetScreenDpi(std::nullopt, std::nullopt);
+  State().UiEnhancements = 0;
+  auto normal = Open();
+  EXPECT_DOUBLE_EQ(normal->Label1->font().pointSizeF(), 8.25);
+  EXPECT_EQ(normal->Label1->font().family(), "Arial");
 }
 
 }  // namespace
