@@ -19,6 +19,7 @@
 #include "platform/automation.h"
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
+#include "platform/ui/desktop_open.h"
 #include "printing/ui/frm_print.h"
 #include "siblings/reorder_document.h"
 #include "siblings/ui/frm_remote.h"
@@ -56,6 +57,7 @@ void ResetTestState() {
   DefaultPrintTarget() = PrintRequest{};
   Hierarchy() = HierarchyState{};
   SetAttachmentFileOpener({});
+  SetDesktopOpener({});
   NewAttachmentTitle().clear();
 
   platform::UninstallAllAddIns();

@@ -1,14 +1,13 @@
 #include "attachments/ui/attach_links_ui.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
-#include <QUrl>
 
 #include "attachments/attachment_links.h"
 #include "attachments/ui/frm_attach_name.h"
 #include "common/ui_service.h"
+#include "platform/ui/desktop_open.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/tree_view.h"
 
@@ -103,7 +102,7 @@ void OpenSelectedAttachment(TreeView& tree) {
   const QString path = NodePathPart(node->Text());
   bool opened = false;
   if (!path.isEmpty() && QFileInfo(path).isFile()) {
-    opened = FileOpener() ? FileOpener()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    opened = FileOpener() ? FileOpener()(path) : OpenWithDesktop(path);
   }
   if (!opened) {
     MsgBox(QStringLiteral("No associated application found for this type of file."), MsgIcon::Critical,

@@ -12,6 +12,7 @@
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
+#include "details/ui/open_details.h"
 #include "editor/ui/open_editor.h"
 #include "host/cls_main.h"
 #include "host/end_program.h"
@@ -163,6 +164,8 @@ frmMain& MainWindow() {
                      [] { OpenEditor(MainWindow(), 3); });
     QObject::connect(windows.main->Command5, &QPushButton::clicked, windows.main.get(),
                      [] { OpenMainAttachments(MainWindow()); });
+    QObject::connect(windows.main->Command1, &QPushButton::clicked, windows.main.get(),
+                     [] { OpenDetails(MainWindow()); });
     MainWindowLoad(*windows.main);
   }
   return *windows.main;
