@@ -10,6 +10,7 @@
 #include "common/database.h"
 #include "common/process_state.h"
 #include "common/twips.h"
+#include "email/mail_handoff.h"
 #include "host/end_program.h"
 #include "host/cls_main.h"
 #include "host/registry.h"
@@ -19,6 +20,7 @@
 #include "platform/automation.h"
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
+#include "platform/mailer_addin.h"
 #include "printing/ui/frm_print.h"
 
 namespace veltrane::test {
@@ -58,6 +60,9 @@ void ResetTestState() {
   platform::SetHostLibraryToken(QString());
   platform::SetSiblingOverrideKey(QString());
   platform::SetSharedDatabasePassword(QString());
+  platform::FailSendMailForTests(0);
+  // A notice's pause between hand-offs only slows a test down.
+  SetMailPauseForTests(std::chrono::milliseconds(0));
 }
 
 TestScope::TestScope() { ResetTestState(); }
