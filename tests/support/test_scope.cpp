@@ -11,6 +11,7 @@
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "email/mail_handoff.h"
+#include "email/ui/frm_email.h"
 #include "host/end_program.h"
 #include "host/cls_main.h"
 #include "host/registry.h"
@@ -61,6 +62,7 @@ void ResetTestState() {
   platform::SetSiblingOverrideKey(QString());
   platform::SetSharedDatabasePassword(QString());
   platform::FailSendMailForTests(0);
+  SetItemPageRenderer({});
   // A notice's pause between hand-offs only slows a test down.
   SetMailPauseForTests(std::chrono::milliseconds(0));
 }
