@@ -40,11 +40,16 @@ bool SaveMailSettings(const MailSettings& m) {
   const bool toAccount = m.defaultKind == DefaultRecipientKind::Account;
   const bool toFree = m.defaultKind == DefaultRecipientKind::FreeAddress;
   const std::vector<std::pair<const char*, bool>> rows = {
-      {"DISABLML", m.mailDisabled},         {"DISABLEMLSUPP", m.toSupplierDisabled},
-      {"DISABLEMLACCT", m.toAccountDisabled}, {"DISABLEMLFREE", m.toFreeAddressDisabled},
-      {"ALLOWREGML", m.forRegular},         {"ALLOWROML", m.forReadOnly},
-      {"MLDEFACCOUNT", toAccount},          {"MLDEFFREE", toFree},
-      {"MLDEFHTML", m.defaultHtml},         {"MLDEFATTACH", m.defaultAttach},
+      {"DISABLML", m.mailDisabled},
+      {"DISABLEMLSUPP", m.toSupplierDisabled},
+      {"DISABLEMLACCT", m.toAccountDisabled},
+      {"DISABLEMLFREE", m.toFreeAddressDisabled},
+      {"ALLOWREGML", m.forRegular},
+      {"ALLOWROML", m.forReadOnly},
+      {"MLDEFACCOUNT", toAccount},
+      {"MLDEFFREE", toFree},
+      {"MLDEFHTML", m.defaultHtml},
+      {"MLDEFATTACH", m.defaultAttach},
   };
   const bool saved = RetryWrite("RM232", "Update Failed", [&] {
     Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));

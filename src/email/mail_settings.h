@@ -7,15 +7,15 @@ namespace veltrane {
 enum class DefaultRecipientKind { SupplierOrContact, Account, FreeAddress };
 
 struct MailSettings {
-  bool mailDisabled = false;               // DISABLML
-  bool toSupplierDisabled = false;         // DISABLEMLSUPP
-  bool toAccountDisabled = false;          // DISABLEMLACCT
-  bool toFreeAddressDisabled = false;      // DISABLEMLFREE
-  bool forRegular = false;                 // ALLOWREGML
-  bool forReadOnly = false;                // ALLOWROML
+  bool mailDisabled = false;                                                   // DISABLML
+  bool toSupplierDisabled = false;                                             // DISABLEMLSUPP
+  bool toAccountDisabled = false;                                              // DISABLEMLACCT
+  bool toFreeAddressDisabled = false;                                          // DISABLEMLFREE
+  bool forRegular = false;                                                     // ALLOWREGML
+  bool forReadOnly = false;                                                    // ALLOWROML
   DefaultRecipientKind defaultKind = DefaultRecipientKind::SupplierOrContact;  // MLDEFACCOUNT, MLDEFFREE
-  bool defaultHtml = false;                // MLDEFHTML
-  bool defaultAttach = false;              // MLDEFATTACH
+  bool defaultHtml = false;                                                    // MLDEFHTML
+  bool defaultAttach = false;                                                  // MLDEFATTACH
 };
 
 // The settings as held in memory.

@@ -39,8 +39,7 @@ QStringList HostAccountEntries() {
     while (rs.Next()) {
       entries << rs.Field(0).trimmed() + QString(kAccountEntryGap, QLatin1Char(' ')) + kDot + rs.Field(1).trimmed();
     }
-  } catch (const DbError&) {
-  }
+  } catch (const DbError&) {}
   return entries;
 }
 
@@ -61,8 +60,7 @@ QStringList ContactEntries() {
       entries << rs.Field(0).trimmed() + " " + kDot + " " + rs.Field(1).trimmed() + " (" + rs.Field(2).trimmed() +
                      " - " + rs.Field(3).trimmed() + ")";
     }
-  } catch (const DbError&) {
-  }
+  } catch (const DbError&) {}
   return entries;
 }
 
@@ -74,8 +72,7 @@ QString SupplierEntry(const QString& company) {
     Recordset rs =
         db.Query("SELECT Company_Name, EMail FROM Listing WHERE Company_Name = ? ORDER BY ListingID", {company});
     if (rs.Next()) return SupplierText(rs);
-  } catch (const DbError&) {
-  }
+  } catch (const DbError&) {}
   return QString();
 }
 

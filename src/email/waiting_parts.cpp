@@ -24,9 +24,7 @@ void NotifyWaitingWorkOrders(const QString& part) {
         "WHERE o.wSTAT = 'W' AND p.PART = ? ORDER BY o.rowid, p.rowid",
         {part});
     while (rs.Next()) waiting.emplace_back(rs.Field(0).trimmed(), rs.Field(1).trimmed());
-  } catch (const DbError&) {
-    return;
-  }
+  } catch (const DbError&) { return; }
   for (const auto& [workOrder, owner] : waiting) SendWorkOrderNotice(part, workOrder, owner);
 }
 
@@ -43,9 +41,7 @@ void SendWorkOrderNotice(const QString& part, const QString& workOrder, const QS
   std::unique_ptr<platform::MailerAddIn> mailer;
   try {
     mailer = CreateMailer();
-  } catch (const std::exception&) {
-    return;
-  }
+  } catch (const std::exception&) { return; }
   const QString address = GetAccountEMail(owner);
   if (address.trimmed().isEmpty()) return;
   MailToSend mail;
@@ -57,8 +53,7 @@ void SendWorkOrderNotice(const QString& part, const QString& workOrder, const QS
   try {
     const QString result = HandOffMail(*mailer, mail);
     if (!result.trimmed().isEmpty()) ReportRefusedMail(result);
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   PauseWithEvents();
 }
 

@@ -20,7 +20,8 @@ const QString kFooter =
 bool SameAddress(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
 
 QString ApprovalBody(Database& db, const QString& number) {
-  Recordset rs = db.Query("SELECT Supplier, DateNeeded, SubmittedBy FROM Header WHERE ItemNumber = ? ORDER BY ID", {number});
+  Recordset rs =
+      db.Query("SELECT Supplier, DateNeeded, SubmittedBy FROM Header WHERE ItemNumber = ? ORDER BY ID", {number});
   if (!rs.Next()) return QStringLiteral("<b>Sorry, but I could not obtain details for this requisition.</b>");
   return "Requisition <b>#" + number + "</b> requires your approval.<br><br>Supplier:<b> <br>" +
          rs.Field("Supplier").trimmed() + "</b><br><br>Date Needed:<b> <br>" + rs.Field("DateNeeded").trimmed() +
@@ -85,8 +86,8 @@ void NotifySubmitter(uint8_t kind, const QString& req, const QString& po) {
     QString submitter;
     {
       Database db = OpenMainDb();
-      Recordset rs = db.Query("SELECT SubmittedBy FROM Header WHERE ItemNumber = ? ORDER BY ID",
-                              {kind == 1 ? po : req});
+      Recordset rs =
+          db.Query("SELECT SubmittedBy FROM Header WHERE ItemNumber = ? ORDER BY ID", {kind == 1 ? po : req});
       if (rs.Next()) submitter = rs.Field(0).toUpper().trimmed();
     }
     if (submitter.isEmpty() || submitter == State().UserName.toUpper().trimmed()) return;
@@ -104,8 +105,8 @@ void NotifySubmitter(uint8_t kind, const QString& req, const QString& po) {
       switch (kind) {
         case 1:
           mail.subject = "Requisition #" + req + " has been APPROVED.";
-          mail.body = by("approved") + "The requisition has been converted into PO #<b>" + po +
-                      ".</b><br><br>" + kFooter;
+          mail.body =
+              by("approved") + "The requisition has been converted into PO #<b>" + po + ".</b><br><br>" + kFooter;
           break;
         case 2:
           mail.subject = "Requisition #" + req + " has been REJECTED.";

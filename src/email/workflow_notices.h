@@ -24,7 +24,7 @@ void NotifyApprovers(const QString& number);
 
 // The kinds of notice to the submitter.
 enum class SubmitterNotice : uint8_t {
-  Approved = 1,          // converted into purchase order `po`
+  Approved = 1,             // converted into purchase order `po`
   RejectedSeeReminder = 2,  // rejected; the reason waits in a reminder
   RejectedNoReason = 3,     // rejected without a reason
 };

@@ -37,8 +37,13 @@ void UsePosixPlatform() {
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 vmime::text Text(const QString& text) { return vmime::text(Utf8(text), vmime::charsets::UTF_8); }
+// A name that only repeats the address is left out rather than shown twice.
 vmime::mailbox Mailbox(const QString& name, const QString& address) {
-  return vmime::mailbox(Text(name.trimmed()), vmime::emailAddress(Utf8(address.trimmed())));
+  const vmime::emailAddress email(Utf8(address.trimmed()));
+  if (name.trimmed().isEmpty() || name.trimmed().compare(address.trimmed(), Qt::CaseInsensitive) == 0) {
+    return vmime::mailbox(email);
+  }
+  return vmime::mailbox(Text(name.trimmed()), email);
 }
 
 std::optional<std::string> ReadAll(const QString& path) {
@@ -117,9 +122,7 @@ QString MailerAddIn::SendMail(const MailArguments& args) {
 
     vmime::shared_ptr<vmime::message> message = mb.construct();
     vmime::shared_ptr<vmime::header> header = message->getHeader();
-    if (!args.replyTo.trimmed().isEmpty()) {
-      header->ReplyTo()->setValue(Mailbox(args.userName, args.replyTo));
-    }
+    if (!args.replyTo.trimmed().isEmpty()) { header->ReplyTo()->setValue(Mailbox(args.userName, args.replyTo)); }
     if (!args.returnPath.trimmed().isEmpty()) {
       header->ReturnPath()->setValue(vmime::path(Utf8(args.returnPath.trimmed().section('@', 0, 0)),
                                                  Utf8(args.returnPath.trimmed().section('@', 1))));
@@ -128,8 +131,8 @@ QString MailerAddIn::SendMail(const MailArguments& args) {
       if (value.trimmed().isEmpty()) return;
       header->appendField(vmime::headerFieldFactory::getInstance()->create(name, Utf8(value.trimmed())));
     };
-    custom("X-Priority", args.priority.trimmed().toUpper() == QLatin1String("NORMAL") ? QStringLiteral("3")
-                                                                                      : args.priority);
+    custom("X-Priority",
+           args.priority.trimmed().toUpper() == QLatin1String("NORMAL") ? QStringLiteral("3") : args.priority);
     custom("X-Mailer", args.program);
     custom("X-Reference", args.reference);
     custom("X-Sender-Account", args.account);
@@ -139,7 +142,8 @@ QString MailerAddIn::SendMail(const MailArguments& args) {
     const QString outbox = MailOutboxFolder(args.mailFolder);
     if (!QDir().mkpath(outbox)) return QStringLiteral("Cannot make the outbox folder %1.").arg(outbox);
     QSaveFile file(NewMessagePath(outbox));
-    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("Cannot write to the outbox: %1.").arg(file.errorString());
+    if (!file.open(QIODevice::WriteOnly))
+      return QStringLiteral("Cannot write to the outbox: %1.").arg(file.errorString());
     const std::string text = message->generate();
     file.write(text.data(), static_cast<qint64>(text.size()));
     if (!file.commit()) return QStringLiteral("Cannot write to the outbox: %1.").arg(file.errorString());

@@ -20,7 +20,7 @@ class WorkflowNotices : public EmailTest {
   void SetUp() override {
     EmailTest::SetUp();
     AddAccount(1, "ANNA LEE", "anna@plant.example");
-    AddAccount(2, "BO KIM", "  ");        // no address
+    AddAccount(2, "BO KIM", "  ");                       // no address
     AddAccount(3, "Dana Reyes", "DANA@Plant.Example ");  // the user's own, another case
     AddAccount(4, "carl ode", "carl@plant.example");
     AddItem("RQ0000007", "ACME SUPPLY ", "03/15/2024", " CARL ODE");
@@ -212,9 +212,9 @@ class WaitingParts : public EmailTest {
     for (const auto& [wo, user, stat] : orders) {
       m.Execute("INSERT INTO OPENWO (WONum, wUser, wSTAT) VALUES (?, ?, ?)", {wo, user, stat});
     }
-    const std::vector<std::pair<QString, QString>> parts = {
-        {"WO-1", "BRG-6204"}, {"WO-1", "BRG-6204"}, {"WO-2", "BRG-6204"}, {"WO-3", "BRG-6204"},
-        {"WO-4", "BRG-6204"}, {"WO-2", "O'RING-9"}};
+    const std::vector<std::pair<QString, QString>> parts = {{"WO-1", "BRG-6204"}, {"WO-1", "BRG-6204"},
+                                                            {"WO-2", "BRG-6204"}, {"WO-3", "BRG-6204"},
+                                                            {"WO-4", "BRG-6204"}, {"WO-2", "O'RING-9"}};
     for (const auto& [wo, part] : parts) {
       m.Execute("INSERT INTO WOParts (WONum, PART, Qty) VALUES (?, ?, '1')", {wo, part});
     }
@@ -222,8 +222,8 @@ class WaitingParts : public EmailTest {
     inv.Execute("INSERT INTO tItems (Item, \"Desc\") VALUES ('BRG-6204', 'Ball bearing 6204')");
   }
   static QString Body(const QString& partAndDesc, const QString& wo) {
-    return "This is a notification to inform you that the following item has been received:<br><br><b>" +
-           partAndDesc + "</b><br><br>This item is associated to work order <b>#" + wo +
+    return "This is a notification to inform you that the following item has been received:<br><br><b>" + partAndDesc +
+           "</b><br><br>This item is associated to work order <b>#" + wo +
            "</b> that is currently marked as 'Waiting for Parts'.<br><br>Please review the work order to determine "
            "if this receipt fulfills the missing item(s).</b><br><br>" +
            kFooter;

@@ -153,7 +153,9 @@ TEST_F(RulesWindows, AFailedSaveChangesNeitherDatabaseNorTheSwitches) {
   const QString main = Snapshot(MainDb());
   const QString settings = Snapshot(SettingsDb());
   FaultLoop(
-      [&] { SaveNotificationSettings({true, false, {"Bo Kim", "ZED ROE"}}); },
+      [&] {
+        SaveNotificationSettings({true, false, {"Bo Kim", "ZED ROE"}});
+      },
       [&](int n) {
         EXPECT_EQ(Snapshot(MainDb()), main) << "fault point " << n;
         EXPECT_EQ(Snapshot(SettingsDb()), settings) << "fault point " << n;
@@ -208,9 +210,8 @@ TEST_F(MailSettingsWindow, OpensFromTheSettingsInMemoryAndSavesEveryRow) {
   });
   notify.Command1_Click();
   const std::vector<std::pair<QString, QString>> expected = {
-      {"DISABLML", "0"},   {"DISABLEMLSUPP", "1"}, {"DISABLEMLACCT", "1"}, {"DISABLEMLFREE", "1"},
-      {"ALLOWREGML", "1"}, {"ALLOWROML", "1"},     {"MLDEFACCOUNT", "1"},  {"MLDEFFREE", "0"},
-      {"MLDEFHTML", "1"},  {"MLDEFATTACH", "1"}};
+      {"DISABLML", "0"},  {"DISABLEMLSUPP", "1"}, {"DISABLEMLACCT", "1"}, {"DISABLEMLFREE", "1"}, {"ALLOWREGML", "1"},
+      {"ALLOWROML", "1"}, {"MLDEFACCOUNT", "1"},  {"MLDEFFREE", "0"},     {"MLDEFHTML", "1"},     {"MLDEFATTACH", "1"}};
   for (const auto& [name, value] : expected) EXPECT_EQ(Setting(name), value) << name.toStdString();
   const ProcessState& s = State();
   EXPECT_EQ(s.MailDisabled, 0);

@@ -23,9 +23,11 @@ class SendWindow : public EmailTest {
     AddAccount(2, "anna lee", " Anna@Plant.Example ");
     AddAccount(3, "BO KIM", "");
     Database c = Database::Open(ContactsDbPath());
-    c.Execute("INSERT INTO Listing (Company_Name, EMail, Vendor_Number) VALUES ('ACME SUPPLY', 'Sales@Acme.Example', 'V1')");
+    c.Execute(
+        "INSERT INTO Listing (Company_Name, EMail, Vendor_Number) VALUES ('ACME SUPPLY', 'Sales@Acme.Example', 'V1')");
     c.Execute("INSERT INTO Listing (Company_Name, EMail, Vendor_Number) VALUES ('BOLT & NUT', '', 'V2')");
-    c.Execute("INSERT INTO matrix_t (vnum, \"E-Mail\", Name, Title) VALUES ('V1', 'Jo.Ray@Acme.Example', 'Jo Ray', 'Buyer')");
+    c.Execute(
+        "INSERT INTO matrix_t (vnum, \"E-Mail\", Name, Title) VALUES ('V1', 'Jo.Ray@Acme.Example', 'Jo Ray', 'Buyer')");
     c.Execute("INSERT INTO matrix_t (vnum, \"E-Mail\", Name, Title) VALUES ('V2', 'pat@bolt.example', 'Pat', NULL)");
     c.Execute("INSERT INTO matrix_t (vnum, \"E-Mail\", Name, Title) VALUES ('V2', '', 'Nobody', 'x')");
     AddItem("RQ0000007", "ACME SUPPLY", "03/15/2024", "CARL ODE");
@@ -79,10 +81,9 @@ TEST_F(SendWindow, ListsHoldAccountsSuppliersAndContactsWithAddressesAndTheSuppl
   auto w = Open();
   EXPECT_EQ(Entries(w->Combo2), QStringList({"anna lee" + QString(183, ' ') + kDot + "Anna@Plant.Example",
                                              "ZED ROE" + QString(183, ' ') + kDot + "zed@plant.example"}));
-  EXPECT_EQ(Entries(w->Combo1),
-            QStringList({"ACME SUPPLY " + kDot + " Jo.Ray@Acme.Example (Jo Ray - Buyer)",
-                         "ACME SUPPLY " + kDot + " Sales@Acme.Example (*)",
-                         "BOLT & NUT " + kDot + " pat@bolt.example (Pat - )"}));
+  EXPECT_EQ(Entries(w->Combo1), QStringList({"ACME SUPPLY " + kDot + " Jo.Ray@Acme.Example (Jo Ray - Buyer)",
+                                             "ACME SUPPLY " + kDot + " Sales@Acme.Example (*)",
+                                             "BOLT & NUT " + kDot + " pat@bolt.example (Pat - )"}));
   EXPECT_EQ(w->Combo1->currentText(), "ACME SUPPLY " + kDot + " Sales@Acme.Example (*)");
   EXPECT_EQ(EntryAddress(w->Combo1->currentText(), true), "sales@acme.example");
   EXPECT_EQ(EntryAddress(w->Combo2->itemText(0), false), "Anna@Plant.Example");
@@ -110,10 +111,8 @@ TEST_F(SendWindow, DefaultsComeFromTheMailSettings) {
     QRadioButton* frmEMail::*selected;  // nullptr: no kind selected
   };
   const std::vector<Case> cases = {
-      {0, 0, 0, 0, 0, 0, 0, &frmEMail::Option3},
-      {-1, -1, 0, 0, 0, -1, -1, &frmEMail::Option4},
-      {0, -1, 0, 0, 0, 0, 0, &frmEMail::Option5},
-      {-1, 0, 0, -1, 0, 0, 0, nullptr},  // the default kind is disabled
+      {0, 0, 0, 0, 0, 0, 0, &frmEMail::Option3},  {-1, -1, 0, 0, 0, -1, -1, &frmEMail::Option4},
+      {0, -1, 0, 0, 0, 0, 0, &frmEMail::Option5}, {-1, 0, 0, -1, 0, 0, 0, nullptr},  // the default kind is disabled
       {0, 0, -1, -1, -1, 0, 0, nullptr},
   };
   for (const Case& c : cases) {
@@ -193,7 +192,7 @@ TEST_F(SendWindow, APlainMailToAContactCarriesTheCommentsAndTheFilesGlobalsFirst
   const std::vector<SentMail> sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].toAddress, "jo.ray@acme.example");
-  EXPECT_EQ(sent[0].toName, "jo.ray@acme.example");
+  EXPECT_EQ(sent[0].toName, "");  // the name only repeated the address
   EXPECT_EQ(sent[0].subject, "Requisition Number: RQ0000007");
   EXPECT_EQ(sent[0].reference, "Requisition Number: RQ0000007");
   EXPECT_EQ(sent[0].textType, "text/plain");
@@ -215,7 +214,8 @@ TEST_F(SendWindow, GlobalsGoAlongUntickedAndFillTheSlotsBeforeItemFiles) {
 
   State().IncludeGlobalAttachments = 0;
   const auto itemOnly = CollectAttachmentSlots("RQ0000007", true);
-  EXPECT_EQ(*itemOnly, std::vector<QString>({folder.File("files/item1.txt"), folder.File("files/item2.txt"), "", "", ""}));
+  EXPECT_EQ(*itemOnly,
+            std::vector<QString>({folder.File("files/item1.txt"), folder.File("files/item2.txt"), "", "", ""}));
   EXPECT_EQ(*CollectAttachmentSlots("RQ0000007", false), std::vector<QString>(5));
 }
 
@@ -244,7 +244,7 @@ TEST_F(SendWindow, AnHtmlMailHasTheRenderedPageAsBody) {
   const std::vector<SentMail> sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].toAddress, "zed@plant.example");
-  EXPECT_EQ(sent[0].toName, "zed@plant.example");
+  EXPECT_EQ(sent[0].toName, "");
   EXPECT_EQ(sent[0].textType, "text/html");
   EXPECT_EQ(sent[0].text.trimmed(), QString::fromUtf8("<html><body><h1>RQ0000007</h1><p>été</p></body></html>"));
   EXPECT_EQ(sent[0].attachmentNames, QStringList({"item1.txt"}));
@@ -315,6 +315,56 @@ TEST_F(SendWindow, AMissingAttachmentFileIsTheAddInsReason) {
   ui->ExpectMsgBox(MsgResult::OK, "Cannot read the attachment " + folder.File("gone.pdf"), "Error");
   w->cmdSend_Click();
   EXPECT_TRUE(Sent().empty());
+}
+
+// From the print preview the page it shows goes as it is, never rendered
+// again; the item's own files are not offered, the global ones still go.
+TEST_F(SendWindow, FromThePreviewThePreviewsPageIsSentAsItStands) {
+  State().IncludeGlobalAttachments = 1;
+  AddGlobals(1);
+  AddItemFiles(1);
+  const QString page = folder.File("files/report.htm");
+  {
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>Cost report</body></html>");
+  }
+  bool rendered = false;
+  SetItemPageRenderer([&](const QString&, const QString&) { return rendered = true; });
+  State().MailDefaultHtml = -1;
+  State().MailDefaultAttach = -1;
+  State().MailDefaultToFreeAddress = -1;
+  ui->ExpectModalOf<frmEMail>([&](frmEMail& w) {
+    EXPECT_EQ(State().MailWindowOpen, -1);
+    EXPECT_FALSE(w.chkAttach->isChecked());
+    EXPECT_FALSE(w.chkAttach->isEnabled());
+    w.Text1->setText("boss@plant.example");
+    SendConfirmed(w);
+    return 1;
+  });
+  ShowSendWindowFromPreview(nullptr, "Veltrane Report", "RQ0000007", "ACME SUPPLY", page);
+  EXPECT_EQ(State().MailWindowOpen, 0);
+  EXPECT_FALSE(rendered);
+  const std::vector<SentMail> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].subject, "Veltrane Report");
+  EXPECT_EQ(sent[0].textType, "text/html");
+  EXPECT_EQ(sent[0].text.trimmed(), "<html><body>Cost report</body></html>");
+  EXPECT_EQ(sent[0].attachmentNames, QStringList({"global1.txt"}));
+}
+
+TEST_F(SendWindow, ThePreviewRefusesWithoutTheAddInOrWhileMailIsDisabled) {
+  State().MailDisabled = -1;
+  ui->ExpectMsgBox(MsgResult::OK,
+                   "Your administrator has disabled e-mail capabilities. Please contact your administrator for "
+                   "assistance.",
+                   "Disabled Feature");
+  ShowSendWindowFromPreview(nullptr, "x", "RQ0000007", "", MailPagePath());
+  EXPECT_EQ(ui->Asked()[0].icon, MsgIcon::Information);
+  State().MailerProgramPath = " ";
+  ui->ExpectMsgBox(MsgResult::OK, "Cannot send e-mail. The Sarvik add-in needs to be installed.", "Missing Add-in");
+  ShowSendWindowFromPreview(nullptr, "x", "RQ0000007", "", MailPagePath());
+  EXPECT_EQ(ui->Asked()[1].icon, MsgIcon::Critical);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "email/ui/frm_email.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ bool HasItemPageRenderer() { return static_cast<bool>(Renderer()); }
 QString MailPagePath() { return PrintPagePath(QStringLiteral("tbltmp.htm")); }
 
 frmEMail::frmEMail(QWidget* parent, const QString& itemNumber, const QString& supplier)
-    : QDialog(parent), itemNumber_(itemNumber), supplier_(supplier) {
+    : QDialog(parent), PagePath(MailPagePath()), itemNumber_(itemNumber), supplier_(supplier) {
   setWindowTitle(QStringLiteral("E-Mail"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
@@ -71,6 +72,9 @@ frmEMail::frmEMail(QWidget* parent, const QString& itemNumber, const QString& su
   Combo2->setMaximumWidth(360);
   Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   Combo2->setMinimumContentsLength(40);
+  // The open list would otherwise widen to its longest entry and show the
+  // addresses after all.
+  Combo2->view()->parentWidget()->setMaximumWidth(360);
   auto* kinds = new QButtonGroup(this);
   int row = 0;
   for (auto [option, input] : std::initializer_list<std::pair<QRadioButton*, QWidget*>>{
@@ -244,7 +248,7 @@ void frmEMail::cmdSend_Click() {
   if (!havePage && Renderer()) {
     s.PrintAttachmentsNow = -1;
     s.RenderOnly = -1;
-    havePage = Renderer()(number, MailPagePath());
+    havePage = Renderer()(number, PagePath);
     s.RenderOnly = 0;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
@@ -262,13 +266,13 @@ void frmEMail::cmdSend_Click() {
   std::vector<QString> attachments = *paths;
   if (Option1->isChecked()) {
     mail.html = 1;
-    mail.body = MailPagePath();
+    mail.body = PagePath;
   } else {
     mail.html = 0;
     mail.body = txtNotes->toPlainText();
     if (havePage) {
       // The page goes first; the fifth collected path is not sent.
-      attachments.insert(attachments.begin(), MailPagePath());
+      attachments.insert(attachments.begin(), PagePath);
       attachments.resize(kMailAttachmentSlots);
     }
   }
@@ -305,6 +309,30 @@ void ShowSendWindow(QWidget* parent, const QString& itemNumber, const QString& s
     window.Option2_Click();
   }
   Ui().ShowModal(&window);
+}
+
+void ShowSendWindowFromPreview(QWidget* parent, const QString& caption, const QString& itemNumber,
+                               const QString& supplier, const QString& pagePath) {
+  ProcessState& s = State();
+  if (!MailerPresent()) {
+    MsgBox(QStringLiteral("Cannot send e-mail. The Sarvik add-in needs to be installed."), MsgIcon::Critical,
+           QStringLiteral("Missing Add-in"));
+    return;
+  }
+  if (s.MailDisabled != 0) {
+    MsgBox(QStringLiteral("Your administrator has disabled e-mail capabilities. Please contact your administrator "
+                          "for assistance."),
+           MsgIcon::Information, QStringLiteral("Disabled Feature"));
+    return;
+  }
+  frmEMail window(parent, itemNumber, supplier);
+  window.lblMsg->setText(caption);
+  window.PagePath = pagePath;
+  window.chkAttach->setChecked(false);
+  window.chkAttach->setEnabled(false);
+  s.MailWindowOpen = -1;
+  Ui().ShowModal(&window);
+  s.MailWindowOpen = 0;
 }
 
 }  // namespace veltrane

@@ -39,7 +39,7 @@ class frmEMail : public QDialog {
   frmEMail(QWidget* parent, const QString& itemNumber, const QString& supplier);
 
   QLabel* Label1 = nullptr;
-  QLabel* lblMsg = nullptr;  // reference and subject
+  QLabel* lblMsg = nullptr;         // reference and subject
   QRadioButton* Option3 = nullptr;  // supplier or contact
   QComboBox* Combo1 = nullptr;
   QRadioButton* Option4 = nullptr;  // host account
@@ -53,6 +53,10 @@ class frmEMail : public QDialog {
   QCheckBox* chkAttach = nullptr;
   QPushButton* cmdSend = nullptr;
   QPushButton* cmdClose = nullptr;
+
+  // The page the mail sends: the item's printout page, or the page a
+  // print preview shows when opened from there.
+  QString PagePath;
 
   void Form_Load();
   void LoadTovuAccounts();
@@ -79,5 +83,13 @@ class frmEMail : public QDialog {
 // modally with `caption` (the item's type label and number) as the
 // document reference.
 void ShowSendWindow(QWidget* parent, const QString& itemNumber, const QString& supplier, const QString& caption);
+
+// The print preview's e-mail picture: sends the page the preview shows
+// (`pagePath`, not rendered again) under `caption` ("Veltrane Report" for a
+// built-in report, else the shown item's type label and number). Refuses
+// without the e-mail add-in or while e-mail is disabled; the item's own
+// attachments are not offered.
+void ShowSendWindowFromPreview(QWidget* parent, const QString& caption, const QString& itemNumber,
+                               const QString& supplier, const QString& pagePath);
 
 }  // namespace veltrane

@@ -16,18 +16,18 @@ class frmMailConfig : public QDialog {
  public:
   explicit frmMailConfig(QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;  // the note
-  QCheckBox* Check1 = nullptr;  // DISABLML
-  QCheckBox* Check2 = nullptr;  // DISABLEMLSUPP
-  QCheckBox* Check3 = nullptr;  // DISABLEMLACCT
-  QCheckBox* Check4 = nullptr;  // DISABLEMLFREE
-  QCheckBox* Check7 = nullptr;  // ALLOWREGML
-  QCheckBox* Check8 = nullptr;  // ALLOWROML
+  QLabel* Label1 = nullptr;         // the note
+  QCheckBox* Check1 = nullptr;      // DISABLML
+  QCheckBox* Check2 = nullptr;      // DISABLEMLSUPP
+  QCheckBox* Check3 = nullptr;      // DISABLEMLACCT
+  QCheckBox* Check4 = nullptr;      // DISABLEMLFREE
+  QCheckBox* Check7 = nullptr;      // ALLOWREGML
+  QCheckBox* Check8 = nullptr;      // ALLOWROML
   QRadioButton* Option1 = nullptr;  // default: account
   QRadioButton* Option2 = nullptr;  // default: free-form address
   QRadioButton* Option3 = nullptr;  // default: supplier or contact
-  QCheckBox* Check5 = nullptr;  // MLDEFHTML
-  QCheckBox* Check6 = nullptr;  // MLDEFATTACH
+  QCheckBox* Check5 = nullptr;      // MLDEFHTML
+  QCheckBox* Check6 = nullptr;      // MLDEFATTACH
   QPushButton* cmdSave = nullptr;
   QPushButton* cmdClose = nullptr;
 

@@ -40,16 +40,19 @@ frmMailNotify::frmMailNotify(QWidget* parent) : QDialog(parent) {
   lblCount = new QLabel(this);
   lblCount->setToolTip(QStringLiteral("Displays the number of accounts to be notified."));
   outer->addWidget(lblCount);
-  Check1 = new QCheckBox(
-      QStringLiteral("Notifiy submitting user when a requisition has been approved or rejected."), this);
+  Check1 =
+      new QCheckBox(QStringLiteral("Notifiy submitting user when a requisition has been approved or rejected."), this);
+  // A check box does not wrap its caption; on one line this one would
+  // widen the window past a 1024-pixel screen, so it breaks before the note.
   Check2 = new QCheckBox(QStringLiteral("Send notification when receiving items associated to a Work Order marked "
-                                        "\"Waiting on Parts.\"  (Notification will be sent to the user who applied "
+                                        "\"Waiting on Parts.\"\n(Notification will be sent to the user who applied "
                                         "the status to the work order.)"),
                          this);
   outer->addWidget(Check1);
   outer->addWidget(Check2);
   auto* buttons = new QHBoxLayout();
-  Command1 = Button(this, QStringLiteral("E-Mail Parameters..."), QStringLiteral("Configure manual e-mail parameters."));
+  Command1 =
+      Button(this, QStringLiteral("E-Mail Parameters..."), QStringLiteral("Configure manual e-mail parameters."));
   cmdSave = Button(this, QStringLiteral("Save"), QStringLiteral("Click to SAVE notification settings."));
   cmdClose = Button(this, QStringLiteral("Close"), QStringLiteral("Click to close notification menu."));
   buttons->addWidget(Command1);

@@ -525,8 +525,7 @@ void WireMainCommands(frmMain& m) {
   onClick(m.Command51, CreateReminder);
   onClick(m.Command6, [](frmMain& f) {
     if (!ShownItemSelected(f) || !MailAddInPresent()) return;
-    ShowSendWindow(&f, f.lblNumber->text(), f.txtSupp1->text(),
-                   f.lblTypeNumber->text() + " " + f.lblNumber->text());
+    ShowSendWindow(&f, f.lblNumber->text(), f.txtSupp1->text(), f.lblTypeNumber->text() + " " + f.lblNumber->text());
   });
   onClick(m.Command2, [](frmMain&) { EndProgram(); });
 
