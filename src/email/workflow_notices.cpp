@@ -86,8 +86,8 @@ void NotifySubmitter(uint8_t kind, const QString& req, const QString& po) {
     QString submitter;
     {
       Database db = OpenMainDb();
-      Recordset rs =
-          db.Query("SELECT SubmittedBy FROM Header WHERE ItemNumber = ? ORDER BY ID", {kind == 1 ? po : req});
+      Recordset rs = db.Query("SELECT SubmittedBy FROM Header WHERE ItemNumber = ? ORDER BY ID",
+                              {kind == uint8_t(SubmitterNotice::Approved) ? po : req});
       if (rs.Next()) submitter = rs.Field(0).toUpper().trimmed();
     }
     if (submitter.isEmpty() || submitter == State().UserName.toUpper().trimmed()) return;
@@ -103,19 +103,19 @@ void NotifySubmitter(uint8_t kind, const QString& req, const QString& po) {
                ".</b><br><br>";
       };
       switch (kind) {
-        case 1:
+        case uint8_t(SubmitterNotice::Approved):
           mail.subject = "Requisition #" + req + " has been APPROVED.";
           mail.body =
               by("approved") + "The requisition has been converted into PO #<b>" + po + ".</b><br><br>" + kFooter;
           break;
-        case 2:
+        case uint8_t(SubmitterNotice::RejectedSeeReminder):
           mail.subject = "Requisition #" + req + " has been REJECTED.";
           mail.body = by("rejected") +
                       "Please check your REMINDERS from your Tovu Console to review the reason for the "
                       "rejection.<br><br>" +
                       kFooter;
           break;
-        case 3:
+        case uint8_t(SubmitterNotice::RejectedNoReason):
           mail.subject = "Requisition #" + req + " has been REJECTED.";
           mail.body = by("rejected") +
                       "No reason for rejection was given. Please contact this individual for details.<br><br>" +

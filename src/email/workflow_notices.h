@@ -24,9 +24,12 @@ void NotifyApprovers(const QString& number);
 
 // The kinds of notice to the submitter.
 enum class SubmitterNotice : uint8_t {
-  Approved = 1,             // converted into purchase order `po`
-  RejectedSeeReminder = 2,  // rejected; the reason waits in a reminder
-  RejectedNoReason = 3,     // rejected without a reason
+  Approved = 1,  // converted into purchase order `po`
+  // Rejected; the reason waits in a reminder. Only for a reminder that was
+  // actually created: otherwise the notice would send the submitter
+  // looking for a reason that is not there.
+  RejectedSeeReminder = 2,
+  RejectedNoReason = 3,  // rejected without a reason
 };
 
 // Tells the submitter of requisition `req` (read from the item stored under

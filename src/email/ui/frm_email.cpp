@@ -75,6 +75,7 @@ frmEMail::frmEMail(QWidget* parent, const QString& itemNumber, const QString& su
   // The open list would otherwise widen to its longest entry and show the
   // addresses after all.
   Combo2->view()->parentWidget()->setMaximumWidth(360);
+  Combo2->view()->setTextElideMode(Qt::ElideRight);
   auto* kinds = new QButtonGroup(this);
   int row = 0;
   for (auto [option, input] : std::initializer_list<std::pair<QRadioButton*, QWidget*>>{
