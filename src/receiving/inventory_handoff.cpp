@@ -7,6 +7,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
+#include "email/waiting_parts.h"
 #include "platform/automation.h"
 #include "platform/host_secrets.h"
 #include "platform/inventory_addin.h"
@@ -85,8 +86,8 @@ QStringList PushStockRows(const std::vector<StockRow>& rows, const QString& docu
                        why + ")";
       continue;
     }
-    // The waiting-on-parts notice for work orders waiting for this part
-    // belongs here, once the e-mail notices exist (WaitingOnPartsNotice).
+    // Work orders waiting for this part hear that it is in stock now.
+    if (State().WaitingOnPartsNotice != 0) NotifyWaitingWorkOrders(Cell(r.part));
   }
   if (!notBooked.isEmpty()) {
     LogActivity(QStringLiteral("ERROR: RM156 : Update Failed"));

@@ -8,6 +8,7 @@
 #include "attachments/ui/frm_attach.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/open_editor.h"
+#include "email/ui/frm_email.h"
 #include "host/registry.h"
 #include "main_window_fixture.h"
 #include "mainwindow/hierarchy.h"
@@ -569,6 +570,24 @@ TEST_F(MainCommandsTest, EMailNeedsTheMailAddIn) {
   platform::InstallAddIn({platform::kMailerProgId, folder.Path(), folder.Path()});
   EXPECT_TRUE(MailAddInPresent());
   EXPECT_EQ(ui->Asked().size(), 1u);
+}
+
+TEST_F(MainCommandsTest, TheEMailCommandOpensTheSendWindowForTheShownItem) {
+  main->Command6->click();  // no item shown: nothing
+  Click("PO0000003");
+  ui->ExpectMsgBox(MsgResult::OK, "You do not have the Sarvik add-in installed.", "Missing Add-In");
+  main->Command6->click();
+  platform::InstallAddIn({platform::kMailerProgId, folder.Path(), folder.Path()});
+  ui->ExpectModalOf<frmEMail>([&](frmEMail& w) {
+    EXPECT_EQ(w.lblMsg->text(), main->lblTypeNumber->text() + " PO0000003");
+    // Until the printout can be rendered for mail, only the plain form.
+    EXPECT_FALSE(w.Option1->isEnabled());
+    EXPECT_TRUE(w.Option2->isChecked());
+    return 0;
+  });
+  main->Command6->click();
+  main->txtSupp1->clear();
+  main->Command6->click();
 }
 
 }  // namespace

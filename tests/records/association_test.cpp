@@ -4,8 +4,8 @@
 #include "editor/clip_text.h"
 #include "platform/platform_databases.h"
 #include "records/associations.h"
-#include "records/order_notes.h"
 #include "records_fixture.h"
+#include "siblings/inventory_handback.h"
 #include "support/db_snapshot.h"
 
 using namespace veltrane;
@@ -124,26 +124,20 @@ class OrderNotes : public RecordsTest {
 }  // namespace
 
 TEST_F(OrderNotes, EachPartsDetailsInTheOrderGivenFollowedByAnEmptyLine) {
-  QString text = "old";
-  ASSERT_TRUE(ReadOrderNotes({"P-3", "P-2", "missing", "p-1", "O'RING"}, &text));
-  EXPECT_EQ(text, "line one\r\nline two\r\n\r\ncall ahead\r\n\r\nring note\r\n\r\n");
-  ASSERT_TRUE(ReadOrderNotes({}, &text));
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(InventoryOrderNotes({"P-3", "P-2", "missing", "p-1", "O'RING"}),
+            "line one\r\nline two\r\n\r\ncall ahead\r\n\r\nring note\r\n\r\n");
+  EXPECT_EQ(InventoryOrderNotes({}), "");
 }
 
 TEST_F(OrderNotes, WithoutTheInventoryAddInNothingIsReadAndTheTextIsEmpty) {
   State().InventoryDataPath = "  ";
-  QString text = "old";
   faults::FailAt(1);  // nothing may be opened
-  EXPECT_TRUE(ReadOrderNotes({"P-1"}, &text));
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(InventoryOrderNotes({"P-1"}), "");
   EXPECT_TRUE(ui->Asked().empty());
 }
 
 TEST_F(OrderNotes, AFailedReadIsReportedAndKeepsThePreviousText) {
   ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM176 : Retrieval Error");
   faults::FailAt(1);
-  QString text = "old";
-  EXPECT_FALSE(ReadOrderNotes({"P-1"}, &text));
-  EXPECT_EQ(text, "old");
+  EXPECT_EQ(InventoryOrderNotes({"P-1"}), std::nullopt);
 }

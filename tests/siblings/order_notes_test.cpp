@@ -8,7 +8,8 @@
 #include "lineitems/line_fixture.h"
 #include "platform/ui/flex_grid.h"
 #include "siblings/inventory_handback.h"
-#include "siblings/ui/order_notes.h"
+#include "editor/ui/frm_notes.h"
+#include "support/scripted_ui.h"
 
 namespace veltrane::test {
 namespace {
@@ -31,9 +32,10 @@ class OrderNotes : public LineItemTest {
 
 TEST_F(OrderNotes, TheEditorsInventoriedLinesInGridOrder) {
   Lines({{"INVENTORIED ITEM", "BLT-2"}, {"GENERAL ITEM", "PMP-10"}, {"INVENTORIED ITEM", "PMP-10"}});
-  const OrderNotesView view = LoadInventoryOrderNotes(nullptr, *editor);
-  EXPECT_EQ(view.caption, kOrderNotesCaption);
-  EXPECT_EQ(view.notes, "two week lead\r\n\r\norder by the case\r\n\r\n");
+  frmNotes window(editor.get());
+  LoadInventoryOrderNotes(window, *editor);
+  EXPECT_EQ(window.Label5->text(), kOrderNotesCaption);
+  EXPECT_EQ(window.txtNotes->toPlainText(), "two week lead\n\norder by the case\n\n");
 }
 
 TEST_F(OrderNotes, TheLineEditorsPart) {
@@ -44,15 +46,20 @@ TEST_F(OrderNotes, TheLineEditorsPart) {
   line.cboItemType->setCurrentText("INVENTORIED ITEM");
   line.cboItem->addItem(" pmp-10 : Pump seal · [V @ 13.00]");
   line.cboItem->setCurrentIndex(line.cboItem->count() - 1);
-  OrderNotesView view = LoadInventoryOrderNotes(&line, *editor);
-  EXPECT_EQ(view.caption, "Notes from Inventoried Item PMP-10:");
-  EXPECT_EQ(view.notes, "order by the case\r\n\r\n");
+  ui->ExpectModalOf<frmNotes>([](frmNotes& w) {
+    EXPECT_EQ(w.Label5->text(), "Notes from Inventoried Item PMP-10:");
+    EXPECT_EQ(w.txtNotes->toPlainText(), "order by the case\n\n");
+    return 0;
+  });
+  line.Command14->click();
 
   line.cboItemType->setCurrentText("GENERAL ITEM");
-  view = LoadInventoryOrderNotes(&line, *editor);
-  EXPECT_EQ(view.caption, kOrderNotesCaption);
-  EXPECT_EQ(view.notes, "");
-  EXPECT_TRUE(ui->Asked().empty());
+  ui->ExpectModalOf<frmNotes>([](frmNotes& w) {
+    EXPECT_EQ(w.Label5->text(), kOrderNotesCaption);
+    EXPECT_EQ(w.txtNotes->toPlainText(), "");
+    return 0;
+  });
+  line.Command14->click();
 }
 
 }  // namespace

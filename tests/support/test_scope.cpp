@@ -10,6 +10,8 @@
 #include "common/database.h"
 #include "common/process_state.h"
 #include "common/twips.h"
+#include "email/mail_handoff.h"
+#include "email/ui/frm_email.h"
 #include "host/end_program.h"
 #include "host/cls_main.h"
 #include "host/registry.h"
@@ -20,6 +22,7 @@
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
 #include "platform/ui/desktop_open.h"
+#include "platform/mailer_addin.h"
 #include "printing/ui/frm_print.h"
 #include "siblings/reorder_document.h"
 #include "siblings/ui/frm_remote.h"
@@ -64,6 +67,10 @@ void ResetTestState() {
   platform::SetHostLibraryToken(QString());
   platform::SetSiblingOverrideKey(QString());
   platform::SetSharedDatabasePassword(QString());
+  platform::FailSendMailForTests(0);
+  SetItemPageRenderer({});
+  // A notice's pause between hand-offs only slows a test down.
+  SetMailPauseForTests(std::chrono::milliseconds(0));
 }
 
 TestScope::TestScope() { ResetTestState(); }

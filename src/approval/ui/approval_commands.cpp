@@ -12,6 +12,7 @@
 #include "common/ui_service.h"
 #include "display/command_rules.h"
 #include "editor/ui/frm_add.h"
+#include "email/workflow_notices.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/item_commands.h"
 #include "mainwindow/ui/listing.h"
@@ -103,6 +104,9 @@ void ApproveSelectedItem(frmMain& main) {
       case ConversionOutcome::Failed: return;
       case ConversionOutcome::Converted: break;
     }
+    if (State().NotifyOnApproveReject != 0) {
+      NotifySubmitter(uint8_t(SubmitterNotice::Approved), shown, done.poNumber);
+    }
     if (done.poNumber.compare(proposed, Qt::CaseInsensitive) != 0) {
       // Another approver or editor took the number shown in the question.
       MsgBox(QStringLiteral("Please note that the assigned purchase order number had to be bumped because the "
@@ -146,6 +150,7 @@ void frmMain::cmdSubmit_Click() {
     case RowChange::Failed: MF1->SetCol(0); return;
     case RowChange::Done: break;
   }
+  NotifyApprovers(shown);
   ConfirmSuccess(QStringLiteral("Item has been submitted."));
   LogActivity("Submitted item " + shown + " for approval.");
   LoadListing(*this);

@@ -12,6 +12,7 @@
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
+#include "email/workflow_notices.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/item_commands.h"
 #include "platform/host_library.h"
@@ -146,15 +147,19 @@ void frmAppRej::cmdReject_Click() {
     return;
   }
   const ProcessState& s = State();
+  bool reminded = false;
   if (s.RemindersDisabled == 0 && s.UserName != originator) {
     if (MsgBox(QStringLiteral("Would you like to create a reminder to the originator explaining the reason for "
                               "rejection?"),
                MsgIcon::Question, QStringLiteral("Reminder Creation"), MsgButtons::YesNo, 1) == MsgResult::Yes) {
-      CreateRejectionReminder(originator);
+      reminded = CreateRejectionReminder(originator);
     }
   }
-  // The submitter's notice (approved / rejected with or without a reason)
-  // belongs to the e-mail notices.
+  // The submitter is sent to the reminder only when it was filed.
+  if (s.NotifyOnApproveReject != 0) {
+    NotifySubmitter(uint8_t(reminded ? SubmitterNotice::RejectedSeeReminder : SubmitterNotice::RejectedNoReason),
+                    rejected, QString());
+  }
   done(QDialog::Accepted);
 }
 

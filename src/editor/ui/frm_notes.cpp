@@ -7,7 +7,7 @@
 
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
-#include "records/order_notes.h"
+#include "siblings/inventory_handback.h"
 
 namespace veltrane {
 
@@ -110,11 +110,11 @@ bool frmNotes::eventFilter(QObject* watched, QEvent* event) {
 void OpenNotesForLine(frmAdd& editor, const QString& lineType, const QString& part) {
   frmNotes window(&editor, QApplication::activeModalWidget());
   if (lineType.trimmed().toUpper() == QLatin1String("INVENTORIED ITEM")) {
-    QString text;
-    if (ReadOrderNotes({part.trimmed()}, &text)) {
-      window.txtNotes->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    const QString shownPart = part.trimmed().toUpper();
+    if (std::optional<QString> text = InventoryOrderNotes({shownPart})) {
+      window.txtNotes->setPlainText(text->replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
-    window.Label5->setText("Notes from Inventoried Item " + part.trimmed() + ":");
+    window.Label5->setText(OrderNotesCaptionFor(shownPart));
   }
   const auto labels = editor.NoteLabels();
   const auto lines = window.Lines();
@@ -134,9 +134,8 @@ void LoadInventoryOrderNotes(frmNotes& window, const frmAdd& editor) {
       parts << grid->TextMatrix(r, 2).trimmed();
     }
   }
-  QString text = window.txtNotes->toPlainText();
-  if (ReadOrderNotes(parts, &text))
-    window.txtNotes->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  if (std::optional<QString> text = InventoryOrderNotes(parts))
+    window.txtNotes->setPlainText(text->replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 }  // namespace veltrane

@@ -14,6 +14,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
+#include "email/ui/frm_email.h"
 #include "host/end_program.h"
 #include "host/registry.h"
 #include "mainwindow/ui/frm_main.h"
@@ -532,7 +533,8 @@ void WireMainCommands(frmMain& m) {
   onClick(m.Command46, ShowHostCalendar);
   onClick(m.Command51, CreateReminder);
   onClick(m.Command6, [](frmMain& f) {
-    if (ShownItemSelected(f)) MailAddInPresent();
+    if (!ShownItemSelected(f) || !MailAddInPresent()) return;
+    ShowSendWindow(&f, f.lblNumber->text(), f.txtSupp1->text(), f.lblTypeNumber->text() + " " + f.lblNumber->text());
   });
   onClick(m.Command2, [](frmMain&) { EndProgram(); });
 

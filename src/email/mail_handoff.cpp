@@ -1,0 +1,89 @@
+#include "email/mail_handoff.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSysInfo>
+#include <QThread>
+
+#include "common/process_state.h"
+#include "common/ui_service.h"
+#include "platform/host_library.h"
+
+namespace veltrane {
+namespace {
+
+constexpr std::chrono::milliseconds kPause{300};
+std::optional<std::chrono::milliseconds>& PauseOverride() {
+  static std::optional<std::chrono::milliseconds> pause;
+  return pause;
+}
+
+QString FolderArgument(const QString& folder) {
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+void LetEventsRun() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+bool MailerPresent() { return !State().MailerProgramPath.trimmed().isEmpty(); }
+
+QString GetMachineName() { return QSysInfo::machineHostName(); }
+
+platform::MailArguments MailArgumentsFor(const MailToSend& mail) {
+  const ProcessState& s = State();
+  platform::MailArguments a;
+  a.accessToken = platform::HostLibraryToken();
+  a.mailFolder = FolderArgument(s.HostMailPath);
+  a.logFolder = FolderArgument(s.HostLogPath);
+  a.program = QStringLiteral("KORVANTE");
+  a.reference = mail.reference;
+  a.account = s.UserAccount;
+  a.userName = s.UserName;
+  a.userEMail = s.UserEMail;
+  a.machine = GetMachineName();
+  a.site = s.HostSiteName;
+  a.priority = QStringLiteral("NORMAL");
+  a.toName = mail.toName;
+  a.toAddress = mail.toAddress;
+  a.replyTo = s.UserEMail;
+  a.returnPath = s.UserEMail;
+  a.subject = mail.subject;
+  a.body = mail.body;
+  a.html = mail.html;
+  a.attachments = mail.attachments;
+  return a;
+}
+
+std::unique_ptr<platform::MailerAddIn> CreateMailer() {
+  return platform::CreateObjectAs<platform::MailerAddIn>(QString::fromLatin1(platform::kMailerProgId));
+}
+
+QString HandOffMail(platform::MailerAddIn& mailer, const MailToSend& mail) {
+  return mailer.SendMail(MailArgumentsFor(mail));
+}
+
+void ReportRefusedMail(const QString& reason) {
+  if (State().BypassConfirmations != 0) return;
+  MsgBox(QStringLiteral("E-Mail was not sent successfully.\r\n(") + reason + QLatin1Char(')'), MsgIcon::Critical,
+         QStringLiteral("Error"));
+}
+
+void PauseWithEvents() {
+  LetEventsRun();
+  const std::chrono::milliseconds pause = PauseOverride().value_or(kPause);
+  QDeadlineTimer deadline(pause);
+  while (!deadline.hasExpired()) {
+    if (QCoreApplication::instance()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(deadline.remainingTime()));
+    }
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(deadline.remainingTime(), 20)));
+  }
+  LetEventsRun();
+}
+
+void SetMailPauseForTests(std::optional<std::chrono::milliseconds> pause) { PauseOverride() = pause; }
+
+}  // namespace veltrane

@@ -1,0 +1,79 @@
+#include "email/mail_settings.h"
+
+#include <QDir>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/process_state.h"
+#include "common/retry.h"
+#include "common/ui_service.h"
+
+namespace veltrane {
+namespace {
+
+bool On(int16_t value) { return value != 0; }
+int16_t Switch(bool on) { return on ? -1 : 0; }
+
+}  // namespace
+
+MailSettings CurrentMailSettings() {
+  const ProcessState& s = State();
+  MailSettings m;
+  m.mailDisabled = On(s.MailDisabled);
+  m.toSupplierDisabled = On(s.MailToSupplierDisabled);
+  m.toAccountDisabled = On(s.MailToAccountDisabled);
+  m.toFreeAddressDisabled = On(s.MailToFreeAddressDisabled);
+  m.forRegular = On(s.MailForRegular);
+  m.forReadOnly = On(s.MailForReadOnly);
+  m.defaultKind = On(s.MailDefaultToAccount)       ? DefaultRecipientKind::Account
+                  : On(s.MailDefaultToFreeAddress) ? DefaultRecipientKind::FreeAddress
+                                                   : DefaultRecipientKind::SupplierOrContact;
+  m.defaultHtml = On(s.MailDefaultHtml);
+  m.defaultAttach = On(s.MailDefaultAttach);
+  return m;
+}
+
+bool SaveMailSettings(const MailSettings& m) {
+  const bool toAccount = m.defaultKind == DefaultRecipientKind::Account;
+  const bool toFree = m.defaultKind == DefaultRecipientKind::FreeAddress;
+  const std::vector<std::pair<const char*, bool>> rows = {
+      {"DISABLML", m.mailDisabled},
+      {"DISABLEMLSUPP", m.toSupplierDisabled},
+      {"DISABLEMLACCT", m.toAccountDisabled},
+      {"DISABLEMLFREE", m.toFreeAddressDisabled},
+      {"ALLOWREGML", m.forRegular},
+      {"ALLOWROML", m.forReadOnly},
+      {"MLDEFACCOUNT", toAccount},
+      {"MLDEFFREE", toFree},
+      {"MLDEFHTML", m.defaultHtml},
+      {"MLDEFATTACH", m.defaultAttach},
+  };
+  const bool saved = RetryWrite("RM232", "Update Failed", [&] {
+    Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
+    Transaction unit(db);
+    for (const auto& [variable, on] : rows) {
+      db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?",
+                 {on ? QStringLiteral("1") : QStringLiteral("0"), QString::fromLatin1(variable)});
+    }
+    unit.Commit();
+  });
+  if (!saved) return false;
+  ProcessState& s = State();
+  s.MailDisabled = Switch(m.mailDisabled);
+  s.MailToSupplierDisabled = Switch(m.toSupplierDisabled);
+  s.MailToAccountDisabled = Switch(m.toAccountDisabled);
+  s.MailToFreeAddressDisabled = Switch(m.toFreeAddressDisabled);
+  s.MailForRegular = Switch(m.forRegular);
+  s.MailForReadOnly = Switch(m.forReadOnly);
+  s.MailDefaultToAccount = Switch(toAccount);
+  s.MailDefaultToFreeAddress = Switch(toFree);
+  s.MailDefaultHtml = Switch(m.defaultHtml);
+  s.MailDefaultAttach = Switch(m.defaultAttach);
+  ConfirmSuccess(QStringLiteral("Notification parameters have been updated successfully."));
+  return true;
+}
+
+}  // namespace veltrane

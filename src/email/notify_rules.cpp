@@ -1,0 +1,73 @@
+#include "email/notify_rules.h"
+
+#include <QDir>
+
+#include "common/activity_log.h"
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/main_db.h"
+#include "common/process_state.h"
+#include "common/retry.h"
+#include "common/ui_service.h"
+
+namespace veltrane {
+
+QStringList LoadNotifyAccounts() {
+  QStringList accounts;
+  RetryRead("RM229", "Retrieval Error", [&] {
+    accounts.clear();
+    Database db = OpenMainDb();
+    Recordset rs = db.Query("SELECT Account FROM NotifyRules WHERE Rule = 'NEEDSAPPROVAL' ORDER BY rowid");
+    while (rs.Next()) accounts << rs.Field(0).trimmed().toUpper();
+  });
+  return accounts;
+}
+
+QStringList LoadAccountList() {
+  QStringList names;
+  const ProcessState& s = State();
+  RetryRead("RM227", "Retrieval Error", [&] {
+    names.clear();
+    Database db = Database::Open(QDir(s.HostUserDataPath.trimmed()).filePath(kHostUserDb));
+    Recordset rs = s.SiteDataPath.trimmed().isEmpty()
+                       ? db.Query("SELECT EmpName FROM EMPS ORDER BY empno")
+                       : db.Query(
+                             "SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND "
+                             "usites.siteid = ? AND usites.role <> -1 ORDER BY EMPS.empno",
+                             {s.HostSiteId});
+    while (rs.Next()) names << rs.Field(0).trimmed();
+  });
+  return names;
+}
+
+bool SaveNotificationSettings(const NotificationSettings& settings) {
+  const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+  const bool saved = RetryWrite("RM228", "Update Failed", [&] {
+    // The list is written inside the settings' unit, so a failing list
+    // leaves the switches as they were too.
+    Database settingsDb = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
+    Transaction settingsUnit(settingsDb);
+    settingsDb.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'APPREJNOTIFY'",
+                       {flag(settings.notifyOnApproveReject)});
+    settingsDb.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'WOWAITNOTIFY'",
+                       {flag(settings.waitingOnPartsNotice)});
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    db.Execute("DELETE FROM NotifyRules");
+    for (const QString& account : settings.accounts) {
+      // The table takes no empty account.
+      if (account.trimmed().isEmpty()) continue;
+      db.Execute("INSERT INTO NotifyRules (Account, Rule) VALUES (?, 'NEEDSAPPROVAL')", {account.trimmed().toUpper()});
+    }
+    unit.Commit();
+    settingsUnit.Commit();
+  });
+  if (!saved) return false;
+  State().NotifyOnApproveReject = settings.notifyOnApproveReject ? -1 : 0;
+  State().WaitingOnPartsNotice = settings.waitingOnPartsNotice ? -1 : 0;
+  LogActivity(QStringLiteral("Updated notification settings."));
+  ConfirmSuccess(QStringLiteral("Notifications have been updated successfully."));
+  return true;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,156 @@
+#include "platform/mailer_addin.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <mutex>
+#include <vmime/platforms/posix/posixHandler.hpp>
+#include <vmime/vmime.hpp>
+
+#include "platform/host_library.h"
+
+namespace veltrane::platform {
+namespace {
+
+const bool kRegistered = [] {
+  RegisterAutomationClass(kMailerProgId,
+                          [](const InstalledAddIn& installed) { return std::make_unique<MailerAddIn>(installed); });
+  return true;
+}();
+
+struct FailureHook {
+  int nth = 0;
+  QString reason;
+  int calls = 0;
+};
+FailureHook& Hook() {
+  static FailureHook hook;
+  return hook;
+}
+
+void UsePosixPlatform() {
+  static std::once_flag once;
+  std::call_once(once, [] { vmime::platform::setHandler<vmime::platforms::posix::posixHandler>(); });
+}
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+vmime::text Text(const QString& text) { return vmime::text(Utf8(text), vmime::charsets::UTF_8); }
+// A name that only repeats the address is left out rather than shown twice.
+vmime::mailbox Mailbox(const QString& name, const QString& address) {
+  const vmime::emailAddress email(Utf8(address.trimmed()));
+  if (name.trimmed().isEmpty() || name.trimmed().compare(address.trimmed(), Qt::CaseInsensitive) == 0) {
+    return vmime::mailbox(email);
+  }
+  return vmime::mailbox(Text(name.trimmed()), email);
+}
+
+std::optional<std::string> ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// Unique within the outbox: time of sending and a sequence number.
+QString NewMessagePath(const QString& outbox) {
+  static int sequence = 0;
+  const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+  QString path;
+  do {
+    path = QDir(outbox).filePath(QStringLiteral("%1-%2.eml").arg(stamp).arg(++sequence, 4, 10, QChar('0')));
+  } while (QFileInfo::exists(path));
+  return path;
+}
+
+}  // namespace
+
+QString MailOutboxFolder(const QString& mailFolder) { return QDir(mailFolder).filePath(QStringLiteral("outbox")); }
+
+void FailSendMailForTests(int nth, const QString& reason) { Hook() = FailureHook{nth, reason, 0}; }
+int SendMailCallsForTests() { return Hook().calls; }
+
+QString MailerAddIn::SendMail(const MailArguments& args) {
+  FailureHook& hook = Hook();
+  ++hook.calls;
+  if (hook.nth > 0 && hook.calls == hook.nth) {
+    if (!hook.reason.isEmpty()) return hook.reason;
+    throw AutomationError(QString::fromLatin1(kMailerProgId));
+  }
+  if (args.accessToken != HostLibraryToken()) return QStringLiteral("Access denied: invalid token.");
+  if (args.toAddress.trimmed().isEmpty()) return QStringLiteral("No recipient address.");
+  if (args.mailFolder.trimmed().isEmpty()) return QStringLiteral("No mail folder.");
+  UsePosixPlatform();
+  try {
+    vmime::messageBuilder mb;
+    mb.setExpeditor(Mailbox(args.userName, args.userEMail));
+    mb.getRecipients().appendAddress(vmime::make_shared<vmime::mailbox>(Mailbox(args.toName, args.toAddress)));
+    if (!args.copyTo.trimmed().isEmpty()) {
+      mb.getCopyRecipients().appendAddress(vmime::make_shared<vmime::mailbox>(Mailbox({}, args.copyTo)));
+    }
+    if (!args.blindCopyTo.trimmed().isEmpty()) {
+      mb.getBlindCopyRecipients().appendAddress(vmime::make_shared<vmime::mailbox>(Mailbox({}, args.blindCopyTo)));
+    }
+    mb.setSubject(Text(args.subject));
+
+    if (args.html == 1) {
+      const std::optional<std::string> page = ReadAll(args.body);
+      if (!page) return QStringLiteral("Cannot read the message page %1.").arg(args.body);
+      mb.constructTextPart(vmime::mediaType(vmime::mediaTypes::TEXT, vmime::mediaTypes::TEXT_HTML));
+      auto part = vmime::dynamicCast<vmime::htmlTextPart>(mb.getTextPart());
+      part->setCharset(vmime::charsets::UTF_8);
+      part->setText(vmime::make_shared<vmime::stringContentHandler>(*page));
+    } else {
+      mb.constructTextPart(vmime::mediaType(vmime::mediaTypes::TEXT, vmime::mediaTypes::TEXT_PLAIN));
+      auto part = mb.getTextPart();
+      part->setCharset(vmime::charsets::UTF_8);
+      part->setText(vmime::make_shared<vmime::stringContentHandler>(Utf8(args.body)));
+    }
+
+    if (args.attachments) {
+      for (const QString& path : *args.attachments) {
+        if (path.trimmed().isEmpty()) continue;
+        const std::optional<std::string> data = ReadAll(path.trimmed());
+        if (!data) return QStringLiteral("Cannot read the attachment %1.").arg(path.trimmed());
+        mb.appendAttachment(vmime::make_shared<vmime::defaultAttachment>(
+            vmime::make_shared<vmime::stringContentHandler>(*data), vmime::encoding(vmime::encodingTypes::BASE64),
+            vmime::mediaType(vmime::mediaTypes::APPLICATION, vmime::mediaTypes::APPLICATION_OCTET_STREAM),
+            vmime::text(), vmime::word(Utf8(QFileInfo(path.trimmed()).fileName()), vmime::charsets::UTF_8)));
+      }
+    }
+
+    vmime::shared_ptr<vmime::message> message = mb.construct();
+    vmime::shared_ptr<vmime::header> header = message->getHeader();
+    if (!args.replyTo.trimmed().isEmpty()) { header->ReplyTo()->setValue(Mailbox(args.userName, args.replyTo)); }
+    if (!args.returnPath.trimmed().isEmpty()) {
+      header->ReturnPath()->setValue(vmime::path(Utf8(args.returnPath.trimmed().section('@', 0, 0)),
+                                                 Utf8(args.returnPath.trimmed().section('@', 1))));
+    }
+    const auto custom = [&](const char* name, const QString& value) {
+      if (value.trimmed().isEmpty()) return;
+      header->appendField(vmime::headerFieldFactory::getInstance()->create(name, Utf8(value.trimmed())));
+    };
+    custom("X-Priority",
+           args.priority.trimmed().toUpper() == QLatin1String("NORMAL") ? QStringLiteral("3") : args.priority);
+    custom("X-Mailer", args.program);
+    custom("X-Reference", args.reference);
+    custom("X-Sender-Account", args.account);
+    custom("X-Sender-Machine", args.machine);
+    custom("X-Sender-Site", args.site);
+
+    const QString outbox = MailOutboxFolder(args.mailFolder);
+    if (!QDir().mkpath(outbox)) return QStringLiteral("Cannot make the outbox folder %1.").arg(outbox);
+    QSaveFile file(NewMessagePath(outbox));
+    if (!file.open(QIODevice::WriteOnly))
+      return QStringLiteral("Cannot write to the outbox: %1.").arg(file.errorString());
+    const std::string text = message->generate();
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    if (!file.commit()) return QStringLiteral("Cannot write to the outbox: %1.").arg(file.errorString());
+    return QString();
+  } catch (const vmime::exception& e) {
+    return QStringLiteral("Cannot build the message: %1").arg(QString::fromStdString(e.what()));
+  }
+}
+
+}  // namespace veltrane::platform

@@ -1,0 +1,63 @@
+#pragma once
+// The e-mail add-in's automation class: the family's members plus SendMail,
+// through which every e-mail of the system leaves. The stand-in never talks
+// to a mail server: it builds each message as a standard MIME file (.eml),
+// attachments included, and writes it into the "outbox" folder of the mail
+// folder it is given.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/automation.h"
+
+namespace veltrane::platform {
+
+// The arguments of one SendMail call, in the order of its positional form.
+struct MailArguments {
+  QString accessToken;  // 1: the host library's token
+  QString mailFolder;   // 2: the host's mail folder, ending in "/"
+  QString logFolder;    // 3: the host's log folder, ending in "/"
+  QString program;      // 4: the calling program
+  QString reference;    // 5
+  QString account;      // 6: sender's account
+  QString userName;     // 7: sender's name
+  QString userEMail;    // 8: sender's address
+  QString machine;      // 9: sending computer
+  QString site;         // 10
+  QString priority;     // 11: "NORMAL"
+  QString toName;       // 12
+  QString toAddress;    // 13
+  QString replyTo;      // 14
+  QString returnPath;   // 15
+  QString copyTo;       // 16: Cc, may be empty
+  QString blindCopyTo;  // 17: Bcc, may be empty
+  QString subject;      // 18
+  QString body;         // 19: the text, or the path of an HTML file when html is 1
+  int16_t html = 0;     // 20
+  // 21 to 25: absent in the 20-argument form; empty entries are skipped.
+  std::optional<std::vector<QString>> attachments;
+};
+
+class MailerAddIn : public SiblingAddIn {
+ public:
+  using SiblingAddIn::SiblingAddIn;
+
+  // Writes the message as <mailFolder>/outbox/<unique name>.eml. Returns ""
+  // when written, else the reason it was not (a wrong token, no recipient,
+  // an unreadable page or attachment, an unwritable outbox).
+  QString SendMail(const MailArguments& args);
+};
+
+// The outbox of a mail folder.
+QString MailOutboxFolder(const QString& mailFolder);
+
+// Tests make the add-in refuse or fail: the `nth` SendMail call from now
+// (1 = the next) answers `reason` when it is not empty, else raises
+// AutomationError as a failing automation call does. 0 switches it off.
+void FailSendMailForTests(int nth, const QString& reason = QString());
+// How many SendMail calls were made since the last FailSendMailForTests.
+int SendMailCallsForTests();
+
+}  // namespace veltrane::platform

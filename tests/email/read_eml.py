@@ -1,0 +1,36 @@
+# Reads .eml files with Python's own e-mail parser and prints, per file, what
+# the tests compare: the headers, the text part and the attachments.
+import base64
+import email
+import email.policy
+import json
+import sys
+
+out = []
+for path in sys.argv[1:]:
+    with open(path, "rb") as f:
+        msg = email.message_from_binary_file(f, policy=email.policy.default)
+    text_parts = []
+    attachments = []
+    for part in msg.walk():
+        if part.is_multipart():
+            continue
+        if part.get_content_disposition() == "attachment":
+            attachments.append({"name": part.get_filename(),
+                                "data": base64.b64encode(part.get_payload(decode=True)).decode()})
+        else:
+            text_parts.append({"type": part.get_content_type(), "text": part.get_content()})
+    out.append({
+        "file": path,
+        "subject": str(msg["Subject"]),
+        "to": str(msg["To"]),
+        "to_name": msg["To"].addresses[0].display_name if msg["To"] else "",
+        "to_address": msg["To"].addresses[0].addr_spec if msg["To"] else "",
+        "from": str(msg["From"]),
+        "reply_to": str(msg["Reply-To"] or ""),
+        "reference": str(msg["X-Reference"] or ""),
+        "defects": len(msg.defects),
+        "texts": text_parts,
+        "attachments": attachments,
+    })
+json.dump(out, sys.stdout)
