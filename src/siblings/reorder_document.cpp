@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "approval/system_alerts.h"
 #include "common/clock.h"
 #include "common/database.h"
 #include "common/file_names.h"
@@ -21,8 +22,12 @@
 namespace veltrane {
 namespace {
 
+SystemAlertRaiser DefaultAlertRaiser() {
+  return [](int eventKind, const QString& number) { RaiseSystemAlerts(eventKind, number); };
+}
+
 SystemAlertRaiser& AlertRaiser() {
-  static SystemAlertRaiser raiser;
+  static SystemAlertRaiser raiser = DefaultAlertRaiser();
   return raiser;
 }
 
@@ -167,7 +172,7 @@ void InsertLine(Database& db, const DocumentValues& v, qint64 headerId, const QS
 
 }  // namespace
 
-void SetSystemAlertRaiser(SystemAlertRaiser raiser) { AlertRaiser() = std::move(raiser); }
+void SetSystemAlertRaiser(SystemAlertRaiser raiser) { AlertRaiser() = raiser ? std::move(raiser) : DefaultAlertRaiser(); }
 
 bool CreateReorderDocument(const QString& part, const QString& quantity, const QString& warehouse,
                            const QString& stockLocation) {

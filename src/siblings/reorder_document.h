@@ -21,8 +21,9 @@ namespace veltrane {
 bool CreateReorderDocument(const QString& part, const QString& quantity, const QString& warehouse,
                            const QString& stockLocation);
 
-// How the added-item alerts are raised (event 0, the new number): installed
-// by the alert rules. Without it no alert is raised.
+// How the added-item alerts are raised (event 0, the new number): by the
+// alert rules, unless a test puts its own raiser in; an empty raiser puts
+// the rules back.
 using SystemAlertRaiser = std::function<void(int eventKind, const QString& number)>;
 void SetSystemAlertRaiser(SystemAlertRaiser raiser);
 
