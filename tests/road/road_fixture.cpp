@@ -136,13 +136,21 @@ frmMain& RoadTest::Main() {
 }
 
 namespace {
+QString ProgramFolder(const QString& temp, const char* variable) {
+  return QDir(temp).filePath(QString("program-") + QString(variable).toLower());
+}
+
 QProcessEnvironment ProgramEnvironment(const QString& temp) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  // The sample's contexts put the month first, as this process's pinned
+  // date pattern does: the program refuses to start when its regional
+  // pattern disagrees.
+  env.insert("LC_ALL", "en_US.UTF-8");
   // Preferences, caches and the instance lock of the second process stay in
   // the test's folder, apart from this process's.
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-    const QString folder = QDir(temp).filePath(QString("program-") + QString(name).toLower());
+    const QString folder = ProgramFolder(temp, name);
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert(name, folder);
@@ -150,6 +158,8 @@ QProcessEnvironment ProgramEnvironment(const QString& temp) {
   return env;
 }
 }  // namespace
+
+QString RoadTest::ProgramRuntimeFolder() const { return ProgramFolder(temp_.Path(), "XDG_RUNTIME_DIR"); }
 
 ProgramRun RoadTest::RunProgram(const QStringList& arguments, int timeoutMs) {
   QProcess program;

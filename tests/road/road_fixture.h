@@ -78,6 +78,8 @@ class RoadTest : public ScopedTest {
   // The real program started and left running (as a second workstation);
   // it is ended when the test ends.
   QProcess& StartProgram(const QStringList& arguments);
+  // The runtime folder of the second processes (their instance locks).
+  QString ProgramRuntimeFolder() const;
 
   // --- Driving the controls -----------------------------------------------------
   // A click on a button as the user gives it: the button must be visible and
