@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include "common/activity_log.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/pg_backend.h"
@@ -100,6 +101,12 @@ QString RoadTest::ContextFileOf(Account who) const {
 QString RoadTest::DataFolder() const { return QDir(sample_.root).filePath("data"); }
 QString RoadTest::MainDb() const { return QDir(DataFolder()).filePath(kMainDb); }
 QString RoadTest::SettingsDb() const { return QDir(DataFolder()).filePath(kSettingsDb); }
+QString RoadTest::SamplePath(const QString& relative) const { return QDir(sample_.root).filePath(relative); }
+
+QString RoadTest::ActivityLog() const {
+  QFile f(QDir(SamplePath("host/log")).filePath(kActivityLogFile));
+  return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 // --- Starting ---------------------------------------------------------------------------
 
@@ -194,8 +201,7 @@ QProcess& RoadTest::StartProgram(const QStringList& arguments) {
 
 void RoadTest::Click(QAbstractButton* button) {
   ASSERT_NE(button, nullptr);
-  ASSERT_TRUE(button->isVisibleTo(button->window()))
-      << "button \"" << button->text().toStdString() << "\" is hidden";
+  ASSERT_TRUE(button->isVisibleTo(button->window())) << "button \"" << button->text().toStdString() << "\" is hidden";
   ASSERT_TRUE(button->isEnabled()) << "button \"" << button->text().toStdString() << "\" is disabled";
   button->click();
 }
@@ -277,9 +283,15 @@ void RoadTest::ClickCell(FlexGrid* grid, int row, int col) {
   ASSERT_TRUE(row >= 0 && row < grid->Rows()) << "no row " << row;
   grid->EnsureRowVisible(row);
   const QRect cell = grid->visualRect(grid->model()->index(row, col));
-  ASSERT_TRUE(cell.isValid() && grid->viewport()->rect().contains(cell.center()))
-      << "row " << row << " is not in view";
+  ASSERT_TRUE(cell.isValid() && grid->viewport()->rect().contains(cell.center())) << "row " << row << " is not in view";
   SendClick(grid->viewport(), cell.center());
+}
+
+void RoadTest::ChooseMenu(QAction* action) {
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(action->isVisible()) << "menu entry \"" << action->text().toStdString() << "\" is hidden";
+  ASSERT_TRUE(action->isEnabled()) << "menu entry \"" << action->text().toStdString() << "\" is disabled";
+  action->trigger();
 }
 
 // --- Modal windows and messages ----------------------------------------------------------
@@ -330,6 +342,8 @@ void RoadTest::SelectListed(const QString& number) {
   ASSERT_EQ(ShownNumber(), number) << "the click on its row did not show it";
 }
 
+void RoadTest::Refresh() { Click(Main().Command31); }
+
 QString RoadTest::ShownNumber() { return Main().lblNumber->text().trimmed(); }
 QString RoadTest::ShownStatus() { return Main().lblShowStat->text().trimmed(); }
 
@@ -352,8 +366,10 @@ QString RoadTest::MainValue(const QString& sql, const QVariantList& params) {
   return rs.Next() ? rs.Field(0) : QString();
 }
 
-QStringList RoadTest::MainRows(const QString& sql, const QVariantList& params) {
-  Database db = Database::Open(MainDb());
+QStringList RoadTest::MainRows(const QString& sql, const QVariantList& params) { return RowsOf(MainDb(), sql, params); }
+
+QStringList RoadTest::RowsOf(const QString& dbFile, const QString& sql, const QVariantList& params) {
+  Database db = Database::Open(dbFile);
   Recordset rs = db.Query(sql, params);
   QStringList rows;
   while (rs.Next()) {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,6 +64,11 @@ class RoadTest : public ScopedTest {
   QString DataFolder() const;
   QString MainDb() const;
   QString SettingsDb() const;
+  // A file or folder of the sample by its place under the sample's root
+  // ("host/user", "addins/mailer/outbox", "addins/inventory/data"...).
+  QString SamplePath(const QString& relative) const;
+  // The host's activity log as it stands.
+  QString ActivityLog() const;
 
   // --- Starting --------------------------------------------------------------------
   // Hands the account's context over as the host does, lets the start-up
@@ -105,6 +111,9 @@ class RoadTest : public ScopedTest {
   static void ClickEntry(QListWidget* list, const QString& text);
   // A mouse click on a grid cell (the row scrolled into view first).
   static void ClickCell(FlexGrid* grid, int row, int col);
+  // Chooses an entry of a popup menu (the main window's menus hold the
+  // ordered mark, urgency and the like): it must be visible and enabled.
+  static void ChooseMenu(QAction* action);
 
   // --- Modal windows and messages -------------------------------------------------
   // The next modal window to open is a W; `steps` drive it while it is open
@@ -130,6 +139,8 @@ class RoadTest : public ScopedTest {
   int ListedRow(const QString& number);
   // Clicks the number's row in the listing; fails when it is not listed.
   void SelectListed(const QString& number);
+  // The refresh button: listing, tree and reorder requests read again.
+  void Refresh();
   // The shown item's number and status caption.
   QString ShownNumber();
   QString ShownStatus();
@@ -146,6 +157,9 @@ class RoadTest : public ScopedTest {
   QString MainValue(const QString& sql, const QVariantList& params = {});
   // Every row of a query of the main database, fields joined with "|".
   QStringList MainRows(const QString& sql, const QVariantList& params = {});
+  // The same for any database of the environment (the host's user
+  // database, the inventory add-in's...), named by its file.
+  static QStringList RowsOf(const QString& dbFile, const QString& sql, const QVariantList& params = {});
   int CountOf(const QString& table, const QString& where, const QVariantList& params = {});
 
  private:

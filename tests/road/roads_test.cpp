@@ -172,9 +172,10 @@ TEST_F(Road, ARegularAccountCreatesARequisitionOfThreeLinesThatIsListedAndShown)
   EXPECT_EQ(MainRows("SELECT d.ItemType, d.ItemPN, d.ItemMFGPN, d.Qty FROM Details d INNER JOIN Header h "
                      "ON h.ID = d.ReqHeaderID WHERE h.ItemNumber = ? ORDER BY d.LineItem",
                      {number}),
-            (QStringList{"INVENTORIED ITEM|BRG-6205-2RS|BRG-6205-2RS-V1001|4.0",
-                         "GENERAL ITEM||REWIND-10HP|1.0", "GENERAL ITEM||HOSE-CUT-050|12.5"}));
+            (QStringList{"INVENTORIED ITEM|BRG-6205-2RS|BRG-6205-2RS-V1001|4.0", "GENERAL ITEM||REWIND-10HP|1.0",
+                         "GENERAL ITEM||HOSE-CUT-050|12.5"}));
   EXPECT_EQ(AttachmentsOf(number), QStringList{"SCOPE OF WORK"});
+  EXPECT_TRUE(ActivityLog().contains("Generated item " + number)) << ActivityLog().toStdString();
   EXPECT_TRUE(ui->Unused().isEmpty());
 }
 
@@ -195,6 +196,7 @@ TEST_F(Road, ARequisitionSplitWithoutItsAttachmentsMergesBackWhole) {
   EXPECT_EQ(AttachmentsOf(original), QStringList{"SCOPE OF WORK"});
   EXPECT_TRUE(AttachmentsOf(split).isEmpty()) << "the attachments were not to be copied";
   EXPECT_EQ(MainValue("SELECT Supplier FROM Header WHERE ItemNumber = ?", {split}), "NORTHFIELD BEARING CO");
+  EXPECT_TRUE(ActivityLog().contains("Split item " + original)) << ActivityLog().toStdString();
 
   SelectListed(split);
   EXPECT_EQ(ShownPartNumbers(), QStringList{"HOSE-CUT-050"});
@@ -203,6 +205,7 @@ TEST_F(Road, ARequisitionSplitWithoutItsAttachmentsMergesBackWhole) {
   EXPECT_EQ(CountOf("Header", "ItemNumber = ?", {split}), 0);
   EXPECT_EQ(LinesOf(original), (QStringList{"BRG-6205-2RS-V1001|4.0", "REWIND-10HP|1.0", "HOSE-CUT-050|12.5"}));
   EXPECT_EQ(AttachmentsOf(original), QStringList{"SCOPE OF WORK"});
+  EXPECT_TRUE(ActivityLog().contains("Merged items " + split + " with " + original)) << ActivityLog().toStdString();
   SelectListed(original);
   EXPECT_EQ(ShownPartNumbers(), (QStringList{"BRG-6205-2RS-V1001", "REWIND-10HP", "HOSE-CUT-050"}));
   EXPECT_TRUE(ui->Unused().isEmpty());
@@ -218,16 +221,15 @@ TEST_F(Road, TheApproverDeletesAQuoteOfTheSample) {
   const int row = ListedRow(quote);
   const QString above = row > 1 ? Main().MF1->TextMatrix(row - 1, 2).trimmed() : QString();
 
-  Answer(MsgResult::Yes, "Are you sure you want to delete " , "Delete Item?");
+  Answer(MsgResult::Yes, "Are you sure you want to delete ", "Delete Item?");
   ExpectOk("Item successfully deleted.");
   Click(Main().cmdDelete);
 
   EXPECT_FALSE(Listed().contains(quote));
   EXPECT_EQ(CountOf("Header", "ItemNumber = ?", {quote}), 0);
   EXPECT_EQ(CountOf("Details", "ReqHeaderID = ?", {id}), 0);
-  if (!above.isEmpty()) {
-    EXPECT_EQ(ShownNumber(), above) << "the row above the deleted one is shown";
-  }
+  EXPECT_TRUE(ActivityLog().contains("Deleted item " + quote)) << ActivityLog().toStdString();
+  if (!above.isEmpty()) { EXPECT_EQ(ShownNumber(), above) << "the row above the deleted one is shown"; }
   EXPECT_TRUE(ui->Unused().isEmpty());
 }
 
@@ -255,7 +257,8 @@ TEST_F(Road, TheApproverCopiesAnOrderUnderANewNumber) {
   });
   Click(Main().Command3);
 
-  ASSERT_TRUE(copy.startsWith("PO")) << copy.toStdString() << " from " << source.toStdString() << "\n" << Prompts().toStdString();
+  ASSERT_TRUE(copy.startsWith("PO")) << copy.toStdString() << " from " << source.toStdString() << "\n"
+                                     << Prompts().toStdString();
   EXPECT_NE(copy, source);
   EXPECT_TRUE(Listed().contains(copy));
   EXPECT_EQ(ShownNumber(), copy);
