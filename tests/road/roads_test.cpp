@@ -270,5 +270,41 @@ TEST_F(Road, TheApproverCopiesAnOrderUnderANewNumber) {
   EXPECT_TRUE(ui->Unused().isEmpty());
 }
 
+TEST_F(Road, TheApproverSplitsASubmittedRequisitionOfTheSampleAndTheSplitStaysSubmitted) {
+  StartAs(Account::Approver);
+  const QString submitted = MainValue(
+      "SELECT h.ItemNumber FROM Header h WHERE h.ItemType = 'REQUISITION' AND h.Status = 'OPEN' "
+      "AND h.ApprovalStatus = 'SUBMITTED' AND (SELECT COUNT(*) FROM Details d WHERE d.ReqHeaderID = h.ID) > 1 "
+      "ORDER BY h.ID");
+  ASSERT_FALSE(submitted.isEmpty()) << "the sample holds a submitted requisition of several lines";
+  const QStringList lines = LinesOf(submitted);
+  const QString moved = lines.last().section('|', 0, 0);
+
+  // A file attached through the editor; leaving the editor keeps it.
+  SelectListed(submitted);
+  const QString drawing = MakeFile("drawing.txt", "Guard per drawing G-114.");
+  InWindow<frmAdd>([&](frmAdd& editor) {
+    AttachFile(editor, drawing, "DRAWING");
+    Click(editor.Command2);
+  });
+  Click(Main().cmdEdit);
+  ASSERT_EQ(AttachmentsOf(submitted), QStringList{"DRAWING"});
+
+  SelectListed(submitted);
+  const QString split = SplitShown({moved}, /*copyAttachments=*/false);
+  ASSERT_TRUE(split.startsWith("RQ")) << Prompts().toStdString();
+  EXPECT_EQ(MainValue("SELECT ApprovalStatus FROM Header WHERE ItemNumber = ?", {split}), "SUBMITTED");
+  EXPECT_EQ(LinesOf(split), QStringList{lines.last()});
+  EXPECT_EQ(LinesOf(submitted), lines.mid(0, lines.size() - 1));
+  EXPECT_TRUE(AttachmentsOf(split).isEmpty());
+  EXPECT_EQ(AttachmentsOf(submitted), QStringList{"DRAWING"});
+
+  SelectListed(split);
+  MergeShownInto(submitted);
+  EXPECT_EQ(CountOf("Header", "ItemNumber = ?", {split}), 0);
+  EXPECT_EQ(LinesOf(submitted), lines);
+  EXPECT_TRUE(ui->Unused().isEmpty());
+}
+
 }  // namespace
 }  // namespace veltrane::test
