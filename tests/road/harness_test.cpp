@@ -8,6 +8,7 @@
 
 #include "common/database.h"
 #include "common/process_state.h"
+#include "printing/ui/frm_print.h"
 #include "road_fixture.h"
 #include "support/server_test.h"
 
@@ -50,6 +51,21 @@ TEST_F(Harness, ASecondProgramStartsOnTheSameEnvironmentAndKeepsRunning) {
   }
   EXPECT_TRUE(QFileInfo::exists(lock)) << QString::fromUtf8(second.readAllStandardError()).toStdString();
   EXPECT_EQ(second.state(), QProcess::Running);
+}
+
+TEST_F(Harness, APrintoutGoesToThePdfFileTheDialogIsAnsweredWith) {
+  frmMain& main = StartAs(Account::Approver);
+  Click(main.Command53);  // the tree view
+  ASSERT_FALSE(main.Picture39->isHidden());
+  QString pdf;
+  InWindow<frmPrint>([&](frmPrint& preview) {
+    EXPECT_TRUE(preview.wb->toPlainText().contains("ITEM HIERARCHY")) << preview.wb->toPlainText().toStdString();
+    pdf = PrintToPdf("tree.pdf");
+    Click(preview.Picture4);
+  });
+  Click(main.Command57);
+  ASSERT_FALSE(pdf.isEmpty());
+  EXPECT_TRUE(QFileInfo(pdf).size() > 0) << Prompts().toStdString();
 }
 
 TEST_F(Harness, AProgramRunReportsWhatTheProgramSaid) {

@@ -108,6 +108,12 @@ QString RoadTest::ActivityLog() const {
   return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+QStringList RoadTest::OutboxMessages() const {
+  QStringList files = QDir(SamplePath("addins/mailer/outbox")).entryList({"*.eml"}, QDir::Files, QDir::Name);
+  for (QString& file : files) file = QDir(SamplePath("addins/mailer/outbox")).filePath(file);
+  return files;
+}
+
 // --- Starting ---------------------------------------------------------------------------
 
 frmMain& RoadTest::StartAs(Account who) {
@@ -300,6 +306,13 @@ void RoadTest::ExpectOk(const QString& text, const QString& title) { ui->ExpectM
 
 void RoadTest::Answer(MsgResult answer, const QString& text, const QString& title) {
   ui->ExpectMsgBox(answer, text, title);
+}
+
+QString RoadTest::PrintToPdf(const QString& name) {
+  PrintRequest chosen;
+  chosen.outputFile = temp_.File(name);
+  ui->ExpectPrinter(chosen);
+  return chosen.outputFile;
 }
 
 QString RoadTest::Prompts() const {

@@ -69,6 +69,8 @@ class RoadTest : public ScopedTest {
   QString SamplePath(const QString& relative) const;
   // The host's activity log as it stands.
   QString ActivityLog() const;
+  // The messages the e-mail add-in wrote to its outbox, by file name.
+  QStringList OutboxMessages() const;
 
   // --- Starting --------------------------------------------------------------------
   // Hands the account's context over as the host does, lets the start-up
@@ -129,6 +131,9 @@ class RoadTest : public ScopedTest {
   // The next message box, answered; its text must contain `text`.
   void ExpectOk(const QString& text, const QString& title = {});
   void Answer(MsgResult answer, const QString& text, const QString& title = {});
+  // The next printer dialog is answered with a PDF file of the test's, whose
+  // path is returned.
+  QString PrintToPdf(const QString& name);
   // Everything asked so far, one description a line (for failure output).
   QString Prompts() const;
   // The prompts asked since the last call, for checks step by step.
