@@ -164,7 +164,10 @@ TEST_F(Road, ARegularAccountCreatesARequisitionOfThreeLinesThatIsListedAndShown)
   EXPECT_EQ(ShownNumber(), number) << "the saved item is selected";
   EXPECT_EQ(Main().MF1->TextMatrix(Main().MF1->Row(), 2).trimmed(), number);
   EXPECT_EQ(ShownStatus(), "NOT APPROVED");
+  EXPECT_EQ(Main().lblTypeNumber->text(), "Requisition Number:");
+  EXPECT_EQ(Main().txtSupp1->text(), "NORTHFIELD BEARING CO");
   EXPECT_EQ(ShownPartNumbers(), (QStringList{"BRG-6205-2RS-V1001", "REWIND-10HP", "HOSE-CUT-050"}));
+  EXPECT_EQ(ShownLines().back().qty, "12.5");
 
   EXPECT_EQ(MainRows("SELECT ItemType, Status, ApprovalStatus, Supplier, CreatedBy FROM Header WHERE ItemNumber = ?",
                      {number}),
