@@ -1,0 +1,400 @@
+#include "road_fixture.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include "common/activity_log.h"
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/pg_backend.h"
+#include "host/end_program.h"
+#include "host/host_environment.h"
+#include "host/registry.h"
+#include "host/startup_rules.h"
+#include "host/ui/startup.h"
+#include "support/qt_app.h"
+#include "support/server_test.h"
+
+namespace veltrane::test {
+
+namespace {
+
+// The hooks a start needs kept inside the test's folder: preferences, the
+// instance lock, the regional date pattern, the program's end and the
+// screen (the 1024x768 the windows must fit).
+void InstallHooks(const QString& temp, int& endProgramCalls) {
+  SetRegistryFile(QDir(temp).filePath("registry.ini"));
+  SetInstanceLockFolder(QDir(temp).filePath("run"));
+  SetSystemShortDatePattern(QStringLiteral("M/d/yyyy"));
+  SetEndProgramHandler([&endProgramCalls] { ++endProgramCalls; });
+  SetStartupScreenSize(QSize(1024, 768));
+  InstallUserInterfaceStarter();
+}
+
+int KeyOf(QChar c) {
+  const QChar upper = c.toUpper();
+  return upper.unicode() < 0x7f ? int(upper.unicode()) : int(Qt::Key_unknown);
+}
+
+void SendKey(QWidget* target, int key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &release);
+}
+
+void SendClick(QWidget* target, const QPoint& at) {
+  const QPoint global = target->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+QString Described(const QStringList& entries) { return "[" + entries.join("] [") + "]"; }
+
+}  // namespace
+
+void RoadTest::SetUp() {
+  EnsureQtApp();
+  // Printout pages go to the user's cache folder; keep them in the test's.
+  previousCache_ = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_CACHE_HOME", temp_.File("cache").toUtf8());
+  InstallHooks(temp_.Path(), endProgramCalls_);
+
+  SampleOptions options;
+  options.itemsPerKind = 1;
+  options.templatesFolder = QStringLiteral(VELTRANE_TEMPLATES);
+  // On the server run the sample's data lives on the test server.
+  const QString server = temp_.File("server");
+  UseServerIfAsked(server);
+  if (OnServer()) options.serverFile = QDir(server).filePath(kServerFile);
+  sample_ = CreateSampleEnvironment(temp_.File("env"), options);
+}
+
+void RoadTest::TearDown() {
+  for (auto& program : programs_) {
+    if (program->state() != QProcess::NotRunning) {
+      program->kill();
+      program->waitForFinished(5000);
+    }
+  }
+  programs_.clear();
+  if (previousCache_.isNull()) {
+    qunsetenv("XDG_CACHE_HOME");
+  } else {
+    qputenv("XDG_CACHE_HOME", previousCache_);
+  }
+  ScopedTest::TearDown();
+}
+
+QString RoadTest::ContextFileOf(Account who) const {
+  return who == Account::Regular ? sample_.regularContextFile : sample_.contextFile;
+}
+
+QString RoadTest::DataFolder() const { return QDir(sample_.root).filePath("data"); }
+QString RoadTest::MainDb() const { return QDir(DataFolder()).filePath(kMainDb); }
+QString RoadTest::SettingsDb() const { return QDir(DataFolder()).filePath(kSettingsDb); }
+QString RoadTest::SamplePath(const QString& relative) const { return QDir(sample_.root).filePath(relative); }
+
+QString RoadTest::ActivityLog() const {
+  QFile f(QDir(SamplePath("host/log")).filePath(kActivityLogFile));
+  return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QStringList RoadTest::OutboxMessages() const {
+  QStringList files = QDir(SamplePath("addins/mailer/outbox")).entryList({"*.eml"}, QDir::Files, QDir::Name);
+  for (QString& file : files) file = QDir(SamplePath("addins/mailer/outbox")).filePath(file);
+  return files;
+}
+
+// --- Starting ---------------------------------------------------------------------------
+
+frmMain& RoadTest::StartAs(Account who) {
+  if (MainWindowIfLoaded()) {
+    // Another account was signed in: this process starts afresh, as the
+    // host does for the next user.
+    ResetTestState();
+    InstallHooks(temp_.Path(), endProgramCalls_);
+    host_ = std::make_unique<clsMain>();
+  }
+  const HostEnvironment env = ReadCheckedHostContext(ContextFileOf(who));
+  InstallHostEnvironment(env);
+  HandOverHostContext(env, *host_);
+  host_->M_Execute();
+  frmMain* w = MainWindowIfLoaded();
+  EXPECT_NE(w, nullptr) << "the host's start loaded no main window";
+  if (!w) return MainWindow();
+  // The start-up runs on the window's own timer.
+  const QDeadlineTimer deadline(10000);
+  while (!w->isVisible() && endProgramCalls_ == 0 && !deadline.hasExpired()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  EXPECT_TRUE(w->isVisible()) << "the main window did not show; prompts:\n" << Prompts().toStdString();
+  EXPECT_EQ(endProgramCalls_, 0) << "the start-up ended the program";
+  return *w;
+}
+
+frmMain& RoadTest::Main() {
+  frmMain* w = MainWindowIfLoaded();
+  EXPECT_NE(w, nullptr) << "no account started";
+  return w ? *w : MainWindow();
+}
+
+namespace {
+QString ProgramFolder(const QString& temp, const char* variable) {
+  return QDir(temp).filePath(QString("program-") + QString(variable).toLower());
+}
+
+QProcessEnvironment ProgramEnvironment(const QString& temp) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  // The sample's contexts put the month first, as this process's pinned
+  // date pattern does: the program refuses to start when its regional
+  // pattern disagrees.
+  env.insert("LC_ALL", "en_US.UTF-8");
+  // Preferences, caches and the instance lock of the second process stay in
+  // the test's folder, apart from this process's.
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+    const QString folder = ProgramFolder(temp, name);
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(name, folder);
+  }
+  return env;
+}
+}  // namespace
+
+QString RoadTest::ProgramRuntimeFolder() const { return ProgramFolder(temp_.Path(), "XDG_RUNTIME_DIR"); }
+
+ProgramRun RoadTest::RunProgram(const QStringList& arguments, int timeoutMs) {
+  QProcess program;
+  program.setProcessEnvironment(ProgramEnvironment(temp_.Path()));
+  program.start(QStringLiteral(VELTRANE_PROGRAM), arguments);
+  ProgramRun run;
+  if (!program.waitForStarted(10000)) {
+    run.err = program.errorString();
+    return run;
+  }
+  run.finished = program.waitForFinished(timeoutMs);
+  if (!run.finished) {
+    program.kill();
+    program.waitForFinished(5000);
+  }
+  run.exitCode = program.exitCode();
+  run.out = QString::fromUtf8(program.readAllStandardOutput());
+  run.err = QString::fromUtf8(program.readAllStandardError());
+  return run;
+}
+
+QProcess& RoadTest::StartProgram(const QStringList& arguments) {
+  programs_.push_back(std::make_unique<QProcess>());
+  QProcess& program = *programs_.back();
+  program.setProcessEnvironment(ProgramEnvironment(temp_.Path()));
+  program.start(QStringLiteral(VELTRANE_PROGRAM), arguments);
+  EXPECT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+  return program;
+}
+
+// --- Driving the controls -------------------------------------------------------------
+
+void RoadTest::Click(QAbstractButton* button) {
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisibleTo(button->window())) << "button \"" << button->text().toStdString() << "\" is hidden";
+  ASSERT_TRUE(button->isEnabled()) << "button \"" << button->text().toStdString() << "\" is disabled";
+  button->click();
+}
+
+void RoadTest::SetTicked(QCheckBox* box, bool ticked) {
+  ASSERT_NE(box, nullptr);
+  if (box->isChecked() == ticked) return;
+  Click(box);
+  EXPECT_EQ(box->isChecked(), ticked) << box->text().toStdString();
+}
+
+void RoadTest::Type(QWidget* box, const QString& text) {
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isEnabled()) << box->objectName().toStdString() << " is disabled";
+  if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+    edit->clear();
+  } else if (auto* list = qobject_cast<QComboBox*>(box)) {
+    ASSERT_TRUE(list->isEditable()) << "typing into a list that takes no typing";
+    list->setEditText(QString());
+  }
+  for (QChar c : text) SendKey(box, KeyOf(c), QString(c));
+}
+
+void RoadTest::PressKey(QWidget* control, int key) {
+  ASSERT_NE(control, nullptr);
+  const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r") : QString();
+  SendKey(control, key, text);
+}
+
+void RoadTest::Choose(QComboBox* box, const QString& text, bool startsWith) {
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isEnabled()) << "the list holding " << text.toStdString() << " is disabled";
+  int at = -1;
+  for (int i = 0; i < box->count() && at < 0; ++i) {
+    const QString entry = box->itemText(i);
+    if (startsWith ? entry.startsWith(text) : entry == text) at = i;
+  }
+  ASSERT_GE(at, 0) << "no entry " << text.toStdString() << " in " << Described(Entries(box)).toStdString();
+  box->setCurrentIndex(at);
+  emit box->activated(at);
+  emit box->textActivated(box->itemText(at));
+}
+
+QStringList RoadTest::Entries(const QComboBox* box) {
+  QStringList entries;
+  for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+  return entries;
+}
+
+QStringList RoadTest::Entries(const QListWidget* list) {
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+  return entries;
+}
+
+void RoadTest::TickEntry(QListWidget* list, const QString& text) {
+  ASSERT_NE(list, nullptr);
+  const auto found = list->findItems(text, Qt::MatchExactly);
+  ASSERT_FALSE(found.isEmpty()) << "no entry " << text.toStdString() << " in "
+                                << Described(Entries(list)).toStdString();
+  QListWidgetItem* item = found.first();
+  ASSERT_TRUE(item->flags() & Qt::ItemIsUserCheckable);
+  list->setCurrentItem(item);
+  item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  emit list->itemClicked(item);
+}
+
+void RoadTest::ClickEntry(QListWidget* list, const QString& text) {
+  ASSERT_NE(list, nullptr);
+  const auto found = list->findItems(text, Qt::MatchExactly);
+  ASSERT_FALSE(found.isEmpty()) << "no entry " << text.toStdString() << " in "
+                                << Described(Entries(list)).toStdString();
+  list->setCurrentItem(found.first());
+  emit list->itemClicked(found.first());
+}
+
+void RoadTest::ClickCell(FlexGrid* grid, int row, int col) {
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(row >= 0 && row < grid->Rows()) << "no row " << row;
+  grid->EnsureRowVisible(row);
+  const QRect cell = grid->visualRect(grid->model()->index(row, col));
+  ASSERT_TRUE(cell.isValid() && grid->viewport()->rect().contains(cell.center())) << "row " << row << " is not in view";
+  SendClick(grid->viewport(), cell.center());
+}
+
+void RoadTest::ChooseMenu(QAction* action) {
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(action->isVisible()) << "menu entry \"" << action->text().toStdString() << "\" is hidden";
+  ASSERT_TRUE(action->isEnabled()) << "menu entry \"" << action->text().toStdString() << "\" is disabled";
+  action->trigger();
+}
+
+// --- Modal windows and messages ----------------------------------------------------------
+
+void RoadTest::ExpectOk(const QString& text, const QString& title) { ui->ExpectMsgBox(MsgResult::OK, text, title); }
+
+void RoadTest::Answer(MsgResult answer, const QString& text, const QString& title) {
+  ui->ExpectMsgBox(answer, text, title);
+}
+
+QString RoadTest::PrintToPdf(const QString& name) {
+  PrintRequest chosen;
+  chosen.outputFile = temp_.File(name);
+  ui->ExpectPrinter(chosen);
+  return chosen.outputFile;
+}
+
+QString RoadTest::Prompts() const {
+  QStringList lines;
+  for (const AskedPrompt& p : ui->Asked()) lines << p.Describe();
+  return lines.join("\n");
+}
+
+std::vector<AskedPrompt> RoadTest::NewPrompts() {
+  const auto& asked = ui->Asked();
+  std::vector<AskedPrompt> fresh(asked.begin() + std::min(promptsSeen_, asked.size()), asked.end());
+  promptsSeen_ = asked.size();
+  return fresh;
+}
+
+// --- The main window --------------------------------------------------------------------
+
+QStringList RoadTest::Listed() {
+  QStringList numbers;
+  const FlexGrid* grid = Main().MF1;
+  for (int r = 1; r < grid->Rows(); ++r) {
+    const QString number = grid->TextMatrix(r, 2).trimmed();
+    if (!number.isEmpty()) numbers << number;
+  }
+  return numbers;
+}
+
+int RoadTest::ListedRow(const QString& number) {
+  const FlexGrid* grid = Main().MF1;
+  for (int r = 1; r < grid->Rows(); ++r) {
+    if (grid->TextMatrix(r, 2).trimmed().compare(number, Qt::CaseInsensitive) == 0) return r;
+  }
+  return -1;
+}
+
+void RoadTest::SelectListed(const QString& number) {
+  const int row = ListedRow(number);
+  ASSERT_GT(row, 0) << number.toStdString() << " is not listed; listed: " << Listed().join(", ").toStdString();
+  ClickCell(Main().MF1, row, 2);
+  ASSERT_EQ(ShownNumber(), number) << "the click on its row did not show it";
+}
+
+void RoadTest::Refresh() { Click(Main().Command31); }
+
+QString RoadTest::ShownNumber() { return Main().lblNumber->text().trimmed(); }
+QString RoadTest::ShownStatus() { return Main().lblShowStat->text().trimmed(); }
+
+std::vector<RoadTest::ShownLine> RoadTest::ShownLines() {
+  std::vector<ShownLine> lines;
+  const FlexGrid* grid = Main().grdLineItems;
+  for (int r = 1; r < grid->Rows(); ++r) {
+    const QString qty = grid->TextMatrix(r, 2).trimmed();
+    if (qty.isEmpty()) continue;  // description and total rows
+    lines.push_back({grid->TextMatrix(r, 1).trimmed(), qty});
+  }
+  return lines;
+}
+
+// --- The database ------------------------------------------------------------------------
+
+QString RoadTest::MainValue(const QString& sql, const QVariantList& params) {
+  Database db = Database::Open(MainDb());
+  Recordset rs = db.Query(sql, params);
+  return rs.Next() ? rs.Field(0) : QString();
+}
+
+QStringList RoadTest::MainRows(const QString& sql, const QVariantList& params) { return RowsOf(MainDb(), sql, params); }
+
+QStringList RoadTest::RowsOf(const QString& dbFile, const QString& sql, const QVariantList& params) {
+  Database db = Database::Open(dbFile);
+  Recordset rs = db.Query(sql, params);
+  QStringList rows;
+  while (rs.Next()) {
+    QStringList fields;
+    for (int i = 0; i < rs.FieldCount(); ++i) fields << rs.Field(i);
+    rows << fields.join("|");
+  }
+  return rows;
+}
+
+int RoadTest::CountOf(const QString& table, const QString& where, const QVariantList& params) {
+  return MainValue("SELECT COUNT(*) FROM " + table + " WHERE " + where, params).toInt();
+}
+
+}  // namespace veltrane::test
