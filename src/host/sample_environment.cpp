@@ -10,9 +10,9 @@
 
 #include "common/clock.h"
 #include "common/database.h"
-#include "common/pg_backend.h"
 #include "common/file_names.h"
 #include "common/formats.h"
+#include "common/pg_backend.h"
 #include "host/startup_rules.h"
 #include "platform/automation.h"
 #include "platform/platform_databases.h"
@@ -46,20 +46,20 @@ const Company kCompanies[] = {
      "937-555-0143", "orders@northfieldbearing.example", "V1001", "5", "KAREN HOLT", "INSIDE SALES"},
     {"HARBORLINE ELECTRIC SUPPLY", "ELECTRICAL", "42 WHARF ST", "PORTLAND", "ME", "04101", "207-555-0110",
      "207-555-0111", "sales@harborline.example", "V1002", "4", "PETE LANGLOIS", "COUNTER SALES"},
-    {"GRANITE STATE FASTENERS", "FASTENERS", "9 MILL POND RD", "NASHUA", "NH", "03060", "603-555-0177",
-     "603-555-0178", "quotes@gsfasteners.example", "V1003", "4", "ANNE MARSH", "ACCOUNT MANAGER"},
-    {"TRI-COUNTY HYDRAULICS", "HYDRAULICS", "3300 ROUTE 9", "ALBANY", "NY", "12205", "518-555-0190",
-     "518-555-0191", "service@tricountyhyd.example", "V1004", "3", "LUIS ROMERO", "SERVICE MANAGER"},
+    {"GRANITE STATE FASTENERS", "FASTENERS", "9 MILL POND RD", "NASHUA", "NH", "03060", "603-555-0177", "603-555-0178",
+     "quotes@gsfasteners.example", "V1003", "4", "ANNE MARSH", "ACCOUNT MANAGER"},
+    {"TRI-COUNTY HYDRAULICS", "HYDRAULICS", "3300 ROUTE 9", "ALBANY", "NY", "12205", "518-555-0190", "518-555-0191",
+     "service@tricountyhyd.example", "V1004", "3", "LUIS ROMERO", "SERVICE MANAGER"},
     {"BLUE RIVER SAFETY PRODUCTS", "SAFETY", "615 RIVERFRONT DR", "KANSAS CITY", "MO", "64105", "816-555-0123",
      "816-555-0124", "orders@blueriversafety.example", "V1005", "5", "JOAN PRICE", "CUSTOMER SERVICE"},
     {"MIDLAND MOTOR & DRIVE", "MOTORS", "2207 COMMERCE BLVD", "FORT WAYNE", "IN", "46808", "260-555-0155",
      "260-555-0156", "drives@midlandmotor.example", "V1006", "4", "OMAR HADDAD", "APPLICATIONS ENGINEER"},
-    {"CASCADE FILTRATION INC", "FILTERS", "88 CEDAR WAY", "TACOMA", "WA", "98402", "253-555-0166",
-     "253-555-0167", "sales@cascadefilt.example", "V1007", "3", "TUYET ARLING", "SALES REPRESENTATIVE"},
-    {"KESTREL WELDING SUPPLY", "WELDING", "451 FOUNDRY ST", "PITTSBURGH", "PA", "15222", "412-555-0133",
-     "412-555-0134", "counter@kestrelweld.example", "V1008", "4", "DAVE KOWALSKI", "BRANCH MANAGER"},
-    {"SUMMIT PIPE & VALVE", "PIPING", "1500 SUMMIT AVE", "DENVER", "CO", "80204", "303-555-0188",
-     "303-555-0189", "orders@summitpv.example", "V1009", "5", "RITA GOMEZ", "INSIDE SALES"},
+    {"CASCADE FILTRATION INC", "FILTERS", "88 CEDAR WAY", "TACOMA", "WA", "98402", "253-555-0166", "253-555-0167",
+     "sales@cascadefilt.example", "V1007", "3", "TUYET ARLING", "SALES REPRESENTATIVE"},
+    {"KESTREL WELDING SUPPLY", "WELDING", "451 FOUNDRY ST", "PITTSBURGH", "PA", "15222", "412-555-0133", "412-555-0134",
+     "counter@kestrelweld.example", "V1008", "4", "DAVE KOWALSKI", "BRANCH MANAGER"},
+    {"SUMMIT PIPE & VALVE", "PIPING", "1500 SUMMIT AVE", "DENVER", "CO", "80204", "303-555-0188", "303-555-0189",
+     "orders@summitpv.example", "V1009", "5", "RITA GOMEZ", "INSIDE SALES"},
     {"OAKRIDGE JANITORIAL SUPPLY", "JANITORIAL", "77 OAK RIDGE RD", "KNOXVILLE", "TN", "37902", "865-555-0119",
      "865-555-0120", "service@oakridgejan.example", "V1010", "3", "CORIN ASHBY", "ROUTE SALES"},
     {"PRAIRIE PNEUMATICS", "PNEUMATICS", "640 GRAIN ELEVATOR RD", "OMAHA", "NE", "68102", "402-555-0161",
@@ -83,21 +83,44 @@ struct Part {
 };
 
 const Part kParts[] = {
-    {"BRG-6205-2RS", "BALL BEARING 6205 2RS SEALED", "EA", "MAINT-100", "NO", 8.75, {0, 5, -1},
+    {"BRG-6205-2RS",
+     "BALL BEARING 6205 2RS SEALED",
+     "EA",
+     "MAINT-100",
+     "NO",
+     8.75,
+     {0, 5, -1},
      "ORDER IN BOXES OF 10 WHEN POSSIBLE."},
     {"BRG-UCP208", "PILLOW BLOCK BEARING UCP208 1-1/2 IN", "EA", "MAINT-100", "NO", 42.10, {0, -1, -1}, ""},
     {"BELT-A48", "V-BELT A48 CLASSIC", "EA", "MAINT-100", "NO", 11.20, {5, 0, -1}, "MATCHED SETS FOR DRIVE 4."},
     {"FLT-HYD-10M", "HYDRAULIC RETURN FILTER 10 MICRON", "EA", "MAINT-200", "NO", 36.40, {6, 3, -1}, ""},
-    {"FLT-AIR-20X20", "PLEATED AIR FILTER 20X20X2 MERV 8", "EA", "FACILITIES", "NO", 6.95, {6, 9, -1},
-     "CASE OF 12."},
-    {"GLV-NIT-L", "NITRILE GLOVES LARGE BOX OF 100", "BOX", "SAFETY", "YES", 14.50, {4, 9, -1},
+    {"FLT-AIR-20X20", "PLEATED AIR FILTER 20X20X2 MERV 8", "EA", "FACILITIES", "NO", 6.95, {6, 9, -1}, "CASE OF 12."},
+    {"GLV-NIT-L",
+     "NITRILE GLOVES LARGE BOX OF 100",
+     "BOX",
+     "SAFETY",
+     "YES",
+     14.50,
+     {4, 9, -1},
      "KEEP 20 BOXES ON HAND."},
     {"GLS-SAFE-CLR", "SAFETY GLASSES CLEAR ANTI-FOG", "PR", "SAFETY", "NO", 4.25, {4, -1, -1}, ""},
-    {"MTR-5HP-TEFC", "MOTOR 5 HP 1800 RPM TEFC 184T", "EA", "PRODUCTION", "NO", 612.00, {5, 1, -1},
+    {"MTR-5HP-TEFC",
+     "MOTOR 5 HP 1800 RPM TEFC 184T",
+     "EA",
+     "PRODUCTION",
+     "NO",
+     612.00,
+     {5, 1, -1},
      "LEAD TIME 3 WEEKS."},
     {"FUSE-30A-J", "FUSE CLASS J 30 AMP TIME DELAY", "EA", "MAINT-100", "NO", 9.80, {1, -1, -1}, ""},
     {"LAMP-LED-4FT", "LED TUBE 4 FT 18W 4000K", "EA", "FACILITIES", "NO", 7.60, {1, 11, -1}, ""},
-    {"HOSE-HYD-050", "HYDRAULIC HOSE 1/2 IN 2-WIRE", "FT", "MAINT-200", "NO", 3.15, {3, -1, -1},
+    {"HOSE-HYD-050",
+     "HYDRAULIC HOSE 1/2 IN 2-WIRE",
+     "FT",
+     "MAINT-200",
+     "NO",
+     3.15,
+     {3, -1, -1},
      "CUT TO LENGTH AT THE COUNTER."},
     {"VLV-BALL-100", "BALL VALVE 1 IN FULL PORT BRASS", "EA", "MAINT-100", "NO", 24.90, {8, 11, -1}, ""},
     {"GRS-EP2-14", "EP2 LITHIUM GREASE CARTRIDGE 14 OZ", "EA", "MAINT-100", "YES", 5.40, {0, 9, -1}, ""},
@@ -157,8 +180,8 @@ const Account kAccounts[] = {
      "ruth.baker@riverside.example", 0},
     {5, "TNAKAMURA", "Toshi Nakamura", "Electrician", "TRADES", "1", "555-0105", "555-0205",
      "toshi.nakamura@riverside.example", 1},
-    {6, "AOKAFOR", "Ada Okafor", "Millwright", "TRADES", "1", "555-0106", "555-0206",
-     "ada.okafor@riverside.example", 1},
+    {6, "AOKAFOR", "Ada Okafor", "Millwright", "TRADES", "1", "555-0106", "555-0206", "ada.okafor@riverside.example",
+     1},
     {7, "JMERROW", "Jonas Merrow", "Plant Engineer", "ENGINEERING", "2", "555-0107", "555-0207",
      "jonas.merrow@riverside.example", 2},
     {8, "SPATEL", "Sunita Patel", "Controller", "FINANCE", "0", "555-0108", "555-0208",
@@ -167,10 +190,11 @@ const Account kAccounts[] = {
 constexpr int kAdminAccount = 0;
 constexpr int kRegularAccount = 1;
 constexpr int kReadOnlyAccount = 3;
+constexpr int kLimitedApproverAccount = 6;
 
 const char* const kProjects[] = {
-    "BOILER ROOM REFIT",   "LINE 2 CONVEYOR UPGRADE", "ROOF DRAIN REPAIR",
-    "WAREHOUSE LIGHTING RETROFIT", "COMPRESSOR OVERHAUL", "SAFETY AUDIT CORRECTIONS",
+    "BOILER ROOM REFIT",           "LINE 2 CONVEYOR UPGRADE", "ROOF DRAIN REPAIR",
+    "WAREHOUSE LIGHTING RETROFIT", "COMPRESSOR OVERHAUL",     "SAFETY AUDIT CORRECTIONS",
 };
 
 struct Equipment {
@@ -183,7 +207,12 @@ struct Equipment {
 };
 
 const Equipment kEquipment[] = {
-    {"PMP-001", "CENTRIFUGAL PUMP #1 COOLING WATER", 8, "CW-300", "BOILER ROOM", {"PMP-IMP-3", "BRG-6205-2RS", nullptr}},
+    {"PMP-001",
+     "CENTRIFUGAL PUMP #1 COOLING WATER",
+     8,
+     "CW-300",
+     "BOILER ROOM",
+     {"PMP-IMP-3", "BRG-6205-2RS", nullptr}},
     {"PMP-002", "CENTRIFUGAL PUMP #2 COOLING WATER", 8, "CW-300", "BOILER ROOM", {"PMP-IMP-3", nullptr, nullptr}},
     {"CNV-201", "LINE 2 INFEED CONVEYOR", 5, "BX-24", "LINE 2", {"BELT-A48", "CHN-60-10", "SPR-60B18"}},
     {"CNV-202", "LINE 2 OUTFEED CONVEYOR", 5, "BX-24", "LINE 2", {"BRG-UCP208", "CHN-60-10", nullptr}},
@@ -208,19 +237,25 @@ const char* const kCountries[] = {"CANADA", "MEXICO", "UNITED KINGDOM", "UNITED 
 // The site and company the host knows.
 const char* const kSiteName = "MAIN PLANT";
 const char* const kCompanyLines[9] = {
-    "RIVERSIDE PROCESSING CO.", "400 RIVER ROAD", "BUILDING 2", "CEDAR FALLS", "IA", "50613",
-    "319-555-0100", "319-555-0199", "www.riverside.example",
+    "RIVERSIDE PROCESSING CO.",
+    "400 RIVER ROAD",
+    "BUILDING 2",
+    "CEDAR FALLS",
+    "IA",
+    "50613",
+    "319-555-0100",
+    "319-555-0199",
+    "www.riverside.example",
 };
-const char* const kSupportLines[4] = {"DANA WHITFIELD", "319-555-0101", "319-555-0150",
-                                      "support@riverside.example"};
+const char* const kSupportLines[4] = {"DANA WHITFIELD", "319-555-0101", "319-555-0150", "support@riverside.example"};
 
 // The twelve kinds of sample items.
 struct ItemKind {
   const char* type;
   const char* status;
   const char* approval;
-  bool ordered;    // marked ordered
-  double received; // share of each line received
+  bool ordered;     // marked ordered
+  double received;  // share of each line received
 };
 
 const ItemKind kKinds[] = {
@@ -452,7 +487,8 @@ void FillInventory(const Folders& f, Picker& pick) {
     int partIndex = 0;
     for (const Part& p : kParts) {
       db.Execute(
-          "INSERT INTO tItems (Item, \"Desc\", OrderDetails, UnitofMeasure, Currency, costcenter, UseWHCC, Expires, DAR, "
+          "INSERT INTO tItems (Item, \"Desc\", OrderDetails, UnitofMeasure, Currency, costcenter, UseWHCC, Expires, "
+          "DAR, "
           "ACTIVE, ImagePath) VALUES (?, ?, ?, ?, 'USD', ?, ?, ?, ?, ?, ?)",
           {p.item, p.desc, p.notes, p.unit, p.costCenter, partIndex % 3 == 0 ? "YES" : "NO", p.expires,
            QString(p.expires) == "YES" ? "365" : "0", PartState(p), PartImage(f, p)});
@@ -474,7 +510,9 @@ void FillInventory(const Folders& f, Picker& pick) {
             "INSERT INTO Inventory (Item, Warehouse, StockLoc, Quantity, ReOrderPT, DateReceived) "
             "VALUES (?, ?, ?, ?, ?, ?)",
             {p.item, place == 0 ? "MAIN" : "NORTH",
-             QString("%1-%2-%3").arg(QChar('A' + pick.Below(6))).arg(1 + pick.Below(12), 2, 10, QChar('0'))
+             QString("%1-%2-%3")
+                 .arg(QChar('A' + pick.Below(6)))
+                 .arg(1 + pick.Below(12), 2, 10, QChar('0'))
                  .arg(1 + pick.Below(5), 2, 10, QChar('0')),
              QString::number(quantity), QString::number(5 + pick.Below(10)), Stored(-pick.Below(200))});
       }
@@ -565,22 +603,64 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
     const bool taxable = pick.Below(3) == 0;
 
     QVariantList v = {
-        kind.type, number, supplier.name, supplier.address1, "", supplier.city, supplier.state, supplier.zip,
-        "UNITED STATES", supplier.telephone, supplier.fax, supplier.contact,
-        kCompanyLines[0], kCompanyLines[1], kCompanyLines[2], kCompanyLines[3], kCompanyLines[4], kCompanyLines[5],
-        "UNITED STATES", kCompanyLines[6], kCompanyLines[7], "ACCOUNTS PAYABLE",
-        kCompanyLines[0], kCompanyLines[1], "RECEIVING DOCK 3", kCompanyLines[3], kCompanyLines[4], kCompanyLines[5],
-        "UNITED STATES", kCompanyLines[6], kCompanyLines[7], "RECEIVING",
-        QString(creator.name).toUpper(), creator.workPhone,
-        kind.status, kind.approval, pick.From(kPaymentTerms), pick.From(kShipMethods), pick.From(kFobTerms),
-        pick.From(kCodes), Stored(-age + 14 + pick.Below(30)), taxable ? "1" : "0", taxable ? "6.5" : "0", "0",
+        kind.type,
+        number,
+        supplier.name,
+        supplier.address1,
+        "",
+        supplier.city,
+        supplier.state,
+        supplier.zip,
+        "UNITED STATES",
+        supplier.telephone,
+        supplier.fax,
+        supplier.contact,
+        kCompanyLines[0],
+        kCompanyLines[1],
+        kCompanyLines[2],
+        kCompanyLines[3],
+        kCompanyLines[4],
+        kCompanyLines[5],
+        "UNITED STATES",
+        kCompanyLines[6],
+        kCompanyLines[7],
+        "ACCOUNTS PAYABLE",
+        kCompanyLines[0],
+        kCompanyLines[1],
+        "RECEIVING DOCK 3",
+        kCompanyLines[3],
+        kCompanyLines[4],
+        kCompanyLines[5],
+        "UNITED STATES",
+        kCompanyLines[6],
+        kCompanyLines[7],
+        "RECEIVING",
+        QString(creator.name).toUpper(),
+        creator.workPhone,
+        kind.status,
+        kind.approval,
+        pick.From(kPaymentTerms),
+        pick.From(kShipMethods),
+        pick.From(kFobTerms),
+        pick.From(kCodes),
+        Stored(-age + 14 + pick.Below(30)),
+        taxable ? "1" : "0",
+        taxable ? "6.5" : "0",
+        "0",
         n % 4 == 0 ? "PLEASE REFERENCE OUR ORDER NUMBER ON ALL PACKING SLIPS." : "",
-        n % 4 == 0 ? "DELIVER TO RECEIVING DOCK 3 BETWEEN 7 AM AND 3 PM." : "", "", "",
-        creator.name, Stored(-age),
-        n % 3 == 0 ? QVariant(creator.name) : QVariant(""), n % 3 == 0 ? QVariant(Stored(-age + 1)) : QVariant(""),
-        submitted ? QVariant(creator.name) : QVariant(""), submitted ? QVariant(Stored(-age + 2)) : QVariant(""),
-        approved ? QVariant(approverName) : QVariant(""), approved ? QVariant(Stored(-age + 3)) : QVariant(""),
-        closed ? QVariant(approverName) : QVariant(""), closed ? QVariant(Stored(-age + 20)) : QVariant(""),
+        n % 4 == 0 ? "DELIVER TO RECEIVING DOCK 3 BETWEEN 7 AM AND 3 PM." : "",
+        "",
+        "",
+        creator.name,
+        Stored(-age),
+        n % 3 == 0 ? QVariant(creator.name) : QVariant(""),
+        n % 3 == 0 ? QVariant(Stored(-age + 1)) : QVariant(""),
+        submitted ? QVariant(creator.name) : QVariant(""),
+        submitted ? QVariant(Stored(-age + 2)) : QVariant(""),
+        approved ? QVariant(approverName) : QVariant(""),
+        approved ? QVariant(Stored(-age + 3)) : QVariant(""),
+        closed ? QVariant(approverName) : QVariant(""),
+        closed ? QVariant(Stored(-age + 20)) : QVariant(""),
         t == 1 && approved ? QVariant(number) : QVariant(""),
         pick.Below(3) == 0 ? "25.00" : "0.00",
         kind.ordered ? QVariant(Stored(-age + 4)) : QVariant(""),
@@ -650,7 +730,8 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
   }
   // Approval limits: a capped administrator and a regular planner (who
   // approves once regular accounts may).
-  db.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, '250,000.00')", {kAccounts[6].name});
+  db.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, '250,000.00')",
+             {kAccounts[kLimitedApproverAccount].name});
   db.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, '5,000.00')", {kAccounts[kRegularAccount].name});
   db.Execute("UPDATE Counters SET ReqCounter = ?, POCounter = ?, QuoteCounter = ?, InvoiceCounter = ?",
              {QString("%1").arg(counters[0], 7, 10, QChar('0')), QString("%1").arg(counters[1], 7, 10, QChar('0')),
@@ -683,8 +764,8 @@ HostEnvironment ContextFor(const Folders& f, const Account& a, const HostEnviron
   env.user[12] = a.cellPhone;
   env.user[13] = a.role;
   env.user[15] = a.email;
-  const QString dateFormat =
-      MonthFirstFromPattern(SystemShortDatePattern()) != 0 ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
+  const QString dateFormat = MonthFirstFromPattern(SystemShortDatePattern()) != 0 ? QStringLiteral("MM/DD/YYYY")
+                                                                                  : QStringLiteral("DD/MM/YYYY");
   env.flags = {"0", "0", "0", "0", "0", "1", "1", "7", "0", dateFormat, kSiteName};
   return env;
 }
@@ -700,8 +781,8 @@ SampleEnvironment CreateSampleEnvironment(const QString& folder, const SampleOpt
   const Folders f = LayOut(root);
   for (const QString& path :
        {f.program, f.data, f.backup, f.hostSystem, f.hostUser, f.hostLog, f.hostMail, f.hostReminders,
-        f.contactsProgram, f.contactsData, f.equipmentProgram, f.equipmentData, f.maintenanceProgram,
-        f.maintenanceData, f.inventoryProgram, f.inventoryData, f.mailerProgram, f.mailerData}) {
+        f.contactsProgram, f.contactsData, f.equipmentProgram, f.equipmentData, f.maintenanceProgram, f.maintenanceData,
+        f.inventoryProgram, f.inventoryData, f.mailerProgram, f.mailerData}) {
     MakeFolder(path);
   }
 
@@ -740,9 +821,11 @@ SampleEnvironment CreateSampleEnvironment(const QString& folder, const SampleOpt
   sample.contextFile = rootDir.filePath(kSampleContextFile);
   sample.regularContextFile = rootDir.filePath(kSampleRegularContextFile);
   sample.readOnlyContextFile = rootDir.filePath(kSampleReadOnlyContextFile);
+  sample.limitedApproverContextFile = rootDir.filePath(kSampleLimitedApproverContextFile);
   sample.environment = ContextFor(f, kAccounts[kAdminAccount], shared);
   WriteHostContext(sample.regularContextFile, ContextFor(f, kAccounts[kRegularAccount], shared));
   WriteHostContext(sample.readOnlyContextFile, ContextFor(f, kAccounts[kReadOnlyAccount], shared));
+  WriteHostContext(sample.limitedApproverContextFile, ContextFor(f, kAccounts[kLimitedApproverAccount], shared));
   // The administrator's context last: its presence marks a complete environment.
   WriteHostContext(sample.contextFile, sample.environment);
   return sample;

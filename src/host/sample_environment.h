@@ -33,6 +33,8 @@ struct SampleEnvironment {
   QString contextFile;          // the administrator (level 2)
   QString regularContextFile;   // a regular account (level 1)
   QString readOnlyContextFile;  // a read-only account (level 0)
+  // A second administrator whose approvals are capped by an approval limit.
+  QString limitedApproverContextFile;
   HostEnvironment environment;  // the administrator's context
 };
 
@@ -40,6 +42,7 @@ struct SampleEnvironment {
 inline constexpr const char* kSampleContextFile = "context.ini";
 inline constexpr const char* kSampleRegularContextFile = "context-regular.ini";
 inline constexpr const char* kSampleReadOnlyContextFile = "context-readonly.ini";
+inline constexpr const char* kSampleLimitedApproverContextFile = "context-engineer.ini";
 
 // Builds the environment in `folder`, which must be missing or empty.
 // Throws DbError, HostContextError or std::runtime_error on failure.

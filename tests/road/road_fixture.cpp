@@ -37,28 +37,6 @@ void InstallHooks(const QString& temp, int& endProgramCalls) {
   InstallUserInterfaceStarter();
 }
 
-int KeyOf(QChar c) {
-  const QChar upper = c.toUpper();
-  return upper.unicode() < 0x7f ? int(upper.unicode()) : int(Qt::Key_unknown);
-}
-
-void SendKey(QWidget* target, int key, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(target, &release);
-}
-
-void SendClick(QWidget* target, const QPoint& at) {
-  const QPoint global = target->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &release);
-}
-
-QString Described(const QStringList& entries) { return "[" + entries.join("] [") + "]"; }
-
 }  // namespace
 
 void RoadTest::SetUp() {
@@ -95,7 +73,12 @@ void RoadTest::TearDown() {
 }
 
 QString RoadTest::ContextFileOf(Account who) const {
-  return who == Account::Regular ? sample_.regularContextFile : sample_.contextFile;
+  switch (who) {
+    case Account::Regular: return sample_.regularContextFile;
+    case Account::LimitedApprover: return sample_.limitedApproverContextFile;
+    case Account::Approver: break;
+  }
+  return sample_.contextFile;
 }
 
 QString RoadTest::DataFolder() const { return QDir(sample_.root).filePath("data"); }
@@ -109,8 +92,9 @@ QString RoadTest::ActivityLog() const {
 }
 
 QStringList RoadTest::OutboxMessages() const {
-  QStringList files = QDir(SamplePath("addins/mailer/outbox")).entryList({"*.eml"}, QDir::Files, QDir::Name);
-  for (QString& file : files) file = QDir(SamplePath("addins/mailer/outbox")).filePath(file);
+  const QDir outbox(SamplePath("host/mail/outbox"));
+  QStringList files = outbox.entryList({"*.eml"}, QDir::Files, QDir::Name);
+  for (QString& file : files) file = outbox.filePath(file);
   return files;
 }
 
@@ -137,6 +121,10 @@ frmMain& RoadTest::StartAs(Account who) {
     QApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);
   }
+  // What the start-up left queued runs before the user's first click, as
+  // it does while a user looks at the freshly shown window.
+  const QDeadlineTimer settle(200);
+  while (!settle.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(w->isVisible()) << "the main window did not show; prompts:\n" << Prompts().toStdString();
   EXPECT_EQ(endProgramCalls_, 0) << "the start-up ended the program";
   return *w;
@@ -175,9 +163,13 @@ QProcessEnvironment ProgramEnvironment(const QString& temp) {
 QString RoadTest::ProgramRuntimeFolder() const { return ProgramFolder(temp_.Path(), "XDG_RUNTIME_DIR"); }
 
 ProgramRun RoadTest::RunProgram(const QStringList& arguments, int timeoutMs) {
+  return RunExecutable(QStringLiteral(VELTRANE_PROGRAM), arguments, timeoutMs);
+}
+
+ProgramRun RoadTest::RunExecutable(const QString& executable, const QStringList& arguments, int timeoutMs) {
   QProcess program;
   program.setProcessEnvironment(ProgramEnvironment(temp_.Path()));
-  program.start(QStringLiteral(VELTRANE_PROGRAM), arguments);
+  program.start(executable, arguments);
   ProgramRun run;
   if (!program.waitForStarted(10000)) {
     run.err = program.errorString();
@@ -203,104 +195,13 @@ QProcess& RoadTest::StartProgram(const QStringList& arguments) {
   return program;
 }
 
-// --- Driving the controls -------------------------------------------------------------
-
-void RoadTest::Click(QAbstractButton* button) {
-  ASSERT_NE(button, nullptr);
-  ASSERT_TRUE(button->isVisibleTo(button->window())) << "button \"" << button->text().toStdString() << "\" is hidden";
-  ASSERT_TRUE(button->isEnabled()) << "button \"" << button->text().toStdString() << "\" is disabled";
-  button->click();
-}
-
-void RoadTest::SetTicked(QCheckBox* box, bool ticked) {
-  ASSERT_NE(box, nullptr);
-  if (box->isChecked() == ticked) return;
-  Click(box);
-  EXPECT_EQ(box->isChecked(), ticked) << box->text().toStdString();
-}
-
-void RoadTest::Type(QWidget* box, const QString& text) {
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(box->isEnabled()) << box->objectName().toStdString() << " is disabled";
-  if (auto* edit = qobject_cast<QLineEdit*>(box)) {
-    edit->clear();
-  } else if (auto* list = qobject_cast<QComboBox*>(box)) {
-    ASSERT_TRUE(list->isEditable()) << "typing into a list that takes no typing";
-    list->setEditText(QString());
-  }
-  for (QChar c : text) SendKey(box, KeyOf(c), QString(c));
-}
-
-void RoadTest::PressKey(QWidget* control, int key) {
-  ASSERT_NE(control, nullptr);
-  const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r") : QString();
-  SendKey(control, key, text);
-}
-
-void RoadTest::Choose(QComboBox* box, const QString& text, bool startsWith) {
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(box->isEnabled()) << "the list holding " << text.toStdString() << " is disabled";
-  int at = -1;
-  for (int i = 0; i < box->count() && at < 0; ++i) {
-    const QString entry = box->itemText(i);
-    if (startsWith ? entry.startsWith(text) : entry == text) at = i;
-  }
-  ASSERT_GE(at, 0) << "no entry " << text.toStdString() << " in " << Described(Entries(box)).toStdString();
-  box->setCurrentIndex(at);
-  emit box->activated(at);
-  emit box->textActivated(box->itemText(at));
-}
-
-QStringList RoadTest::Entries(const QComboBox* box) {
-  QStringList entries;
-  for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
-  return entries;
-}
-
-QStringList RoadTest::Entries(const QListWidget* list) {
-  QStringList entries;
-  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
-  return entries;
-}
-
-void RoadTest::TickEntry(QListWidget* list, const QString& text) {
-  ASSERT_NE(list, nullptr);
-  const auto found = list->findItems(text, Qt::MatchExactly);
-  ASSERT_FALSE(found.isEmpty()) << "no entry " << text.toStdString() << " in "
-                                << Described(Entries(list)).toStdString();
-  QListWidgetItem* item = found.first();
-  ASSERT_TRUE(item->flags() & Qt::ItemIsUserCheckable);
-  list->setCurrentItem(item);
-  item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  emit list->itemClicked(item);
-}
-
-void RoadTest::ClickEntry(QListWidget* list, const QString& text) {
-  ASSERT_NE(list, nullptr);
-  const auto found = list->findItems(text, Qt::MatchExactly);
-  ASSERT_FALSE(found.isEmpty()) << "no entry " << text.toStdString() << " in "
-                                << Described(Entries(list)).toStdString();
-  list->setCurrentItem(found.first());
-  emit list->itemClicked(found.first());
-}
-
-void RoadTest::ClickCell(FlexGrid* grid, int row, int col) {
-  ASSERT_NE(grid, nullptr);
-  ASSERT_TRUE(row >= 0 && row < grid->Rows()) << "no row " << row;
-  grid->EnsureRowVisible(row);
-  const QRect cell = grid->visualRect(grid->model()->index(row, col));
-  ASSERT_TRUE(cell.isValid() && grid->viewport()->rect().contains(cell.center())) << "row " << row << " is not in view";
-  SendClick(grid->viewport(), cell.center());
-}
-
-void RoadTest::ChooseMenu(QAction* action) {
-  ASSERT_NE(action, nullptr);
-  ASSERT_TRUE(action->isVisible()) << "menu entry \"" << action->text().toStdString() << "\" is hidden";
-  ASSERT_TRUE(action->isEnabled()) << "menu entry \"" << action->text().toStdString() << "\" is disabled";
-  action->trigger();
-}
-
 // --- Modal windows and messages ----------------------------------------------------------
+
+void RoadTest::ShowWindow(QWidget* window) {
+  if (window->isVisible()) return;
+  window->show();
+  QApplication::processEvents();
+}
 
 void RoadTest::ExpectOk(const QString& text, const QString& title) { ui->ExpectMsgBox(MsgResult::OK, text, title); }
 

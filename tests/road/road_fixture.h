@@ -35,6 +35,7 @@
 #include "host/sample_environment.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/ui/flex_grid.h"
+#include "road_controls.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/test_scope.h"
@@ -42,8 +43,10 @@
 namespace veltrane::test {
 
 // The sample's accounts a road starts as. The approver is the site's
-// administrator, whose context file the sample writes as its main one.
-enum class Account { Regular, Approver };
+// administrator, whose context file the sample writes as its main one; the
+// limited approver a second administrator whose approvals are capped by
+// the sample's approval limits.
+enum class Account { Regular, Approver, LimitedApprover };
 
 // What a second process of the program left behind.
 struct ProgramRun {
@@ -65,11 +68,12 @@ class RoadTest : public ScopedTest {
   QString MainDb() const;
   QString SettingsDb() const;
   // A file or folder of the sample by its place under the sample's root
-  // ("host/user", "addins/mailer/outbox", "addins/inventory/data"...).
+  // ("host/user", "host/mail/outbox", "addins/inventory/data"...).
   QString SamplePath(const QString& relative) const;
   // The host's activity log as it stands.
   QString ActivityLog() const;
-  // The messages the e-mail add-in wrote to its outbox, by file name.
+  // The messages the e-mail add-in wrote to the outbox of the host's mail
+  // folder, by file name.
   QStringList OutboxMessages() const;
 
   // --- Starting --------------------------------------------------------------------
@@ -83,39 +87,13 @@ class RoadTest : public ScopedTest {
   // The real program in a second process, with these arguments; waits up to
   // `timeoutMs` for it to end. The process sees no display (offscreen).
   ProgramRun RunProgram(const QStringList& arguments, int timeoutMs = 60000);
+  // Another program of the build (the second workstation) the same way.
+  ProgramRun RunExecutable(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
   // The real program started and left running (as a second workstation);
   // it is ended when the test ends.
   QProcess& StartProgram(const QStringList& arguments);
   // The runtime folder of the second processes (their instance locks).
   QString ProgramRuntimeFolder() const;
-
-  // --- Driving the controls -----------------------------------------------------
-  // A click on a button as the user gives it: the button must be visible and
-  // enabled (a disabled button ignores the click, and so does this, failing
-  // the test).
-  static void Click(QAbstractButton* button);
-  // Ticks or clears a check box by clicking it when it is not as wanted.
-  static void SetTicked(QCheckBox* box, bool ticked);
-  // Types text key by key into a box (an editable list's text part), after
-  // clearing what it holds; the window's key handling sees every key.
-  static void Type(QWidget* box, const QString& text);
-  // Presses one key (Return, F2...) in a control.
-  static void PressKey(QWidget* control, int key);
-  // Chooses the list entry equal to `text` (or, with startsWith, the first
-  // that begins with it) as a user's pick from the drop-down does.
-  static void Choose(QComboBox* box, const QString& text, bool startsWith = false);
-  // The entries of a list box.
-  static QStringList Entries(const QComboBox* box);
-  static QStringList Entries(const QListWidget* list);
-  // Ticks an entry of a list of check boxes by clicking its box.
-  static void TickEntry(QListWidget* list, const QString& text);
-  // Clicks an entry of a list.
-  static void ClickEntry(QListWidget* list, const QString& text);
-  // A mouse click on a grid cell (the row scrolled into view first).
-  static void ClickCell(FlexGrid* grid, int row, int col);
-  // Chooses an entry of a popup menu (the main window's menus hold the
-  // ordered mark, urgency and the like): it must be visible and enabled.
-  static void ChooseMenu(QAction* action);
 
   // --- Modal windows and messages -------------------------------------------------
   // The next modal window to open is a W; `steps` drive it while it is open
@@ -124,10 +102,14 @@ class RoadTest : public ScopedTest {
   template <class W>
   void InWindow(std::function<void(W&)> steps) {
     ui->ExpectModalOf<W>([steps = std::move(steps)](W& window) {
+      // On the screen as the user sees it: laid out, so that its grids'
+      // rows can be clicked where they are drawn.
+      ShowWindow(&window);
       steps(window);
       return window.result();
     });
   }
+  static void ShowWindow(QWidget* window);
   // The next message box, answered; its text must contain `text`.
   void ExpectOk(const QString& text, const QString& title = {});
   void Answer(MsgResult answer, const QString& text, const QString& title = {});

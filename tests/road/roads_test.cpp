@@ -6,10 +6,19 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "approval/ui/frm_app_rej.h"
 #include "attachments/ui/frm_attach.h"
 #include "attachments/ui/frm_attach_name.h"
+#include "common/clock.h"
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/process_state.h"
 #include "editor/ui/frm_add.h"
+#include "email/ui/frm_email.h"
 #include "lineitems/ui/frm_line_item.h"
+#include "receiving/ui/frm_ordered.h"
+#include "receiving/ui/frm_rec_item.h"
+#include "receiving/ui/frm_receive.h"
 #include "records/ui/frm_merge_split.h"
 #include "road_fixture.h"
 
@@ -80,20 +89,28 @@ class Road : public RoadTest {
 
   // --- Steps in the main window ---------------------------------------------------
   // The new requisition of the first road: an inventoried part the supplier
-  // carries, a general line and a line of a decimal quantity, with a
-  // scope-of-work file attached. Returns the number it was saved under.
-  QString CreateRequisition() {
+  // carries (`partQty` of it), a general line and a line of a decimal
+  // quantity, with a scope-of-work file attached. Returns the number it was
+  // saved under.
+  QString CreateRequisition(const QString& partQty = "4") {
     const QString scope = MakeFile("scope.txt", "Rewind and balance the motor.");
+    return CreateRequisitionOf({{"INVENTORIED ITEM", "BRG-6205-2RS", {}, {}, partQty, {}},
+                                {"GENERAL ITEM", {}, "REWIND-10HP", "MOTOR REWIND 10 HP", "1", "875"},
+                                {"GENERAL ITEM", {}, "HOSE-CUT-050", "HYDRAULIC HOSE CUT TO LENGTH", "12.5", "3.15"}},
+                               scope);
+  }
+
+  // A new requisition to the first road's supplier with these lines (and the
+  // file attached as the scope of work, when given).
+  QString CreateRequisitionOf(const std::vector<NewLine>& lines, const QString& scope = {}) {
     QString number;
     InWindow<frmAdd>([&](frmAdd& editor) {
       EXPECT_EQ(editor.cboType->currentText(), "REQUISITION");
       Choose(editor.cboSupplier, "NORTHFIELD BEARING CO");
       EXPECT_EQ(editor.txtCitySup->text(), "DAYTON") << "choosing the supplier fills its address";
-      AddLine(editor, {"INVENTORIED ITEM", "BRG-6205-2RS", {}, {}, "4", {}});
-      AddLine(editor, {"GENERAL ITEM", {}, "REWIND-10HP", "MOTOR REWIND 10 HP", "1", "875"});
-      AddLine(editor, {"GENERAL ITEM", {}, "HOSE-CUT-050", "HYDRAULIC HOSE CUT TO LENGTH", "12.5", "3.15"});
-      EXPECT_EQ(editor.lblTotalCount->text(), "3");
-      AttachFile(editor, scope, "SCOPE OF WORK");
+      for (const NewLine& line : lines) AddLine(editor, line);
+      EXPECT_EQ(editor.lblTotalCount->text(), QString::number(lines.size()));
+      if (!scope.isEmpty()) AttachFile(editor, scope, "SCOPE OF WORK");
       SaveEditor(editor);
       number = editor.lblNumber->text().trimmed();
       EXPECT_EQ(editor.result(), int(QDialog::Accepted));
@@ -134,6 +151,62 @@ class Road : public RoadTest {
       Click(w.Command3);
     });
     Click(Main().cmdMerge);
+  }
+
+  // Submits the shown requisition for approval.
+  void SubmitShown() {
+    Answer(MsgResult::Yes, "Are you sure you want to submit requisition #" + ShownNumber() + " for approval?",
+           "Approve PO?");
+    ExpectOk("Item has been submitted.");
+    Click(Main().cmdSubmit);
+  }
+
+  // One line's receipt entered in the receiving window: its row clicked,
+  // Enter pressed, the quantity and packing slip typed into the line
+  // receipt dialog and saved there.
+  struct Receipt {
+    int row;
+    QString qty;
+    QString slip;
+  };
+  void EnterReceipt(frmReceive& w, const Receipt& r) {
+    ClickCell(w.grdReceive, r.row, rcItem);
+    InWindow<frmRecItem>([r](frmRecItem& item) {
+      Type(item.txtQty, r.qty);
+      Type(item.Text1, r.slip);
+      Click(item.cmdSave);
+    });
+    PressKey(w.grdReceive, Qt::Key_Return);
+  }
+
+  // A site setting as the site's administrator left it (the settings
+  // window is not part of these roads).
+  void SetSiteSetting(const QString& key, const QString& value) {
+    Database db = Database::Open(SettingsDb());
+    db.Execute("UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {value, key});
+  }
+
+  QString InventoryDb() const { return QDir(SamplePath("addins/inventory/data")).filePath(kInventoryDb); }
+  QString HostUserDb() const { return QDir(SamplePath("host/user")).filePath(kHostUserDb); }
+  // The stock of a part in the inventory add-in, all places together.
+  double StockOf(const QString& part) {
+    double total = 0;
+    for (const QString& q : RowsOf(InventoryDb(), "SELECT Quantity FROM Inventory WHERE Item = ?", {part}))
+      total += q.toDouble();
+    return total;
+  }
+  QStringList HistoryOf(const QString& number, int line) {
+    return MainValue(
+               "SELECT d.RecvHist FROM Details d INNER JOIN Header h ON h.ID = d.ReqHeaderID "
+               "WHERE h.ItemNumber = ? AND d.LineItem = ?",
+               {number, line})
+        .split("\r\n", Qt::SkipEmptyParts);
+  }
+  // Whether any prompt so far had this text in it.
+  bool WasAsked(const QString& text) {
+    for (const AskedPrompt& p : ui->Asked())
+      if (p.text.contains(text)) return true;
+    return false;
   }
 
   QStringList LinesOf(const QString& number) {
@@ -307,6 +380,148 @@ TEST_F(Road, TheApproverSplitsASubmittedRequisitionOfTheSampleAndTheSplitStaysSu
   EXPECT_EQ(CountOf("Header", "ItemNumber = ?", {split}), 0);
   EXPECT_EQ(LinesOf(submitted), lines);
   EXPECT_TRUE(ui->Unused().isEmpty());
+}
+
+TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndClosed) {
+  // The site books receipts into the inventory add-in's stock.
+  SetSiteSetting("K8", "1");
+  const double stockBefore = StockOf("BRG-6205-2RS");
+
+  // A regular account creates the requisition and submits it.
+  StartAs(Account::Regular);
+  const QString req = CreateRequisition("10");
+  ASSERT_TRUE(req.startsWith("RQ")) << Prompts().toStdString();
+  SelectListed(req);
+  NewPrompts();
+  SubmitShown();
+  EXPECT_EQ(ShownNumber(), req);
+  EXPECT_EQ(ShownStatus(), "SUBMITTED");
+  EXPECT_EQ(MainRows("SELECT ApprovalStatus, SubmittedBy FROM Header WHERE ItemNumber = ?", {req}),
+            QStringList{"SUBMITTED|Marco Ortega"});
+  EXPECT_TRUE(ActivityLog().contains("Submitted item " + req + " for approval.")) << ActivityLog().toStdString();
+
+  // The approver, whose approvals are capped, approves it within the cap:
+  // it becomes a purchase order under the next order number.
+  StartAs(Account::LimitedApprover);
+  EXPECT_EQ(State().UserName, "Jonas Merrow");
+  EXPECT_EQ(MainValue("SELECT AppLimit FROM AppLimits WHERE Account = ?", {State().UserName}), "250,000.00");
+  SelectListed(req);
+  EXPECT_EQ(ShownStatus(), "SUBMITTED");
+  InWindow<frmAppRej>([&](frmAppRej& w) {
+    EXPECT_EQ(w.Label6->text(), "Requisition Number:");
+    EXPECT_EQ(w.lblNumber->text().trimmed(), req);
+    Answer(MsgResult::Yes, "Are you sure you want to approve Requisition Number #" + req + "?", "Approve Requisition?");
+    ExpectOk("Item has been successfully approved.", "Success");
+    Click(w.cmdApprove);
+  });
+  Click(Main().cmdApprove);
+  const QString po = MainValue("SELECT ItemNumber FROM Header WHERE OrgReqNum = ?", {req});
+  ASSERT_TRUE(po.startsWith("PO")) << Prompts().toStdString();
+  EXPECT_TRUE(WasAsked("(Requisition will be converted into Purchase Order #" + po + ")")) << Prompts().toStdString();
+  EXPECT_EQ(MainRows("SELECT ItemType, Status, ApprovalStatus, ApprovedBy FROM Header WHERE ItemNumber = ?", {po}),
+            QStringList{"PURCHASE ORDER|OPEN|APPROVED|Jonas Merrow"});
+  EXPECT_EQ(CountOf("Header", "ItemNumber = ?", {req}), 0);
+  EXPECT_EQ(AttachmentsOf(po), QStringList{"SCOPE OF WORK"}) << "the attachments follow the new number";
+  EXPECT_TRUE(Listed().contains(po));
+  EXPECT_FALSE(Listed().contains(req));
+  EXPECT_FALSE(Main().cmdApprove->isEnabled());
+  EXPECT_TRUE(ActivityLog().contains("Approved item " + req)) << ActivityLog().toStdString();
+
+  // The order, e-mailed to the supplier with the item's attachments.
+  SelectListed(po);
+  EXPECT_EQ(Main().lblTypeNumber->text(), "Purchase Order Number:");
+  EXPECT_EQ(ShownStatus(), "APPROVED");
+  const QStringList outboxBefore = OutboxMessages();
+  InWindow<frmEMail>([&](frmEMail& w) {
+    EXPECT_EQ(w.lblMsg->text().trimmed(), "Purchase Order Number: " + po);
+    EXPECT_TRUE(w.Option3->isChecked()) << "the supplier is offered first";
+    EXPECT_FALSE(w.Combo1->currentText().trimmed().isEmpty());
+    SetTicked(w.chkAttach, true);
+    Answer(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
+    ExpectOk("E-Mail has been sent successfully.");
+    Click(w.cmdSend);
+  });
+  Click(Main().Command6);
+  QStringList sent = OutboxMessages();
+  for (const QString& old : outboxBefore) sent.removeAll(old);
+  ASSERT_EQ(sent.size(), 1) << Prompts().toStdString();
+  QFile eml(sent.first());
+  ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
+  const QString message = QString::fromUtf8(eml.readAll());
+  EXPECT_TRUE(message.contains("Purchase Order Number: " + po)) << message.left(2000).toStdString();
+  EXPECT_TRUE(message.contains("scope.txt")) << "the item's attachment goes with it\n"
+                                             << message.left(2000).toStdString();
+
+  // Marked ordered by the approver, today.
+  InWindow<frmOrdered>([&](frmOrdered& w) {
+    EXPECT_EQ(w.cboAccounts->currentText().toUpper(), "JONAS MERROW");
+    Click(w.cmdSave);
+  });
+  ChooseMenu(Main().menOrdered2);
+  EXPECT_EQ(MainRows("SELECT OrderedBy, OrderedOn FROM Header WHERE ItemNumber = ?", {po}),
+            QStringList{"JONAS MERROW|" + Today().toString("MM/dd/yyyy")});
+  EXPECT_FALSE(Main().txtDateOrdered->isHidden()) << "the details pane shows the ordered mark";
+
+  // 2.5 of the 10 parts arrive, with their packing slip.
+  InWindow<frmReceive>([&](frmReceive& w) {
+    EXPECT_EQ(w.lblType->text().trimmed(), "Purchase Order Number: " + po);
+    ASSERT_EQ(w.grdReceive->Rows(), 4);
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcOrdered), "10.0");
+    EnterReceipt(w, {1, "2.5", "PS-1001"});
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "2.5");
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcVariance), "-7.5");
+    EXPECT_FALSE(w.cmdReceiveAll->isEnabled()) << "receive all is not offered after a line was entered";
+    ExpectOk("Item(s) have been successfully received.");
+    Click(w.cmdSave);
+  });
+  Click(Main().cmdReceive);
+  EXPECT_EQ(MainRows("SELECT Status, ApprovalStatus FROM Header WHERE ItemNumber = ?", {po}),
+            QStringList{"OPEN|APPROVED"});
+  EXPECT_EQ(LinesOf(po), (QStringList{"BRG-6205-2RS-V1001|10.0", "REWIND-10HP|1.0", "HOSE-CUT-050|12.5"}));
+  EXPECT_EQ(MainValue("SELECT d.RQty FROM Details d INNER JOIN Header h ON h.ID = d.ReqHeaderID "
+                      "WHERE h.ItemNumber = ? AND d.LineItem = 1",
+                      {po}),
+            "2.5");
+  QStringList history = HistoryOf(po, 1);
+  ASSERT_EQ(history.size(), 1);
+  EXPECT_TRUE(history[0].endsWith("Jonas Merrow received QTY. 2.5 (PL #PS-1001)")) << history[0].toStdString();
+  EXPECT_TRUE(HistoryOf(po, 2).isEmpty());
+  EXPECT_TRUE(ActivityLog().contains("Received items on item " + po)) << ActivityLog().toStdString();
+  EXPECT_DOUBLE_EQ(StockOf("BRG-6205-2RS"), stockBefore + 2.5);
+  EXPECT_EQ(ShownNumber(), po) << "the received order stays shown";
+  EXPECT_EQ(ShownStatus(), "APPROVED");
+
+  // The receiving window opened again: the rest, and the order closed.
+  InWindow<frmReceive>([&](frmReceive& w) {
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcReceived), "2.5");
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "0.0");
+    Answer(MsgResult::Yes, "Mark all items as received and close this Purchase Order? ", "All Received Closure");
+    ExpectOk("Purchase Order has been closed.", "P.O. Completed");
+    Click(w.cmdReceiveAll);
+  });
+  Click(Main().cmdReceive);
+  EXPECT_EQ(MainRows("SELECT Status, ApprovalStatus FROM Header WHERE ItemNumber = ?", {po}),
+            QStringList{"CLOSED|COMPLETE"});
+  EXPECT_EQ(MainRows("SELECT d.RQty FROM Details d INNER JOIN Header h ON h.ID = d.ReqHeaderID "
+                     "WHERE h.ItemNumber = ? ORDER BY d.LineItem",
+                     {po}),
+            (QStringList{"10.0", "1.0", "12.5"}));
+  history = HistoryOf(po, 1);
+  ASSERT_EQ(history.size(), 2) << "both receipts stay in the line's history";
+  EXPECT_TRUE(history[0].endsWith("(PL #PS-1001)"));
+  EXPECT_TRUE(history[1].endsWith("Jonas Merrow received QTY. 7.5")) << history[1].toStdString();
+  EXPECT_EQ(HistoryOf(po, 3).size(), 1);
+  EXPECT_TRUE(HistoryOf(po, 3)[0].endsWith("received QTY. 12.5"));
+  EXPECT_DOUBLE_EQ(StockOf("BRG-6205-2RS"), stockBefore + 10);
+  EXPECT_EQ(RowsOf(InventoryDb(), "SELECT Item, Qty FROM tRecv WHERE DocNumber = ? ORDER BY rowid", {po}),
+            (QStringList{"BRG-6205-2RS|2.5", "BRG-6205-2RS|7.5"}))
+      << "only the inventoried line is booked into stock";
+  EXPECT_TRUE(ActivityLog().contains("Received and closed item " + po)) << ActivityLog().toStdString();
+  if (Listed().contains(po)) {
+    SelectListed(po);
+    EXPECT_EQ(ShownStatus(), "COMPLETE");
+  }
+  EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
 }
 
 }  // namespace
