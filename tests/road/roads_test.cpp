@@ -12,6 +12,7 @@
 #include "common/clock.h"
 #include "common/database.h"
 #include "common/file_names.h"
+#include "common/formats.h"
 #include "common/process_state.h"
 #include "editor/ui/frm_add.h"
 #include "email/ui/frm_email.h"
@@ -521,6 +522,168 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
     SelectListed(po);
     EXPECT_EQ(ShownStatus(), "COMPLETE");
   }
+  EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
+}
+
+TEST_F(Road, AnApprovalAboveTheLimitIsRefusedAndTheRejectionLeavesTheOriginatorAReminder) {
+  StartAs(Account::Regular);
+  const QString req =
+      CreateRequisitionOf({{"GENERAL ITEM", {}, "CHILLER-300T", "CENTRIFUGAL CHILLER 300 TON", "1", "260000"}});
+  ASSERT_TRUE(req.startsWith("RQ")) << Prompts().toStdString();
+  SelectListed(req);
+  SubmitShown();
+
+  StartAs(Account::LimitedApprover);
+  ASSERT_EQ(MainValue("SELECT AppLimit FROM AppLimits WHERE Account = ?", {State().UserName}), "250,000.00");
+  const QString counter = MainValue("SELECT POCounter FROM Counters");
+  SelectListed(req);
+  NewPrompts();
+  InWindow<frmAppRej>([&](frmAppRej& w) {
+    Answer(MsgResult::OK, "You are not authorized to approve an item for this amount.", "Invalid Authorization");
+    Click(w.cmdApprove);
+    EXPECT_TRUE(w.isVisible()) << "a refused approval leaves the window open";
+    EXPECT_EQ(MainValue("SELECT ApprovalStatus FROM Header WHERE ItemNumber = ?", {req}), "SUBMITTED");
+
+    Answer(MsgResult::Yes, "Are you sure you want to reject Requisition Number #" + req + "?", "Reject Item");
+    ExpectOk("Item has been successfully rejected.");
+    Answer(MsgResult::Yes, "Would you like to create a reminder to the originator explaining the reason for rejection?",
+           "Reminder Creation");
+    Click(w.cmdReject);
+  });
+  Click(Main().cmdApprove);
+
+  EXPECT_EQ(MainRows("SELECT ItemType, Status, ApprovalStatus FROM Header WHERE ItemNumber = ?", {req}),
+            QStringList{"REQUISITION|OPEN|NOT APPROVED"});
+  EXPECT_EQ(MainValue("SELECT POCounter FROM Counters"), counter) << "no order number was taken";
+  EXPECT_TRUE(Listed().contains(req));
+  SelectListed(req);
+  EXPECT_EQ(ShownStatus(), "NOT APPROVED");
+  // The host's reminder, for the originator, naming the rejected item.
+  const QDate today = Today();
+  bool daysOk = false;
+  const int days = State().ReminderDueDays.trimmed().toInt(&daysOk);
+  ASSERT_TRUE(daysOk) << State().ReminderDueDays.toStdString();
+  EXPECT_EQ(
+      RowsOf(HostUserDb(),
+             "SELECT RemUser, StartDate, DueDate, Subject, CalStyle, ProgId, ItemRef, Account, CreatedBy, "
+             "ReminderFolder FROM tReminders WHERE ItemRef = ?",
+             {req}),
+      QStringList{"MARCO ORTEGA|" + today.toString("MM/dd/yyyy") + "|" + today.addDays(days).toString("MM/dd/yyyy") +
+                  "|REJECTED: REQUISITION NUMBER: " + req + "|" + QString::number(State().CalendarStyle) +
+                  "|KORVANTE.CLSMAIN|" + req + "|JMERROW|Jonas Merrow|" + State().HostReminderPath});
+  EXPECT_TRUE(ActivityLog().contains("Rejected item " + req)) << ActivityLog().toStdString();
+  EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
+}
+
+TEST_F(Road, AReorderRequestOfTheInventoryAddInBecomesAnAutomaticDocumentAtTheNextRefresh) {
+  StartAs(Account::Approver);
+  // A stocked part that no open item waits for and that has no request yet.
+  QString part, warehouse, place;
+  for (const QString& row : RowsOf(InventoryDb(),
+                                   "SELECT i.Item, i.Warehouse, i.StockLoc FROM Inventory i INNER JOIN tItems t "
+                                   "ON t.Item = i.Item INNER JOIN MfgVend m ON m.mItem = i.Item ORDER BY i.Item")) {
+    const QStringList f = row.split('|');
+    const int waiting = MainValue(
+                            "SELECT COUNT(*) FROM Details d INNER JOIN Header h ON h.ID = d.ReqHeaderID "
+                            "WHERE d.ItemPN = ? AND h.Status = 'OPEN'",
+                            {f[0]})
+                            .toInt();
+    if (waiting == 0 && CountOf("InvReorder", "Item = ?", {f[0]}) == 0) {
+      part = f[0], warehouse = f[1], place = f[2];
+      break;
+    }
+  }
+  ASSERT_FALSE(part.isEmpty()) << "the sample has a stocked part that no open item waits for";
+  // Its stock at that place falls below the re-order point, as the
+  // inventory add-in finds before it asks for more.
+  {
+    Database inventory = Database::Open(InventoryDb());
+    inventory.Execute("UPDATE Inventory SET Quantity = '0' WHERE Item = ? AND Warehouse = ? AND StockLoc = ?",
+                      {part, warehouse, place});
+  }
+  const QStringList before = Listed();
+
+  const ProgramRun request =
+      RunProgram({"--context", ContextFileOf(Account::Approver), "--invorder", part, warehouse, place, "6"});
+  ASSERT_TRUE(request.finished);
+  EXPECT_EQ(request.exitCode, 0) << request.err.toStdString();
+  EXPECT_EQ(request.out.trimmed(), "True");
+  EXPECT_EQ(MainRows("SELECT ItemNumber, Item, WH, SL, RQ FROM InvReorder WHERE Item = ?", {part}),
+            QStringList{"|" + part + "|" + warehouse + "|" + place + "|6"});
+  EXPECT_EQ(Listed(), before) << "the request waits for the next refresh";
+
+  NewPrompts();
+  Refresh();
+  const QString made = MainValue("SELECT ItemNumber FROM InvReorder WHERE Item = ?", {part});
+  ASSERT_FALSE(made.isEmpty()) << "the refresh handled the request\n" << Prompts().toStdString();
+  EXPECT_FALSE(before.contains(made));
+  EXPECT_TRUE(Listed().contains(made));
+  EXPECT_EQ(MainRows("SELECT Status, ApprovalStatus, CreatedBy FROM Header WHERE ItemNumber = ?", {made}),
+            QStringList{"OPEN|NOT APPROVED|SYSTEM"});
+  EXPECT_EQ(MainRows("SELECT d.ItemType, d.ItemPN, d.Qty FROM Details d INNER JOIN Header h ON h.ID = d.ReqHeaderID "
+                     "WHERE h.ItemNumber = ?",
+                     {made}),
+            QStringList{"INVENTORIED ITEM|" + part + "|6.0"});
+  SelectListed(made);
+  ASSERT_EQ(ShownLines().size(), 1u);
+  EXPECT_EQ(ShownLines()[0].qty.toDouble(), 6.0);
+  EXPECT_TRUE(NewPrompts().empty()) << Prompts().toStdString();
+  EXPECT_TRUE(ui->Unused().isEmpty());
+}
+
+TEST_F(Road, TwoWorkstationsReceivingOneOrderAtOnceOverwriteNothing) {
+  // An approved open order with a line still outstanding, and that line's
+  // row in the receiving grid (the lines in their order).
+  QString po;
+  int row = 0;
+  QString id;
+  for (const QString& number : MainRows("SELECT ItemNumber FROM Header WHERE ItemType = 'PURCHASE ORDER' AND "
+                                        "Status = 'OPEN' AND ApprovalStatus = 'APPROVED' ORDER BY ID")) {
+    const QStringList lines = MainRows(
+        "SELECT d.DetailID, d.Qty, d.RQty FROM Details d INNER JOIN Header h ON h.ID = d.ReqHeaderID "
+        "WHERE h.ItemNumber = ? ORDER BY d.LineItem",
+        {number});
+    for (int i = 0; i < lines.size() && po.isEmpty(); ++i) {
+      const QStringList f = lines[i].split('|');
+      if (f[2].toDouble() + 1 <= f[1].toDouble()) po = number, row = i + 1, id = f[0];
+    }
+    if (!po.isEmpty()) break;
+  }
+  ASSERT_FALSE(po.isEmpty()) << "the sample has an approved order with a line outstanding";
+  const auto lineNow = [&] { return MainRows("SELECT RQty, RecvHist FROM Details WHERE DetailID = ?", {id}); };
+  const QStringList before = lineNow();
+  const double receivedBefore = before[0].section('|', 0, 0).toDouble();
+
+  StartAs(Account::Approver);
+  SelectListed(po);
+  ProgramRun other;
+  InWindow<frmReceive>([&](frmReceive& w) {
+    EnterReceipt(w, {row, "1", "PS-DESK-1"});
+    ASSERT_EQ(w.grdReceive->TextMatrix(row, rcPending), "1.0");
+    // Meanwhile a regular account at another desk receives on the same
+    // line through its own windows, and saves first.
+    other = RunExecutable(QStringLiteral(ROAD_WORKSTATION),
+                          {ContextFileOf(Account::Regular), po, QString::number(row), "1", "PS-DESK-2"});
+    ASSERT_TRUE(other.finished);
+    Answer(MsgResult::OK, "This item was changed by another user. It will be reloaded.", "Item Changed");
+    Click(w.cmdSave);
+    EXPECT_TRUE(w.isVisible()) << "the refused receipt leaves the window open, reloaded";
+    EXPECT_EQ(NumberFromDisplay(w.grdReceive->TextMatrix(row, rcReceived)), receivedBefore + 1);
+    EXPECT_EQ(w.grdReceive->TextMatrix(row, rcPending), "0.0");
+    Click(w.Command2);
+  });
+  Click(Main().cmdReceive);
+
+  EXPECT_EQ(other.exitCode, 0) << other.out.toStdString() << other.err.toStdString();
+  EXPECT_TRUE(other.out.contains("\"Item(s) have been successfully received.\"")) << other.out.toStdString();
+  EXPECT_FALSE(other.out.contains("changed by another user")) << other.out.toStdString();
+  const QStringList after = lineNow();
+  ASSERT_EQ(after.size(), 1);
+  EXPECT_EQ(after[0].section('|', 0, 0).toDouble(), receivedBefore + 1) << "one receipt of 1, not two";
+  const QString history = after[0].section('|', 1);
+  EXPECT_TRUE(history.startsWith(before[0].section('|', 1).trimmed())) << "the older receipts stay";
+  EXPECT_TRUE(history.endsWith("Marco Ortega received QTY. 1.0 (PL #PS-DESK-2)")) << history.toStdString();
+  EXPECT_FALSE(history.contains("PS-DESK-1"));
   EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
 }
 

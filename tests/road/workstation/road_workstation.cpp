@@ -36,6 +36,12 @@ void Say(const QString& line) {
   std::fflush(stdout);
 }
 
+// On the screen as a user sees it, laid out, so its grid rows can be clicked.
+void Show(QWidget* window) {
+  window->show();
+  QApplication::processEvents();
+}
+
 int RowOf(FlexGrid* grid, const QString& number) {
   for (int r = 1; r < grid->Rows(); ++r) {
     if (grid->TextMatrix(r, 2).trimmed().compare(number, Qt::CaseInsensitive) == 0) return r;
@@ -85,9 +91,11 @@ int main(int argc, char** argv) {
   ClickCell(main->MF1, row, 2);
   bool received = false;
   ui->ExpectModalOf<frmReceive>([&](frmReceive& w) {
+    Show(&w);
     if (line >= w.grdReceive->Rows()) return w.result();
     ClickCell(w.grdReceive, line, 1);
     ui->ExpectModalOf<frmRecItem>([&](frmRecItem& item) {
+      Show(&item);
       Type(item.txtQty, qty);
       Type(item.Text1, slip);
       Click(item.cmdSave);
@@ -100,5 +108,6 @@ int main(int argc, char** argv) {
   });
   Click(main->cmdReceive);
   for (const AskedPrompt& p : ui->Asked()) Say("PROMPT " + p.Describe());
+  UnloadStartupWindows();
   return received ? 0 : 1;
 }
