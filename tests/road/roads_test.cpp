@@ -518,10 +518,13 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
             (QStringList{"BRG-6205-2RS|2.5", "BRG-6205-2RS|7.5"}))
       << "only the inventoried line is booked into stock";
   EXPECT_TRUE(ActivityLog().contains("Received and closed item " + po)) << ActivityLog().toStdString();
-  if (Listed().contains(po)) {
-    SelectListed(po);
-    EXPECT_EQ(ShownStatus(), "COMPLETE");
-  }
+  // The closed order leaves the open listing; the closed one shows it.
+  EXPECT_FALSE(Listed().contains(po));
+  EXPECT_NE(ShownNumber(), po);
+  Choose(Main().cboReqStatus, "CLOSED");
+  SelectListed(po);
+  EXPECT_EQ(ShownStatus(), "COMPLETE");
+  EXPECT_EQ(ShownPartNumbers(), (QStringList{"BRG-6205-2RS-V1001", "REWIND-10HP", "HOSE-CUT-050"}));
   EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
 }
 
