@@ -255,7 +255,7 @@ TEST_F(HierarchyTextTest, AMissingTemplateIsReportedAsAPrinterError) {
 }
 
 TEST_F(HierarchyTextTest, TheShippedTemplateFillsAndShowsItsHeaderImage) {
-  const QString shipped = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../resources/templates";
+  const QString shipped = QStringLiteral(VELTRANE_SOURCE_DIR "/resources/templates");
   for (const QString& name : {QString("hrpnt.htm"), QString("cmp.jpg")}) {
     ASSERT_TRUE(QFile::copy(shipped + "/" + name, TemplatePath(name))) << name.toStdString();
   }

@@ -19,6 +19,7 @@
 #include "platform/automation.h"
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
+#include "printing/attachment_printing.h"
 #include "printing/ui/frm_print.h"
 
 namespace veltrane::test {
@@ -50,6 +51,7 @@ void ResetTestState() {
   SetScreenDpi(std::nullopt, std::nullopt);
   SetPrintWaitStep({});
   DefaultPrintTarget() = PrintRequest{};
+  SetAttachmentPrinter(nullptr);
   Hierarchy() = HierarchyState{};
   SetAttachmentFileOpener({});
   NewAttachmentTitle().clear();

@@ -97,13 +97,17 @@ std::vector<AttachmentRow> AttachmentNodes(const TreeView& tree) {
   return links;
 }
 
+bool OpenWithDesktop(const QString& path) {
+  return FileOpener() ? FileOpener()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 void OpenSelectedAttachment(TreeView& tree) {
   const TreeNode* node = tree.SelectedItem();
   if (!node) return;
   const QString path = NodePathPart(node->Text());
   bool opened = false;
   if (!path.isEmpty() && QFileInfo(path).isFile()) {
-    opened = FileOpener() ? FileOpener()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    opened = OpenWithDesktop(path);
   }
   if (!opened) {
     MsgBox(QStringLiteral("No associated application found for this type of file."), MsgIcon::Critical,

@@ -42,6 +42,10 @@ std::vector<AttachmentRow> AttachmentNodes(const TreeView& tree);
 // one no program takes, gives "Failed Execution". Nothing without selection.
 void OpenSelectedAttachment(TreeView& tree);
 
+// Opens a file with the desktop's program for its type (the opener below);
+// false when none took it.
+bool OpenWithDesktop(const QString& path);
+
 // The opener of files; tests put their own in (empty restores the desktop's).
 void SetAttachmentFileOpener(std::function<bool(const QString& path)> opener);
 

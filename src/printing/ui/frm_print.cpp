@@ -1,9 +1,9 @@
 #include "printing/ui/frm_print.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,9 +17,10 @@
 
 #include "common/clock.h"
 #include "common/process_state.h"
-#include "common/ui/qt_ui_service.h"
 #include "common/twips.h"
+#include "common/ui/qt_ui_service.h"
 #include "printing/print_files.h"
+#include "printing/ui/item_printout_ui.h"
 
 namespace veltrane {
 namespace {
@@ -86,6 +87,12 @@ void PageBrowser::Navigate(const QString& path) {
   }
 }
 
+void PageBrowser::ShowPage(const QString& html, const QString& path) {
+  location_ = QFileInfo(path).absoluteFilePath();
+  document()->setBaseUrl(QUrl::fromLocalFile(location_));
+  setHtml(html);
+}
+
 QVariant PageBrowser::loadResource(int type, const QUrl& name) {
   QVariant found = QTextBrowser::loadResource(type, name);
   if (found.isValid() || location_.isEmpty()) return found;
@@ -119,13 +126,12 @@ frmPrint::frmPrint(QWidget* owner) : QDialog(owner) {
   Command1->setFixedSize(1, 1);  // only its Esc key is used
   Picture3 = PictureButton(Picture1, QStringLiteral(":/icons/print.svg"),
                            QStringLiteral("Click to send contents to printer."));
-  Picture4 = PictureButton(Picture1, QStringLiteral(":/icons/print_dialog.svg"),
-                           QStringLiteral("Print via Printer dialog."));
-  Picture7 = PictureButton(Picture1, QStringLiteral(":/icons/email.svg"),
-                           QStringLiteral("Click to send via email."));
+  Picture4 =
+      PictureButton(Picture1, QStringLiteral(":/icons/print_dialog.svg"), QStringLiteral("Print via Printer dialog."));
+  Picture7 = PictureButton(Picture1, QStringLiteral(":/icons/email.svg"), QStringLiteral("Click to send via email."));
   Picture7->setEnabled(false);  // the e-mail window is not part of this build yet
-  Picture2 = PictureButton(Picture1, QStringLiteral(":/icons/close.svg"),
-                           QStringLiteral("Click to close print preview."));
+  Picture2 =
+      PictureButton(Picture1, QStringLiteral(":/icons/close.svg"), QStringLiteral("Click to close print preview."));
   bar->addWidget(Command1);
   bar->addStretch();
   bar->addWidget(Picture3);
@@ -196,14 +202,16 @@ void frmPrint::Form_Activate() {
   activating_ = false;
 }
 
-void frmPrint::Picture3_Click() {
-  PrintBrowserPage(0);
-  Unload();
-}
+void frmPrint::Picture3_Click() { PrintFromPreview(0); }
 
-void frmPrint::Picture4_Click() {
-  PrintBrowserPage(1);
+void frmPrint::Picture4_Click() { PrintFromPreview(1); }
+
+void frmPrint::PrintFromPreview(uint8_t showDialog) {
+  const QString number = ItemNumber.trimmed();
+  const bool printed = PrintBrowserPage(showDialog);
   Unload();
+  // A cancelled printer dialog printed nothing, so nothing follows it.
+  if (printed && State().PrintAttachmentsNow == -1 && !number.isEmpty()) PrintItemAttachments(number);
 }
 
 void frmPrint::Picture2_Click() { Unload(); }
@@ -228,13 +236,19 @@ frmPrint& PrintForm(QWidget* owner) {
 
 frmPrint* LoadedPrintForm() { return LoadedForm().data(); }
 
-void PrintBrowserPage(uint8_t showDialog) {
+bool PrintBrowserPage(uint8_t showDialog) {
   QPointer<frmPrint> form = &PrintForm();
   QPointer<QWidget> owner = form->parentWidget();
   form->setCursor(Qt::WaitCursor);
   if (owner) owner->setCursor(Qt::WaitCursor);
+  bool printed = false;
 
+  // The window's own pointer does not reach over the page view, which keeps
+  // its text pointer; the wait pointer covers the whole program while the
+  // page settles.
+  Ui().WaitCursor(true);
   WaitOnClock(5);
+  Ui().WaitCursor(false);
 
   if (form) {
     PrintRequest request;
@@ -249,11 +263,13 @@ void PrintBrowserPage(uint8_t showDialog) {
       QPrinter printer(QPrinter::HighResolution);
       ApplyPrintRequest(printer, request);
       form->wb->document()->print(&printer);
+      printed = true;
     }
     form->hide();
   }
   if (owner) owner->setCursor(Qt::ArrowCursor);
   if (form) form->setCursor(Qt::ArrowCursor);
+  return printed;
 }
 
 PrintRequest& DefaultPrintTarget() {

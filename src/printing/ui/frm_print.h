@@ -26,6 +26,9 @@ class PageBrowser : public QTextBrowser {
  public:
   explicit PageBrowser(QWidget* parent = nullptr);
   void Navigate(const QString& path);
+  // Shows a page already in memory as the page file at `path` (its pictures
+  // found as Navigate finds them), without reading the file back.
+  void ShowPage(const QString& html, const QString& path);
   // The full path of the loaded page, empty before the first Navigate.
   QString LocationPath() const { return location_; }
 
@@ -49,8 +52,13 @@ class frmPrint : public QDialog {
   QPushButton* Picture2 = nullptr;  // close
   QPushButton* Command1 = nullptr;  // "Cancel" (Esc): close
   PageBrowser* wb = nullptr;
-  QWidget* Picture6 = nullptr;      // status strip
-  QLabel* Label1 = nullptr;         // page size, "Size: UNDEFINED" until set
+  QWidget* Picture6 = nullptr;  // status strip
+  QLabel* Label1 = nullptr;     // page size, "Size: UNDEFINED" until set
+
+  // The number of the item whose page the window holds; empty for the pages
+  // of reports and the hierarchy. A print from the preview prints this
+  // item's attachments when the producer asked for them.
+  QString ItemNumber;
 
   // Activation: shows the page and, for a direct print, prints it without
   // the printer dialog and unloads the window. Runs whenever the window
@@ -69,6 +77,7 @@ class frmPrint : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void PrintFromPreview(uint8_t showDialog);
   void Unload();
   bool activating_ = false;
   bool printedThisShowing_ = false;
@@ -83,8 +92,10 @@ frmPrint* LoadedPrintForm();
 // Prints the print window's page: busy pointers, a wait of five seconds on
 // the clock with window events running (the page settles), the print (with
 // the printer dialog when `showDialog` is non-zero, else to the default
-// target), then the window hidden and the pointers back. Failures are ignored.
-void PrintBrowserPage(uint8_t showDialog);
+// target), then the window hidden and the pointers back. Failures are not
+// reported; the answer says whether the page went to a printer, so a
+// cancelled printer dialog stops what was to follow the print.
+bool PrintBrowserPage(uint8_t showDialog);
 
 // Where a print without the printer dialog goes: empty fields mean the
 // system's default printer; an output file prints to that PDF file.
