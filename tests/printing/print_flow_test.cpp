@@ -117,6 +117,18 @@ TEST_F(PrintFlow, BypassPrintsWithoutAWindowThenTheAttachmentsGlobalFirst) {
   EXPECT_TRUE(RenderItemPrintout("PO0000001", true));
   EXPECT_TRUE(printed.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(tmp_.File("direct.pdf")));
+
+  // A preview after a direct print is back in sight; closing it prints nothing.
+  s.BypassPrintPreview = 0;
+  ui->ExpectModalOf<frmPrint>([](frmPrint& form) {
+    EXPECT_GE(form.geometry().y(), 0);
+    EXPECT_GT(form.height(), 100);
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+    form.Picture2_Click();
+    return 0;
+  });
+  RenderItemPrintout("PO0000001", false);
+  EXPECT_TRUE(printed.isEmpty());
 }
 
 TEST_F(PrintFlow, AskedAttachmentsFollowTheAnswer) {

@@ -222,6 +222,14 @@ void frmPrint::PlaceOffScreen() {
   setGeometry(x(), TwipsToPx(-5000), width(), TwipsToPx(200));
 }
 
+void frmPrint::PlaceForPreview() {
+  if (y() < 0 || height() < TwipsToPx(1000)) {
+    setWindowState(Qt::WindowNoState);
+    setGeometry(0, 0, TwipsToPx(13380), TwipsToPx(8205));
+  }
+  setWindowState(Qt::WindowMaximized);
+}
+
 void frmPrint::Unload() {
   if (LoadedForm() == this) LoadedForm() = nullptr;
   hide();  // ends a modal showing

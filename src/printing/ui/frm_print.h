@@ -71,6 +71,9 @@ class frmPrint : public QDialog {
 
   // Places the window out of sight for a direct print.
   void PlaceOffScreen();
+  // Brings the window back in sight, maximised, for a preview: after a
+  // direct print it still stands out of sight.
+  void PlaceForPreview();
 
  protected:
   bool event(QEvent* event) override;

@@ -195,7 +195,7 @@ bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mai
     SetPointer(mainWindow, Qt::ArrowCursor);
     return true;
   }
-  form->setWindowState(Qt::WindowMaximized);
+  form->PlaceForPreview();
   Ui().ShowModal(form.data());
   SetPointer(mainWindow, Qt::ArrowCursor);
   return true;
