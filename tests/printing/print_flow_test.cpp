@@ -187,6 +187,20 @@ TEST_F(PrintFlow, ACancelledPrinterDialogPrintsNothingAttachmentsIncluded) {
   RenderItemPrintout("PO0000001", false);
   EXPECT_TRUE(QFileInfo::exists(chosen.outputFile));
   EXPECT_EQ(printed, QStringList({"/g/one.pdf"}));
+
+  // Another page loaded into the window after an item's is no item's: its
+  // print prints no attachments, whatever the switch says.
+  ASSERT_TRUE(RenderItemPrintout("PO0000001", true));
+  frmPrint& form = PrintForm();
+  QFile other(tmp_.File("report.htm"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("<p>report</p>");
+  other.close();
+  form.wb->Navigate(other.fileName());
+  DefaultPrintTarget().outputFile = tmp_.File("report.pdf");
+  form.Picture3_Click();
+  EXPECT_TRUE(QFileInfo::exists(tmp_.File("report.pdf")));
+  EXPECT_EQ(printed.size(), 1);
 }
 
 TEST_F(PrintFlow, FailuresEndInTheConversionBoxAndShowNothing) {

@@ -85,6 +85,7 @@ void PageBrowser::Navigate(const QString& path) {
   } else {
     setSource(url);
   }
+  emit Navigated();
 }
 
 void PageBrowser::ShowPage(const QString& html, const QString& path) {
@@ -164,6 +165,8 @@ frmPrint::frmPrint(QWidget* owner) : QDialog(owner) {
   connect(Picture4, &QPushButton::clicked, this, &frmPrint::Picture4_Click);
   connect(Picture2, &QPushButton::clicked, this, &frmPrint::Picture2_Click);
   connect(Command1, &QPushButton::clicked, this, &frmPrint::Command1_Click);
+  // Another producer's page is no item's: its print prints no attachments.
+  connect(wb, &PageBrowser::Navigated, this, [this] { ItemNumber.clear(); });
 
   resize(TwipsToPx(13380), TwipsToPx(8205));
 }

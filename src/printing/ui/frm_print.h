@@ -32,6 +32,11 @@ class PageBrowser : public QTextBrowser {
   // The full path of the loaded page, empty before the first Navigate.
   QString LocationPath() const { return location_; }
 
+ signals:
+  // A page file was loaded by Navigate (the pages of reports and the
+  // hierarchy; the item printout hands its page over with ShowPage).
+  void Navigated();
+
  protected:
   QVariant loadResource(int type, const QUrl& name) override;
 
