@@ -15,12 +15,18 @@ namespace veltrane {
 frmBigLogo::frmBigLogo(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Image Zoom"));
   setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  setAutoFillBackground(true);
-  QPalette green = palette();
-  green.setColor(QPalette::Window, QColor(0, 64, 0));
-  setPalette(green);
-
   auto* bar = new QMenuBar(this);
+  // The dark green lies under the picture only; the menus keep the
+  // program's colours.
+  canvas_ = new QWidget(this);
+  canvas_->setAutoFillBackground(true);
+  QPalette green = canvas_->palette();
+  green.setColor(QPalette::Window, QColor(0, 64, 0));
+  canvas_->setPalette(green);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setMenuBar(bar);
+  layout->addWidget(canvas_);
   QMenu* copy = bar->addMenu(QStringLiteral("&Copy"));
   menCtoClip = copy->addAction(QStringLiteral("Copy to Clipboard"));
   menClearClip = copy->addAction(QStringLiteral("Clear Clipboard"));
@@ -34,8 +40,7 @@ frmBigLogo::frmBigLogo(QWidget* parent) : QDialog(parent) {
   menNormal->setCheckable(true);
   menNormal->setChecked(true);
 
-  Image1 = new QLabel(this);
-  Image1->move(0, bar->sizeHint().height());
+  Image1 = new QLabel(canvas_);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   connect(menCtoClip, &QAction::triggered, this, &frmBigLogo::menCtoClip_Click);

@@ -41,6 +41,7 @@ class frmBigLogo : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QWidget* canvas_ = nullptr;
   QPixmap picture_;
 };
 
