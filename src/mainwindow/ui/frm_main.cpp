@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/main_commands.h"
+#include "mainwindow/ui/print_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -123,6 +124,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_un
 
   BuildPopupMenus();
   WireMainCommands(*this);
+  WirePrintCommands(*this);
 
   connect(MF1, &FlexGrid::Click, this, &frmMain::MF1_Click);
   connect(MF1, &FlexGrid::SelChange, this, &frmMain::MF1_SelChange);
