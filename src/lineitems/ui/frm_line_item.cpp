@@ -16,7 +16,7 @@
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_notes.h"
-#include "host/ui/combo_drop_width.h"
+#include "platform/ui/combo_drop_width.h"
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_entry.h"
 #include "lineitems/ui/frm_generic_hier.h"
