@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -425,8 +426,16 @@ void frmMain::BuildItemHeader(QWidget* frame) {
   lblShowStat->setFont(statFont);
   picSysGen = Placed(new QLabel(QStringLiteral("SYSTEM GENERATED"), h), 7685, 410, 1650, 300);
   picSysGen->setAlignment(Qt::AlignCenter);
-  picSysGen->setStyleSheet(QStringLiteral("color: rgb(0, 110, 0); font-weight: bold; border: 1px solid rgb(0, 110, 0);"));
+  picSysGen->setStyleSheet(QStringLiteral("color: rgb(0, 110, 0); border: 1px solid rgb(0, 110, 0);"));
   picSysGen->setToolTip(QStringLiteral("Created by the automatic reorder processing."));
+  {
+    // The mark stands in a picture's fixed place: its lettering shrinks to fit.
+    QFont mark = picSysGen->font();
+    mark.setBold(true);
+    while (mark.pointSizeF() > 5 && QFontMetrics(mark).horizontalAdvance(picSysGen->text()) > picSysGen->width() - 6)
+      mark.setPointSizeF(mark.pointSizeF() - 0.5);
+    picSysGen->setFont(mark);
+  }
   picSysGen->hide();
 
   Picture17 = Heading(h, QStringLiteral("SUPPLIER"), 100, 570, 2265);
