@@ -14,4 +14,7 @@ inline QString ProgramVersion() {
   return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
 }
 
+// The copyright notice of the program's version information.
+inline QString ProgramCopyright() { return QStringLiteral("Copyright (C) 2026 Veltrane. All rights reserved."); }
+
 }  // namespace veltrane

@@ -36,19 +36,27 @@ PageFields& PageFields::Markup(const QString& marker, const QString& fragment) {
 }
 
 QString RenderPage(const QString& templateText, const PageFields& fields) {
+  const std::vector<PageFields::Field>& all = fields.Fields();
+  // Each marker's next place at or after the read position, found again only
+  // once the read position has passed it: a page with many markers is read
+  // through once per marker, not once per marker and hit.
+  std::vector<qsizetype> next(all.size(), -1);
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!all[i].marker.isEmpty()) next[i] = templateText.indexOf(all[i].marker);
+  }
   QString out;
   out.reserve(templateText.size());
   qsizetype from = 0;
   while (from < templateText.size()) {
     qsizetype at = -1;
     const PageFields::Field* hit = nullptr;
-    for (const PageFields::Field& f : fields.Fields()) {
-      if (f.marker.isEmpty()) continue;
-      const qsizetype pos = templateText.indexOf(f.marker, from);
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (next[i] >= 0 && next[i] < from) next[i] = templateText.indexOf(all[i].marker, from);
+      const qsizetype pos = next[i];
       if (pos < 0) continue;
-      if (at < 0 || pos < at || (pos == at && f.marker.size() > hit->marker.size())) {
+      if (at < 0 || pos < at || (pos == at && all[i].marker.size() > hit->marker.size())) {
         at = pos;
-        hit = &f;
+        hit = &all[i];
       }
     }
     if (!hit) break;

@@ -17,7 +17,24 @@ QVariant SettingValue(Database& db, const QString& variable) {
   return rs.Value(0);
 }
 
+// Sets a setting's value, adding its row when it is missing.
+void StoreSetting(Database& db, const QString& variable, const QString& value) {
+  if (db.Query("SELECT Variable FROM eKeys WHERE Variable = ?", {variable}).Next()) {
+    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?", {value, variable});
+  } else {
+    db.Execute("INSERT INTO eKeys (Variable, Value) VALUES (?, ?)", {variable, value});
+  }
+}
+
 }  // namespace
+
+void WriteReportHeaderOptions(bool ownHeader, const QString& imageFile) {
+  Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
+  Transaction unit(db);
+  StoreSetting(db, QStringLiteral("rptHeader"), ownHeader ? QStringLiteral("1") : QStringLiteral("0"));
+  StoreSetting(db, QStringLiteral("rptFile"), ownHeader ? imageFile : QStringLiteral(" "));
+  unit.Commit();
+}
 
 ReportHeaderOptions ReadReportHeaderOptions() {
   Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));

@@ -15,4 +15,10 @@ struct ReportHeaderOptions {
 // data folder. Both rows ship with the database; a missing one is a DbError.
 ReportHeaderOptions ReadReportHeaderOptions();
 
+// Stores the choice in one unit: rptHeader "1" with the image's path as
+// chosen (its letter case kept, since it names a file), or "0" with a single
+// blank for the standard header. A row that is missing is added. Throws
+// DbError; nothing is changed then.
+void WriteReportHeaderOptions(bool ownHeader, const QString& imageFile);
+
 }  // namespace veltrane

@@ -2,7 +2,7 @@
 
 #include "common/twips.h"
 #include "details_fixture.h"
-#include "lineitems/ui/frm_side_dialogs.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "xlsx_reader.h"
 
 #include <QRegularExpression>

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "lineitems/ui/frm_side_dialogs.h"
+#include "platform/ui/frm_data_zoom.h"
 
 using namespace veltrane;
 using namespace veltrane::test;
@@ -93,6 +94,12 @@ TEST_F(SideDialogs, TheZoomCountsCopiesAndWritesBackOnlyThroughOverwrite) {
   zoom.Text1->setPlainText("ab\ncd");
   zoom.Form_Activate();
   EXPECT_EQ(zoom.Label2->text(), "6 characters.");
+  zoom.Text1->setPlainText(QString(12345, 'x'));
+  zoom.Form_Activate();
+  // The count is shown whole, however long it grows.
+  EXPECT_GE(zoom.Label2->width(), zoom.Label2->sizeHint().width());
+  EXPECT_GE(zoom.Label1->width(), zoom.Label1->sizeHint().width());
+  zoom.Text1->setPlainText("ab\ncd");
   EXPECT_TRUE(zoom.Text1->isReadOnly());
   EXPECT_TRUE(zoom.Command17->isHidden());
   ui->ExpectMsgBox(MsgResult::OK, "Information has been copied to your clipboard.", "Copy to Clipboard\"");

@@ -1,3 +1,7 @@
+#include <memory>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -255,7 +259,7 @@ TEST_F(HierarchyTextTest, AMissingTemplateIsReportedAsAPrinterError) {
 }
 
 TEST_F(HierarchyTextTest, TheShippedTemplateFillsAndShowsItsHeaderImage) {
-  const QString shipped = QStringLiteral(VELTRANE_SOURCE_ROOT "/resources/templates");
+  const QString shipped = QStringLiteral(VELTRANE_SOURCE_DIR "/resources/templates");
   for (const QString& name : {QString("hrpnt.htm"), QString("cmp.jpg")}) {
     ASSERT_TRUE(QFile::copy(shipped + "/" + name, TemplatePath(name))) << name.toStdString();
   }
@@ -265,6 +269,21 @@ TEST_F(HierarchyTextTest, TheShippedTemplateFillsAndShowsItsHeaderImage) {
     const QString text = w.wb->toPlainText();
     EXPECT_TRUE(text.contains("ITEM HIERARCHY BY SUPPLIER"));
     EXPECT_TRUE(text.contains("DANA REYES"));
+    // The tree's heading stands apart from the printing user's line: a
+    // blank line's height at least lies between them on the page.
+    std::unique_ptr<QTextDocument> laid(w.wb->document()->clone());
+    laid->setTextWidth(800);
+    QTextDocument* doc = laid.get();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const QTextCursor by = doc->find(QStringLiteral("Printed by:"));
+    const QTextCursor heading = doc->find(QStringLiteral("ITEM HIERARCHY BY SUPPLIER"), by);
+    EXPECT_FALSE(by.isNull());
+    EXPECT_FALSE(heading.isNull());
+    if (!by.isNull() && !heading.isNull()) {
+      const QRectF user = layout->blockBoundingRect(by.block());
+      const QRectF tree = layout->blockBoundingRect(heading.block());
+      EXPECT_GE(tree.top() - user.bottom(), user.height() * 0.8) << user.bottom() << " " << tree.top();
+    }
     EXPECT_TRUE(text.contains(ProgramVersion()));
     // The page lives in the user's folder; its header image ships beside the template.
     const QVariant image = w.wb->document()->resource(QTextDocument::ImageResource, QUrl("cmp.jpg"));

@@ -580,9 +580,8 @@ TEST_F(MainCommandsTest, TheEMailCommandOpensTheSendWindowForTheShownItem) {
   platform::InstallAddIn({platform::kMailerProgId, folder.Path(), folder.Path()});
   ui->ExpectModalOf<frmEMail>([&](frmEMail& w) {
     EXPECT_EQ(w.lblMsg->text(), main->lblTypeNumber->text() + " PO0000003");
-    // Until the printout can be rendered for mail, only the plain form.
-    EXPECT_FALSE(w.Option1->isEnabled());
-    EXPECT_TRUE(w.Option2->isChecked());
+    // The printout is rendered for the send, so the HTML form is offered.
+    EXPECT_TRUE(w.Option1->isEnabled());
     return 0;
   });
   main->Command6->click();

@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 // The display of the selected item in the main window's details pane: the
 // header fields, the line grid with its totals, the status marks, the
 // invalid-item state and the failure path.
@@ -134,6 +135,8 @@ TEST_F(ShowItemTest, TheHeaderShowsPackedBlocksDatesMarksAndHandOffTexts) {
   EXPECT_EQ(main->txtDateOrderedUS->text(), "03/05/2020");
   EXPECT_FALSE(main->picUrgent->isHidden());
   EXPECT_FALSE(main->picSysGen->isHidden());
+  EXPECT_LE(QFontMetrics(main->picSysGen->font()).horizontalAdvance(main->picSysGen->text()),
+            main->picSysGen->width());  // the mark shows whole
   EXPECT_EQ(main->lblOriginator->text(), "system");
   EXPECT_EQ(main->lblCreateDate->text(), "01/02/2020");
   EXPECT_EQ(main->lblApprovedBy->text(), "lee park");

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include "editor/ui/frm_add.h"
 #include "mainwindow/ui/frm_main.h"
 #include "records/editor_item.h"
@@ -127,6 +128,9 @@ TEST_F(EditorLoad, HeaderValuesReachTheirControls) {
   EXPECT_EQ(Entries(editor->cboShippingMethods), (QStringList{" ", "AIR", "TRUCK"}));
   EXPECT_EQ(editor->cboCode->currentIndex(), -1);                            // empty: nothing selected
   EXPECT_EQ(editor->txtDateNeeded->text().toStdString(), "04/03/2024");
+  // Long company names show whole in the dropped lists.
+  for (QComboBox* company : {editor->cboSupplier, editor->cboBillTo, editor->cboShipTo})
+    EXPECT_GE(company->view()->minimumWidth(), 500);
   EXPECT_EQ(editor->lblRealDate->text().toStdString(), "03/04/2024");
   EXPECT_TRUE(editor->chkTax->isChecked());
   EXPECT_EQ(editor->txtTaxRate->text().toStdString(), "1.5");

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "common/file_names.h"
 #include "common/twips.h"
@@ -9,6 +10,7 @@
 #include "editor/ui/frm_associations.h"
 #include "editor/ui/frm_lookup.h"
 #include "editor/ui/frm_notes.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/platform_databases.h"
 #include "records/item_numbering.h"
@@ -360,6 +362,41 @@ TEST_F(EditorWindows, FromALineTheNotesShowThatPartsDetailsAndAClosedItemsLinesA
     return 0;
   });
   OpenNotesForLine(*e, "INVENTORIED ITEM", "P-1");
+}
+
+namespace {
+void ClickOn(QWidget* w) {
+  const QPointF at(2, 2);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
+}  // namespace
+
+TEST_F(EditorWindows, AClickOnTheShownProjectOrTheOrderingDetailsZoomsThem) {
+  Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ1', 'PUMP HOUSE REBUILD')");
+  State().EditorMode = 1;
+  frmAdd e(nullptr);
+  e.lblNumber->setText("RQ1");
+  e.lblStatus->setText("CLOSED");
+  frmAssociations projects(&e);
+  projects.Form_Load();
+  ui->ExpectModalOf<frmDataZoom>([](frmDataZoom& zoom) {
+    EXPECT_EQ(zoom.Text1->toPlainText(), "PUMP HOUSE REBUILD");
+    return 0;
+  });
+  ClickOn(projects.Label2);
+
+  frmNotes notes(&e);
+  notes.txtNotes->setPlainText("order by phone\n\n");
+  ui->ExpectModalOf<frmDataZoom>([](frmDataZoom& zoom) {
+    EXPECT_EQ(zoom.Text1->toPlainText(), "order by phone\n\n");
+    return 0;
+  });
+  ClickOn(notes.Label5);
+  EXPECT_EQ(ui->Unused(), QStringList());
 }
 
 // --- The copy window ----------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "host/cls_main.h"
-#include "lineitems/ui/frm_side_dialogs.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "platform/ui/flex_grid.h"
 #include "siblings/associated_documents.h"
 #include "siblings/siblings_fixture.h"

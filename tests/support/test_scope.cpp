@@ -23,6 +23,7 @@
 #include "platform/host_secrets.h"
 #include "platform/ui/desktop_open.h"
 #include "platform/mailer_addin.h"
+#include "printing/attachment_printing.h"
 #include "printing/ui/frm_print.h"
 #include "siblings/reorder_document.h"
 #include "siblings/ui/frm_remote.h"
@@ -58,6 +59,7 @@ void ResetTestState() {
   SetScreenDpi(std::nullopt, std::nullopt);
   SetPrintWaitStep({});
   DefaultPrintTarget() = PrintRequest{};
+  SetAttachmentPrinter(nullptr);
   Hierarchy() = HierarchyState{};
   SetAttachmentFileOpener({});
   SetDesktopOpener({});

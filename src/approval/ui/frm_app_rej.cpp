@@ -16,6 +16,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/item_commands.h"
 #include "platform/host_library.h"
+#include "printing/ui/item_printout_ui.h"
 
 namespace veltrane {
 namespace {
@@ -193,7 +194,12 @@ bool frmAppRej::CreateRejectionReminder(const QString& originator) {
 }
 
 void frmAppRej::cmdPreview_Click() {
-  // The item's printout belongs to the printing windows, not built yet.
+  // Always a preview here, whatever the user's direct-print choice.
+  ProcessState& s = State();
+  const auto bypass = s.BypassPrintPreview;
+  s.BypassPrintPreview = 0;
+  RenderItemPrintout(lblNumber->text().trimmed().toUpper(), s.RenderOnly != 0, main_);
+  s.BypassPrintPreview = bypass;
 }
 
 void frmAppRej::Command2_Click() { done(QDialog::Rejected); }

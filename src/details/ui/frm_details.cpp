@@ -15,7 +15,7 @@
 #include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
-#include "lineitems/ui/frm_side_dialogs.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/spreadsheet.h"
 #include "platform/ui/desktop_open.h"

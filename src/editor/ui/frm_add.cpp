@@ -28,6 +28,7 @@
 #include "lineitems/key_rules.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/host_secrets.h"
+#include "platform/ui/combo_drop_width.h"
 #include "records/default_addresses.h"
 #include "records/host_accounts.h"
 #include "records/item_numbering.h"
@@ -86,6 +87,8 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
   }
+  // Company names run long: their lists drop wider than the boxes.
+  for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo}) SetComboDropWidth(box, 500);
   txtTelephone->installEventFilter(this);
   for (QComboBox* box : {cboPaymentTerms, cboShippingMethods, cboFOB, cboCode}) box->installEventFilter(this);
   connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });

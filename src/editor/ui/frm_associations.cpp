@@ -11,6 +11,8 @@
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_lookup.h"
+#include "platform/ui/combo_drop_width.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "records/associations.h"
 #include "records/pick_lists.h"
 
@@ -30,7 +32,7 @@ frmAssociations::frmAssociations(frmAdd* editor, QWidget* parent) : QDialog(pare
   cboProject->setToolTip(QStringLiteral("Associated project."));
   cboProject->setMinimumContentsLength(30);
   // The dropped list shows long project names whole.
-  cboProject->view()->setMinimumWidth(300);
+  SetComboDropWidth(cboProject, 300);
   Label2 = new QLabel(QStringLiteral("(none)"), this);
   Label2->hide();
   Command10 = new QPushButton(QStringLiteral("..."), this);
@@ -54,6 +56,7 @@ frmAssociations::frmAssociations(frmAdd* editor, QWidget* parent) : QDialog(pare
   buttons->addWidget(cmdExit);
   outer->addLayout(buttons);
   cboProject->installEventFilter(this);
+  Label2->installEventFilter(this);
   connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
@@ -115,7 +118,17 @@ bool frmAssociations::cboProject_KeyPress(QChar key) {
   return key == QLatin1Char('|');
 }
 
+void frmAssociations::Label2_Click() {
+  frmDataZoom zoom(this);
+  zoom.Text1->setPlainText(Label2->text());
+  Ui().ShowModal(&zoom);
+}
+
 bool frmAssociations::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) {
+    Label2_Click();
+    return true;
+  }
   if (watched == cboProject && event->type() == QEvent::KeyPress) {
     auto* press = static_cast<QKeyEvent*>(event);
     const QChar key = press->key() == Qt::Key_Backspace ? QChar(8)

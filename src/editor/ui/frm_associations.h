@@ -36,6 +36,8 @@ class frmAssociations : public QDialog {
   void Command10_Click();
   void cmdSave_Click();
   void cmdExit_Click();
+  // Shows the stored project in the zoom window.
+  void Label2_Click();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "siblings/inventory_handback.h"
 
 namespace veltrane {
@@ -56,6 +57,7 @@ frmNotes::frmNotes(frmAdd* editor, QWidget* parent) : QDialog(parent ? parent : 
   buttons->addWidget(cmdExit);
   outer->addLayout(buttons);
   txtNotes->installEventFilter(this);
+  Label5->installEventFilter(this);
   cmdSave->installEventFilter(this);
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
@@ -76,7 +78,17 @@ void frmNotes::cmdSave_Click() {
 
 void frmNotes::cmdExit_Click() { reject(); }
 
+void frmNotes::Label5_Click() {
+  frmDataZoom zoom(this);
+  zoom.Text1->setPlainText(txtNotes->toPlainText());
+  Ui().ShowModal(&zoom);
+}
+
 bool frmNotes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label5 && event->type() == QEvent::MouseButtonRelease) {
+    Label5_Click();
+    return true;
+  }
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* press = static_cast<QKeyEvent*>(event);
   const bool enter = press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter;

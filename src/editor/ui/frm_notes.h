@@ -36,6 +36,8 @@ class frmNotes : public QDialog {
   // The four lines, as typed, become the editor's note lines.
   void cmdSave_Click();
   void cmdExit_Click();
+  // Shows the ordering details in the zoom window.
+  void Label5_Click();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

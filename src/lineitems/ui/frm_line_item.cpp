@@ -16,7 +16,7 @@
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_notes.h"
-#include "host/ui/combo_drop_width.h"
+#include "platform/ui/combo_drop_width.h"
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_entry.h"
 #include "lineitems/ui/frm_generic_hier.h"
@@ -27,6 +27,7 @@
 #include "platform/host_secrets.h"
 #include "platform/inventory_addin.h"
 #include "platform/ui/flex_grid.h"
+#include "printing/ui/frm_big_logo.h"
 
 namespace veltrane {
 namespace {
@@ -201,6 +202,7 @@ void frmLineItem::BuildControls() {
   AttachKeyRule(cboCurrency, key_rules::Combo(30), [this] { Focus(cboCostCenter); });
   AttachKeyRule(cboCostCenter, key_rules::Combo(20), [this] { Focus(cmdSave); });
   cboItem->installEventFilter(this);
+  Image3->installEventFilter(this);
 
   connect(cboItemType, &QComboBox::activated, this, [this] { cboItemType_Click(); });
   connect(cboItem, &QComboBox::activated, this, [this] { cboItem_Click(); });
@@ -221,6 +223,10 @@ void frmLineItem::Focus(QWidget* w) {
 }
 
 bool frmLineItem::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Image3 && event->type() == QEvent::MouseButtonRelease) {
+    Image3_Click();
+    return true;
+  }
   if (watched == cboItem && event->type() == QEvent::FocusOut) cboItem_LostFocus();
   if (watched == cboItem && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -577,6 +583,8 @@ void frmLineItem::cmdHier_Click() {
 }
 
 void frmLineItem::Check2_Click() { Focus(cboItem); }
+
+void frmLineItem::Image3_Click() { ShowImageZoom(Image3->pixmap(), this); }
 
 void frmLineItem::Command1_Click() {
   frmXPandNotes expander(this);

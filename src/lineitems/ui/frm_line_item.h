@@ -66,6 +66,8 @@ class frmLineItem : public QDialog {
   void cmdShowDetails_Click();
   void cmdHier_Click();
   void Command1_Click();
+  // The part's picture at its natural size, in the image zoom window.
+  void Image3_Click();
 
   void LoadCurrency();
   void LoadUnits();

@@ -1,9 +1,11 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/main_commands.h"
+#include "mainwindow/ui/print_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -123,6 +125,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_un
 
   BuildPopupMenus();
   WireMainCommands(*this);
+  WirePrintCommands(*this);
 
   connect(MF1, &FlexGrid::Click, this, &frmMain::MF1_Click);
   connect(MF1, &FlexGrid::SelChange, this, &frmMain::MF1_SelChange);
@@ -423,8 +426,16 @@ void frmMain::BuildItemHeader(QWidget* frame) {
   lblShowStat->setFont(statFont);
   picSysGen = Placed(new QLabel(QStringLiteral("SYSTEM GENERATED"), h), 7685, 410, 1650, 300);
   picSysGen->setAlignment(Qt::AlignCenter);
-  picSysGen->setStyleSheet(QStringLiteral("color: rgb(0, 110, 0); font-weight: bold; border: 1px solid rgb(0, 110, 0);"));
+  picSysGen->setStyleSheet(QStringLiteral("color: rgb(0, 110, 0); border: 1px solid rgb(0, 110, 0);"));
   picSysGen->setToolTip(QStringLiteral("Created by the automatic reorder processing."));
+  {
+    // The mark stands in a picture's fixed place: its lettering shrinks to fit.
+    QFont mark = picSysGen->font();
+    mark.setBold(true);
+    while (mark.pointSizeF() > 5 && QFontMetrics(mark).horizontalAdvance(picSysGen->text()) > picSysGen->width() - 6)
+      mark.setPointSizeF(mark.pointSizeF() - 0.5);
+    picSysGen->setFont(mark);
+  }
   picSysGen->hide();
 
   Picture17 = Heading(h, QStringLiteral("SUPPLIER"), 100, 570, 2265);

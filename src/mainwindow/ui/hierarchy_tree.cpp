@@ -195,7 +195,7 @@ void PrintHierarchy(frmMain& m) {
   form->wb->Navigate(page.fileName());
   State().PrintAttachmentsNow = 0;
   if (!SwitchOn(State().BypassPrintPreview)) {
-    form->setWindowState(Qt::WindowMaximized);
+    form->PlaceForPreview();
     Ui().ShowModal(form.data());
   } else {
     State().PrintInProgress = -1;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,8 @@
 #include "mainwindow/ui/listing.h"
 #include "platform/automation.h"
 #include "platform/host_library.h"
+#include "printing/ui/frm_print.h"
+#include "printing/ui/item_printout_ui.h"
 #include "records/item_checks.h"
 #include "records/item_priority.h"
 #include "siblings/reorder_requests.h"
@@ -537,6 +540,18 @@ void WireMainCommands(frmMain& m) {
     ShowSendWindow(&f, f.lblNumber->text(), f.txtSupp1->text(), f.lblTypeNumber->text() + " " + f.lblNumber->text());
   });
   onClick(m.Command2, [](frmMain&) { EndProgram(); });
+
+  // The e-mail window sends the item's printout page: rendered for it from
+  // the main window, or the page the print preview already shows.
+  QPointer<frmMain> main(&m);
+  SetItemPageRenderer([main](const QString& number, const QString&) {
+    return RenderItemPrintout(number, true, main.data());
+  });
+  SetPreviewSender([main](frmPrint& preview) {
+    if (!main) return;
+    ShowSendWindowFromPreview(&preview, main->lblTypeNumber->text() + " " + main->lblNumber->text(),
+                              main->lblNumber->text(), main->txtSupp1->text(), preview.wb->LocationPath());
+  });
 
   // The view starts as the list: only the switch to the tree is offered.
   m.Command53->setEnabled(true);

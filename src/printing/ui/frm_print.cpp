@@ -1,9 +1,9 @@
 #include "printing/ui/frm_print.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,12 +17,18 @@
 
 #include "common/clock.h"
 #include "common/process_state.h"
-#include "common/ui/qt_ui_service.h"
 #include "common/twips.h"
+#include "common/ui/qt_ui_service.h"
 #include "printing/print_files.h"
+#include "printing/ui/item_printout_ui.h"
 
 namespace veltrane {
 namespace {
+
+std::function<void(frmPrint&)>& PreviewSender() {
+  static std::function<void(frmPrint&)> sender;
+  return sender;
+}
 
 QPointer<frmPrint>& LoadedForm() {
   static QPointer<frmPrint> form;
@@ -84,6 +90,13 @@ void PageBrowser::Navigate(const QString& path) {
   } else {
     setSource(url);
   }
+  emit Navigated();
+}
+
+void PageBrowser::ShowPage(const QString& html, const QString& path) {
+  location_ = QFileInfo(path).absoluteFilePath();
+  document()->setBaseUrl(QUrl::fromLocalFile(location_));
+  setHtml(html);
 }
 
 QVariant PageBrowser::loadResource(int type, const QUrl& name) {
@@ -119,13 +132,12 @@ frmPrint::frmPrint(QWidget* owner) : QDialog(owner) {
   Command1->setFixedSize(1, 1);  // only its Esc key is used
   Picture3 = PictureButton(Picture1, QStringLiteral(":/icons/print.svg"),
                            QStringLiteral("Click to send contents to printer."));
-  Picture4 = PictureButton(Picture1, QStringLiteral(":/icons/print_dialog.svg"),
-                           QStringLiteral("Print via Printer dialog."));
-  Picture7 = PictureButton(Picture1, QStringLiteral(":/icons/email.svg"),
-                           QStringLiteral("Click to send via email."));
-  Picture7->setEnabled(false);  // the e-mail window is not part of this build yet
-  Picture2 = PictureButton(Picture1, QStringLiteral(":/icons/close.svg"),
-                           QStringLiteral("Click to close print preview."));
+  Picture4 =
+      PictureButton(Picture1, QStringLiteral(":/icons/print_dialog.svg"), QStringLiteral("Print via Printer dialog."));
+  Picture7 = PictureButton(Picture1, QStringLiteral(":/icons/email.svg"), QStringLiteral("Click to send via email."));
+  Picture7->setEnabled(static_cast<bool>(PreviewSender()));
+  Picture2 =
+      PictureButton(Picture1, QStringLiteral(":/icons/close.svg"), QStringLiteral("Click to close print preview."));
   bar->addWidget(Command1);
   bar->addStretch();
   bar->addWidget(Picture3);
@@ -157,7 +169,10 @@ frmPrint::frmPrint(QWidget* owner) : QDialog(owner) {
   connect(Picture3, &QPushButton::clicked, this, &frmPrint::Picture3_Click);
   connect(Picture4, &QPushButton::clicked, this, &frmPrint::Picture4_Click);
   connect(Picture2, &QPushButton::clicked, this, &frmPrint::Picture2_Click);
+  connect(Picture7, &QPushButton::clicked, this, &frmPrint::Picture7_Click);
   connect(Command1, &QPushButton::clicked, this, &frmPrint::Command1_Click);
+  // Another producer's page is no item's: its print prints no attachments.
+  connect(wb, &PageBrowser::Navigated, this, [this] { ItemNumber.clear(); });
 
   resize(TwipsToPx(13380), TwipsToPx(8205));
 }
@@ -196,22 +211,38 @@ void frmPrint::Form_Activate() {
   activating_ = false;
 }
 
-void frmPrint::Picture3_Click() {
-  PrintBrowserPage(0);
-  Unload();
-}
+void frmPrint::Picture3_Click() { PrintFromPreview(0); }
 
-void frmPrint::Picture4_Click() {
-  PrintBrowserPage(1);
+void frmPrint::Picture4_Click() { PrintFromPreview(1); }
+
+void frmPrint::PrintFromPreview(uint8_t showDialog) {
+  const QString number = ItemNumber.trimmed();
+  const bool printed = PrintBrowserPage(showDialog);
   Unload();
+  // A cancelled printer dialog printed nothing, so nothing follows it.
+  if (printed && State().PrintAttachmentsNow == -1 && !number.isEmpty()) PrintItemAttachments(number);
 }
 
 void frmPrint::Picture2_Click() { Unload(); }
+
+void frmPrint::Picture7_Click() {
+  if (PreviewSender()) PreviewSender()(*this);
+}
+
+void SetPreviewSender(std::function<void(frmPrint&)> sender) { PreviewSender() = std::move(sender); }
 void frmPrint::Command1_Click() { Unload(); }
 
 void frmPrint::PlaceOffScreen() {
   setWindowState(Qt::WindowNoState);
   setGeometry(x(), TwipsToPx(-5000), width(), TwipsToPx(200));
+}
+
+void frmPrint::PlaceForPreview() {
+  if (y() < 0 || height() < TwipsToPx(1000)) {
+    setWindowState(Qt::WindowNoState);
+    setGeometry(0, 0, TwipsToPx(13380), TwipsToPx(8205));
+  }
+  setWindowState(Qt::WindowMaximized);
 }
 
 void frmPrint::Unload() {
@@ -228,13 +259,19 @@ frmPrint& PrintForm(QWidget* owner) {
 
 frmPrint* LoadedPrintForm() { return LoadedForm().data(); }
 
-void PrintBrowserPage(uint8_t showDialog) {
+bool PrintBrowserPage(uint8_t showDialog) {
   QPointer<frmPrint> form = &PrintForm();
   QPointer<QWidget> owner = form->parentWidget();
   form->setCursor(Qt::WaitCursor);
   if (owner) owner->setCursor(Qt::WaitCursor);
+  bool printed = false;
 
+  // The window's own pointer does not reach over the page view, which keeps
+  // its text pointer; the wait pointer covers the whole program while the
+  // page settles.
+  Ui().WaitCursor(true);
   WaitOnClock(5);
+  Ui().WaitCursor(false);
 
   if (form) {
     PrintRequest request;
@@ -249,11 +286,13 @@ void PrintBrowserPage(uint8_t showDialog) {
       QPrinter printer(QPrinter::HighResolution);
       ApplyPrintRequest(printer, request);
       form->wb->document()->print(&printer);
+      printed = true;
     }
     form->hide();
   }
   if (owner) owner->setCursor(Qt::ArrowCursor);
   if (form) form->setCursor(Qt::ArrowCursor);
+  return printed;
 }
 
 PrintRequest& DefaultPrintTarget() {

@@ -26,8 +26,16 @@ class PageBrowser : public QTextBrowser {
  public:
   explicit PageBrowser(QWidget* parent = nullptr);
   void Navigate(const QString& path);
+  // Shows a page already in memory as the page file at `path` (its pictures
+  // found as Navigate finds them), without reading the file back.
+  void ShowPage(const QString& html, const QString& path);
   // The full path of the loaded page, empty before the first Navigate.
   QString LocationPath() const { return location_; }
+
+ signals:
+  // A page file was loaded by Navigate (the pages of reports and the
+  // hierarchy; the item printout hands its page over with ShowPage).
+  void Navigated();
 
  protected:
   QVariant loadResource(int type, const QUrl& name) override;
@@ -49,8 +57,13 @@ class frmPrint : public QDialog {
   QPushButton* Picture2 = nullptr;  // close
   QPushButton* Command1 = nullptr;  // "Cancel" (Esc): close
   PageBrowser* wb = nullptr;
-  QWidget* Picture6 = nullptr;      // status strip
-  QLabel* Label1 = nullptr;         // page size, "Size: UNDEFINED" until set
+  QWidget* Picture6 = nullptr;  // status strip
+  QLabel* Label1 = nullptr;     // page size, "Size: UNDEFINED" until set
+
+  // The number of the item whose page the window holds; empty for the pages
+  // of reports and the hierarchy. A print from the preview prints this
+  // item's attachments when the producer asked for them.
+  QString ItemNumber;
 
   // Activation: shows the page and, for a direct print, prints it without
   // the printer dialog and unloads the window. Runs whenever the window
@@ -59,20 +72,30 @@ class frmPrint : public QDialog {
   void Picture3_Click();
   void Picture4_Click();
   void Picture2_Click();
+  void Picture7_Click();
   void Command1_Click();
 
   // Places the window out of sight for a direct print.
   void PlaceOffScreen();
+  // Brings the window back in sight, maximised, for a preview: after a
+  // direct print it still stands out of sight.
+  void PlaceForPreview();
 
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
+  void PrintFromPreview(uint8_t showDialog);
   void Unload();
   bool activating_ = false;
   bool printedThisShowing_ = false;
 };
+
+// What the e-mail picture does with the window's page: set by the program
+// at start-up (the e-mail window lives above printing); without it the
+// picture stays disabled. An empty function takes it away again.
+void SetPreviewSender(std::function<void(frmPrint&)> sender);
 
 // The loaded print window, loading it on first use (owned by `owner`, the
 // main window, when given). Unloading destroys it; the next use loads a new one.
@@ -83,8 +106,10 @@ frmPrint* LoadedPrintForm();
 // Prints the print window's page: busy pointers, a wait of five seconds on
 // the clock with window events running (the page settles), the print (with
 // the printer dialog when `showDialog` is non-zero, else to the default
-// target), then the window hidden and the pointers back. Failures are ignored.
-void PrintBrowserPage(uint8_t showDialog);
+// target), then the window hidden and the pointers back. Failures are not
+// reported; the answer says whether the page went to a printer, so a
+// cancelled printer dialog stops what was to follow the print.
+bool PrintBrowserPage(uint8_t showDialog);
 
 // Where a print without the printer dialog goes: empty fields mean the
 // system's default printer; an output file prints to that PDF file.

@@ -13,6 +13,7 @@
 #include "common/ui_service.h"
 #include "lineitems/key_rules.h"
 #include "lineitems/ui/frm_side_dialogs.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "lineitems/ui/key_filter.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/ui/controls.h"

@@ -16,7 +16,7 @@
 #include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
-#include "lineitems/ui/frm_side_dialogs.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 #include "siblings/associated_documents.h"

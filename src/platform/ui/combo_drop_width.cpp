@@ -1,4 +1,4 @@
-#include "host/ui/combo_drop_width.h"
+#include "platform/ui/combo_drop_width.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
