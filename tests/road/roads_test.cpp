@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include "approval/ui/frm_app_rej.h"
@@ -17,6 +19,7 @@
 #include "editor/ui/frm_add.h"
 #include "email/ui/frm_email.h"
 #include "lineitems/ui/frm_line_item.h"
+#include "printing/ui/frm_print.h"
 #include "receiving/ui/frm_ordered.h"
 #include "receiving/ui/frm_rec_item.h"
 #include "receiving/ui/frm_receive.h"
@@ -37,6 +40,35 @@ struct NewLine {
   QString qty;
   QString cost;
 };
+
+// A message of the outbox as its reader sees it: the headers and text
+// parts as they stand, and each attachment, decoded, by its file name.
+struct MailParts {
+  QString text;
+  QMap<QString, QString> attachments;
+};
+
+MailParts ReadMail(const QString& path) {
+  MailParts mail;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return mail;
+  const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
+  mail.text = lines.join("\n");
+  // An attachment's part: its headers name the file, a blank line, then
+  // base64 lines up to the next boundary.
+  static const QRegularExpression fileName(R"re(filename="?([^";]+)"?)re");
+  for (int i = 0; i < lines.size(); ++i) {
+    const QRegularExpressionMatch named = fileName.match(lines[i]);
+    if (!named.hasMatch()) continue;
+    int at = i;
+    while (at < lines.size() && !lines[at].isEmpty()) ++at;
+    QByteArray data;
+    for (++at; at < lines.size() && !lines[at].startsWith("--"); ++at) data += lines[at].trimmed().toLatin1();
+    mail.attachments.insert(named.captured(1), QString::fromUtf8(QByteArray::fromBase64(data)));
+    i = at;
+  }
+  return mail;
+}
 
 class Road : public RoadTest {
  protected:
@@ -428,15 +460,33 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
   EXPECT_FALSE(Main().cmdApprove->isEnabled());
   EXPECT_TRUE(ActivityLog().contains("Approved item " + req)) << ActivityLog().toStdString();
 
-  // The order, e-mailed to the supplier with the item's attachments.
+  // The order, printed to a PDF file from its print preview.
   SelectListed(po);
   EXPECT_EQ(Main().lblTypeNumber->text(), "Purchase Order Number:");
   EXPECT_EQ(ShownStatus(), "APPROVED");
+  QString pdf;
+  InWindow<frmPrint>([&](frmPrint& preview) {
+    const QString page = preview.wb->toPlainText();
+    EXPECT_TRUE(page.contains(po)) << page.left(1500).toStdString();
+    EXPECT_TRUE(page.contains("MOTOR REWIND 10 HP")) << page.left(1500).toStdString();
+    pdf = PrintToPdf("order.pdf");
+    Click(preview.Picture4);
+  });
+  Click(Main().Command20);
+  ASSERT_FALSE(pdf.isEmpty());
+  QFile printed(pdf);
+  ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << Prompts().toStdString();
+  EXPECT_TRUE(printed.read(5).startsWith("%PDF")) << "the printout is a PDF file";
+
+  // E-mailed to the supplier as an attachment: the printout and the item's
+  // own attachments go with it.
   const QStringList outboxBefore = OutboxMessages();
   InWindow<frmEMail>([&](frmEMail& w) {
     EXPECT_EQ(w.lblMsg->text().trimmed(), "Purchase Order Number: " + po);
     EXPECT_TRUE(w.Option3->isChecked()) << "the supplier is offered first";
     EXPECT_FALSE(w.Combo1->currentText().trimmed().isEmpty());
+    Click(w.Option2);
+    Type(w.txtNotes, "Please confirm the delivery date.");
     SetTicked(w.chkAttach, true);
     Answer(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
     ExpectOk("E-Mail has been sent successfully.");
@@ -446,12 +496,16 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
   QStringList sent = OutboxMessages();
   for (const QString& old : outboxBefore) sent.removeAll(old);
   ASSERT_EQ(sent.size(), 1) << Prompts().toStdString();
-  QFile eml(sent.first());
-  ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
-  const QString message = QString::fromUtf8(eml.readAll());
-  EXPECT_TRUE(message.contains("Purchase Order Number: " + po)) << message.left(2000).toStdString();
-  EXPECT_TRUE(message.contains("scope.txt")) << "the item's attachment goes with it\n"
-                                             << message.left(2000).toStdString();
+  const MailParts mail = ReadMail(sent.first());
+  EXPECT_TRUE(mail.text.contains("Purchase Order Number: " + po)) << mail.text.left(2000).toStdString();
+  EXPECT_TRUE(mail.text.contains("Please confirm the delivery date.")) << mail.text.left(2000).toStdString();
+  ASSERT_TRUE(mail.attachments.contains("scope.txt")) << mail.attachments.keys().join(", ").toStdString();
+  EXPECT_EQ(mail.attachments["scope.txt"], "Rewind and balance the motor.");
+  QString printout;
+  for (auto it = mail.attachments.begin(); it != mail.attachments.end(); ++it)
+    if (it.key().endsWith(".htm")) printout = it.value();
+  EXPECT_TRUE(printout.contains(po) && printout.contains("MOTOR REWIND 10 HP"))
+      << "the printout is attached: " << mail.attachments.keys().join(", ").toStdString();
 
   // Marked ordered by the approver, today.
   InWindow<frmOrdered>([&](frmOrdered& w) {
