@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
     Say("ERROR the main window did not show");
     return 1;
   }
+  // What the start-up left queued runs before the user's first click, as it
+  // does while a user looks at the freshly shown window.
+  const QDeadlineTimer settle(300);
+  while (!settle.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
 
   const int row = RowOf(main->MF1, order);
   if (row < 0) {
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
       return item.result();
     });
     PressKey(w.grdReceive, Qt::Key_Return);
+    if (main->lblNumber->text().trimmed() != order) Say("ERROR the main window shows " + main->lblNumber->text());
     Click(w.cmdSave);
     received = true;
     return w.result();
