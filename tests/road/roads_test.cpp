@@ -219,6 +219,12 @@ class Road : public RoadTest {
     db.Execute("UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {value, key});
   }
 
+  // A value of the site's e-mail and display settings, likewise.
+  void SetSiteValue(const QString& variable, const QString& value) {
+    Database db = Database::Open(SettingsDb());
+    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?", {value, variable});
+  }
+
   QString InventoryDb() const { return QDir(SamplePath("addins/inventory/data")).filePath(kInventoryDb); }
   QString HostUserDb() const { return QDir(SamplePath("host/user")).filePath(kHostUserDb); }
   // The stock of a part in the inventory add-in, all places together.
@@ -234,6 +240,16 @@ class Road : public RoadTest {
                "WHERE h.ItemNumber = ? AND d.LineItem = ?",
                {number, line})
         .split("\r\n", Qt::SkipEmptyParts);
+  }
+  // The text of each message the outbox gained since it held `before`.
+  QStringList NewMessages(const QStringList& before) {
+    QStringList texts;
+    for (const QString& file : OutboxMessages()) {
+      if (before.contains(file)) continue;
+      QFile f(file);
+      if (f.open(QIODevice::ReadOnly)) texts << QString::fromUtf8(f.readAll());
+    }
+    return texts;
   }
   // Whether any prompt so far had this text in it.
   bool WasAsked(const QString& text) {
@@ -416,8 +432,12 @@ TEST_F(Road, TheApproverSplitsASubmittedRequisitionOfTheSampleAndTheSplitStaysSu
 }
 
 TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndClosed) {
-  // The site books receipts into the inventory add-in's stock.
+  // The site books receipts into the inventory add-in's stock, tells the
+  // capped approver of requisitions waiting for approval and tells
+  // submitters how their requisitions fared.
   SetSiteSetting("K8", "1");
+  SetSiteValue("APPREJNOTIFY", "-1");
+  Database::Open(MainDb()).Execute("INSERT INTO NotifyRules (Account, Rule) VALUES ('Jonas Merrow', 'NEEDSAPPROVAL')");
   const double stockBefore = StockOf("BRG-6205-2RS");
 
   // A regular account creates the requisition and submits it.
@@ -426,7 +446,12 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
   ASSERT_TRUE(req.startsWith("RQ")) << Prompts().toStdString();
   SelectListed(req);
   NewPrompts();
+  QStringList outbox = OutboxMessages();
   SubmitShown();
+  QStringList notices = NewMessages(outbox);
+  ASSERT_EQ(notices.size(), 1) << "the approver hears of the submission";
+  EXPECT_TRUE(notices[0].contains("Approval Required for Requisition #" + req + "."));
+  EXPECT_TRUE(notices[0].contains("jonas.merrow@riverside.example"));
   EXPECT_EQ(ShownNumber(), req);
   EXPECT_EQ(ShownStatus(), "SUBMITTED");
   EXPECT_EQ(MainRows("SELECT ApprovalStatus, SubmittedBy FROM Header WHERE ItemNumber = ?", {req}),
@@ -447,9 +472,14 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
     ExpectOk("Item has been successfully approved.", "Success");
     Click(w.cmdApprove);
   });
+  outbox = OutboxMessages();
   Click(Main().cmdApprove);
   const QString po = MainValue("SELECT ItemNumber FROM Header WHERE OrgReqNum = ?", {req});
   ASSERT_TRUE(po.startsWith("PO")) << Prompts().toStdString();
+  notices = NewMessages(outbox);
+  ASSERT_EQ(notices.size(), 1) << "the submitter hears of the approval";
+  EXPECT_TRUE(notices[0].contains("Requisition #" + req + " has been APPROVED."));
+  EXPECT_TRUE(notices[0].contains("marco.ortega@riverside.example"));
   EXPECT_TRUE(WasAsked("(Requisition will be converted into Purchase Order #" + po + ")")) << Prompts().toStdString();
   EXPECT_EQ(MainRows("SELECT ItemType, Status, ApprovalStatus, ApprovedBy FROM Header WHERE ItemNumber = ?", {po}),
             QStringList{"PURCHASE ORDER|OPEN|APPROVED|Jonas Merrow"});
@@ -583,6 +613,8 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
 }
 
 TEST_F(Road, AnApprovalAboveTheLimitIsRefusedAndTheRejectionLeavesTheOriginatorAReminder) {
+  // Submitters hear how their requisitions fared.
+  SetSiteValue("APPREJNOTIFY", "-1");
   StartAs(Account::Regular);
   const QString req =
       CreateRequisitionOf({{"GENERAL ITEM", {}, "CHILLER-300T", "CENTRIFUGAL CHILLER 300 TON", "1", "260000"}});
@@ -607,8 +639,13 @@ TEST_F(Road, AnApprovalAboveTheLimitIsRefusedAndTheRejectionLeavesTheOriginatorA
            "Reminder Creation");
     Click(w.cmdReject);
   });
+  const QStringList outbox = OutboxMessages();
   Click(Main().cmdApprove);
 
+  const QStringList notices = NewMessages(outbox);
+  ASSERT_EQ(notices.size(), 1) << "the submitter hears of the rejection";
+  EXPECT_TRUE(notices[0].contains("Requisition #" + req + " has been REJECTED."));
+  EXPECT_TRUE(notices[0].contains("marco.ortega@riverside.example"));
   EXPECT_EQ(MainRows("SELECT ItemType, Status, ApprovalStatus FROM Header WHERE ItemNumber = ?", {req}),
             QStringList{"REQUISITION|OPEN|NOT APPROVED"});
   EXPECT_EQ(MainValue("SELECT POCounter FROM Counters"), counter) << "no order number was taken";
