@@ -13,6 +13,7 @@
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "platform/host_library.h"
+#include "records/host_accounts.h"
 
 namespace veltrane {
 namespace {
@@ -134,12 +135,7 @@ bool ReadAlertUsers(QStringList& users) {
   return RetryRead(QStringLiteral("RM216"), QStringLiteral("Retrieval Error"), [&] {
     users.clear();
     Database db = Database::Open(HostUserDb());
-    Recordset rs = State().SiteDataPath.trimmed().isEmpty()
-                       ? db.Query("SELECT EmpName FROM EMPS")
-                       : db.Query(
-                             "SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND "
-                             "usites.siteid = ? AND usites.role <> -1",
-                             {State().HostSiteId});
+    Recordset rs = QueryAccountNames(db);
     while (rs.Next()) users << rs.Field(0).trimmed();
   });
 }

@@ -17,18 +17,20 @@ bool NoHostUsers() { return State().HostUserDataPath.trimmed().isEmpty(); }
 
 }  // namespace
 
+Recordset QueryAccountNames(Database& db) {
+  if (State().SiteDataPath.trimmed().isEmpty()) return db.Query("SELECT EmpName FROM EMPS");
+  return db.Query(
+      "SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND usites.siteid = ? AND usites.role <> -1",
+      {State().HostSiteId});
+}
+
 QStringList DeliverToNames() {
   QStringList names;
   if (NoHostUsers()) return names;
   const bool read = RetryRead("RM117", "Retrieval Error", [&] {
     names.clear();
     Database db = Database::Open(UserDb());
-    Recordset rs = State().SiteDataPath.trimmed().isEmpty()
-                       ? db.Query("SELECT EmpName FROM EMPS")
-                       : db.Query(
-                             "SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND "
-                             "usites.siteid = ? AND usites.role <> -1",
-                             {State().HostSiteId});
+    Recordset rs = QueryAccountNames(db);
     while (rs.Next()) names << rs.Field(0).trimmed().toUpper();
   });
   if (read && State().UserName == QLatin1String("SYSTEM")) names << QStringLiteral("SYSTEM");

@@ -6,7 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/database.h"
+
 namespace veltrane {
+
+// The account names (field 0) of the host user database open in `db`: every
+// account, or with a site folder the accounts with a role other than -1 at
+// the host's site (once per such row), in the order read.
+Recordset QueryAccountNames(Database& db);
 
 // The account names, trimmed and upper-cased, in the order read: every
 // account, or with a site folder only the accounts that have a role other
