@@ -575,6 +575,8 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
   EXPECT_DOUBLE_EQ(StockOf("BRG-6205-2RS"), stockBefore + 2.5);
   EXPECT_EQ(ShownNumber(), po) << "the received order stays shown";
   EXPECT_EQ(ShownStatus(), "APPROVED");
+  // The listing's received share: 2.5 of the 23.5 units ordered.
+  EXPECT_EQ(Main().MF1->TextMatrix(ListedRow(po), 3).trimmed(), "11%");
 
   // The receiving window opened again: the rest, and the order closed.
   InWindow<frmReceive>([&](frmReceive& w) {
