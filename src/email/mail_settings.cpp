@@ -9,13 +9,14 @@
 #include "common/file_names.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/settings_table.h"
 #include "common/ui_service.h"
 
 namespace veltrane {
 namespace {
 
 bool On(int16_t value) { return value != 0; }
-int16_t Switch(bool on) { return on ? -1 : 0; }
+QString Stored(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 }  // namespace
 
@@ -55,23 +56,15 @@ bool SaveMailSettings(const MailSettings& m) {
     Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
     Transaction unit(db);
     for (const auto& [variable, on] : rows) {
-      db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?",
-                 {on ? QStringLiteral("1") : QStringLiteral("0"), QString::fromLatin1(variable)});
+      db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?", {Stored(on), QString::fromLatin1(variable)});
     }
     unit.Commit();
   });
   if (!saved) return false;
-  ProcessState& s = State();
-  s.MailDisabled = Switch(m.mailDisabled);
-  s.MailToSupplierDisabled = Switch(m.toSupplierDisabled);
-  s.MailToAccountDisabled = Switch(m.toAccountDisabled);
-  s.MailToFreeAddressDisabled = Switch(m.toFreeAddressDisabled);
-  s.MailForRegular = Switch(m.forRegular);
-  s.MailForReadOnly = Switch(m.forReadOnly);
-  s.MailDefaultToAccount = Switch(toAccount);
-  s.MailDefaultToFreeAddress = Switch(toFree);
-  s.MailDefaultHtml = Switch(m.defaultHtml);
-  s.MailDefaultAttach = Switch(m.defaultAttach);
+  // The process state takes the saved rows as the settings load reads them.
+  for (const auto& [variable, on] : rows) {
+    ApplySetting(*FindSettingRow(QString::fromLatin1(variable)), Stored(on), State());
+  }
   ConfirmSuccess(QStringLiteral("Notification parameters have been updated successfully."));
   return true;
 }
