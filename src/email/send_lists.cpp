@@ -2,11 +2,13 @@
 
 #include <QDir>
 
+#include "attachments/attachment_links.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "records/attachment_rows.h"
 
 namespace veltrane {
 namespace {
@@ -86,24 +88,15 @@ QString EntryAddress(const QString& entry, bool contact) {
 std::optional<std::vector<QString>> CollectAttachmentSlots(const QString& itemNumber, bool withItemAttachments) {
   std::vector<QString> paths(kMailAttachmentSlots);
   const bool read = RetryRead("RM420", "Retrieval Error", [&] {
-    paths.assign(kMailAttachmentSlots, QString());
-    size_t n = 0;
-    const auto take = [&](Recordset& rs) {
-      while (rs.Next()) {
-        if (n < paths.size()) paths[n] = rs.Field("AttachPath").trimmed();
-        ++n;
-      }
-    };
     Database db = OpenMainDb();
-    if (State().IncludeGlobalAttachments == 1) {
-      Recordset rs = db.Query("SELECT AttachPath FROM DefGlobal ORDER BY rowid");
-      take(rs);
-    }
+    std::vector<AttachmentRow> rows;
+    if (State().IncludeGlobalAttachments == 1) rows = ReadGlobalAttachments(db);
     if (withItemAttachments) {
-      Recordset rs = db.Query("SELECT AttachPath FROM Attach WHERE ItemNumber = ? ORDER BY rowid",
-                              {itemNumber.toUpper().trimmed()});
-      take(rs);
+      const std::vector<AttachmentRow> own = ReadAttachments(db, itemNumber);
+      rows.insert(rows.end(), own.begin(), own.end());
     }
+    paths.assign(kMailAttachmentSlots, QString());
+    for (size_t i = 0; i < paths.size() && i < rows.size(); ++i) paths[i] = rows[i].path;
   });
   if (!read) return std::nullopt;
   return paths;
