@@ -36,8 +36,8 @@ void SendWorkOrderNotice(const QString& part, const QString& workOrder, const QS
       "This is a notification to inform you that the following item has been received:<br><br><b>" + part.trimmed() +
       " " + description + "</b><br><br>This item is associated to work order <b>#" + workOrder.trimmed() +
       "</b> that is currently marked as 'Waiting for Parts'.<br><br>Please review the work order to determine if "
-      "this receipt fulfills the missing item(s).</b><br><br><font size=1 face=arial>This is an automated "
-      "notification sent from your Tovu CMMS.</font><br>";
+      "this receipt fulfills the missing item(s).</b><br><br>" +
+      NoticeFooter();
   std::unique_ptr<platform::MailerAddIn> mailer;
   try {
     mailer = CreateMailer();

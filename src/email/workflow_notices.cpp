@@ -14,9 +14,6 @@
 namespace veltrane {
 namespace {
 
-const QString kFooter =
-    QStringLiteral("<font size=1 face=arial>This is an automated notification sent from your Tovu CMMS.</font><br>");
-
 bool SameAddress(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
 
 QString ApprovalBody(Database& db, const QString& number) {
@@ -25,10 +22,15 @@ QString ApprovalBody(Database& db, const QString& number) {
   if (!rs.Next()) return QStringLiteral("<b>Sorry, but I could not obtain details for this requisition.</b>");
   return "Requisition <b>#" + number + "</b> requires your approval.<br><br>Supplier:<b> <br>" +
          rs.Field("Supplier").trimmed() + "</b><br><br>Date Needed:<b> <br>" + rs.Field("DateNeeded").trimmed() +
-         "</b><br><br>Submitted By:<b> <br>" + rs.Field("SubmittedBy").trimmed() + "</b><br><br><br>" + kFooter;
+         "</b><br><br>Submitted By:<b> <br>" + rs.Field("SubmittedBy").trimmed() + "</b><br><br><br>" + NoticeFooter();
 }
 
 }  // namespace
+
+QString NoticeFooter() {
+  return QStringLiteral(
+      "<font size=1 face=arial>This is an automated notification sent from your Tovu CMMS.</font><br>");
+}
 
 QString GetAccountEMail(const QString& name) {
   QString address;
@@ -105,21 +107,21 @@ void NotifySubmitter(uint8_t kind, const QString& req, const QString& po) {
       switch (kind) {
         case uint8_t(SubmitterNotice::Approved):
           mail.subject = "Requisition #" + req + " has been APPROVED.";
-          mail.body =
-              by("approved") + "The requisition has been converted into PO #<b>" + po + ".</b><br><br>" + kFooter;
+          mail.body = by("approved") + "The requisition has been converted into PO #<b>" + po + ".</b><br><br>" +
+                      NoticeFooter();
           break;
         case uint8_t(SubmitterNotice::RejectedSeeReminder):
           mail.subject = "Requisition #" + req + " has been REJECTED.";
           mail.body = by("rejected") +
                       "Please check your REMINDERS from your Tovu Console to review the reason for the "
                       "rejection.<br><br>" +
-                      kFooter;
+                      NoticeFooter();
           break;
         case uint8_t(SubmitterNotice::RejectedNoReason):
           mail.subject = "Requisition #" + req + " has been REJECTED.";
           mail.body = by("rejected") +
                       "No reason for rejection was given. Please contact this individual for details.<br><br>" +
-                      kFooter;
+                      NoticeFooter();
           break;
         default: break;
       }

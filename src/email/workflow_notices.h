@@ -9,6 +9,9 @@
 
 namespace veltrane {
 
+// The closing line of every automated notice.
+QString NoticeFooter();
+
 // The address of the host account with this user name (any case): the
 // first EMPS row's EMail, trimmed; "" when none matches or there is no host
 // user database. A failure is reported (RM231) and gives "".
