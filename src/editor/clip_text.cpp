@@ -1,5 +1,7 @@
 #include "editor/clip_text.h"
 
+#include "common/formats.h"
+
 namespace veltrane {
 
 namespace {
@@ -66,8 +68,7 @@ const std::array<ClipGroup, kClipGroups>& ClipGroups() {
 
 std::array<std::optional<QString>, 4> ClipDescriptionPieces(const QString& cell) {
   std::array<std::optional<QString>, 4> pieces;
-  QString rest = TrimBlanks(cell);
-  rest.replace(QLatin1Char('\''), QLatin1Char('`'));
+  QString rest = TypedToStored(TrimBlanks(cell));
   for (int i = 0; i < 3; ++i) {
     const int dot = rest.indexOf(kDot);
     if (dot < 0) continue;

@@ -38,18 +38,16 @@ KeyOutcome ApplyKeyRule(const KeyRule& rule, QChar key, const QString& text) {
 
 namespace key_rules {
 
-KeyRule Combo(int limit) {
+KeyRule UpperText() {
   KeyRule r;
-  r.comboLimit = limit;
   r.upperCase = true;
   r.dropBar = true;
   return r;
 }
 
-KeyRule UpperText() {
-  KeyRule r;
-  r.upperCase = true;
-  r.dropBar = true;
+KeyRule Combo(int limit) {
+  KeyRule r = UpperText();
+  r.comboLimit = limit;
   return r;
 }
 

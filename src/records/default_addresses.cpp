@@ -24,7 +24,7 @@ DefaultAddresses ReadDefaultAddresses() {
   DefaultAddresses d;
   const bool read = RetryRead("RM201", "Retrieval Error", [&] {
     d = DefaultAddresses{};
-    Database db = Database::Open(MainDbPath());
+    Database db = OpenMainDb();
     Recordset bill = db.Query("SELECT * FROM DefBT ORDER BY rowid LIMIT 1");
     if (bill.Next() && Enabled(bill)) {
       DefaultParty p = PartyOf(bill);

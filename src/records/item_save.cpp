@@ -21,7 +21,7 @@ const QStringList kCarriedOver = {"OrgReqNum", "PTY", "OrderedBy", "OrderedOn", 
 
 // Typed text as stored: trimmed, apostrophes as back-quotes (the host's
 // reports splice these values into their own SQL).
-QString Typed(const QString& text) { return text.trimmed().replace(QChar('\''), QChar('`')); }
+QString Typed(const QString& text) { return TypedToStored(text.trimmed()); }
 
 QString Marks(int n) {
   QStringList marks;

@@ -157,10 +157,7 @@ void frmAdd::ApplyDefaultAddresses() {
   }
 }
 
-void frmAdd::cmdShowSupplier_Click() {
-  QString name = cboSupplier->currentText();
-  ShowCompanyInfo(name.replace(QLatin1Char('\''), QLatin1Char('`')));
-}
+void frmAdd::cmdShowSupplier_Click() { ShowCompanyInfo(TypedToStored(cboSupplier->currentText())); }
 
 void frmAdd::ShowCompanyInfo(const QString& strCompany) {
   if (strCompany.trimmed().isEmpty()) return;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "common/formats.h"
 #include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
@@ -45,7 +46,7 @@ void frmBarCode::Command1_Click() {
   bool exists = false;
   QString number;
   const bool ok = RetryRead("RM146", "Retrieval Failed", [&] {
-    Text1->setText(Text1->text().replace(QLatin1Char('\''), QLatin1Char('`')));
+    Text1->setText(TypedToStored(Text1->text()));
     number = Text1->text().toUpper().trimmed();
     exists = ItemNumberExists(number);
   });

@@ -35,8 +35,6 @@ namespace {
 const QString kInventoried = QStringLiteral("INVENTORIED ITEM");
 const QString kGeneral = QStringLiteral("GENERAL ITEM");
 
-QString BackQuoted(QString text) { return text.replace(QLatin1Char('\''), QLatin1Char('`')); }
-
 QLineEdit* Box(QWidget* parent, const QString& tip, int maxLength) {
   auto* box = new QLineEdit(parent);
   box->setToolTip(tip);
@@ -328,7 +326,7 @@ void frmLineItem::LoadGridLine() {
   storedMfgPN_ = col(3);
   // Each remainder after a dot is trimmed; the fourth box takes all that
   // follows the third dot.
-  QString rest = BackQuoted(col(4).trimmed());
+  QString rest = TypedToStored(col(4).trimmed());
   QLineEdit* boxes[] = {txtDesc1, txtDesc2, txtDesc3};
   for (QLineEdit* box : boxes) {
     const int dot = rest.indexOf(kMiddleDot);
@@ -436,7 +434,7 @@ void frmLineItem::LoadSupplierItems() {
     const QString path = InventoryDbPath();
     if (path.isEmpty()) return;
     Database db = Database::Open(path);
-    const QString supplier = BackQuoted(editor_->cboSupplier->currentText()).trimmed();
+    const QString supplier = TypedToStored(editor_->cboSupplier->currentText()).trimmed();
     const QStringList entries = ReadSupplierPartEntries(db, supplier);
     cboItem->clear();
     for (const QString& e : entries) AddSorted(cboItem, e);
@@ -508,7 +506,7 @@ void frmLineItem::LoadItemDetails() {
         State().LineItemImagePath.clear();
       }
     }
-    const QString supplier = BackQuoted(editor_->cboSupplier->currentText().trimmed().toUpper());
+    const QString supplier = TypedToStored(editor_->cboSupplier->currentText().trimmed().toUpper());
     if (const std::optional<PartLink> link = ReadPartLink(db, part, TypeCodeOfEntry(entry), supplier)) {
       txtMfgPN->setText(link->orgPartNo.trimmed());
       txtCost->setText(link->cpu.trimmed());
@@ -604,7 +602,7 @@ bool frmLineItem::BelowReceived(QString& received) {
   receivedCheckFailed_ = false;
   bool below = false;
   QString found;
-  const QString mfgPN = BackQuoted((State().LineMode == 1 ? storedMfgPN_ : txtMfgPN->text()).toUpper().trimmed());
+  const QString mfgPN = TypedToStored((State().LineMode == 1 ? storedMfgPN_ : txtMfgPN->text()).toUpper().trimmed());
   const bool ok = RetryRead("RM153", "Retrieval Error", [&] {
     below = false;
     const std::optional<double> rqty = ReadReceivedQuantity(mfgPN, editor_->lblNumber->text().toUpper().trimmed());
@@ -699,8 +697,8 @@ void frmLineItem::cmdSave_Click() {
   const QString cells[] = {
       type,
       inventoried ? PartNumberOfEntry(entry) : QString(),
-      BackQuoted(txtMfgPN->text().trimmed()),
-      BackQuoted(desc.trimmed()),
+      TypedToStored(txtMfgPN->text().trimmed()),
+      TypedToStored(desc.trimmed()),
       FormatNumber(Val(txtQty->text().trimmed()), QStringLiteral("0.0##")),
       cboUOM->currentText().trimmed(),
       FormatNumber(Val(txtCost->text().trimmed()), QStringLiteral("0.00####")),

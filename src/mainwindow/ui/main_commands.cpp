@@ -335,9 +335,8 @@ void CreateReminder(frmMain& main) {
     const int dueDays = s.ReminderDueDays.trimmed().toInt(&dueOk);
     if (!dueOk) throw std::runtime_error("due days");
     const QDate today = Now().date();
-    lib.RemCreate(s.HostUserDataPath, s.UserName, today.toString(QStringLiteral("MM/dd/yyyy")),
-                  today.addDays(dueDays).toString(QStringLiteral("MM/dd/yyyy")), QString(), s.CalendarStyle,
-                  QStringLiteral("KORVANTE.CLSMAIN"), number, s.UserAccount, s.HostReminderPath);
+    lib.RemCreate(s.HostUserDataPath, s.UserName, ToStoredDate(today), ToStoredDate(today.addDays(dueDays)), QString(),
+                  s.CalendarStyle, QStringLiteral("KORVANTE.CLSMAIN"), number, s.UserAccount, s.HostReminderPath);
   } catch (const std::exception&) {}
   main.MF1->setFocus();
 }

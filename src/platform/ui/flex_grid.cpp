@@ -46,6 +46,37 @@ size_t qHash(const CellFormat& f, size_t seed = 0) {
   return qHashMulti(seed, f.align, f.pictureAlign, f.fore, f.back, f.font, f.picture);
 }
 
+// Distinct values by key, entry 0 standing for none. The last key asked for is
+// remembered: a run of cells mostly asks for the same one again.
+template <typename Key, typename Value>
+class Table {
+ public:
+  Table() { Clear(); }
+  void Clear() {
+    values_.assign(1, Value());
+    index_.clear();
+    last_ = 0;
+  }
+  template <typename From>
+  uint32_t Add(Key key, const From& value) {
+    if (key == lastKey_ && last_ != 0) return last_;
+    lastKey_ = key;
+    auto it = index_.constFind(key);
+    if (it != index_.constEnd()) return last_ = *it;
+    last_ = static_cast<uint32_t>(values_.size());
+    values_.emplace_back(value);
+    index_.insert(key, last_);
+    return last_;
+  }
+  const Value& operator[](uint32_t i) const { return values_[i]; }
+
+ private:
+  std::vector<Value> values_;
+  QHash<Key, uint32_t> index_;
+  Key lastKey_ = 0;
+  uint32_t last_ = 0;
+};
+
 }  // namespace
 
 // The grid's cells: one text and one format index per cell, row by row.
@@ -122,22 +153,7 @@ class FlexGridModel : public QAbstractTableModel {
   QFont FontAt(uint32_t i) const { return fonts_[i]; }
   QIcon PictureAt(uint32_t i) const { return i ? pictures_[i] : QIcon(); }
 
-  uint32_t Brush(const QColor& color) {
-    if (!color.isValid()) return 0;
-    const quint64 key = color.rgba64();
-    if (key == lastBrushKey_ && lastBrush_ != 0) return lastBrush_;
-    lastBrushKey_ = key;
-    lastBrush_ = BrushOf(key, color);
-    return lastBrush_;
-  }
-  uint32_t BrushOf(quint64 key, const QColor& color) {
-    auto it = brushIndex_.constFind(key);
-    if (it != brushIndex_.constEnd()) return *it;
-    const auto i = static_cast<uint32_t>(brushes_.size());
-    brushes_.emplace_back(color);
-    brushIndex_.insert(key, i);
-    return i;
-  }
+  uint32_t Brush(const QColor& color) { return color.isValid() ? brushes_.Add(color.rgba64(), color) : 0; }
   uint32_t Font(const QFont& font) {
     for (size_t i = 1; i < fonts_.size(); ++i) {
       if (fonts_[i] == font) return static_cast<uint32_t>(i);
@@ -147,22 +163,7 @@ class FlexGridModel : public QAbstractTableModel {
   }
   // Pictures are told apart by the icon they are a copy of: every copy of
   // one QIcon shares one entry.
-  uint32_t Picture(const QIcon& icon) {
-    if (icon.isNull()) return 0;
-    const qint64 key = icon.cacheKey();
-    if (key == lastPictureKey_ && lastPicture_ != 0) return lastPicture_;
-    lastPictureKey_ = key;
-    lastPicture_ = PictureOf(key, icon);
-    return lastPicture_;
-  }
-  uint32_t PictureOf(qint64 key, const QIcon& icon) {
-    auto it = pictureIndex_.constFind(key);
-    if (it != pictureIndex_.constEnd()) return *it;
-    const auto i = static_cast<uint32_t>(pictures_.size());
-    pictures_.push_back(icon);
-    pictureIndex_.insert(key, i);
-    return i;
-  }
+  uint32_t Picture(const QIcon& icon) { return icon.isNull() ? 0 : pictures_.Add(icon.cacheKey(), icon); }
 
   // --- Shape -----------------------------------------------------------------
   void SetRowCount(int rows) {
@@ -262,23 +263,19 @@ class FlexGridModel : public QAbstractTableModel {
   void ClearTables() {
     ++tablesGeneration_;
     steps_.fill(Step{});
-    lastBrush_ = 0;
-    lastPicture_ = 0;
     formats_.assign(1, CellFormat{});
     formatIndex_.clear();
-    brushes_.assign(1, QBrush());
-    brushIndex_.clear();
+    brushes_.Clear();
     fonts_.assign(1, QFont());
-    pictures_.assign(1, QIcon());
-    pictureIndex_.clear();
+    pictures_.Clear();
   }
 
   // Drops the formats, colours, fonts and pictures no cell uses any more.
   void Compact() {
     const std::vector<CellFormat> formats = std::move(formats_);
-    const std::vector<QBrush> brushes = std::move(brushes_);
+    const auto brushes = std::move(brushes_);
     const std::vector<QFont> fonts = std::move(fonts_);
-    const std::vector<QIcon> pictures = std::move(pictures_);
+    const auto pictures = std::move(pictures_);
     ClearTables();
     std::vector<int64_t> moved(formats.size(), -1);
     moved[0] = 0;
@@ -310,17 +307,11 @@ class FlexGridModel : public QAbstractTableModel {
   std::vector<Slot> cells_;
   std::array<Step, kSteps> steps_;
   uint64_t tablesGeneration_ = 0;
-  quint64 lastBrushKey_ = 0;
-  uint32_t lastBrush_ = 0;
-  qint64 lastPictureKey_ = 0;
-  uint32_t lastPicture_ = 0;
   std::vector<CellFormat> formats_;
   QHash<CellFormat, uint32_t> formatIndex_;
-  std::vector<QBrush> brushes_;
-  QHash<quint64, uint32_t> brushIndex_;
+  Table<quint64, QBrush> brushes_;
   std::vector<QFont> fonts_;
-  std::vector<QIcon> pictures_;
-  QHash<qint64, uint32_t> pictureIndex_;
+  Table<qint64, QIcon> pictures_;
 };
 
 Qt::Alignment FlexAlignToQt(int align) {
