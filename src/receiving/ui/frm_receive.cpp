@@ -8,7 +8,6 @@
 
 #include "approval/workflow.h"
 #include "common/activity_log.h"
-#include "common/clock.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
@@ -60,11 +59,6 @@ QPushButton* Command(QWidget* parent, const QString& caption, const char* icon, 
   QPushButton* b = Button(parent, caption, tip);
   if (icon) b->setIcon(QIcon(QStringLiteral(":/icons/cmd/%1.svg").arg(QString::fromLatin1(icon))));
   return b;
-}
-
-QString OverrideStampNow() {
-  const QDateTime now = Now();
-  return FormatDate(now, State().PreferredDateFormat) + ' ' + FormatDate(now, QStringLiteral("hh:nn:ss AM/PM"));
 }
 
 bool Quiet() { return State().BypassConfirmations != 0; }
@@ -306,13 +300,13 @@ void frmReceive::Option2_Click() {
   Option2->setChecked(true);
   SetBack(Text1, Qt::white);
   Text1->setEnabled(true);
-  Text1->setText(OverrideStampNow());
+  Text1->setText(CurrentReceiptStamp());
   SetBack(Picture5, kPanelYellow);
   Picture6->show();
   Command1->setEnabled(true);
 }
 
-void frmReceive::Command1_Click() { Text1->setText(OverrideStampNow()); }
+void frmReceive::Command1_Click() { Text1->setText(CurrentReceiptStamp()); }
 
 void frmReceive::Command2_Click() {
   done(QDialog::Rejected);
