@@ -63,6 +63,13 @@ QPushButton* Command(QWidget* parent, const QString& caption, const char* icon, 
 
 bool Quiet() { return State().BypassConfirmations != 0; }
 
+// Logs the closing of the order and, unless confirmations are bypassed, says so.
+void ReportClosed(const QString& number) {
+  LogActivity("Received and closed item " + number);
+  if (!Quiet())
+    MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
+}
+
 const QString kChanged = QStringLiteral("This item was changed by another user. It will be reloaded.");
 
 }  // namespace
@@ -439,9 +446,7 @@ void frmReceive::cmdSave_Click() {
     LoadListing(main_);
   }
   if (closed) {
-    LogActivity("Received and closed item " + number);
-    if (!Quiet())
-      MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
+    ReportClosed(number);
   } else if (outcome.anyReceived) {
     LogActivity("Received items on item " + number);
     ConfirmSuccess(QStringLiteral("Item(s) have been successfully received."));
@@ -495,9 +500,7 @@ void frmReceive::ReceiveAll(ReceiptCommand command) {
 
   const QString number = OrderNumber();
   if (close && CloseReceivedItemRow(number) == RowChange::Done) {
-    LogActivity("Received and closed item " + number);
-    if (!Quiet())
-      MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
+    ReportClosed(number);
   } else {
     // Without closing, or when the close failed (already reported): the
     // receipt itself is stored.
@@ -522,9 +525,7 @@ void frmReceive::cmdForceClose_Click() {
   if (!StillMayAct()) return;
   const QString number = OrderNumber();
   if (ForceCloseItemRow(number, outstanding) != RowChange::Done) return;  // reported; the order stays as it was
-  LogActivity("Received and closed item " + number);
-  if (!Quiet())
-    MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
+  ReportClosed(number);
   Refresh(true);
 }
 
