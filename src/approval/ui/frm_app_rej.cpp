@@ -128,10 +128,8 @@ void frmAppRej::cmdReject_Click() {
   m.MF1->SetCol(4);
   const QString originator = m.lblOriginator->text().trimmed().toUpper();
   if (m.MF1->Text().trimmed().isEmpty() || m.MF1->Row() == 0) return;
-  QString typeText = m.lblTypeNumber->text();
-  typeText.remove(QLatin1Char(':'));
   const QString shown = m.lblNumber->text().trimmed();
-  if (MsgBox("Are you sure you want to reject " + typeText.trimmed() + " #" + shown + "?", MsgIcon::Question,
+  if (MsgBox("Are you sure you want to reject " + ShownTypeText(m) + " #" + shown + "?", MsgIcon::Question,
              QStringLiteral("Reject Item"), MsgButtons::YesNo, 1) != MsgResult::Yes) {
     return;
   }
