@@ -24,13 +24,6 @@
 namespace veltrane {
 namespace {
 
-// "Requisition Number:" -> "Requisition Number".
-QString TypeText(const frmMain& main) {
-  QString text = main.lblTypeNumber->text();
-  text.remove(QLatin1Char(':'));
-  return text.trimmed();
-}
-
 CommandInputs InputsForShownItem(const frmMain& main) {
   CommandInputs in = CommandInputsFromState();
   in.originator = main.lblOriginator->text();
@@ -42,6 +35,12 @@ void NotAuthorized(const QString& text) { MsgBox(text, MsgIcon::Critical, QStrin
 bool AdministratorOrSuperUser() { return State().UserAccessLevel == QLatin1String("2") || State().IsSuperUser != 0; }
 
 }  // namespace
+
+QString ShownTypeText(const frmMain& main) {
+  QString text = main.lblTypeNumber->text();
+  text.remove(QLatin1Char(':'));
+  return text.trimmed();
+}
 
 bool ApprovalRightForShownItem(frmMain& main) {
   if (ApprovalRight(InputsForShownItem(main))) return true;
@@ -70,7 +69,7 @@ void ApproveSelectedItem(frmMain& main) {
   const bool order = code == QLatin1String("PO");
   grid->SetCol(0);
 
-  QString question = "Are you sure you want to approve " + TypeText(main) + " #" + shown + "?";
+  QString question = "Are you sure you want to approve " + ShownTypeText(main) + " #" + shown + "?";
   QString proposed;
   if (!order) {
     proposed = (GetNumberPrefix(kTypePurchaseOrder) + GetNextNumber(kTypePurchaseOrder)).trimmed();

@@ -2,9 +2,15 @@
 // Approving the item the main window shows, and the rights test that the
 // approve commands make before it.
 
+#include <QString>
+
 namespace veltrane {
 
 class frmMain;
+
+// The shown item's type caption without its colon, as the approve and
+// reject questions name the item: "Requisition Number:" -> "Requisition Number".
+QString ShownTypeText(const frmMain& main);
 
 // Whether the signed-in user holds the approval right for the shown item
 // (its originator from the details pane); refuses with "Invalid

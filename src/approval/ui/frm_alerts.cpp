@@ -11,16 +11,10 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
+#include "platform/ui/controls.h"
 
 namespace veltrane {
 namespace {
-
-QPushButton* Button(const QString& caption, const QString& tip, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QComboBox* DropList(const QString& tip, QWidget* parent) {
   auto* c = new QComboBox(parent);
@@ -72,8 +66,8 @@ frmAlertNew::frmAlertNew(frmAlerts* listing, QWidget* parent) : QDialog(parent ?
   Label6 = new QLabel(QStringLiteral("0"), this);
   for (QLabel* hidden : {Label4, Label5, Label6}) hidden->hide();
   auto* buttons = new QHBoxLayout();
-  Command16 = Button(QStringLiteral("Save"), QStringLiteral("Save alert."), this);
-  Command15 = Button(QStringLiteral("Cancel"), QStringLiteral("Cancel."), this);
+  Command16 = Button(this, QStringLiteral("Save"), QStringLiteral("Save alert."));
+  Command15 = Button(this, QStringLiteral("Cancel"), QStringLiteral("Cancel."));
   buttons->addStretch(1);
   buttons->addWidget(Command16);
   buttons->addWidget(Command15);
@@ -143,10 +137,10 @@ frmAlerts::frmAlerts(frmMain* main, QWidget* parent) : QDialog(parent ? parent :
   m1->installEventFilter(this);
   outer->addWidget(m1, 1);
   auto* buttons = new QHBoxLayout();
-  Command14 = Button(QStringLiteral("Add"), QStringLiteral("Click here to ADD a new alert."), this);
-  Command12 = Button(QStringLiteral("Edit"), QStringLiteral("Click here to EDIT the selected alert."), this);
-  Command13 = Button(QStringLiteral("Delete"), QStringLiteral("Click here to DELETE the selected alert."), this);
-  Command15 = Button(QStringLiteral("Close"), QStringLiteral("Click to close the alert conditions screen."), this);
+  Command14 = Button(this, QStringLiteral("Add"), QStringLiteral("Click here to ADD a new alert."));
+  Command12 = Button(this, QStringLiteral("Edit"), QStringLiteral("Click here to EDIT the selected alert."));
+  Command13 = Button(this, QStringLiteral("Delete"), QStringLiteral("Click here to DELETE the selected alert."));
+  Command15 = Button(this, QStringLiteral("Close"), QStringLiteral("Click to close the alert conditions screen."));
   for (QPushButton* b : {Command14, Command12, Command13}) buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(Command15);

@@ -16,6 +16,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/item_commands.h"
 #include "platform/host_library.h"
+#include "platform/ui/controls.h"
 #include "printing/ui/item_printout_ui.h"
 
 namespace veltrane {
@@ -78,9 +79,7 @@ frmAppRej::frmAppRej(frmMain* main, QWidget* parent) : QDialog(parent ? parent :
     auto* v = new QVBoxLayout(box);
     heading = Band(title, box);
     note = Note(text, box);
-    button = new QPushButton(caption, box);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
+    button = Button(box, caption, tip);
     v->addWidget(heading);
     v->addWidget(note, 1);
     v->addWidget(button);
@@ -97,12 +96,8 @@ frmAppRej::frmAppRej(frmMain* main, QWidget* parent) : QDialog(parent ? parent :
   outer->addLayout(panels, 1);
 
   auto* bottom = new QHBoxLayout();
-  cmdPreview = new QPushButton(QStringLiteral("Preview"), this);
-  cmdPreview->setToolTip(QStringLiteral("Click to preview item."));
-  cmdPreview->setAutoDefault(false);
-  Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-  Command2->setToolTip(QStringLiteral("Cancel approval/rejection."));
-  Command2->setAutoDefault(false);
+  cmdPreview = Button(this, QStringLiteral("Preview"), QStringLiteral("Click to preview item."));
+  Command2 = Button(this, QStringLiteral("Cancel"), QStringLiteral("Cancel approval/rejection."));
   bottom->addWidget(cmdPreview);
   bottom->addStretch(1);
   bottom->addWidget(Command2);
@@ -133,10 +128,8 @@ void frmAppRej::cmdReject_Click() {
   m.MF1->SetCol(4);
   const QString originator = m.lblOriginator->text().trimmed().toUpper();
   if (m.MF1->Text().trimmed().isEmpty() || m.MF1->Row() == 0) return;
-  QString typeText = m.lblTypeNumber->text();
-  typeText.remove(QLatin1Char(':'));
   const QString shown = m.lblNumber->text().trimmed();
-  if (MsgBox("Are you sure you want to reject " + typeText.trimmed() + " #" + shown + "?", MsgIcon::Question,
+  if (MsgBox("Are you sure you want to reject " + ShownTypeText(m) + " #" + shown + "?", MsgIcon::Question,
              QStringLiteral("Reject Item"), MsgButtons::YesNo, 1) != MsgResult::Yes) {
     return;
   }

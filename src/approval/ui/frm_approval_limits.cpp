@@ -12,16 +12,10 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
+#include "platform/ui/controls.h"
 
 namespace veltrane {
 namespace {
-
-QPushButton* Button(const QString& caption, const QString& tip, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setToolTip(tip);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QLabel* Note(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -48,7 +42,7 @@ frmAccts::frmAccts(QWidget* parent) : QDialog(parent) {
   auto* row = new QHBoxLayout();
   Label20 = new QLabel(QStringLiteral("0"), this);
   Label20->setToolTip(QStringLiteral("Displays the number of accounts."));
-  Command2 = Button(QStringLiteral("Close"), QStringLiteral("Click to close account listing."), this);
+  Command2 = Button(this, QStringLiteral("Close"), QStringLiteral("Click to close account listing."));
   row->addWidget(Label20);
   row->addStretch(1);
   row->addWidget(Command2);
@@ -107,8 +101,8 @@ frmApprovalLimits::frmApprovalLimits(frmMain* main, QWidget* parent) : QDialog(p
   Label20 = new QLabel(QStringLiteral("0"), this);
   Label20->setToolTip(QStringLiteral("Displays the number of accounts."));
   auto* listButtons = new QHBoxLayout();
-  cmdAdd = Button(QStringLiteral("Add"), QStringLiteral("ADD a new account."), this);
-  cmdDelete = Button(QStringLiteral("Delete"), QStringLiteral("DELETE the selected account."), this);
+  cmdAdd = Button(this, QStringLiteral("Add"), QStringLiteral("ADD a new account."));
+  cmdDelete = Button(this, QStringLiteral("Delete"), QStringLiteral("DELETE the selected account."));
   listButtons->addWidget(Label20);
   listButtons->addStretch(1);
   listButtons->addWidget(cmdAdd);
@@ -130,7 +124,7 @@ frmApprovalLimits::frmApprovalLimits(frmMain* main, QWidget* parent) : QDialog(p
   txtAppLimit = new QLineEdit(this);
   txtAppLimit->setMaxLength(20);
   txtAppLimit->installEventFilter(this);
-  Command3 = Button(QStringLiteral("Accept"), QStringLiteral("Accept approval level."), this);
+  Command3 = Button(this, QStringLiteral("Accept"), QStringLiteral("Accept approval level."));
   editor->addWidget(txtAppLimit, 1, 1);
   editor->addWidget(Command3, 1, 2);
   right->addLayout(editor);
@@ -151,8 +145,8 @@ frmApprovalLimits::frmApprovalLimits(frmMain* main, QWidget* parent) : QDialog(p
   outer->addLayout(body, 1);
 
   auto* bottom = new QHBoxLayout();
-  Command1 = Button(QStringLiteral("Save"), QStringLiteral("Save approval limits."), this);
-  Command2 = Button(QStringLiteral("Close"), QStringLiteral("Close approval limits screen."), this);
+  Command1 = Button(this, QStringLiteral("Save"), QStringLiteral("Save approval limits."));
+  Command2 = Button(this, QStringLiteral("Close"), QStringLiteral("Close approval limits screen."));
   bottom->addStretch(1);
   bottom->addWidget(Command1);
   bottom->addWidget(Command2);

@@ -8,7 +8,6 @@
 
 #include "approval/workflow.h"
 #include "common/activity_log.h"
-#include "common/clock.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
@@ -62,12 +61,14 @@ QPushButton* Command(QWidget* parent, const QString& caption, const char* icon, 
   return b;
 }
 
-QString OverrideStampNow() {
-  const QDateTime now = Now();
-  return FormatDate(now, State().PreferredDateFormat) + ' ' + FormatDate(now, QStringLiteral("hh:nn:ss AM/PM"));
-}
-
 bool Quiet() { return State().BypassConfirmations != 0; }
+
+// Logs the closing of the order and, unless confirmations are bypassed, says so.
+void ReportClosed(const QString& number) {
+  LogActivity("Received and closed item " + number);
+  if (!Quiet())
+    MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
+}
 
 const QString kChanged = QStringLiteral("This item was changed by another user. It will be reloaded.");
 
@@ -306,13 +307,13 @@ void frmReceive::Option2_Click() {
   Option2->setChecked(true);
   SetBack(Text1, Qt::white);
   Text1->setEnabled(true);
-  Text1->setText(OverrideStampNow());
+  Text1->setText(CurrentReceiptStamp());
   SetBack(Picture5, kPanelYellow);
   Picture6->show();
   Command1->setEnabled(true);
 }
 
-void frmReceive::Command1_Click() { Text1->setText(OverrideStampNow()); }
+void frmReceive::Command1_Click() { Text1->setText(CurrentReceiptStamp()); }
 
 void frmReceive::Command2_Click() {
   done(QDialog::Rejected);
@@ -445,9 +446,7 @@ void frmReceive::cmdSave_Click() {
     LoadListing(main_);
   }
   if (closed) {
-    LogActivity("Received and closed item " + number);
-    if (!Quiet())
-      MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
+    ReportClosed(number);
   } else if (outcome.anyReceived) {
     LogActivity("Received items on item " + number);
     ConfirmSuccess(QStringLiteral("Item(s) have been successfully received."));
@@ -501,9 +500,7 @@ void frmReceive::ReceiveAll(ReceiptCommand command) {
 
   const QString number = OrderNumber();
   if (close && CloseReceivedItemRow(number) == RowChange::Done) {
-    LogActivity("Received and closed item " + number);
-    if (!Quiet())
-      MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
+    ReportClosed(number);
   } else {
     // Without closing, or when the close failed (already reported): the
     // receipt itself is stored.
@@ -528,9 +525,7 @@ void frmReceive::cmdForceClose_Click() {
   if (!StillMayAct()) return;
   const QString number = OrderNumber();
   if (ForceCloseItemRow(number, outstanding) != RowChange::Done) return;  // reported; the order stays as it was
-  LogActivity("Received and closed item " + number);
-  if (!Quiet())
-    MsgBox(QStringLiteral("Purchase Order has been closed."), MsgIcon::Information, QStringLiteral("P.O. Completed"));
+  ReportClosed(number);
   Refresh(true);
 }
 
