@@ -396,11 +396,9 @@ void frmDetails::Command1_Click() {
         sheet.SetCellValue(r + 1, c + 1, IsNumeric(t) ? u : "'" + u);
       }
     }
-    for (int i = 1; i <= cols - 1; ++i) {
-      sheet.AutoFitColumn(i);
-      const QString address = sheet.ColumnAddressLocal(cols);
-      sheet.AutoFormat(QStringLiteral("a1"), address.right(1) + QString::number(rows), 0);
-    }
+    for (int i = 1; i <= cols - 1; ++i) sheet.AutoFitColumn(i);
+    const QString address = sheet.ColumnAddressLocal(cols);
+    sheet.AutoFormat(QStringLiteral("a1"), address.right(1) + QString::number(rows), 0);
     sheet.SetFontBold(QStringLiteral("A1:BZ1"), true);
     sheet.SetInteriorColor(QStringLiteral("A1:BZ1"), kExportTitleFill);
     sheet.SetVisible(true);

@@ -43,9 +43,7 @@ QVariant ShowAssociatedDocuments(QString& key, QString& supplier, QString& empNa
     w.ShowItemLines();
     // A request from a sibling lists open items: the mode display says so
     // even when the window was left showing closed ones.
-    w.Label33->setText(closed ? QStringLiteral(" CLOSED ITEMS ") : QStringLiteral(" OPEN ITEMS "));
-    w.Command3->setVisible(!closed);
-    w.Command1->setVisible(closed != 0);
+    w.ShowListMode(closed != 0);
     if (!w.isVisible()) w.show();
     // In front of every other window, without staying on top.
     w.raise();

@@ -315,10 +315,14 @@ void frmRemote::Toggle(bool closed) {
   List1->setCurrentRow(-1);
   ShowItemLines();
   lblCount->setText(QString::number(List1->count()));
+  ShowListMode(closed);
+  Form_Activate();
+}
+
+void frmRemote::ShowListMode(bool closed) {
   Label33->setText(closed ? QStringLiteral(" CLOSED ITEMS ") : QStringLiteral(" OPEN ITEMS "));
   Command3->setVisible(!closed);
   Command1->setVisible(closed);
-  Form_Activate();
 }
 
 void frmRemote::Command3_Click() { Toggle(true); }

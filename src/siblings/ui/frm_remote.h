@@ -56,6 +56,8 @@ class frmRemote : public QDialog {
   void ShowItemLines();
   // Empties the header values and hides the marker.
   void ClearDetails();
+  // The mode display and the toggle button for open or closed items.
+  void ShowListMode(bool closed);
 
  signals:
   // The window was closed with its button or Esc.
