@@ -44,14 +44,20 @@ void FillEditor(frmAdd& w, const EditorItem& item, EditorLoadMode mode) {
   w.cboType->setCurrentIndex(-1);
   w.cboType->setEnabled(choice.enabled);
   const int typeIndex = w.cboType->findText(choice.selected, Qt::MatchFixedString);
-  if (typeIndex >= 0) w.SelectType(typeIndex);
+  // A copy takes a newly proposed number with its type; an edited item keeps
+  // its own, also when it is loaded again into the shown editor.
+  if (copy && typeIndex >= 0) w.SelectType(typeIndex);
+  if (!copy) w.cboType->setCurrentIndex(typeIndex);
   const QString shown = w.cboType->currentText().trimmed().toUpper();
   ShowTypeBorder(w, ItemTypeCodeOf(shown));
   // The type change stays silent while an edited item opens; the caption
   // must still name the item's own type.
   if (const ItemTypeInfo* type = ItemTypeOfCode(ItemTypeCodeOf(shown))) w.lblTypeNumber->setText(type->editorLabel);
 
-  if (!copy) w.lblNumber->setText(item.itemNumber);
+  if (!copy) {
+    w.lblNumber->setText(item.itemNumber);
+    w.lblAllocatedNum->setText(item.itemNumber.trimmed());
+  }
   if (!copy) w.LoadedItem = item;
 
   SelectStoredValue(w.cboPaymentTerms, item.paymentTerms);

@@ -1,5 +1,7 @@
 #include "editor/ui/editor_save.h"
 
+#include <algorithm>
+
 #include "approval/system_alerts.h"
 #include "common/activity_log.h"
 #include "common/process_state.h"
@@ -146,6 +148,8 @@ void frmAdd::cmdSave_Click() {
       SetGrid();
       LoadItemIntoEditor(*this, lblOrgNumber->text().trimmed());
       RecalcTotals(*this);
+      // Closed meanwhile: the item is now only to be viewed.
+      if (lblStatus->text() == kStatusClosed) LockWindow();
       return;
     case SaveOutcome::Failed: return;  // reported by the save (RM122)
   }
@@ -163,14 +167,29 @@ void frmAdd::cmdSave_Click() {
   ConfirmSuccess(QStringLiteral("Item has been saved successfully."));
   accept();
   if (!main_) return;
-  LoadListing(*main_);
-  for (int row = 1; row < main_->MF1->Rows(); ++row) {
-    if (main_->MF1->TextMatrix(row, 2).trimmed().compare(result.number, Qt::CaseInsensitive) == 0) {
-      main_->MF1->SetRow(row);
-      main_->MF1_Click();
-      break;
-    }
+  frmMain& m = *main_;
+  LoadListing(m);
+  int found = 0;
+  for (int row = 1; row < m.MF1->Rows() && found == 0; ++row) {
+    if (m.MF1->TextMatrix(row, 2).trimmed().compare(result.number, Qt::CaseInsensitive) == 0) found = row;
   }
+  // A new item the filters leave out is still listed, at the end until the
+  // next fill, so that the user sees what was saved.
+  if (found == 0 && request.mode != kSaveEdit) {
+    ListingRecord record;
+    record.ItemNumber = result.number;
+    record.ItemType = request.item.itemType.trimmed();
+    record.ApprovalStatus = request.item.approvalStatus;
+    record.LineCount = result.linesWritten;
+    found = AppendListingRow(m, record);
+    m.MF1->SetRow(found);
+    UpdateListingPanes(m);
+  }
+  if (found == 0) return;
+  m.MF1->SetTopRow(std::max(found - 1, 1));
+  m.MF1->SetRow(found);
+  m.MF1_Click();
+  m.MF1->SetCol(2);
 }
 
 }  // namespace veltrane

@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -90,6 +92,8 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   // Company names run long: their lists drop wider than the boxes.
   for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo}) SetComboDropWidth(box, 500);
   txtTelephone->installEventFilter(this);
+  txtTaxRate->installEventFilter(this);
+  Flx1->installEventFilter(this);
   for (QComboBox* box : {cboPaymentTerms, cboShippingMethods, cboFOB, cboCode}) box->installEventFilter(this);
   connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
   connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
@@ -232,6 +236,18 @@ void frmAdd::Command9_Click() { OpenAddress(2); }
 
 bool frmAdd::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == Flx1) {
+      if (key->key() != Qt::Key_Delete) return false;
+      if (Command4->isEnabled()) Command4_Click();
+      return true;
+    }
+    if (watched == txtTaxRate) {
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return txtTaxRate_KeyPress(QChar(13));
+      // Backspace, Delete and keys without a character are the box's own.
+      if (key->text().isEmpty() || key->text().at(0).unicode() < 32) return false;
+      return txtTaxRate_KeyPress(key->text().at(0));
+    }
     // The four pick lists: F2 (any shift state) opens the list's look-up
     // window; Enter moves on, the code list to the date needed.
     QComboBox* const terms[4] = {cboPaymentTerms, cboShippingMethods, cboFOB, cboCode};
@@ -329,6 +345,13 @@ QGridLayout* frmAdd::BuildTerms() {
   lblRealDate = Hidden(this);
   chkTax = new QCheckBox(QStringLiteral("Taxable?"), this);
   txtTaxRate = new QLineEdit(this);
+  txtTaxRate->setMaxLength(5);
+  txtTaxRate->setToolTip(QStringLiteral("Tax rate."));
+  // Typing is filtered key by key; a pasted text that is no rate is refused
+  // whole rather than read as the number it begins with.
+  txtTaxRate->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), txtTaxRate));
+  Label20 = new QLabel(QStringLiteral("(i.e. 1.5 = 1.5%)"), this);
   cboDeliverTo = Company(this);
   cboDeliverTo->setToolTip(QStringLiteral("Deliver to person."));
   txtTelephone = Box(this);
@@ -364,7 +387,8 @@ QGridLayout* frmAdd::BuildTerms() {
   terms->addWidget(txtDateNeeded, r++, 4);
   terms->addWidget(chkTax, r++, 4);
   terms->addWidget(new QLabel(QStringLiteral("Tax Rate:"), this), r, 3);
-  terms->addWidget(txtTaxRate, r++, 4);
+  terms->addWidget(txtTaxRate, r, 4);
+  terms->addWidget(Label20, r++, 5);
   terms->addWidget(new QLabel(QStringLiteral("Deliver To:"), this), r, 3);
   terms->addWidget(cboDeliverTo, r, 4);
   terms->addWidget(txtTelephone, r++, 5);
@@ -491,8 +515,12 @@ QHBoxLayout* frmAdd::BuildCommands() {
   Command3->setToolTip(QStringLiteral("Add a line item."));
   cmdEdit = new QPushButton(QStringLiteral("Edit Line"), this);
   cmdEdit->setToolTip(QStringLiteral("Edit the selected line item."));
+  Command4 = new QPushButton(QStringLiteral("Delete Line"), this);
+  Command4->setToolTip(QStringLiteral("Delete selected line item."));
+  Command4->setAutoDefault(false);
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
   Command15 = new QPushButton(QStringLiteral("Shipping"), this);
   Command15->setToolTip(QStringLiteral("Shipping cost."));
   connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
@@ -509,6 +537,7 @@ QHBoxLayout* frmAdd::BuildCommands() {
   commands->addWidget(cmdCopy);
   commands->addWidget(Command3);
   commands->addWidget(cmdEdit);
+  commands->addWidget(Command4);
   commands->addWidget(Command15);
   cmdReOpen = new QPushButton(QStringLiteral("Re-Open"), this);
   cmdReOpen->setToolTip(QStringLiteral("Re-open this item."));
@@ -545,10 +574,14 @@ void frmAdd::SetGrid() {
   Flx1->SetRows(1);
   Flx1->SetFixedRows(1);
   Flx1->SetFixedCols(0);
-  for (int c = 0; c < 12; ++c) Flx1->SetTextMatrix(0, c, QString::fromLatin1(kHeadings[c]));
-  // Widths (twips) that show every heading and a description of some length
-  // at 1024 pixels.
-  static const int kWidths[9] = {450, 1500, 1500, 1500, 3600, 800, 700, 1100, 1200};
+  Flx1->SetRow(0);
+  for (int c = 0; c < 12; ++c) {
+    Flx1->SetCol(c);
+    Flx1->SetText(QString::fromLatin1(kHeadings[c]));
+    if (c >= 1 && c <= 10) Flx1->SetCellFontBold(true);
+  }
+  Flx1->SetCol(0);
+  static const int kWidths[9] = {400, 1605, 1690, 1795, 2205, 840, 730, 890, 1730};
   for (int c = 0; c < 9; ++c) Flx1->SetColWidth(c, kWidths[c]);
   for (int c = 9; c < 12; ++c) Flx1->SetColWidth(c, 0);
   Flx1->SetRedraw(true);
@@ -623,7 +656,8 @@ void frmAdd::LockWindow() {
   for (QWidget* w : std::initializer_list<QWidget*>{
            cboType,      Command1,    cboPaymentTerms, cboShippingMethods, cboFOB, cboCode,    Command10,
            Command11,    Command12,   Command13,       txtDateNeeded,      chkTax, txtTaxRate, cboDeliverTo,
-           txtTelephone, cboSupplier, cboBillTo,       cboShipTo,          Check1, cmdSave}) {
+           txtTelephone, cboSupplier, cboBillTo,       cboShipTo,          Check1, cmdSave,
+           Command3,     Command4}) {
     w->setEnabled(false);
   }
   for (const auto& boxes : {SupplierBoxes(), BillToBoxes(), ShipToBoxes()}) {
@@ -657,6 +691,30 @@ void frmAdd::Check1_Click() {
 
 void frmAdd::chkTax_Click() { RecalcTotals(*this); }
 void frmAdd::txtTaxRate_Change() { RecalcTotals(*this); }
+
+bool frmAdd::txtTaxRate_KeyPress(QChar key) {
+  if (key == QLatin1Char(',')) {
+    // Read as a number the rate stops at a comma ("7,5" would be 7): where
+    // the regional format writes decimals with a comma it is the decimal
+    // point, elsewhere it is refused aloud.
+    if (QLocale().decimalPoint() != QLatin1String(",")) {
+      MsgBox(QStringLiteral("The tax rate takes a point as its decimal mark (i.e. 7.5 = 7.5%)."),
+             MsgIcon::Exclamation, QStringLiteral("Tax Rate"));
+      return true;
+    }
+    key = QLatin1Char('.');
+  }
+  const KeyOutcome outcome = ApplyKeyRule(key_rules::Quantity(), key, txtTaxRate->text());
+  switch (outcome.action) {
+    case KeyAction::Drop: return true;
+    case KeyAction::Next: Flx1->setFocus(); return true;
+    case KeyAction::Insert:
+      if (txtTaxRate->isReadOnly() || !txtTaxRate->isEnabled()) return true;
+      txtTaxRate->insert(QString(outcome.key));
+      return true;
+  }
+  return false;
+}
 
 void frmAdd::Command1_Click() {
   frmCustNumber window(this);
@@ -697,6 +755,30 @@ void frmAdd::Command14_Click() {
   for (int i = 0; i < 4; ++i) lines[i]->setText(labels[i]->text());
   if (lblStatus->text().trimmed().toUpper() == kStatusClosed) window.cmdSave->setEnabled(false);
   Ui().ShowModal(&window);
+}
+
+void frmAdd::Command4_Click() {
+  FlexGrid* g = Flx1;
+  if (g->Rows() <= 1) return;
+  const int current = g->Row();
+  if (current < 1 || current >= g->Rows() || Val(g->TextMatrix(current, 0)) == 0) return;
+  if (MsgBox("Are you sure you want to delete line item #" + g->TextMatrix(current, 0).trimmed() + "?",
+             MsgIcon::Exclamation, QStringLiteral("Delete Line Item?"), MsgButtons::YesNo,
+             2) != MsgResult::Yes) {
+    return;
+  }
+  g->SetRedraw(false);
+  // Each following line moves up whole, its hidden received quantity, M/V
+  // flag and receipt history with it.
+  for (int row = current + 1; row < g->Rows(); ++row) {
+    for (int col = 0; col < g->Cols(); ++col) g->SetTextMatrix(row - 1, col, g->TextMatrix(row, col));
+  }
+  g->SetRows(g->Rows() - 1);
+  for (int row = 1; row < g->Rows(); ++row) g->SetTextMatrix(row, 0, QString::number(row));
+  g->SetRow(std::min(current, g->Rows() - 1));
+  g->SetRedraw(true);
+  lblTotalCount->setText(QString::number(g->Rows() - 1));
+  RecalcTotals(*this);
 }
 
 void frmAdd::cmdCopy_Click() {

@@ -71,7 +71,8 @@ class frmAdd : public QDialog {
   QLineEdit* txtDateNeeded = nullptr;
   QLabel* lblRealDate = nullptr;      // hidden: the stored date "MM/DD/YYYY"
   QCheckBox* chkTax = nullptr;        // "Taxable?"
-  QLineEdit* txtTaxRate = nullptr;    // "Tax Rate:" (percent)
+  QLineEdit* txtTaxRate = nullptr;    // "Tax Rate:" (percent), at most 5 characters
+  QLabel* Label20 = nullptr;          // the tax rate's hint
   QComboBox* cboDeliverTo = nullptr;  // editable
   QLineEdit* txtTelephone = nullptr;
 
@@ -109,6 +110,7 @@ class frmAdd : public QDialog {
   QPushButton* Command6 = nullptr;         // attachments
   QPushButton* Command3 = nullptr;         // add a line
   QPushButton* cmdEdit = nullptr;          // edit the selected line
+  QPushButton* Command4 = nullptr;         // delete the selected line
   QPushButton* Command15 = nullptr;        // shipping cost
   QPushButton* Command7 = nullptr;         // supplier address
   QPushButton* Command8 = nullptr;         // bill-to address
@@ -144,6 +146,11 @@ class frmAdd : public QDialog {
   void Check1_Click();
   void chkTax_Click();
   void txtTaxRate_Change();
+  // A key typed into the tax rate: digits and one decimal point; a comma is
+  // the decimal point where the regional format writes one so, and is
+  // refused with a word otherwise; Enter moves to the line grid. True when
+  // the key was handled here, false when the box takes it as typed.
+  bool txtTaxRate_KeyPress(QChar key);
   // Opens the custom number window.
   void Command1_Click();
   // Opens the attachment window on the editor's number.
@@ -162,6 +169,11 @@ class frmAdd : public QDialog {
   // this window's controls.
   void Command3_Click();
   void cmdEdit_Click();
+  // Deletes the grid's current line after asking, moves the lines below it
+  // up whole, numbers the lines 1 to n and recomputes the totals; the
+  // stored lines change when the item is saved. Also the Delete key in the
+  // grid.
+  void Command4_Click();
   // Opens the shipping-cost dialog (beside the line editor as well).
   void Command15_Click();
 

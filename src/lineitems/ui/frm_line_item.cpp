@@ -730,7 +730,9 @@ void frmLineItem::cmdSave_Click() {
 void frmLineItem::cmdClose_Click() {
   editor_->Flx1->SetCol(0);
   State().LineWindowActivated = 0;
-  done(QDialog::Rejected);
+  QDialog::reject();
 }
+
+void frmLineItem::reject() { cmdClose_Click(); }
 
 }  // namespace veltrane

@@ -62,6 +62,8 @@ class frmLineItem : public QDialog {
   void cboItem_KeyDown(int keyCode, int shift);
   void cmdSave_Click();
   void cmdClose_Click();
+  // Esc and the close box cancel as the cancel button does.
+  void reject() override;
   void Check2_Click();
   void cmdShowDetails_Click();
   void cmdHier_Click();

@@ -138,13 +138,56 @@ class SharedTexts {
   std::vector<QString> counts_ = std::vector<QString>(kCachedCounts);
 };
 
+struct RowLook {
+  ListingPictures pictures;
+  QColor black{0, 0, 0};
+  QColor urgent{255, 255, 0};
+  QString countFont = QStringLiteral("Tahoma");
+  SharedTexts texts;
+};
+
+void FillListingRow(FlexGrid* g, int r, const ListingRecord& rec, RowLook& look) {
+  g->SetRow(r);
+
+  g->SetCol(0);
+  if (const QIcon* pic = ApprovalPicture(look.pictures, rec)) {
+    g->SetCellPicture(*pic);
+    g->SetCellPictureAlignment(flexAlignCenterCenter);
+  }
+
+  QString code;
+  g->SetCol(1);
+  if (const QIcon* pic = TypePicture(look.pictures, rec.ItemType, code)) {
+    g->SetCellPicture(*pic);
+    g->SetCellPictureAlignment(flexAlignCenterCenter);
+  }
+
+  g->SetCol(2);
+  g->SetText(rec.ItemNumber.trimmed());
+  g->SetCellForeColor(look.black);
+  if (rec.PTY.trimmed() == QLatin1String("1")) {
+    g->SetCellBackColor(look.urgent);
+    g->SetCellFontBold(true);
+  }
+
+  const auto& [percent, percentText] = look.texts.PercentOf(rec);
+  g->SetCol(3);
+  g->SetText(percentText);
+  g->SetCellForeColor(look.black);
+  g->SetCellBackColor(PercentColor(percent));
+
+  g->SetTextMatrix(r, 4, code);
+
+  g->SetCol(5);
+  g->SetText(look.texts.Count(rec.LineCount));
+  g->SetCellForeColor(look.black);
+  g->SetCellFontName(look.countFont);
+}
+
 void FillListingRows(frmMain& m, const std::vector<ListingRecord>& rows) {
   FlexGrid* g = m.MF1;
-  const ListingPictures pictures = PicturesOf(m);
-  const QColor black(0, 0, 0);
-  const QColor urgent(255, 255, 0);
-  const QString countFont = QStringLiteral("Tahoma");
-  SharedTexts texts;
+  RowLook look;
+  look.pictures = PicturesOf(m);
   if (!rows.empty()) {
     // New rows take the default height, which is far cheaper than sizing
     // each row; the heading row is sized on its own so its overlay follows.
@@ -154,44 +197,7 @@ void FillListingRows(frmMain& m, const std::vector<ListingRecord>& rows) {
   g->SetRows(1 + static_cast<int>(rows.size()));
 
   int r = 0;
-  for (const ListingRecord& rec : rows) {
-    ++r;
-    g->SetRow(r);
-
-    g->SetCol(0);
-    if (const QIcon* pic = ApprovalPicture(pictures, rec)) {
-      g->SetCellPicture(*pic);
-      g->SetCellPictureAlignment(flexAlignCenterCenter);
-    }
-
-    QString code;
-    g->SetCol(1);
-    if (const QIcon* pic = TypePicture(pictures, rec.ItemType, code)) {
-      g->SetCellPicture(*pic);
-      g->SetCellPictureAlignment(flexAlignCenterCenter);
-    }
-
-    g->SetCol(2);
-    g->SetText(rec.ItemNumber.trimmed());
-    g->SetCellForeColor(black);
-    if (rec.PTY.trimmed() == QLatin1String("1")) {
-      g->SetCellBackColor(urgent);
-      g->SetCellFontBold(true);
-    }
-
-    const auto& [percent, percentText] = texts.PercentOf(rec);
-    g->SetCol(3);
-    g->SetText(percentText);
-    g->SetCellForeColor(black);
-    g->SetCellBackColor(PercentColor(percent));
-
-    g->SetTextMatrix(r, 4, code);
-
-    g->SetCol(5);
-    g->SetText(texts.Count(rec.LineCount));
-    g->SetCellForeColor(black);
-    g->SetCellFontName(countFont);
-  }
+  for (const ListingRecord& rec : rows) FillListingRow(g, ++r, rec, look);
 }
 
 }  // namespace
@@ -256,6 +262,17 @@ void UpdateListingPanes(frmMain& m) {
   if (m.Picture7->isVisible()) m.Picture7->hide();
   // The tree pane covers the listing while it is shown.
   m.MF1->setVisible(m.Picture39->isHidden());
+}
+
+int AppendListingRow(frmMain& m, const ListingRecord& record) {
+  FlexGrid* g = m.MF1;
+  RowLook look;
+  look.pictures = PicturesOf(m);
+  const int row = g->Rows();
+  g->SetRows(row + 1);
+  g->SetRowHeight(row, kItemRowTwips);
+  FillListingRow(g, row, record, look);
+  return row;
 }
 
 void LoadStatusFilters(frmMain& m) {

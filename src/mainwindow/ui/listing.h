@@ -21,6 +21,11 @@ void LoadListing(frmMain& main);
 // of the current row's item, after a fill. Errors are ignored.
 void UpdateListingPanes(frmMain& main);
 
+// Appends a row for an item as a fill would show it and returns its row
+// number. For an item the filters leave out, which stays listed at the end
+// until the next fill.
+int AppendListingRow(frmMain& main, const ListingRecord& record);
+
 // Fills the two status boxes with their entries and selects the defaults
 // (DefaultStatusFilter, DefaultApprovalFilter); a default that is no entry
 // leaves its box without a selection.
