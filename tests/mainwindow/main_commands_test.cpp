@@ -3,6 +3,7 @@
 // filter and the e-mail add-in test.
 
 #include <QDir>
+#include <QFile>
 
 #include "approval/received_quantity.h"
 #include "attachments/ui/frm_attach.h"
@@ -15,6 +16,10 @@
 #include "mainwindow/ui/hierarchy_tree.h"
 #include "mainwindow/ui/main_commands.h"
 #include "platform/automation.h"
+#include "platform/host_library.h"
+#include "platform/platform_databases.h"
+#include "platform/ui/desktop_open.h"
+#include "common/twips.h"
 #include "search/ui/frm_filter.h"
 #include "support/qstring_print.h"
 
@@ -284,6 +289,67 @@ TEST_F(MainCommandsTest, ReminderRefusals) {
   State().RemindersDisabled = 1;
   main->Command51->click();
   EXPECT_EQ(ui->Asked().size(), 2u);
+}
+
+// The reminder button has its place on the window: in the body pane's
+// corner, in front of the listing's caption, whose text starts after it. A
+// click files a host reminder for the shown number.
+TEST_F(MainCommandsTest, TheReminderButtonIsShownAndFilesAReminderForTheShownItem) {
+  const QString users = folder.File("host-users");
+  QDir().mkpath(users);
+  platform::CreateHostUserDatabase(QDir(users).filePath("t_udat.mdb"));
+  State().HostUserDataPath = users;
+  State().HostReminderPath = "/host/reminders";
+  State().ReminderDueDays = "3";
+  platform::SetHostLibraryToken("T0K3N");
+  main->show();
+  Click("PO0000004");
+
+  ASSERT_TRUE(main->Command51->isVisible());
+  EXPECT_EQ(main->Command51->parentWidget(), main->Picture5);
+  EXPECT_EQ(main->Command51->pos(), QPoint(TwipsToPx(60), TwipsToPx(30)));
+  EXPECT_EQ(main->Command51->toolTip(), "Create a reminder.");
+  const int captionStarts = main->Label1->x() + main->Label1->indent();
+  EXPECT_GE(captionStarts, main->Command51->geometry().right()) << "the button covers the caption";
+
+  main->Command51->click();
+  Database db = Database::OpenSeparate(QDir(users).filePath("t_udat.mdb"));
+  Recordset rs = db.Query("SELECT RemUser, ItemRef, ProgId, ReminderFolder FROM tReminders");
+  ASSERT_TRUE(rs.Next());
+  EXPECT_EQ(rs.Field("RemUser"), "Dana Reyes");
+  EXPECT_EQ(rs.Field("ItemRef"), "PO0000004");
+  EXPECT_EQ(rs.Field("ProgId"), "KORVANTE.CLSMAIN");
+  EXPECT_EQ(rs.Field("ReminderFolder"), "/host/reminders");
+  EXPECT_FALSE(rs.Next());
+  EXPECT_TRUE(ui->Asked().empty());
+}
+
+// Help opens our documentation page, installed beside the program, with the
+// desktop's browser; when nothing can show it the user is told where it is.
+TEST_F(MainCommandsTest, HelpOpensTheDocumentationPageBesideTheProgram) {
+  main->show();
+  QStringList opened;
+  bool browserTakesIt = true;
+  SetDesktopOpener([&](const QString& path) {
+    opened << path;
+    return browserTakesIt;
+  });
+  main->Command43->click();
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].endsWith("/Documentation/library.html")) << opened[0].toStdString();
+  QFile page(opened[0]);
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "the page is shipped beside the program";
+  const QString html = QString::fromUtf8(page.readAll());
+  for (const char* window : {"Veltrane (the main window)", "Add New Item", "Receive Items", "Approval Menu",
+                             "Item Details", "Bulk Print", "E-Mail"}) {
+    EXPECT_TRUE(html.contains(window)) << window;
+  }
+  EXPECT_TRUE(ui->Asked().empty());
+
+  browserTakesIt = false;
+  ui->ExpectMsgBox(MsgResult::OK, "The documentation page could not be opened:\r\n" + opened[0], "Online Help");
+  main->Command43->click();
+  EXPECT_EQ(ui->Asked().size(), 1u);
 }
 
 TEST_F(MainCommandsTest, TheItemCountIsRefusedToLevelOneWithoutTheBreakdownSwitch) {

@@ -13,7 +13,13 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
 
+#include "common/activity_log.h"
+#include "common/database.h"
+#include "common/file_names.h"
 #include "common/ui/qt_ui_service.h"
 #include "host/host_fixture.h"
 #include "host/startup_rules.h"
@@ -90,6 +96,106 @@ TEST_F(OnDisplay, MessagesClosedDuringTheStartUpLeaveTheProgramRunning) {
   EXPECT_EQ(endProgramCalls, 0);
   // Each failed step reported and the next one ran.
   EXPECT_GE(shown.size(), 2) << shown.join(" | ").toStdString();
+}
+
+// A user who reads each box of the start-up for a while before answering it.
+// What the user answered and what went away before that (not answered by the
+// user); the start-up ran until the main window had been shown a moment.
+struct StartUpSeen {
+  int code = 0;
+  QStringList answered;
+  QStringList vanished;
+};
+
+StartUpSeen StartAsAPatientUser(clsMain& main) {
+  std::unique_ptr<UiService> previous = TakeUi();
+  SetUi(std::make_unique<QtUiService>());
+  StartUpSeen seen;
+  QPointer<QMessageBox> current;
+  QElapsedTimer reading;
+  bool mainWindowShown = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (current && !current->isVisible()) {
+      seen.vanished << current->windowTitle();
+      current = nullptr;
+    }
+    if (!current) {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(top);
+        if (box && box->isVisible()) {
+          current = box;
+          reading.start();
+        }
+      }
+    }
+    if (current && reading.elapsed() > 1500) {
+      seen.answered << current->windowTitle();
+      QMessageBox* box = current;
+      current = nullptr;
+      box->button(QMessageBox::Ok)->click();
+      return;
+    }
+    frmMain* w = MainWindowIfLoaded();
+    if (!current && w && w->isVisible() && !mainWindowShown) {
+      mainWindowShown = true;
+      QTimer::singleShot(2000, [] { QCoreApplication::exit(42); });
+    }
+  });
+  user.start(20);
+  QTimer::singleShot(90000, [] { QCoreApplication::exit(99); });
+
+  main.M_Execute();
+  seen.code = QApplication::exec();
+  user.stop();
+  SetUi(std::move(previous));
+  return seen;
+}
+
+// The failures the activity log holds ("RM182 : Retrieval Error").
+QStringList LoggedFailures() {
+  QStringList logged;
+  QFile log(QDir(State().HostLogPath).filePath(kActivityLogFile));
+  if (!log.open(QIODevice::ReadOnly | QIODevice::Text)) return logged;
+  for (const QString& line : QString::fromUtf8(log.readAll()).split('\n')) {
+    const qsizetype at = line.indexOf("ERROR: ");
+    if (at >= 0) logged << line.mid(at + 7).section(" (", 0, 0);
+  }
+  return logged;
+}
+
+// Every failure the start-up logs is a box that stays on the screen until the
+// user answers it: none closes by itself when the start-up goes on, and none
+// is skipped.
+TEST_F(OnDisplay, EveryFailureOfADamagedMainDatabaseStaysUntilAnswered) {
+  const SampleEnvironment sample = MakeSample();
+  WriteFile(QDir(sample.root).filePath(QString("data/") + kMainDb), Noise(8192));
+  clsMain main;
+  HandOverHostContext(Install(sample.contextFile), main);
+
+  const StartUpSeen seen = StartAsAPatientUser(main);
+  EXPECT_EQ(seen.code, 42) << seen.answered.join(" | ").toStdString();
+  EXPECT_TRUE(seen.vanished.isEmpty()) << "closed without an answer: " << seen.vanished.join(" | ").toStdString();
+  const QStringList logged = LoggedFailures();
+  EXPECT_GE(logged.size(), 3);
+  EXPECT_EQ(seen.answered, logged);
+}
+
+TEST_F(OnDisplay, EveryFailureOfALocatorNamingAMissingFolderStaysUntilAnswered) {
+  const SampleEnvironment sample = MakeSample();
+  {
+    Database locator = Database::OpenSeparate(QDir(sample.root).filePath(QString("program/") + kLocatorDb));
+    locator.Execute("UPDATE eConfig SET ActiveDB = ?", {QDir(sample.root).filePath("nowhere")});
+  }
+  clsMain main;
+  HandOverHostContext(Install(sample.contextFile), main);
+
+  const StartUpSeen seen = StartAsAPatientUser(main);
+  EXPECT_EQ(seen.code, 42) << seen.answered.join(" | ").toStdString();
+  EXPECT_TRUE(seen.vanished.isEmpty()) << "closed without an answer: " << seen.vanished.join(" | ").toStdString();
+  const QStringList logged = LoggedFailures();
+  EXPECT_GE(logged.size(), 4);
+  EXPECT_EQ(seen.answered, logged);
 }
 
 // --- The program itself ---------------------------------------------------

@@ -315,9 +315,11 @@ void frmMain::BuildListSide(QWidget* body) {
                  "Command54");
   for (QPushButton* b : {Command53, Command54}) b->setIconSize(QSize(14, 14));
   Command54->setEnabled(false);
-  // The reminder command has no place of its own on the window yet.
-  Command51 = Button(body, QStringLiteral("Reminder"), QStringLiteral("Create a reminder."));
-  Command51->hide();
+  // The reminder button sits in the corner of the body pane, in front of the
+  // listing's caption, which starts its text after it.
+  Command51 = At(PictureButton(body, "reminder", QStringLiteral("Create a reminder.")), "Command51");
+  Label1->setIndent(TwipsToPx(DesignRect("Command51").left + DesignRect("Command51").width + 60 -
+                              DesignRect("Label1").left));
   picLock = At(new QLabel(body), "picLock");
   picLock->setToolTip(QStringLiteral("Lock/Unlock details window."));
   picLock->setScaledContents(true);

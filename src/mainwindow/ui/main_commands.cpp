@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTreeWidget>
@@ -24,6 +26,7 @@
 #include "mainwindow/ui/listing.h"
 #include "platform/automation.h"
 #include "platform/host_library.h"
+#include "platform/ui/desktop_open.h"
 #include "printing/ui/frm_print.h"
 #include "printing/ui/item_printout_ui.h"
 #include "records/item_checks.h"
@@ -341,6 +344,19 @@ void CreateReminder(frmMain& main) {
   main.MF1->setFocus();
 }
 
+QString DocumentationPage() {
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Documentation/library.html"));
+}
+
+void OpenOnlineHelp(frmMain& main) {
+  const QString page = DocumentationPage();
+  if (!QFileInfo::exists(page) || !OpenWithDesktop(page)) {
+    MsgBox("The documentation page could not be opened:\r\n" + QDir::toNativeSeparators(page),
+           MsgIcon::Exclamation, QStringLiteral("Online Help"));
+  }
+  main.MF1->setFocus();
+}
+
 bool MailAddInPresent() {
   try {
     platform::CreateObject(QString::fromLatin1(platform::kMailerProgId));
@@ -534,6 +550,7 @@ void WireMainCommands(frmMain& m) {
 
   onClick(m.Command46, ShowHostCalendar);
   onClick(m.Command51, CreateReminder);
+  onClick(m.Command43, OpenOnlineHelp);
   onClick(m.Command6, [](frmMain& f) {
     if (!ShownItemSelected(f) || !MailAddInPresent()) return;
     ShowSendWindow(&f, f.lblNumber->text(), f.txtSupp1->text(), f.lblTypeNumber->text() + " " + f.lblNumber->text());

@@ -61,6 +61,10 @@ void MarkUrgent(frmMain& main, bool urgent);
 void ShowHostCalendar(frmMain& main);
 // A host reminder for the shown number.
 void CreateReminder(frmMain& main);
+// The documentation page shipped beside the program, opened with the
+// desktop's browser; a message when none could show it.
+void OpenOnlineHelp(frmMain& main);
+QString DocumentationPage();
 // The e-mail add-in test: false after "Missing Add-In".
 bool MailAddInPresent();
 // The shown-item test of the details, print, attachments and e-mail commands.
