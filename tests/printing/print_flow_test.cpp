@@ -113,10 +113,13 @@ TEST_F(PrintFlow, BypassPrintsWithoutAWindowThenTheAttachmentsGlobalFirst) {
   EXPECT_FALSE(LoadedPrintForm()->isVisible());
   EXPECT_FALSE(LoadedSplashAttach()->isVisible());
 
-  // Render only: the page is made, nothing printed.
+  // Render only (the e-mail send): the page is made, nothing printed, and
+  // the main window's pointer is no longer busy.
   printed.clear();
   QFile::remove(tmp_.File("direct.pdf"));
-  EXPECT_TRUE(RenderItemPrintout("PO0000001", true));
+  QWidget main;
+  EXPECT_TRUE(RenderItemPrintout("PO0000001", true, &main));
+  EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
   EXPECT_TRUE(printed.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(tmp_.File("direct.pdf")));
 
@@ -346,7 +349,8 @@ TEST_F(PrintFlow, ABulkRunNamesTheItemsThatDidNotPrint) {
   // Quiet mode hides successes, not failures.
   s.BypassConfirmations = -1;
   commands.Add("lp", "exit 1");
-  ui->ExpectMsgBox(MsgResult::OK, "These selections were not printed: PO0000001", "Printing Failed");
+  ui->ExpectMsgBox(MsgResult::OK, "None of the selections have been printed.\r\n(lp ended with code 1)",
+                   "Printing Failed");
   window.Command3_Click();
   window.List1->item(0)->setCheckState(Qt::Checked);
   window.Command10->click();

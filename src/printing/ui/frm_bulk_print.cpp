@@ -176,8 +176,10 @@ void frmBulkPrint::Command10_Click() {
     ConfirmSuccess(QStringLiteral("All selections have been printed."));
     return;
   }
-  QString text = QStringLiteral("These selections were not printed: ") + notPrinted.join(QStringLiteral(", ")) +
-                 QStringLiteral(".");
+  // Every item failing (most often: no printer) is said without the list.
+  QString text = notPrinted.size() == n ? QStringLiteral("None of the selections have been printed.")
+                                        : QStringLiteral("These selections were not printed: ") +
+                                              notPrinted.join(QStringLiteral(", ")) + QStringLiteral(".");
   if (!reasons.isEmpty()) text += QStringLiteral("\r\n(") + reasons.join(QStringLiteral("; ")) + QStringLiteral(")");
   MsgBox(text, MsgIcon::Critical, QStringLiteral("Printing Failed"));
 }
