@@ -54,6 +54,15 @@ class PrintFlow : public PrintoutTest {
     const qint64 id = AddItem("PURCHASE ORDER", number, {{"Supplier", supplier}, {"Tax", "1"}, {"TaxRate", "10"}});
     AddLine(id, 1, {{"Qty", "3"}, {"CPU", "1234.5"}, {"ItemMFGPN", "PUMP-" + number.right(2)}});
   }
+  // PO0000001 with a global PDF file that prints after each printed page.
+  void ItemWithAGlobalAttachment() {
+    AddPricedItem("PO0000001");
+    AddGlobal("/g/one.pdf");
+    ProcessState& s = State();
+    s.IncludeGlobalAttachments = 1;
+    s.AttachmentPrintTypes = "1111";
+    s.PrintAttachmentsNow = -1;
+  }
   void AddGlobal(const QString& path) {
     Exec("INSERT INTO DefGlobal (AttachTitle, AttachPath, AttachPic) VALUES ('G', ?, 5)", {path});
   }
@@ -166,12 +175,7 @@ TEST_F(PrintFlow, AskedAttachmentsFollowTheAnswer) {
 }
 
 TEST_F(PrintFlow, ACancelledPrinterDialogPrintsNothingAttachmentsIncluded) {
-  AddPricedItem("PO0000001");
-  AddGlobal("/g/one.pdf");
-  ProcessState& s = State();
-  s.IncludeGlobalAttachments = 1;
-  s.AttachmentPrintTypes = "1111";
-  s.PrintAttachmentsNow = -1;
+  ItemWithAGlobalAttachment();
   ui->ExpectModalOf<frmPrint>([](frmPrint& form) {
     form.Picture4_Click();
     return 0;
@@ -286,12 +290,8 @@ TEST_F(PrintFlow, ABulkRunPrintsTheTickedItemsInOrderWithItsProgress) {
 // for another try; a direct print is told and returns. Neither prints the
 // attachments of a page that did not print.
 TEST_F(PrintFlow, APageThatDidNotPrintIsToldAndItsAttachmentsWait) {
-  AddPricedItem("PO0000001");
-  AddGlobal("/g/one.pdf");
+  ItemWithAGlobalAttachment();
   ProcessState& s = State();
-  s.IncludeGlobalAttachments = 1;
-  s.AttachmentPrintTypes = "1111";
-  s.PrintAttachmentsNow = -1;
   FakeCommands commands;
   commands.Add("lp", "echo 'lp: Error - No default destination.' >&2; exit 1");
   const QString told = "The page could not be printed.\r\n(lp: Error - No default destination.)";
