@@ -1,8 +1,7 @@
 // A bulk print run of 100 purchase orders, each with five lines, to a PDF
 // file: every item filled into the shipped item template, laid out and
 // printed as the bulk printing window prints it (no preview, no printer
-// dialog). The settle wait of the page print is measured apart from this:
-// the clock is pinned, so it ends at once and the figure is the work itself.
+// dialog). Each page prints as soon as it is made: the run is the work itself.
 //
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BENCH=ON && cmake --build build-bench
 //   build-bench/bench/bulk_print_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -10,6 +10,7 @@
 #include "email/mail_handoff.h"
 #include "email/workflow_notices.h"
 #include "lineitems/inventory_reads.h"
+#include "printing/page_renderer.h"
 
 namespace veltrane {
 
@@ -32,9 +33,11 @@ void SendWorkOrderNotice(const QString& part, const QString& workOrder, const QS
   if (!MailerPresent()) return;
   QString description = GetInventoryPartDesc(part.trimmed());
   if (!description.trimmed().isEmpty()) description = " - " + description;
+  // The message is HTML: stored values go in as text.
   const QString body =
-      "This is a notification to inform you that the following item has been received:<br><br><b>" + part.trimmed() +
-      " " + description + "</b><br><br>This item is associated to work order <b>#" + workOrder.trimmed() +
+      "This is a notification to inform you that the following item has been received:<br><br><b>" +
+      EscapeHtml(part.trimmed()) + " " + EscapeHtml(description) +
+      "</b><br><br>This item is associated to work order <b>#" + EscapeHtml(workOrder.trimmed()) +
       "</b> that is currently marked as 'Waiting for Parts'.<br><br>Please review the work order to determine if "
       "this receipt fulfills the missing item(s).</b><br><br>" +
       NoticeFooter();

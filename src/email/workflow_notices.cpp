@@ -10,6 +10,7 @@
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "email/mail_handoff.h"
+#include "printing/page_renderer.h"
 
 namespace veltrane {
 namespace {
@@ -20,9 +21,11 @@ QString ApprovalBody(Database& db, const QString& number) {
   Recordset rs =
       db.Query("SELECT Supplier, DateNeeded, SubmittedBy FROM Header WHERE ItemNumber = ? ORDER BY ID", {number});
   if (!rs.Next()) return QStringLiteral("<b>Sorry, but I could not obtain details for this requisition.</b>");
-  return "Requisition <b>#" + number + "</b> requires your approval.<br><br>Supplier:<b> <br>" +
-         rs.Field("Supplier").trimmed() + "</b><br><br>Date Needed:<b> <br>" + rs.Field("DateNeeded").trimmed() +
-         "</b><br><br>Submitted By:<b> <br>" + rs.Field("SubmittedBy").trimmed() + "</b><br><br><br>" + NoticeFooter();
+  // The message is HTML: stored values go in as text.
+  return "Requisition <b>#" + EscapeHtml(number) + "</b> requires your approval.<br><br>Supplier:<b> <br>" +
+         EscapeHtml(rs.Field("Supplier").trimmed()) + "</b><br><br>Date Needed:<b> <br>" +
+         EscapeHtml(rs.Field("DateNeeded").trimmed()) + "</b><br><br>Submitted By:<b> <br>" +
+         EscapeHtml(rs.Field("SubmittedBy").trimmed()) + "</b><br><br><br>" + NoticeFooter();
 }
 
 }  // namespace
@@ -101,14 +104,14 @@ void NotifySubmitter(uint8_t kind, const QString& req, const QString& po) {
       mail.toName = submitter;
       mail.toAddress = address;
       const auto by = [&](const char* verb) {
-        return "Requisition <b>#" + req + "</b> has been " + QLatin1String(verb) + " by <b>" + State().UserName +
-               ".</b><br><br>";
+        return "Requisition <b>#" + EscapeHtml(req) + "</b> has been " + QLatin1String(verb) + " by <b>" +
+               EscapeHtml(State().UserName) + ".</b><br><br>";
       };
       switch (kind) {
         case uint8_t(SubmitterNotice::Approved):
           mail.subject = "Requisition #" + req + " has been APPROVED.";
-          mail.body = by("approved") + "The requisition has been converted into PO #<b>" + po + ".</b><br><br>" +
-                      NoticeFooter();
+          mail.body = by("approved") + "The requisition has been converted into PO #<b>" + EscapeHtml(po) +
+                      ".</b><br><br>" + NoticeFooter();
           break;
         case uint8_t(SubmitterNotice::RejectedSeeReminder):
           mail.subject = "Requisition #" + req + " has been REJECTED.";

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <mutex>
 #include <vmime/platforms/posix/posixHandler.hpp>
@@ -66,6 +67,53 @@ QString NewMessagePath(const QString& outbox) {
 
 }  // namespace
 
+bool LooksLikeHtml(const QString& body) {
+  static const QRegularExpression tag(
+      QStringLiteral("<\\s*/?\\s*(html|body|br|p|b|i|u|em|strong|font|div|span|table|tr|td|th|a|h[1-6]|ul|ol|li|hr|"
+                     "img|center)\\b[^<>]*>"),
+      QRegularExpression::CaseInsensitiveOption);
+  return tag.match(body).hasMatch();
+}
+
+QString HtmlToPlainText(const QString& html) {
+  using RE = QRegularExpression;
+  const RE::PatternOptions options = RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption;
+  QString text = html;
+  text.remove(RE(QStringLiteral("<(head|style|script)\\b.*?</\\1\\s*>"), options));
+  text.remove(RE(QStringLiteral("<!--.*?-->"), options));
+  // Line ends in the source are blanks in HTML; the markup makes the lines.
+  text.replace(RE(QStringLiteral("\\s+")), QStringLiteral(" "));
+  text.replace(RE(QStringLiteral("<br\\b[^>]*>"), options), QStringLiteral("\n"));
+  text.replace(RE(QStringLiteral("<li\\b[^>]*>"), options), QStringLiteral("\n- "));
+  text.replace(RE(QStringLiteral("</?(p|div|tr|table|h[1-6]|ul|ol|hr|center)\\b[^>]*>"), options),
+               QStringLiteral("\n"));
+  text.replace(RE(QStringLiteral("</t[dh]\\s*>"), options), QStringLiteral(" "));
+  text.remove(RE(QStringLiteral("<[^>]*>")));
+  // Character references, "&amp;" last so that "&amp;lt;" stays "&lt;".
+  static const std::pair<const char*, const char*> kNamed[] = {{"&nbsp;", " "},  {"&lt;", "<"},   {"&gt;", ">"},
+                                                               {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}};
+  for (const auto& [name, character] : kNamed) {
+    text.replace(QLatin1String(name), QLatin1String(character), Qt::CaseInsensitive);
+  }
+  QString decoded;
+  qsizetype from = 0;
+  for (const QRegularExpressionMatch& m : RE(QStringLiteral("&#(x?)([0-9a-f]+);"), options).globalMatch(text)) {
+    bool ok = false;
+    const uint code = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
+    decoded += text.mid(from, m.capturedStart() - from);
+    decoded += ok && code > 0 && code <= 0x10FFFF ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1)
+                                                  : m.captured(0);
+    from = m.capturedEnd();
+  }
+  decoded += text.mid(from);
+  decoded.replace(QLatin1String("&amp;"), QLatin1String("&"), Qt::CaseInsensitive);
+  QStringList lines = decoded.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = line.trimmed();
+  QString joined = lines.join(QLatin1Char('\n'));
+  joined.replace(RE(QStringLiteral("\n{3,}")), QStringLiteral("\n\n"));
+  return joined.trimmed();
+}
+
 QString MailOutboxFolder(const QString& mailFolder) { return QDir(mailFolder).filePath(QStringLiteral("outbox")); }
 
 void FailSendMailForTests(int nth, const QString& reason) { Hook() = FailureHook{nth, reason, 0}; }
@@ -94,13 +142,22 @@ QString MailerAddIn::SendMail(const MailArguments& args) {
     }
     mb.setSubject(Text(args.subject));
 
+    std::optional<std::string> html;
     if (args.html == 1) {
-      const std::optional<std::string> page = ReadAll(args.body);
-      if (!page) return QStringLiteral("Cannot read the message page %1.").arg(args.body);
+      html = ReadAll(args.body);
+      if (!html) return QStringLiteral("Cannot read the message page %1.").arg(args.body);
+    } else if (LooksLikeHtml(args.body)) {
+      // The notices write their message with markup: it is read as HTML.
+      html = Utf8(args.body);
+    }
+    if (html) {
       mb.constructTextPart(vmime::mediaType(vmime::mediaTypes::TEXT, vmime::mediaTypes::TEXT_HTML));
       auto part = vmime::dynamicCast<vmime::htmlTextPart>(mb.getTextPart());
       part->setCharset(vmime::charsets::UTF_8);
-      part->setText(vmime::make_shared<vmime::stringContentHandler>(*page));
+      part->setText(vmime::make_shared<vmime::stringContentHandler>(*html));
+      // Mail programs that show no HTML show the same message as text.
+      part->setPlainText(vmime::make_shared<vmime::stringContentHandler>(
+          Utf8(HtmlToPlainText(QString::fromUtf8(html->data(), qsizetype(html->size()))))));
     } else {
       mb.constructTextPart(vmime::mediaType(vmime::mediaTypes::TEXT, vmime::mediaTypes::TEXT_PLAIN));
       auto part = mb.getTextPart();
@@ -129,7 +186,10 @@ QString MailerAddIn::SendMail(const MailArguments& args) {
     }
     const auto custom = [&](const char* name, const QString& value) {
       if (value.trimmed().isEmpty()) return;
-      header->appendField(vmime::headerFieldFactory::getInstance()->create(name, Utf8(value.trimmed())));
+      // Written as the standard fields are: text beyond ASCII is encoded.
+      vmime::shared_ptr<vmime::headerField> field = vmime::headerFieldFactory::getInstance()->create(name);
+      field->setValue(Text(value.trimmed()));
+      header->appendField(field);
     };
     custom("X-Priority",
            args.priority.trimmed().toUpper() == QLatin1String("NORMAL") ? QStringLiteral("3") : args.priority);

@@ -3,7 +3,8 @@
 // through which every e-mail of the system leaves. The stand-in never talks
 // to a mail server: it builds each message as a standard MIME file (.eml),
 // attachments included, and writes it into the "outbox" folder of the mail
-// folder it is given.
+// folder it is given. An HTML message (a page file, or a text with markup)
+// goes as text/html with a plain-text alternative; a plain text as text/plain.
 
 #include <QString>
 #include <cstdint>
@@ -49,6 +50,15 @@ class MailerAddIn : public SiblingAddIn {
   // an unreadable page or attachment, an unwritable outbox).
   QString SendMail(const MailArguments& args);
 };
+
+// Whether a message given as text (HTML flag 0) is HTML: it holds a tag of
+// the kinds messages are written with (the notices' <b>, <br>, <font>). A
+// comment typed as plain text is not.
+bool LooksLikeHtml(const QString& body);
+
+// The plain-text alternative of an HTML message: lines where the markup
+// breaks them, no tags, character references read.
+QString HtmlToPlainText(const QString& html);
 
 // The outbox of a mail folder.
 QString MailOutboxFolder(const QString& mailFolder);

@@ -33,11 +33,18 @@ class AttachmentPrinter {
 };
 
 // The system's printer: `lp` for PDF files; office files converted to PDF by
-// `soffice --headless --convert-to pdf` first.
+// `soffice --headless --convert-to pdf` first. A spreadsheet prints its first
+// worksheet only: the converter is given a copy of the workbook that holds
+// no other (an .xls workbook is turned into .xlsx for that first).
 class CommandAttachmentPrinter : public AttachmentPrinter {
  public:
   bool Print(AttachmentKind kind, const QString& path, QString& error) override;
 };
+
+// Writes to `out` a copy of the .xlsx workbook at `path` that holds its
+// first worksheet only, shown; false with the reason when the file is no
+// workbook this can read.
+bool WriteFirstSheetWorkbook(const QString& path, const QString& out, QString& error);
 
 // The installed printer (the command printer unless one was set).
 AttachmentPrinter& CurrentAttachmentPrinter();

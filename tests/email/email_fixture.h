@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 #include "common/database.h"
@@ -32,7 +33,11 @@ namespace veltrane::test {
 
 struct SentMail {
   QString subject, toName, toAddress, from, replyTo, reference;
-  QString textType, text;
+  // The part a mail program shows: the HTML one of alternatives, else the
+  // first text part; `plainText` is the text/plain alternative beside HTML.
+  QString textType, text, plainText;
+  QString contentType;  // of the whole message
+  std::map<QString, QString> xHeaders;
   QStringList attachmentNames;
   std::vector<QByteArray> attachmentData;
   int defects = 0;
@@ -124,10 +129,19 @@ class EmailTest : public ScopedTest {
       m.replyTo = o["reply_to"].toString();
       m.reference = o["reference"].toString();
       m.defects = o["defects"].toInt();
+      m.contentType = o["content_type"].toString();
+      const QJsonObject headers = o["x_headers"].toObject();
+      for (auto h = headers.begin(); h != headers.end(); ++h) m.xHeaders[h.key()] = h.value().toString();
       const QJsonArray texts = o["texts"].toArray();
-      if (!texts.isEmpty()) {
-        m.textType = texts[0].toObject()["type"].toString();
-        m.text = texts[0].toObject()["text"].toString();
+      for (const QJsonValue& t : texts) {
+        const QString type = t.toObject()["type"].toString();
+        if (m.textType.isEmpty() || (type == "text/html" && m.textType != "text/html")) {
+          if (m.textType == "text/plain") m.plainText = m.text;
+          m.textType = type;
+          m.text = t.toObject()["text"].toString();
+        } else if (type == "text/plain" && m.textType == "text/html") {
+          m.plainText = t.toObject()["text"].toString();
+        }
       }
       for (const QJsonValue& a : o["attachments"].toArray()) {
         m.attachmentNames << a.toObject()["name"].toString();

@@ -45,7 +45,12 @@ TEST_F(WorkflowNotices, SubmissionSendsOneMessagePerRuleAccountSkippingOwnAndMis
   for (const SentMail& m : sent) {
     EXPECT_EQ(m.subject, "Approval Required for Requisition #RQ0000007.");
     EXPECT_EQ(m.text, body);
-    EXPECT_EQ(m.textType, "text/plain");
+    // The notice is HTML: a mail program shows it as such, or its text.
+    EXPECT_EQ(m.textType, "text/html");
+    EXPECT_EQ(m.contentType, "multipart/alternative");
+    EXPECT_EQ(m.plainText.trimmed(),
+              "Requisition #RQ0000007 requires your approval.\n\nSupplier:\nACME SUPPLY\n\nDate Needed:\n03/15/2024\n\n"
+              "Submitted By:\nCARL ODE\n\nThis is an automated notification sent from your Tovu CMMS.");
     EXPECT_EQ(m.reference, "RQ0000007");
     EXPECT_EQ(m.from, "Dana Reyes <dana@plant.example>");
     EXPECT_EQ(m.replyTo, "Dana Reyes <dana@plant.example>");
@@ -64,6 +69,26 @@ TEST_F(WorkflowNotices, AnItemWithoutRowStillSendsTheApologyAndNoRulesSendNothin
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].subject, "Approval Required for Requisition #RQ9999999.");
   EXPECT_EQ(sent[0].text, "<b>Sorry, but I could not obtain details for this requisition.</b>");
+}
+
+// Stored values are text inside the HTML notice, and the sender's own
+// fields travel in encoded headers, whatever letters they hold.
+TEST_F(WorkflowNotices, StoredValuesStayTextAndHeadersKeepTheirLetters) {
+  AddItem("RQ0000009", "<B>A&B</B> Zoë", "03/15/2024", "CARL ODE");
+  AddRule("ANNA LEE");
+  State().HostSiteName = QString::fromUtf8("Nørdhavn Plänt");
+  State().UserAccount = QString::fromUtf8("DRÉYES");
+  NotifyApprovers("RQ0000009");
+  const std::vector<SentMail> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  const SentMail& m = sent[0];
+  EXPECT_EQ(m.defects, 0);
+  EXPECT_EQ(m.textType, "text/html");
+  EXPECT_TRUE(m.text.contains(QString::fromUtf8("&lt;B&gt;A&amp;B&lt;/B&gt; Zoë"))) << m.text.toStdString();
+  EXPECT_TRUE(m.plainText.contains(QString::fromUtf8("\n<B>A&B</B> Zoë\n"))) << m.plainText.toStdString();
+  EXPECT_EQ(m.xHeaders.at("X-Sender-Site"), QString::fromUtf8("Nørdhavn Plänt"));
+  EXPECT_EQ(m.xHeaders.at("X-Sender-Account"), QString::fromUtf8("DRÉYES"));
+  EXPECT_EQ(m.xHeaders.at("X-Reference"), "RQ0000009");
 }
 
 TEST_F(WorkflowNotices, WithoutTheMailerNothingIsReadOrSent) {
@@ -251,7 +276,8 @@ TEST_F(WaitingParts, APartTheInventoryDoesNotListHasNoDashAndApostrophesAreSafe)
   NotifyWaitingWorkOrders("O'RING-9");
   const std::vector<SentMail> sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].text, Body("O'RING-9 ", "WO-2"));
+  EXPECT_EQ(sent[0].text, Body("O&#39;RING-9 ", "WO-2"));
+  EXPECT_TRUE(sent[0].plainText.contains("O'RING-9"));
 }
 
 TEST_F(WaitingParts, NothingIsReadWithoutMailerPartOrMaintenanceAndFailuresPassQuietly) {

@@ -29,6 +29,8 @@ for path in sys.argv[1:]:
         "from": str(msg["From"]),
         "reply_to": str(msg["Reply-To"] or ""),
         "reference": str(msg["X-Reference"] or ""),
+        "content_type": msg.get_content_type(),
+        "x_headers": {k: str(v) for k, v in msg.items() if k.lower().startswith("x-")},
         "defects": len(msg.defects),
         "texts": text_parts,
         "attachments": attachments,

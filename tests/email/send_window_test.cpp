@@ -247,7 +247,39 @@ TEST_F(SendWindow, AnHtmlMailHasTheRenderedPageAsBody) {
   EXPECT_EQ(sent[0].toName, "");
   EXPECT_EQ(sent[0].textType, "text/html");
   EXPECT_EQ(sent[0].text.trimmed(), QString::fromUtf8("<html><body><h1>RQ0000007</h1><p>été</p></body></html>"));
+  EXPECT_EQ(sent[0].plainText.trimmed(), QString::fromUtf8("RQ0000007\n\nété"));
   EXPECT_EQ(sent[0].attachmentNames, QStringList({"item1.txt"}));
+}
+
+// A printout that could not be made (the renderer told the user why) sends
+// nothing: the page file still holds an earlier printout, of another item.
+TEST_F(SendWindow, AFailedRenderSendsNothingInEitherForm) {
+  {
+    QFile page(MailPagePath());
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>PO0000001, another item</body></html>");
+  }
+  int renders = 0;
+  SetItemPageRenderer([&](const QString&, const QString&) {
+    ++renders;
+    return false;
+  });
+  State().MailDefaultToFreeAddress = -1;
+  for (const bool html : {true, false}) {
+    SCOPED_TRACE(html ? "html" : "plain");
+    auto w = Open();
+    w->show();
+    w->Text1->setText("buyer@else.example");
+    (html ? w->Option1 : w->Option2)->click();
+    ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
+    w->cmdSend->click();
+    EXPECT_TRUE(w->isVisible());  // nothing was sent: the window stays
+    EXPECT_NE(w->result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(renders, 2);
+  EXPECT_EQ(platform::SendMailCallsForTests(), 0);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(ui->Unused(), QStringList());
 }
 
 TEST_F(SendWindow, APlainMailFromThePreviewAttachesThePageFirstAndDropsTheFifthPath) {

@@ -16,6 +16,7 @@
 #include "platform/host_library.h"
 #include "printing/print_files.h"
 #include "printing/ui/frm_print.h"
+#include "support/fake_commands.h"
 
 using namespace veltrane;
 using namespace veltrane::test;
@@ -39,13 +40,7 @@ class HierarchyTextTest : public MainWindowTest {
     main->cboSortType->addItems(GroupingNames());
     main->cboSortType->setCurrentIndex(0);
     SetFilters("ALL", "ALL");
-    // Printing waits five seconds on the clock; here the clock is pinned and
-    // each pass of the wait moves it one second on.
     SetClock(QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0, 900)));
-    SetPrintWaitStep([this] {
-      ++waitSteps;
-      AdvanceClock(1000);
-    });
   }
   void TearDown() override {
     // The print window goes before the main window it prints from.
@@ -77,7 +72,6 @@ class HierarchyTextTest : public MainWindowTest {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
 
-  int waitSteps = 0;
 };
 
 TEST_F(HierarchyTextTest, CollapsedGroupsGiveTheirLinesOnly) {
@@ -166,8 +160,10 @@ TEST_F(HierarchyTextTest, DirectPrintFillsEveryTagAndPrintsOnceToThePdfPrinter) 
   LoadHierarchyTree(*main);
   Expand("xBOLT & NUT");
 
+  // The default printer: the print command, which keeps what it was given.
   const QString pdf = folder.File("out.pdf");
-  DefaultPrintTarget().outputFile = pdf;
+  FakeCommands commands;
+  commands.Add("lp", "cp \"$LAST\" '" + pdf + "'");
   State().BypassPrintPreview = 1;
   QString label;
   ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
@@ -206,7 +202,7 @@ TEST_F(HierarchyTextTest, DirectPrintFillsEveryTagAndPrintsOnceToThePdfPrinter) 
   QFile out(pdf);
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
   EXPECT_TRUE(out.read(4) == "%PDF");
-  EXPECT_EQ(waitSteps, 5);  // one wait of five seconds: one print
+  EXPECT_EQ(commands.Calls().size(), 1);  // one print
   EXPECT_EQ(State().PrintInProgress, 0);
   EXPECT_EQ(State().PrintAttachmentsNow, 0);
   // No printer dialog, no message; the clipboard holds the text too.
@@ -228,7 +224,7 @@ TEST_F(HierarchyTextTest, PreviewShowsThePageAndPrintsThroughThePrinterDialog) {
     EXPECT_TRUE(w.wb->toPlainText().contains("[]-- O`NEIL PARTS (3)"));
     // Activation in preview prints nothing by itself.
     w.Form_Activate();
-    EXPECT_EQ(waitSteps, 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
     PrintRequest chosen;
     chosen.outputFile = pdf;
     ui->ExpectPrinter(chosen);
@@ -239,7 +235,6 @@ TEST_F(HierarchyTextTest, PreviewShowsThePageAndPrintsThroughThePrinterDialog) {
   // The standard header keeps the template's image.
   EXPECT_TRUE(PageText().startsWith("<html><body><img src=\"cmp.jpg\">\r\n<FONT FACE="));
   EXPECT_TRUE(QFileInfo::exists(pdf));
-  EXPECT_EQ(waitSteps, 5);
   EXPECT_EQ(State().PrintAttachmentsNow, 0);
   EXPECT_EQ(LoadedPrintForm(), nullptr);  // the print button unloads the window
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <xlsxwriter.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include "common/twips.h"
+#include "common/zip_archive.h"
 #include "printing/attachment_printing.h"
 #include "printing/bulk_print.h"
 #include "printing/report_header.h"
@@ -14,6 +18,7 @@
 #include "printing/ui/item_printout_ui.h"
 #include "printout_fixture.h"
 #include "support/db_snapshot.h"
+#include "support/fake_commands.h"
 
 using namespace veltrane;
 using namespace veltrane::test;
@@ -23,9 +28,10 @@ namespace {
 // Records every file it is asked to print; files named "*fail*" fail.
 class FakeAttachmentPrinter : public AttachmentPrinter {
  public:
-  explicit FakeAttachmentPrinter(QStringList* printed) : printed_(printed) {}
+  FakeAttachmentPrinter(QStringList* printed, std::function<void()>* onPrint) : printed_(printed), onPrint_(onPrint) {}
   bool Print(AttachmentKind, const QString& path, QString& error) override {
     *printed_ << path;
+    if (*onPrint_) (*onPrint_)();
     if (path.contains("fail")) {
       error = "refused";
       return false;
@@ -35,27 +41,33 @@ class FakeAttachmentPrinter : public AttachmentPrinter {
 
  private:
   QStringList* printed_;
+  std::function<void()>* onPrint_;
 };
 
 class PrintFlow : public PrintoutTest {
  protected:
   void SetUp() override {
     PrintoutTest::SetUp();
-    SetPrintWaitStep([this] {
-      ++waits;
-      AdvanceClock(1000);
-    });
-    SetAttachmentPrinter(std::make_unique<FakeAttachmentPrinter>(&printed));
+    SetAttachmentPrinter(std::make_unique<FakeAttachmentPrinter>(&printed, &onPrint));
   }
   void AddPricedItem(const QString& number, const QString& supplier = "ACME") {
     const qint64 id = AddItem("PURCHASE ORDER", number, {{"Supplier", supplier}, {"Tax", "1"}, {"TaxRate", "10"}});
     AddLine(id, 1, {{"Qty", "3"}, {"CPU", "1234.5"}, {"ItemMFGPN", "PUMP-" + number.right(2)}});
   }
+  // PO0000001 with a global PDF file that prints after each printed page.
+  void ItemWithAGlobalAttachment() {
+    AddPricedItem("PO0000001");
+    AddGlobal("/g/one.pdf");
+    ProcessState& s = State();
+    s.IncludeGlobalAttachments = 1;
+    s.AttachmentPrintTypes = "1111";
+    s.PrintAttachmentsNow = -1;
+  }
   void AddGlobal(const QString& path) {
     Exec("INSERT INTO DefGlobal (AttachTitle, AttachPath, AttachPic) VALUES ('G', ?, 5)", {path});
   }
-  int waits = 0;
   QStringList printed;
+  std::function<void()> onPrint;  // runs as each attachment prints
 };
 
 TEST_F(PrintFlow, PrintFromPreviewGivesAPdfWithTheItemAndItsTotals) {
@@ -72,8 +84,7 @@ TEST_F(PrintFlow, PrintFromPreviewGivesAPdfWithTheItemAndItsTotals) {
   QWidget main;
   EXPECT_TRUE(RenderItemPrintout(" po0000042", false, &main));
   EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
-  EXPECT_EQ(waits, 5);
-  EXPECT_GE(ui->WaitCursorShown(), 1);  // the whole wait shows the busy pointer
+  EXPECT_GE(ui->WaitCursorShown(), 1);  // the print shows the busy pointer
   EXPECT_FALSE(ui->WaitCursorUp());
   ASSERT_TRUE(QFileInfo(pdf).size() > 0);
   // The page file holds what the preview showed.
@@ -111,10 +122,13 @@ TEST_F(PrintFlow, BypassPrintsWithoutAWindowThenTheAttachmentsGlobalFirst) {
   EXPECT_FALSE(LoadedPrintForm()->isVisible());
   EXPECT_FALSE(LoadedSplashAttach()->isVisible());
 
-  // Render only: the page is made, nothing printed.
+  // Render only (the e-mail send): the page is made, nothing printed, and
+  // the main window's pointer is no longer busy.
   printed.clear();
   QFile::remove(tmp_.File("direct.pdf"));
-  EXPECT_TRUE(RenderItemPrintout("PO0000001", true));
+  QWidget main;
+  EXPECT_TRUE(RenderItemPrintout("PO0000001", true, &main));
+  EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
   EXPECT_TRUE(printed.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(tmp_.File("direct.pdf")));
 
@@ -153,7 +167,7 @@ TEST_F(PrintFlow, AskedAttachmentsFollowTheAnswer) {
   s.AttachmentPrintMode = 1;
   s.IncludeGlobalAttachments = 0;
   PrintItemAttachments("PO0000009");
-  ui->ExpectMsgBox(MsgResult::OK, "could not launched.\r\nTherefore, the attachment cannot be printed",
+  ui->ExpectMsgBox(MsgResult::OK, "The attachment /files/fail.doc could not be printed.\r\n(refused)",
                    "Printing Failed");
   PrintItemAttachments("PO0000002");
   EXPECT_EQ(printed.last(), "/files/fail.doc");
@@ -161,12 +175,7 @@ TEST_F(PrintFlow, AskedAttachmentsFollowTheAnswer) {
 }
 
 TEST_F(PrintFlow, ACancelledPrinterDialogPrintsNothingAttachmentsIncluded) {
-  AddPricedItem("PO0000001");
-  AddGlobal("/g/one.pdf");
-  ProcessState& s = State();
-  s.IncludeGlobalAttachments = 1;
-  s.AttachmentPrintTypes = "1111";
-  s.PrintAttachmentsNow = -1;
+  ItemWithAGlobalAttachment();
   ui->ExpectModalOf<frmPrint>([](frmPrint& form) {
     form.Picture4_Click();
     return 0;
@@ -250,16 +259,13 @@ TEST_F(PrintFlow, ABulkRunPrintsTheTickedItemsInOrderWithItsProgress) {
   window.List1->item(3)->setCheckState(Qt::Unchecked);  // the requisition stays out
   EXPECT_EQ(window.Selection(), QStringList({"PO0000001", "PO0000002", "PO0000003"}));
 
+  // Each page is followed by the global attachment: the run's state then.
   QStringList progress;
   QStringList pages;
-  SetPrintWaitStep([&] {
-    const QString text = window.Label1->text();
-    if (progress.isEmpty() || progress.last() != text) {
-      progress << text;
-      pages << LoadedPrintForm()->ItemNumber;
-    }
-    AdvanceClock(1000);
-  });
+  onPrint = [&] {
+    progress << window.Label1->text();
+    pages << LoadedPrintForm()->ItemNumber;
+  };
   ui->ExpectMsgBox(MsgResult::No, "Would you like to print the attachments?", "Print Attachments?");
   ui->ExpectMsgBox(MsgResult::OK, "All selections have been printed.", "Success");
   window.Command10_Click();
@@ -277,6 +283,209 @@ TEST_F(PrintFlow, ABulkRunPrintsTheTickedItemsInOrderWithItsProgress) {
   s.AttachmentPrintMode = 0;
   window.List1->item(0)->setCheckState(Qt::Checked);
   window.Command10_Click();
+  EXPECT_EQ(ui->Unused(), QStringList());
+}
+
+// Without a printer, a print from the preview is told and the preview stays
+// for another try; a direct print is told and returns. Neither prints the
+// attachments of a page that did not print.
+TEST_F(PrintFlow, APageThatDidNotPrintIsToldAndItsAttachmentsWait) {
+  ItemWithAGlobalAttachment();
+  ProcessState& s = State();
+  FakeCommands commands;
+  commands.Add("lp", "echo 'lp: Error - No default destination.' >&2; exit 1");
+  const QString told = "The page could not be printed.\r\n(lp: Error - No default destination.)";
+  ui->ExpectModalOf<frmPrint>([&](frmPrint& form) {
+    form.Picture3_Click();
+    EXPECT_EQ(LoadedPrintForm(), &form);  // still there, the page in it
+    EXPECT_TRUE(form.wb->toPlainText().contains("PO0000001"));
+    form.Picture2_Click();
+    return 0;
+  });
+  ui->ExpectMsgBox(MsgResult::OK, told, "Printing Failed");
+  QWidget main;
+  RenderItemPrintout("PO0000001", false, &main);
+  EXPECT_EQ(ui->Asked()[1].icon, MsgIcon::Critical);
+
+  s.BypassPrintPreview = 1;
+  ui->ExpectMsgBox(MsgResult::OK, told, "Printing Failed");
+  EXPECT_FALSE(RenderItemPrintout("PO0000001", false, &main));
+  EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_TRUE(printed.isEmpty());
+  EXPECT_EQ(commands.Calls().size(), 2);
+  EXPECT_EQ(ui->Unused(), QStringList());
+}
+
+// A run tells once, at its end, which items did not print and why; an item
+// that could not be made has told its own failure and is named too.
+TEST_F(PrintFlow, ABulkRunNamesTheItemsThatDidNotPrint) {
+  AddPricedItem("PO0000001");
+  AddPricedItem("PO0000002");
+  AddPricedItem("PO0000003");
+  AddPricedItem("PO0000004");
+  AddGlobal("/g/terms.pdf");
+  ProcessState& s = State();
+  s.IncludeGlobalAttachments = 1;
+  s.AttachmentPrintTypes = "0010";
+  s.AttachmentPrintMode = 0;
+  FakeCommands commands;
+  // The printer takes the first job, refuses the second, takes the rest.
+  commands.Add("lp", "n=$(grep -c '^lp ' '" + commands.Log() +
+                         "'); if [ \"$n\" = 2 ]; then echo 'lp: printer jammed' >&2; exit 1; fi");
+  frmBulkPrint window("ALL", "ALL");
+  window.show();
+  window.Command4_Click();
+  Exec("DELETE FROM Header WHERE ItemNumber = 'PO0000003'");  // by another user, after the list was filled
+  ui->ExpectMsgBox(MsgResult::OK, "Cannot modify template file.\r\n(", "RM408 : Conversion Error");
+  ui->ExpectMsgBox(MsgResult::OK, "These selections were not printed: PO0000002, PO0000003.\r\n(lp: printer jammed)",
+                   "Printing Failed");
+  window.Command10->click();
+  EXPECT_EQ(commands.Calls().size(), 3);
+  // The attachments follow the pages that printed only.
+  EXPECT_EQ(printed, QStringList({"/g/terms.pdf", "/g/terms.pdf"}));
+  EXPECT_EQ(s.BypassPrintPreview, 0);
+  EXPECT_EQ(ui->Unused(), QStringList());
+
+  // Quiet mode hides successes, not failures.
+  s.BypassConfirmations = -1;
+  commands.Add("lp", "exit 1");
+  ui->ExpectMsgBox(MsgResult::OK, "None of the selections have been printed.\r\n(lp ended with code 1)",
+                   "Printing Failed");
+  window.Command3_Click();
+  window.List1->item(0)->setCheckState(Qt::Checked);
+  window.Command10->click();
+  EXPECT_EQ(ui->Unused(), QStringList());
+}
+
+namespace {
+
+// A workbook whose first sheet is a chart, then the worksheets "Data"
+// (hidden), "Second" and "Third"; "Data" and "Second" have print areas.
+void WriteWorkbook(const QString& path) {
+  lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+  lxw_chartsheet* chartSheet = workbook_add_chartsheet(book, "Chart1");
+  lxw_worksheet* data = workbook_add_worksheet(book, "Data");
+  lxw_worksheet* second = workbook_add_worksheet(book, "Second");
+  lxw_worksheet* third = workbook_add_worksheet(book, "Third");
+  for (int row = 0; row < 3; ++row) worksheet_write_number(data, row, 0, row + 1, nullptr);
+  worksheet_write_string(second, 0, 0, "second sheet", nullptr);
+  worksheet_write_string(third, 0, 0, "third sheet", nullptr);
+  worksheet_print_area(data, 0, 0, 2, 0);
+  worksheet_print_area(second, 0, 0, 0, 0);
+  lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
+  chart_add_series(chart, nullptr, "=Data!$A$1:$A$3");
+  chartsheet_set_chart(chartSheet, chart);
+  worksheet_activate(second);
+  worksheet_hide(data);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+// A member of a package, read by another reader than the program's.
+QString Unzipped(const QString& package, const QString& member) {
+  QProcess unzip;
+  unzip.start("unzip", {"-p", package, member});
+  unzip.waitForFinished(30000);
+  return unzip.exitCode() == 0 ? QString::fromUtf8(unzip.readAllStandardOutput()) : QString();
+}
+
+}  // namespace
+
+TEST_F(PrintFlow, AWorkbookPrintsItsFirstWorksheetOnly) {
+  const QString book = tmp_.File("book.xlsx");
+  WriteWorkbook(book);
+  ASSERT_TRUE(Unzipped(book, "xl/workbook.xml").contains("name=\"Third\""));
+  const QString first = tmp_.File("first.xlsx");
+  QString error;
+  ASSERT_TRUE(WriteFirstSheetWorkbook(book, first, error)) << error.toStdString();
+  const QString workbook = Unzipped(first, "xl/workbook.xml");
+  const QRegularExpression sheet("<sheet [^>]*>");
+  QStringList sheets;
+  for (const QRegularExpressionMatch& m : sheet.globalMatch(workbook)) sheets << m.captured(0);
+  ASSERT_EQ(sheets.size(), 1) << workbook.toStdString();
+  EXPECT_TRUE(sheets[0].contains("name=\"Data\""));
+  EXPECT_FALSE(sheets[0].contains("state="));  // shown, to be printed
+  EXPECT_TRUE(workbook.contains("localSheetId=\"0\">Data!$A$1:$A$3</definedName>")) << workbook.toStdString();
+  EXPECT_FALSE(workbook.contains("Second"));
+  EXPECT_FALSE(workbook.contains("activeTab"));
+  EXPECT_TRUE(Unzipped(first, "xl/worksheets/sheet1.xml").contains("<v>3</v>"));
+
+  // Files that are no workbook answer why.
+  const QString text = tmp_.File("plain.xlsx");
+  QFile plain(text);
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.write("not a workbook");
+  plain.close();
+  EXPECT_FALSE(WriteFirstSheetWorkbook(text, first, error));
+  EXPECT_TRUE(error.contains("not a zip package")) << error.toStdString();
+}
+
+// Office files print through the office converter and the print command; a
+// file that does not print is told with what is missing or what the command
+// said, and the next file goes on.
+TEST_F(PrintFlow, OfficeFilesPrintThroughTheConverterAndFailuresSayWhy) {
+  SetAttachmentPrinter(nullptr);  // the system's commands
+  FakeCommands commands;
+  commands.Add("lp", "exit 0");
+  QDir().mkpath(tmp_.File("files"));
+  const QString doc = tmp_.File("files/Quote.docx");
+  const QString sheet = tmp_.File("files/Prices.XLSX");
+  const QString pdf = tmp_.File("files/Terms.pdf");
+  for (const QString& path : {doc, pdf}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("content");
+  }
+  WriteWorkbook(sheet);
+  AddPricedItem("PO0000001");
+  AddAttachment("PO0000001", "A", doc, 8);
+  AddAttachment("PO0000001", "B", sheet, 7);
+  AddAttachment("PO0000001", "C", pdf, 5);
+  AddAttachment("PO0000001", "D", tmp_.File("files/gone.pdf"), 5);
+  ProcessState& s = State();
+  s.AttachmentPrintMode = 1;
+  s.AttachmentPrintTypes = "1111";
+
+  // No converter: the office files say so, the PDF prints.
+  ui->ExpectMsgBox(MsgResult::OK,
+                   "The attachment " + doc + " could not be printed.\r\n(no office converter is installed",
+                   "Printing Failed");
+  ui->ExpectMsgBox(MsgResult::OK, "The attachment " + sheet + " could not be printed.\r\n(no office converter",
+                   "Printing Failed");
+  ui->ExpectMsgBox(MsgResult::OK,
+                   "gone.pdf could not be printed.\r\n(" + tmp_.File("files/gone.pdf") + ": no such file)",
+                   "Printing Failed");
+  PrintItemAttachments("PO0000001");
+  EXPECT_EQ(commands.Calls(), QStringList({"lp -- " + pdf}));
+  EXPECT_EQ(ui->Unused(), QStringList());
+
+  // With the converter, each office file becomes a PDF that goes to the
+  // printer; the workbook it is given holds the first worksheet only. The
+  // printer now refuses: its words reach the user.
+  commands.Add("soffice", "cp \"$LAST\" '" + commands.File("given") +
+                              "'; "
+                              "b=$(basename \"$LAST\"); echo pdf > \"$5/${b%.*}.pdf\"");
+  commands.Add("lp", "echo 'lp: The printer or class is not accepting jobs.' >&2; exit 1");
+  s.AttachmentPrintTypes = "0100";
+  ui->ExpectMsgBox(
+      MsgResult::OK,
+      "The attachment " + sheet + " could not be printed.\r\n(lp: The printer or class is not accepting jobs.)",
+      "Printing Failed");
+  PrintItemAttachments("PO0000001");
+  const QStringList calls = commands.Calls();
+  ASSERT_EQ(calls.size(), 3);
+  EXPECT_TRUE(calls[1].startsWith("soffice --headless --convert-to pdf --outdir /")) << calls[1].toStdString();
+  EXPECT_TRUE(calls[1].endsWith("/Prices.xlsx")) << calls[1].toStdString();
+  EXPECT_TRUE(calls[2].startsWith("lp -- /") && calls[2].endsWith("/Prices.pdf")) << calls[2].toStdString();
+  // (The PATH holds the stand-ins only: the program's own reader reads it.)
+  QString error;
+  const std::optional<ZipMembers> given = ReadZip(commands.File("given"), error);
+  ASSERT_TRUE(given) << error.toStdString();
+  QString workbook;
+  for (const auto& [name, content] : *given) {
+    if (name == "xl/workbook.xml") workbook = QString::fromUtf8(content);
+  }
+  EXPECT_TRUE(workbook.contains("name=\"Data\""));
+  EXPECT_FALSE(workbook.contains("name=\"Third\""));
   EXPECT_EQ(ui->Unused(), QStringList());
 }
 

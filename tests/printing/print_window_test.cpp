@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "common/clock.h"
 #include "common/database.h"
@@ -12,6 +13,7 @@
 #include "printing/ui/frm_print.h"
 #include "printing/ui/frm_rep_hdr.h"
 #include "schema/schema.h"
+#include "support/fake_commands.h"
 #include "support/qt_app.h"
 #include "support/test_env.h"
 #include "support/test_scope.h"
@@ -57,7 +59,7 @@ TEST_F(PrintWindowTest, HeaderOptionsFollowTheSettings) {
   };
   const std::vector<Case> cases = {
       {"1", " /pics/logo.png ", true, "/pics/logo.png"},  // case kept: it names a file
-      {" 1 x", "a", true, "a"},      // read as a number: its leading number
+      {" 1 x", "a", true, "a"},                           // read as a number: its leading number
       {"0", " ", false, ""},
       {"2", QVariant(), false, ""},
       {QVariant(), "x", false, "x"},
@@ -85,39 +87,78 @@ TEST_F(PrintWindowTest, AMissingHeaderSettingIsReported) {
   EXPECT_EQ(ui->Asked().size(), 1u);
 }
 
-TEST_F(PrintWindowTest, PrintingWaitsFiveSecondsOnTheClockThenPrintsAndHides) {
+// The page is laid out as it is loaded: it prints as soon as it is asked
+// for, with no pause in which other window events run.
+TEST_F(PrintWindowTest, PrintingStartsAtOnceThenHidesTheWindow) {
+  const QString pdf = folder.File("direct.pdf");
+  DefaultPrintTarget().outputFile = pdf;
+  QWidget owner;
+  frmPrint& form = PrintForm(&owner);
+  form.wb->Navigate(WritePage());
+  form.show();
+  bool eventsRan = false;
+  QTimer::singleShot(0, &form, [&] { eventsRan = true; });
+  QString error = "unset";
+  EXPECT_TRUE(PrintBrowserPage(0, &error));
+  EXPECT_FALSE(eventsRan);
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+  EXPECT_TRUE(form.isHidden());
+  EXPECT_EQ(owner.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_TRUE(ui->Asked().empty());  // no printer dialog without the switch
+  delete &form;
+}
+
+// A page goes to a printer through the system's print command, which says
+// when there is no printer or the printer does not take the job; a page
+// that did not print answers why, and a preview stays for another try.
+TEST_F(PrintWindowTest, APrinterThatTakesNoJobIsAFailureWithItsReason) {
   struct Case {
-    QTime start;
-    int steps;
+    const char* name;
+    QString lp;  // the print command's script; empty: not installed
+    QString printer, outputFile;
+    int copies;
+    bool printed;
+    QString error;  // contained in the reason
   };
-  // The wait counts whole seconds between two readings of the clock.
-  for (const Case& c : {Case{QTime(9, 0, 0, 0), 5}, Case{QTime(9, 0, 0, 999), 5}}) {
-    int steps = 0;
-    SetClock(QDateTime(QDate(2024, 3, 1), c.start));
-    SetPrintWaitStep([&] {
-      ++steps;
-      AdvanceClock(1000);
-    });
-    const QString pdf = folder.File("direct.pdf");
-    QFile::remove(pdf);
-    DefaultPrintTarget().outputFile = pdf;
-    QWidget owner;
-    frmPrint& form = PrintForm(&owner);
+  FakeCommands commands;
+  const std::vector<Case> cases = {
+      {"no print system", "", "", "", 1, false, "the print command lp was not found"},
+      {"no printer", "echo 'lp: Error - No default destination.' >&2; exit 1", "", "", 1, false,
+       "lp: Error - No default destination."},
+      {"refused", "echo 'lp: The printer or class is not accepting jobs.' >&2; exit 1", "Office", "", 1, false,
+       "lp: The printer or class is not accepting jobs."},
+      {"silent refusal", "exit 3", "", "", 1, false, "lp ended with code 3"},
+      {"taken", "cp \"$LAST\" '" + commands.File("handed.pdf") + "'", "Office", "", 2, true, ""},
+      {"file in no folder", "exit 0", "", folder.File("missing/out.pdf"), 1, false, folder.File("missing/out.pdf")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    commands.Remove("lp");
+    if (!c.lp.isEmpty()) commands.Add("lp", c.lp);
+    const int callsBefore = int(commands.Calls().size());
+    DefaultPrintTarget() = PrintRequest{QString(), c.printer, c.outputFile, c.copies};
+    frmPrint& form = PrintForm();
     form.wb->Navigate(WritePage());
     form.show();
-    PrintBrowserPage(0);
-    EXPECT_EQ(steps, c.steps);
-    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
-    EXPECT_TRUE(form.isHidden());
-    EXPECT_EQ(owner.cursor().shape(), Qt::ArrowCursor);
+    QString error;
+    EXPECT_EQ(PrintBrowserPage(0, &error), c.printed);
+    EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+    EXPECT_EQ(form.isVisible(), !c.printed);
+    if (c.printed) {
+      ASSERT_EQ(commands.Calls().size(), callsBefore + 1);
+      EXPECT_TRUE(commands.Calls().last().startsWith("lp -d Office -n 2 -- /"))
+          << commands.Calls().last().toStdString();
+      QFile handed(commands.File("handed.pdf"));
+      ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(handed.read(5) == "%PDF-");
+    }
     delete &form;
   }
-  EXPECT_TRUE(ui->Asked().empty());  // no printer dialog without the switch
+  EXPECT_TRUE(ui->Asked().empty());  // told by the callers, not here
 }
 
 TEST_F(PrintWindowTest, ThePrinterDialogChoosesWhereThePagePrints) {
-  SetClock(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
-  SetPrintWaitStep([] { AdvanceClock(1000); });
   frmPrint& form = PrintForm();
   form.wb->Navigate(WritePage());
   PrintRequest chosen;
@@ -132,15 +173,6 @@ TEST_F(PrintWindowTest, ThePrinterDialogChoosesWhereThePagePrints) {
   PrintBrowserPage(1);
   EXPECT_TRUE(form.isHidden());
   EXPECT_EQ(ui->Asked().size(), 2u);
-}
-
-TEST_F(PrintWindowTest, WithAPinnedClockTheWaitEndsAtOnce) {
-  SetClock(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
-  frmPrint& form = PrintForm();
-  form.wb->Navigate(WritePage());
-  DefaultPrintTarget().outputFile = folder.File("pinned.pdf");
-  PrintBrowserPage(0);
-  EXPECT_TRUE(QFileInfo::exists(folder.File("pinned.pdf")));
 }
 
 TEST_F(PrintWindowTest, WindowShapeAndItsCloseButtons) {

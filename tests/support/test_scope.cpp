@@ -57,7 +57,6 @@ void ResetTestState() {
   SetRegistryFile(preferences);
   SetInstanceLockFolder(QString());
   SetScreenDpi(std::nullopt, std::nullopt);
-  SetPrintWaitStep({});
   DefaultPrintTarget() = PrintRequest{};
   SetAttachmentPrinter(nullptr);
   Hierarchy() = HierarchyState{};

@@ -252,6 +252,9 @@ void frmEMail::cmdSend_Click() {
     havePage = Renderer()(number, PagePath);
     s.RenderOnly = 0;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The printout could not be made (the renderer told why): the page file
+    // may hold an earlier printout, of another item, so nothing is sent.
+    if (!havePage) return;
   }
 
   QString address;

@@ -152,18 +152,36 @@ void frmBulkPrint::Command10_Click() {
   s.BypassPrintPreview = 1;
   s.PrintAttachmentsNow = -1;
   Picture1->show();
-  // Each item reports its own failure and the run goes on with the next, so
-  // a failure never prints the items before it a second time.
+  // An item that cannot be made reports its own failure and the run goes on
+  // with the next, so a failure never prints the items before it a second
+  // time. Pages that did not print are told once, at the end: without a
+  // printer every item would fail alike.
+  QStringList notPrinted;
+  QStringList reasons;
   const int n = int(selection.size());
   for (int k = 1; k <= n; ++k) {
     Label1->setText(BulkProgressText(k, n));
     Label1->repaint();
-    RenderItemPrintout(selection.at(k - 1).trimmed().toUpper(), false, parentWidget());
+    const QString number = selection.at(k - 1).trimmed().toUpper();
+    QString failure;
+    if (!RenderItemPrintout(number, false, parentWidget(), &failure)) {
+      notPrinted << number;
+      if (!failure.isEmpty() && !reasons.contains(failure)) reasons << failure;
+    }
   }
   Picture1->hide();
   s.BypassPrintPreview = keptBypass;
   s.AttachmentPrintMode = keptMode;
-  ConfirmSuccess(QStringLiteral("All selections have been printed."));
+  if (notPrinted.isEmpty()) {
+    ConfirmSuccess(QStringLiteral("All selections have been printed."));
+    return;
+  }
+  // Every item failing (most often: no printer) is said without the list.
+  QString text = notPrinted.size() == n ? QStringLiteral("None of the selections have been printed.")
+                                        : QStringLiteral("These selections were not printed: ") +
+                                              notPrinted.join(QStringLiteral(", ")) + QStringLiteral(".");
+  if (!reasons.isEmpty()) text += QStringLiteral("\r\n(") + reasons.join(QStringLiteral("; ")) + QStringLiteral(")");
+  MsgBox(text, MsgIcon::Critical, QStringLiteral("Printing Failed"));
 }
 
 }  // namespace veltrane

@@ -3,22 +3,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <cstdlib>
 
-#include "common/clock.h"
 #include "common/process_state.h"
 #include "common/twips.h"
-#include "common/ui/qt_ui_service.h"
+#include "printing/print_command.h"
 #include "printing/print_files.h"
 #include "printing/ui/item_printout_ui.h"
 
@@ -35,38 +34,44 @@ QPointer<frmPrint>& LoadedForm() {
   return form;
 }
 
-std::function<void()>& WaitStep() {
-  static std::function<void()> step;
-  return step;
-}
-
-// Lets window events run for a moment of real time.
-void RunEventsBriefly() {
-  QEventLoop loop;
-  QTimer::singleShot(50, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-QDateTime WholeSecond(const QDateTime& t) { return t.addMSecs(-t.time().msec()); }
-
-// Waits until `seconds` whole seconds separate the start from the clock's
-// time, both read at whole-second resolution, letting window events run.
-void WaitOnClock(int seconds) {
-  const QDateTime start = WholeSecond(Now());
-  while (start.secsTo(WholeSecond(Now())) < seconds) {
-    if (WaitStep()) {
-      WaitStep()();
-      continue;
+// Prints the document to where the request says: straight into a PDF file,
+// or through the system's print command to a printer, which answers whether
+// the job was taken. False with the reason when nothing was printed.
+bool PrintDocument(QTextDocument& document, const PrintRequest& request, QString& error) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  if (!request.outputFile.isEmpty()) {
+    QFile probe(request.outputFile);
+    if (!probe.open(QIODevice::WriteOnly)) {
+      error = request.outputFile + QStringLiteral(": ") + probe.errorString();
+      return false;
     }
-    // A clock set apart from the system's is pinned: it would never reach
-    // the end of the wait.
-    if (std::abs(Now().msecsTo(QDateTime::currentDateTime())) > 1000) break;
-    const QDateTime before = Now();
-    RunEventsBriefly();
-    // Real time has passed; a clock that did not move is pinned and would
-    // never reach the end of the wait.
-    if (Now() == before) break;
+    probe.close();
+    printer.setOutputFileName(request.outputFile);
+    document.print(&printer);
+    if (QFileInfo(request.outputFile).size() == 0) {
+      error = request.outputFile + QStringLiteral(": nothing could be written");
+      return false;
+    }
+    return true;
   }
+  // The page goes to the printer as a PDF file on the printer's own paper.
+  const QPrinterInfo target =
+      request.printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(request.printerName);
+  if (!target.isNull() && target.defaultPageSize().isValid()) printer.setPageSize(target.defaultPageSize());
+  QTemporaryDir spool;
+  if (!spool.isValid()) {
+    error = spool.errorString();
+    return false;
+  }
+  const QString pdf = spool.filePath(QStringLiteral("page.pdf"));
+  printer.setOutputFileName(pdf);
+  document.print(&printer);
+  if (QFileInfo(pdf).size() == 0) {
+    error = QStringLiteral("the page could not be laid out for printing");
+    return false;
+  }
+  return PrintPdfFile(pdf, request.printerName, request.copies, error);
 }
 
 QPushButton* PictureButton(QWidget* parent, const QString& icon, const QString& tip) {
@@ -203,9 +208,11 @@ void frmPrint::Form_Activate() {
   if (QWidget* owner = parentWidget()) owner->setCursor(Qt::ArrowCursor);
   if (SwitchOn(State().BypassPrintPreview) && State().PrintInProgress != 0 && !printedThisShowing_) {
     printedThisShowing_ = true;
-    PrintBrowserPage(0);
+    QString error;
+    const bool printed = PrintBrowserPage(0, &error);
     activating_ = false;
     Unload();
+    if (!printed && !error.isEmpty()) ReportPagePrintFailure(error);
     return;
   }
   activating_ = false;
@@ -217,7 +224,14 @@ void frmPrint::Picture4_Click() { PrintFromPreview(1); }
 
 void frmPrint::PrintFromPreview(uint8_t showDialog) {
   const QString number = ItemNumber.trimmed();
-  const bool printed = PrintBrowserPage(showDialog);
+  QString error;
+  const bool printed = PrintBrowserPage(showDialog, &error);
+  if (!printed && !error.isEmpty()) {
+    // The preview stays open: the user may try again or choose another
+    // printer through the dialog.
+    ReportPagePrintFailure(error);
+    return;
+  }
   Unload();
   // A cancelled printer dialog printed nothing, so nothing follows it.
   if (printed && State().PrintAttachmentsNow == -1 && !number.isEmpty()) PrintItemAttachments(number);
@@ -259,47 +273,45 @@ frmPrint& PrintForm(QWidget* owner) {
 
 frmPrint* LoadedPrintForm() { return LoadedForm().data(); }
 
-bool PrintBrowserPage(uint8_t showDialog) {
+bool PrintBrowserPage(uint8_t showDialog, QString* error) {
   QPointer<frmPrint> form = &PrintForm();
   QPointer<QWidget> owner = form->parentWidget();
-  form->setCursor(Qt::WaitCursor);
-  if (owner) owner->setCursor(Qt::WaitCursor);
+  QString failure;
   bool printed = false;
 
-  // The window's own pointer does not reach over the page view, which keeps
-  // its text pointer; the wait pointer covers the whole program while the
-  // page settles.
-  Ui().WaitCursor(true);
-  WaitOnClock(5);
-  Ui().WaitCursor(false);
-
-  if (form) {
-    PrintRequest request;
-    bool chosen = true;
-    if (showDialog != 0) {
-      request.title = QStringLiteral("Print");
-      chosen = Ui().ChoosePrinter(request);
-    } else {
-      request = DefaultPrintTarget();
-    }
-    if (chosen) {
-      QPrinter printer(QPrinter::HighResolution);
-      ApplyPrintRequest(printer, request);
-      form->wb->document()->print(&printer);
-      printed = true;
-    }
-    form->hide();
+  PrintRequest request;
+  bool chosen = true;
+  if (showDialog != 0) {
+    request.title = QStringLiteral("Print");
+    chosen = Ui().ChoosePrinter(request);
+  } else {
+    request = DefaultPrintTarget();
   }
+  if (form && chosen) {
+    form->setCursor(Qt::WaitCursor);
+    if (owner) owner->setCursor(Qt::WaitCursor);
+    // The window's own pointer does not reach over the page view, which
+    // keeps its text pointer; the wait pointer covers the whole program.
+    Ui().WaitCursor(true);
+    printed = PrintDocument(*form->wb->document(), request, failure);
+    Ui().WaitCursor(false);
+  }
+  // A page that did not print stays in a preview for another try.
+  if (form && (printed || failure.isEmpty())) form->hide();
   if (owner) owner->setCursor(Qt::ArrowCursor);
   if (form) form->setCursor(Qt::ArrowCursor);
+  if (error) *error = failure;
   return printed;
+}
+
+void ReportPagePrintFailure(const QString& error) {
+  MsgBox(QStringLiteral("The page could not be printed.\r\n(") + error + QStringLiteral(")"), MsgIcon::Critical,
+         QStringLiteral("Printing Failed"));
 }
 
 PrintRequest& DefaultPrintTarget() {
   static PrintRequest target;
   return target;
 }
-
-void SetPrintWaitStep(std::function<void()> step) { WaitStep() = std::move(step); }
 
 }  // namespace veltrane

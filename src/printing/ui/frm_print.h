@@ -103,21 +103,20 @@ frmPrint& PrintForm(QWidget* owner = nullptr);
 // The print window when loaded, else nullptr.
 frmPrint* LoadedPrintForm();
 
-// Prints the print window's page: busy pointers, a wait of five seconds on
-// the clock with window events running (the page settles), the print (with
-// the printer dialog when `showDialog` is non-zero, else to the default
-// target), then the window hidden and the pointers back. Failures are not
-// reported; the answer says whether the page went to a printer, so a
-// cancelled printer dialog stops what was to follow the print.
-bool PrintBrowserPage(uint8_t showDialog);
+// Prints the print window's page at once (the page is laid out as it is
+// loaded): with the printer dialog when `showDialog` is non-zero, else to the
+// default target; the busy pointer while it prints. Answers whether the page
+// printed. When it did not, `error` (when given) holds why, or is empty when
+// the user cancelled the printer dialog. The window is hidden afterwards,
+// except after a failure, so a preview stays for another try. Failures are
+// not reported here: see ReportPagePrintFailure.
+bool PrintBrowserPage(uint8_t showDialog, QString* error = nullptr);
+
+// Tells the user that a page did not print, and why.
+void ReportPagePrintFailure(const QString& error);
 
 // Where a print without the printer dialog goes: empty fields mean the
 // system's default printer; an output file prints to that PDF file.
 PrintRequest& DefaultPrintTarget();
-
-// One pass of the print wait. By default it lets window events run for a
-// moment; tests replace it with one that moves a pinned clock on. An empty
-// function restores the default.
-void SetPrintWaitStep(std::function<void()> step);
 
 }  // namespace veltrane

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPointer>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -67,19 +68,15 @@ void WritePage(const QString& path, const QString& page) {
   if (file.write(bytes) != bytes.size()) throw DbError(file.fileName(), int(file.error()), file.errorString());
 }
 
-// Prints one attachment when its type is enabled; a failure to hand it over
-// is told as the office applications' failures are, and the next file goes on.
+// Prints one attachment when its type is enabled. A file that did not print
+// is told with the reason (what is not installed, what the print command
+// said), and the next file goes on.
 bool PrintOneAttachment(const QString& path) {
   const AttachmentKind kind = AttachmentFileKind(path);
   if (!AttachmentKindEnabled(kind, State().AttachmentPrintTypes)) return false;
   QString error;
-  if (!CurrentAttachmentPrinter().Print(kind, path, error) && kind != AttachmentKind::Pdf) {
-    const char* program = kind == AttachmentKind::Word    ? "MS WORD®"
-                          : kind == AttachmentKind::Excel ? "MS EXCEL®"
-                                                          : "VISIO®";
-    MsgBox(QStringLiteral("A working copy of %1 could not launched.\r\n"
-                          "Therefore, the attachment cannot be printed at this time.")
-               .arg(QString::fromUtf8(program)),
+  if (!CurrentAttachmentPrinter().Print(kind, path, error)) {
+    MsgBox(QStringLiteral("The attachment %1 could not be printed.\r\n(%2)").arg(path.trimmed(), error),
            MsgIcon::Critical, QStringLiteral("Printing Failed"));
   }
   return true;
@@ -110,8 +107,14 @@ void PrintGlobalAttachments() {
 
 frmSplashAttach::frmSplashAttach(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Printing Attachments"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  auto* layout = new QVBoxLayout(this);
+  // A tool window stays out of the task bar; without an owner the dialog
+  // stands in the middle of the screen.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* row = new QHBoxLayout(this);
+  auto* picture = new QLabel(this);
+  picture->setPixmap(QIcon(QStringLiteral(":/icons/print.svg")).pixmap(32, 32));
+  row->addWidget(picture);
+  auto* layout = new QVBoxLayout();
   Label1 = new QLabel(QStringLiteral("Printing Attachments..."), this);
   QFont font(QStringLiteral("Arial"), 12);
   font.setBold(true);
@@ -119,6 +122,7 @@ frmSplashAttach::frmSplashAttach(QWidget* parent) : QDialog(parent) {
   PB1 = new QProgressBar(this);
   layout->addWidget(Label1);
   layout->addWidget(PB1);
+  row->addLayout(layout, 1);
   setFixedSize(TwipsToPx(5070), TwipsToPx(1155));
 }
 
@@ -158,7 +162,7 @@ void PrintItemAttachments(const QString& itemNumber) {
   Yield();
 }
 
-bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mainWindow) {
+bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mainWindow, QString* printFailure) {
   ProcessState& s = State();
   const QString number = itemNumber.trimmed().toUpper();
   SetPointer(mainWindow, Qt::WaitCursor);
@@ -187,11 +191,24 @@ bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mai
   form->Label1->setText(FormatNumber(double(page.toUtf8().size()), QStringLiteral("0,000 Bytes")));
   form->wb->ShowPage(page, pagePath);
   form->ItemNumber = number;
-  if (renderOnly) return true;
+  if (renderOnly) {
+    SetPointer(mainWindow, Qt::ArrowCursor);
+    return true;
+  }
   if (s.BypassPrintPreview != 0) {
     form->PlaceOffScreen();
-    const bool printed = PrintBrowserPage(0);
-    if (printed && s.PrintAttachmentsNow == -1) PrintItemAttachments(number);
+    QString error;
+    const bool printed = PrintBrowserPage(0, &error);
+    if (!printed) {
+      SetPointer(mainWindow, Qt::ArrowCursor);
+      if (printFailure) {
+        *printFailure = error;
+      } else if (!error.isEmpty()) {
+        ReportPagePrintFailure(error);
+      }
+      return false;
+    }
+    if (s.PrintAttachmentsNow == -1) PrintItemAttachments(number);
     SetPointer(mainWindow, Qt::ArrowCursor);
     return true;
   }

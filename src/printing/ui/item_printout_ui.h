@@ -17,10 +17,13 @@ namespace veltrane {
 // `renderOnly` nothing is shown or printed; otherwise the page is previewed
 // (modal) or, with BypassPrintPreview on, printed at once and followed by the
 // item's attachments when PrintAttachmentsNow is -1. `mainWindow` carries the
-// busy pointer while the page is made and owns the print window. A failure is
-// reported (RM408) and nothing is shown or printed. Answers whether the page
-// was made.
-bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mainWindow = nullptr);
+// busy pointer while the page is made and owns the print window. A failure to
+// make the page is reported (RM408) and nothing is shown or printed; so is a
+// page that did not print, unless `printFailure` is given: then its reason is
+// stored there for the caller to report. Answers whether the page was made
+// and, when it was to print at once, printed.
+bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mainWindow = nullptr,
+                        QString* printFailure = nullptr);
 
 // Prints the global attachments (when they are included), then the item's
 // own ones by the attachment print mode and types.
