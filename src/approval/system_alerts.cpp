@@ -12,6 +12,7 @@
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/text_compare.h"
 #include "platform/host_library.h"
 #include "records/host_accounts.h"
 
@@ -89,15 +90,18 @@ bool ReadAlertRules(std::vector<AlertRule>& rules) {
                       });
 }
 
-bool DeleteAlertRule(const AlertRule& rule) {
-  return RunWithRetry(
+RowChange DeleteAlertRule(const AlertRule& rule) {
+  int deleted = 0;
+  const bool ok = RunWithRetry(
       QStringLiteral("RM219"), QStringLiteral("Update Failed"), QStringLiteral("Could not delete alert."), [&] {
         Database db = OpenMainDb();
-        db.Execute(
-            "DELETE FROM Alerts WHERE upper(AlertUser) = ? AND upper(AlertType) = ? AND "
-            "upper(AlertPr) = ?",
-            {rule.user.trimmed().toUpper(), rule.type.trimmed().toUpper(), rule.priority.trimmed().toUpper()});
+        // The columns' own collation compares without regard to case in every
+        // script; SQL upper() would fold A-Z only and miss "Zoë".
+        deleted = db.Execute("DELETE FROM Alerts WHERE AlertUser = ? AND AlertType = ? AND AlertPr = ?",
+                             {rule.user.trimmed(), rule.type.trimmed(), rule.priority.trimmed()});
       });
+  if (!ok) return RowChange::Failed;
+  return deleted > 0 ? RowChange::Done : RowChange::Missing;
 }
 
 AlertSave SaveAlertRule(bool editing, const QString& editedUser, const QString& editedType, const AlertRule& chosen) {
@@ -110,20 +114,14 @@ AlertSave SaveAlertRule(bool editing, const QString& editedUser, const QString& 
         exists = false;
         Database db = OpenMainDb();
         Transaction unit(db);
-        const bool changed = user.compare(editedUser.trimmed(), Qt::CaseInsensitive) != 0 ||
-                             type.compare(editedType.trimmed(), Qt::CaseInsensitive) != 0;
+        const bool changed = !EqualNoCase(user, editedUser.trimmed()) || !EqualNoCase(type, editedType.trimmed());
         if (editing && changed) {
-          exists = db.Query(
-                         "SELECT AlertUser FROM Alerts WHERE upper(AlertUser) = upper(?) AND "
-                         "upper(AlertType) = upper(?) LIMIT 1",
-                         {user, type})
-                       .Next();
+          exists =
+              db.Query("SELECT AlertUser FROM Alerts WHERE AlertUser = ? AND AlertType = ? LIMIT 1", {user, type})
+                  .Next();
           if (exists) return;
         }
-        if (editing) {
-          db.Execute("DELETE FROM Alerts WHERE upper(AlertUser) = upper(?) AND upper(AlertType) = upper(?)",
-                     {user, type});
-        }
+        if (editing) db.Execute("DELETE FROM Alerts WHERE AlertUser = ? AND AlertType = ?", {user, type});
         db.Execute("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES (?, ?, ?)", {user, type, priority});
         unit.Commit();
       });

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "records/item_removal.h"
+
 namespace veltrane {
 
 enum AlertKind { kAlertAdded = 0, kAlertEdited = 1, kAlertDeleted = 2 };
@@ -37,9 +39,10 @@ void RaiseSystemAlerts(int kind, const QString& itemText);
 // Every rule, trimmed, in stored order. false after the retries (RM218).
 bool ReadAlertRules(std::vector<AlertRule>& rules);
 
-// Deletes every rule with the user, event and priority (trimmed, any case).
-// false after the retries (RM219).
-bool DeleteAlertRule(const AlertRule& rule);
+// Deletes every rule with the user, event and priority (trimmed, compared
+// without regard to case in any script). Missing when no rule matched (another
+// user deleted it meanwhile); Failed after the retries (RM219, reported).
+RowChange DeleteAlertRule(const AlertRule& rule);
 
 enum class AlertSave { Saved, Exists, Failed };
 

@@ -151,3 +151,31 @@ TEST_F(Windows, AlertRulesAreListedAddedAndDeleted) {
   w.Command13_Click();  // the heading row: nothing
   EXPECT_EQ(Count("Alerts"), 1);
 }
+
+TEST_F(Windows, DeletingARuleOfAnAccentedNameRemovesItAndAVanishedRuleIsNoSuccess) {
+  Exec("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES ('Zoë Adams', 'ADDED', 'HIGH')");
+  Exec("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES ('Pat O''Hara', 'EDITED', 'LOW')");
+  frmAlerts w;
+  w.Form_Load();
+  w.show();
+  ASSERT_EQ(w.m1->Rows(), 3);
+  w.m1->SetRow(1);
+  w.m1->SetCol(0);
+  ui->ExpectMsgBox(MsgResult::Yes, "Delete the following alert:\r\nADDED - Zoë Adams - HIGH?", "Delete Alert?");
+  ui->ExpectMsgBox(MsgResult::OK, "Alert successfully deleted.", "Success");
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.m1, &del);
+  EXPECT_EQ(Count("Alerts", "AlertType = 'ADDED'"), 0);
+  ASSERT_EQ(w.m1->Rows(), 2);
+  EXPECT_EQ(w.m1->TextMatrix(1, 1), "Pat O'Hara");
+
+  // Another user deletes the rule while it is listed here.
+  Exec("DELETE FROM Alerts");
+  w.m1->SetRow(1);
+  w.m1->SetCol(0);
+  ui->ExpectMsgBox(MsgResult::Yes, "Delete the following alert:", "Delete Alert?");
+  ui->ExpectMsgBox(MsgResult::OK, "This alert has already been deleted by another user.", "Alert Missing");
+  w.Command13->click();
+  EXPECT_EQ(w.m1->Rows(), 1);  // the listing shows what is stored
+  EXPECT_EQ(ui->Asked().back().icon, MsgIcon::Information);
+}

@@ -164,11 +164,32 @@ TEST_F(Alerts, DeletingRemovesEveryEqualRuleWhateverItsCase) {
   AddRule("Pat O'Hara", "ADDED", "HIGH");
   AddRule("PAT O'HARA", "added", "high");
   AddRule("Pat O'Hara", "ADDED", "LOW");
-  ASSERT_TRUE(DeleteAlertRule({"ADDED", "Pat O'Hara", "HIGH"}));
+  // Letters outside A-Z fold too.
+  AddRule("Zoë Adams", "EDITED", "URGENT");
+  AddRule("ZOË ADAMS", "edited", "urgent");
+  EXPECT_EQ(DeleteAlertRule({"ADDED", "Pat O'Hara", "HIGH"}), RowChange::Done);
+  EXPECT_EQ(DeleteAlertRule({"EDITED", "ZOË ADAMS", "URGENT"}), RowChange::Done);
   std::vector<AlertRule> rules;
   ASSERT_TRUE(ReadAlertRules(rules));
   ASSERT_EQ(rules.size(), 1u);
   EXPECT_EQ(rules[0].priority, "LOW");
+  // A rule no longer stored (another user deleted it) is not a deletion.
+  EXPECT_EQ(DeleteAlertRule({"EDITED", "Zoë Adams", "URGENT"}), RowChange::Missing);
+  EXPECT_EQ(Count("Alerts"), 1);
+  EXPECT_TRUE(ui->Asked().empty());
+}
+
+TEST_F(Alerts, AnEditFindsTheRulesOfAPairInAnyScriptsCase) {
+  AddRule("ZOË ADAMS", "ADDED", "HIGH");
+  AddRule("Pat O'Hara", "EDITED", "LOW");
+  // Moving Pat's rule onto Zoë's pair is refused: that pair has a rule.
+  const QString before = Snapshot(MainDb());
+  EXPECT_EQ(SaveAlertRule(true, "PAT O'HARA", "EDITED", {"ADDED", "Zoë Adams", "LOW"}), AlertSave::Exists);
+  EXPECT_EQ(Snapshot(MainDb()), before);
+  // Editing the priority of Zoë's rule replaces it.
+  EXPECT_EQ(SaveAlertRule(true, "ZOË ADAMS", "ADDED", {"ADDED", "Zoë Adams", "URGENT"}), AlertSave::Saved);
+  EXPECT_EQ(Count("Alerts", "AlertType = 'ADDED'"), 1);
+  EXPECT_EQ(Scalar("SELECT AlertPr FROM Alerts WHERE AlertType = 'ADDED'").toString(), "URGENT");
 }
 
 TEST_F(Alerts, TheAccountsOfferedFollowTheSite) {

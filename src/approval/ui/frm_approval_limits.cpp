@@ -231,11 +231,11 @@ void frmApprovalLimits::cmdAdd_Click() {
   QStringList accounts;
   if (!ReadLimitAccounts(accounts)) return;
   QSet<QString> listed;
-  for (int i = 0; i < List1->count(); ++i) listed.insert(SplitLimitLine(List1->item(i)->text()).account.toUpper());
+  for (int i = 0; i < List1->count(); ++i) listed.insert(SplitLimitLine(List1->item(i)->text()).account.toCaseFolded());
   frmAccts window(this);
   for (const QString& a : accounts) {
     // Accounts compare without regard to case, as the check reads them.
-    if (!listed.contains(a.trimmed().toUpper())) window.List1->addItem(a);
+    if (!listed.contains(a.trimmed().toCaseFolded())) window.List1->addItem(a);
   }
   window.Chosen = [this](const QString& account) { AddAccount(account); };
   window.Form_Activate();
