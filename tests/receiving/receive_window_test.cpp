@@ -203,6 +203,75 @@ TEST_F(ReceiveWindow, AnInvalidOverrideDateIsRefusedAndAValidOneStampsTheReceipt
   EXPECT_EQ(LineField(1, "RecvHist"), "12/14/2026 07:30 AM - STOREMAN received QTY. 1.0");
 }
 
+TEST_F(ReceiveWindow, ReceiveAllAndCloseRefusesAnOverrideThatIsNoDate) {
+  const QString before = Snapshot(MainDb());
+  Receive([this, before](frmReceive& w) {
+    w.show();
+    w.Option2->click();
+    w.Text1->setText("next Tuesday");
+    // Refused before the question: nothing asked, filled in or written.
+    ui->ExpectMsgBox(MsgResult::OK, "Invalid override date. Please set this to a correct date and time.",
+                     "Invalid Date");
+    w.cmdReceiveAll->click();
+    EXPECT_EQ(ui->Asked().back().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "0.0");
+    EXPECT_EQ(Snapshot(MainDb()), before);
+    EXPECT_TRUE(w.isVisible());
+    w.Text1->setText("12/14/2026 07:30 AM");
+    ui->ExpectMsgBox(MsgResult::Yes, "", "All Received Closure");
+    ui->ExpectMsgBox(MsgResult::OK, "Purchase Order has been closed.", "P.O. Completed");
+    w.cmdReceiveAll->click();
+  });
+  EXPECT_EQ(LineField(1, "RecvHist"), "12/14/2026 07:30 AM - STOREMAN received QTY. 6.0");
+  EXPECT_EQ(HeaderField("ApprovalStatus"), "COMPLETE");
+}
+
+TEST_F(ReceiveWindow, ReceiveAllWithoutClosingStampsTheCurrentTimeWhateverTheOverrideSays) {
+  Receive([this](frmReceive& w) {
+    w.show();
+    w.Option2->click();
+    w.Text1->setText("next Tuesday");
+    ui->ExpectMsgBox(MsgResult::Yes, "", "Receive All");
+    ui->ExpectMsgBox(MsgResult::OK, "All items have been received.", "All Items Received");
+    w.cmdReceiveAllNoClose->click();
+  });
+  EXPECT_EQ(LineField(1, "RecvHist"), "12/15/2026 02:05:09 PM - STOREMAN received QTY. 6.0");
+}
+
+TEST_F(ReceiveWindow, AGridThatCouldNotBeReadKeepsTheWindowAndIsLoadedBeforeAnyCommand) {
+  // The first read of the order fails for good (one try).
+  faults::FailAt(1, faults::Kind::Statement);
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM155 : Retrieval Error");
+  Receive([this](frmReceive& w) {
+    w.show();
+    EXPECT_EQ(w.grdReceive->Rows(), 1);  // the headings only
+    const QString before = Snapshot(MainDb());
+    w.cmdSave->click();  // loads the lines for the user to see; stores nothing
+    EXPECT_EQ(Snapshot(MainDb()), before);
+    ASSERT_EQ(w.grdReceive->Rows(), 4);
+    EXPECT_TRUE(w.isVisible());
+    w.grdReceive->SetTextMatrix(1, rcPending, "1.0");
+    ui->ExpectMsgBox(MsgResult::OK, "Item(s) have been successfully received.", "Success");
+    w.cmdSave->click();
+  });
+  EXPECT_EQ(LineField(1, "RQty"), "5.0");
+  EXPECT_EQ(ui->Asked().size(), 3u);  // RM155, the window, the success: no "Item Changed"
+}
+
+TEST_F(ReceiveWindow, AnOrderChangedWhileItsGridWasUnreadIsNotActedOn) {
+  faults::FailAt(1, faults::Kind::Statement);
+  ui->ExpectMsgBox(MsgResult::OK, "", "RM155 : Retrieval Error");
+  Receive([this](frmReceive& w) {
+    w.show();
+    Exec("UPDATE Header SET Status = 'CLOSED', ApprovalStatus = 'CANCELLED'");
+    ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.", "Item Changed");
+    w.cmdReceiveAll->click();
+    EXPECT_FALSE(w.isVisible());
+  });
+  EXPECT_EQ(main->lblShowStat->text(), "CANCELLED");
+  EXPECT_EQ(LineField(1, "RQty"), "4");
+}
+
 TEST_F(ReceiveWindow, ForceCloseAsksAndStoresHowTheOrderEnded) {
   Receive([this](frmReceive& w) {
     ui->ExpectMsgBox(MsgResult::No, "although there are outstanding items?", "Force Closure?");
