@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "common/activity_log.h"
@@ -46,6 +47,14 @@ QString AlertMessage(int kind, const QString& itemText) {
          "\r\n\r\n" + itemText + "\r\n" + QLatin1String(kBy[kind]) + State().UserName + " on: " + when;
 }
 
+std::optional<int> ReminderDueDayCount() {
+  bool ok = false;
+  const double days = State().ReminderDueDays.trimmed().toDouble(&ok);
+  // Beyond a lifetime of days no date can be formed.
+  if (!ok || !std::isfinite(days) || std::fabs(days) > 1e6) return std::nullopt;
+  return int(std::nearbyint(days));
+}
+
 void RaiseSystemAlerts(int kind, const QString& itemText) {
   const ProcessState& s = State();
   // Rules already raised by a failed try, by their place in the stored order.
@@ -65,10 +74,9 @@ void RaiseSystemAlerts(int kind, const QString& itemText) {
     }
     const QString item = kind == kAlertDeleted ? QString() : itemText;
     for (int i = raised; i < int(rules.size()); ++i) {
-      bool daysOk = false;
-      const int days = s.ReminderDueDays.trimmed().toInt(&daysOk);
-      if (!daysOk) throw std::runtime_error("reminder due days");
-      const QString due = Now().date().addDays(days).toString(QStringLiteral("MM/dd/yyyy"));
+      const std::optional<int> days = ReminderDueDayCount();
+      if (!days) throw std::runtime_error("reminder due days");
+      const QString due = Now().date().addDays(*days).toString(QStringLiteral("MM/dd/yyyy"));
       lib.CAlert(s.HostReminderPath, s.HostUserDataPath, s.UserAccount, s.UserName, kProduct,
                  rules[i].user.trimmed().toUpper(), due, int16_t(AlertPriorityCode(rules[i].priority)), message,
                  kProgId, item);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "records/item_removal.h"
@@ -28,6 +29,10 @@ int AlertPriorityCode(const QString& priority);
 
 // The alert text of an event: heading, item, who and when.
 QString AlertMessage(int kind, const QString& itemText);
+
+// The days until a reminder or alert is due: ReminderDueDays read as a
+// number ("7", "7.0"), to the nearest whole day; nullopt when it holds none.
+std::optional<int> ReminderDueDayCount();
 
 // One host alert per rule of the event's kind (0 added, 1 edited, 2 deleted),
 // for the item; a deleted item's alerts carry no item. Never shows a

@@ -100,6 +100,24 @@ TEST_F(Alerts, NoRuleRaisesNothingAndFailuresAreOnlyLogged) {
   EXPECT_TRUE(ui->Asked().empty());
 }
 
+TEST_F(Alerts, TheDueDaysAreReadAsANumber) {
+  const std::vector<std::pair<QString, std::optional<int>>> cases = {
+      {"7", 7}, {" 7.0 ", 7}, {"0", 0}, {"2.5", 2}, {"-1", -1}, {"", std::nullopt}, {"7 days", std::nullopt},
+      {"soon", std::nullopt}};
+  for (const auto& [text, days] : cases) {
+    State().ReminderDueDays = text;
+    EXPECT_EQ(ReminderDueDayCount(), days) << text.toStdString();
+  }
+  // A whole number written with decimals dates the alert as the number does.
+  AddRule("Zoe Adams", "ADDED", "HIGH");
+  State().ReminderDueDays = "7.0";
+  RaiseSystemAlerts(kAlertAdded, "RQ1");
+  const std::vector<Raised> raised = RaisedAlerts();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].due, "03/12/2024");
+  EXPECT_TRUE(Log().isEmpty());
+}
+
 TEST_F(Alerts, ATryAfterAFailureRaisesNoAlertTwice) {
   State().RetryLimit = 3;
   AddRule("Zoe Adams", "ADDED", "HIGH");
