@@ -160,12 +160,22 @@ TEST_F(ReceiveWindow, ARefusalByTheInventoryAddInWritesNothingAndReloads) {
 
 TEST_F(ReceiveWindow, AReceiptOverAnotherUsersIsRefusedAndTheGridReloaded) {
   Receive([this](frmReceive& w) {
-    w.grdReceive->SetTextMatrix(1, rcPending, "2.0");
+    w.show();
+    w.grdReceive->SetRow(1);
+    ui->ExpectModalOf<frmRecItem>([](frmRecItem& d) {
+      d.txtQty->setText("2");
+      d.cmdSave_Click();
+      return 1;
+    });
+    w.grdReceive_DblClick();
     Exec("UPDATE Details SET RQty = '5.0' WHERE LineItem = 1");  // another workstation's receipt
     ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.");
-    w.cmdSave_Click();
+    w.cmdSave->click();
     EXPECT_EQ(w.grdReceive->TextMatrix(1, rcReceived), "5.0");
     EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "0.0");
+    // Once a line was entered these stay off until the window closes.
+    EXPECT_FALSE(w.cmdReceiveAll->isEnabled());
+    EXPECT_FALSE(w.cmdForceClose->isEnabled());
   });
   EXPECT_EQ(LineField(1, "RQty"), "5.0");
   EXPECT_EQ(LineField(1, "RecvHist"), "");
@@ -338,6 +348,30 @@ TEST_F(ReceiveWindow, MarkOrderedSetsAndRemovesTheMark) {
   main->menOrdered2_Click();
   EXPECT_EQ(HeaderField("OrderedBy") + "|" + HeaderField("OrderedOn"), "|");
   EXPECT_TRUE(main->Picture14->isHidden());
+}
+
+TEST_F(ReceiveWindow, TheAccountsAreOfferedInTextOrderWithTheUsersOwnNameInItsPlace) {
+  const QString users = tmp_.Path() + "/host";
+  QDir().mkpath(users);
+  platform::CreateHostUserDatabase(QDir(users).filePath(kHostUserDb));
+  {
+    Database db = Database::Open(QDir(users).filePath(kHostUserDb));
+    int no = 0;
+    for (const char* name : {"Zoe", "Émile", "adam", "Ulla"}) {
+      db.Execute("INSERT INTO EMPS (empno, EmpName, Role) VALUES (?, ?, '1')", {++no, QString::fromUtf8(name)});
+    }
+  }
+  State().HostUserDataPath = users;
+  State().UserName = "Dana";
+  ui->ExpectModalOf<frmOrdered>([](frmOrdered& w) {
+    w.show();
+    QStringList listed;
+    for (int i = 0; i < w.cboAccounts->count(); ++i) listed << w.cboAccounts->itemText(i);
+    EXPECT_EQ(listed, QStringList({"adam", "Dana", "Émile", "Ulla", "Zoe"}));
+    EXPECT_EQ(w.cboAccounts->currentText(), "Dana");
+    return 0;
+  });
+  main->menOrdered_Click();
 }
 
 TEST_F(ReceiveWindow, TheCalendarPicksTheOrderDateInTheSystemsDayOrder) {
