@@ -77,6 +77,26 @@ TEST_F(Windows, LimitsAreEditedInTheListAndSavedWhole) {
   EXPECT_EQ(Scalar("SELECT AppLimit FROM AppLimits WHERE Account = 'Bob Low'").toString(), "750,025.00");
 }
 
+TEST_F(Windows, TheLimitsStandInTextOrder) {
+  for (const char* account : {"Zoe Adams", "émile Roux", "bob Low", "Ann Sand"}) {
+    Exec("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, '1.00')", {QString::fromUtf8(account)});
+  }
+  frmApprovalLimits w;
+  w.Form_Load();
+  w.show();
+  EXPECT_EQ(Lines(w.List1), (QStringList{Line("Ann Sand", "1.00"), Line("bob Low", "1.00"),
+                                         Line("émile Roux", "1.00"), Line("Zoe Adams", "1.00")}));
+  // An account added from the list takes its place in the order.
+  ui->ExpectModalOf<frmAccts>([](frmAccts& a) {
+    a.List1->setCurrentRow(0);
+    EXPECT_EQ(a.List1->currentItem()->text(), "Elsewhere");
+    a.List1_DblClick();
+    return 0;
+  });
+  w.cmdAdd_Click();
+  EXPECT_EQ(Lines(w.List1).at(2), Line("Elsewhere", "0.00"));
+}
+
 TEST_F(Windows, RemovingTheOnlyLineEmptiesTheEditorAndSavingEmptiesTheTable) {
   Exec("INSERT INTO AppLimits (Account, AppLimit) VALUES ('Zoe Adams', '10.00')");
   State().RegularMayApprove = 1;
