@@ -41,10 +41,10 @@ bool CanApproveAmount() {
   const bool read = RetryRead(QStringLiteral("RM247"), QStringLiteral("Retrieval Error"), [&] {
     limit.reset();
     Database db = OpenMainDb();
-    // Accounts compare without regard to case; a stray second row of the
-    // account is passed over for the first one stored.
-    Recordset rs =
-        db.Query("SELECT AppLimit FROM AppLimits WHERE upper(Account) = upper(?) ORDER BY rowid LIMIT 1", {s.UserName});
+    // Accounts compare without regard to case (the column's collation, which
+    // folds every script); a stray second row of the account is passed over
+    // for the first one stored.
+    Recordset rs = db.Query("SELECT AppLimit FROM AppLimits WHERE Account = ? ORDER BY rowid LIMIT 1", {s.UserName});
     if (rs.Next()) limit = NumberWithoutCommas(rs.Field(0));
   });
   // A limit that cannot be read approves nothing; the report says why.
@@ -89,7 +89,7 @@ bool SaveApprovalLimits(const std::vector<ApprovalLimit>& limits) {
                         db.Execute("DELETE FROM AppLimits");
                         QSet<QString> stored;
                         for (const ApprovalLimit& l : limits) {
-                          const QString key = l.account.trimmed().toUpper();
+                          const QString key = l.account.trimmed().toCaseFolded();
                           if (stored.contains(key)) continue;
                           stored.insert(key);
                           db.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, ?)",

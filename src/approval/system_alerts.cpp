@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "common/activity_log.h"
@@ -12,6 +13,7 @@
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/text_compare.h"
 #include "platform/host_library.h"
 #include "records/host_accounts.h"
 
@@ -45,6 +47,14 @@ QString AlertMessage(int kind, const QString& itemText) {
          "\r\n\r\n" + itemText + "\r\n" + QLatin1String(kBy[kind]) + State().UserName + " on: " + when;
 }
 
+std::optional<int> ReminderDueDayCount() {
+  bool ok = false;
+  const double days = State().ReminderDueDays.trimmed().toDouble(&ok);
+  // Beyond a lifetime of days no date can be formed.
+  if (!ok || !std::isfinite(days) || std::fabs(days) > 1e6) return std::nullopt;
+  return int(std::nearbyint(days));
+}
+
 void RaiseSystemAlerts(int kind, const QString& itemText) {
   const ProcessState& s = State();
   // Rules already raised by a failed try, by their place in the stored order.
@@ -64,10 +74,9 @@ void RaiseSystemAlerts(int kind, const QString& itemText) {
     }
     const QString item = kind == kAlertDeleted ? QString() : itemText;
     for (int i = raised; i < int(rules.size()); ++i) {
-      bool daysOk = false;
-      const int days = s.ReminderDueDays.trimmed().toInt(&daysOk);
-      if (!daysOk) throw std::runtime_error("reminder due days");
-      const QString due = Now().date().addDays(days).toString(QStringLiteral("MM/dd/yyyy"));
+      const std::optional<int> days = ReminderDueDayCount();
+      if (!days) throw std::runtime_error("reminder due days");
+      const QString due = Now().date().addDays(*days).toString(QStringLiteral("MM/dd/yyyy"));
       lib.CAlert(s.HostReminderPath, s.HostUserDataPath, s.UserAccount, s.UserName, kProduct,
                  rules[i].user.trimmed().toUpper(), due, int16_t(AlertPriorityCode(rules[i].priority)), message,
                  kProgId, item);
@@ -89,15 +98,18 @@ bool ReadAlertRules(std::vector<AlertRule>& rules) {
                       });
 }
 
-bool DeleteAlertRule(const AlertRule& rule) {
-  return RunWithRetry(
+RowChange DeleteAlertRule(const AlertRule& rule) {
+  int deleted = 0;
+  const bool ok = RunWithRetry(
       QStringLiteral("RM219"), QStringLiteral("Update Failed"), QStringLiteral("Could not delete alert."), [&] {
         Database db = OpenMainDb();
-        db.Execute(
-            "DELETE FROM Alerts WHERE upper(AlertUser) = ? AND upper(AlertType) = ? AND "
-            "upper(AlertPr) = ?",
-            {rule.user.trimmed().toUpper(), rule.type.trimmed().toUpper(), rule.priority.trimmed().toUpper()});
+        // The columns' own collation compares without regard to case in every
+        // script; SQL upper() would fold A-Z only and miss "Zoë".
+        deleted = db.Execute("DELETE FROM Alerts WHERE AlertUser = ? AND AlertType = ? AND AlertPr = ?",
+                             {rule.user.trimmed(), rule.type.trimmed(), rule.priority.trimmed()});
       });
+  if (!ok) return RowChange::Failed;
+  return deleted > 0 ? RowChange::Done : RowChange::Missing;
 }
 
 AlertSave SaveAlertRule(bool editing, const QString& editedUser, const QString& editedType, const AlertRule& chosen) {
@@ -110,20 +122,14 @@ AlertSave SaveAlertRule(bool editing, const QString& editedUser, const QString& 
         exists = false;
         Database db = OpenMainDb();
         Transaction unit(db);
-        const bool changed = user.compare(editedUser.trimmed(), Qt::CaseInsensitive) != 0 ||
-                             type.compare(editedType.trimmed(), Qt::CaseInsensitive) != 0;
+        const bool changed = !EqualNoCase(user, editedUser.trimmed()) || !EqualNoCase(type, editedType.trimmed());
         if (editing && changed) {
-          exists = db.Query(
-                         "SELECT AlertUser FROM Alerts WHERE upper(AlertUser) = upper(?) AND "
-                         "upper(AlertType) = upper(?) LIMIT 1",
-                         {user, type})
-                       .Next();
+          exists =
+              db.Query("SELECT AlertUser FROM Alerts WHERE AlertUser = ? AND AlertType = ? LIMIT 1", {user, type})
+                  .Next();
           if (exists) return;
         }
-        if (editing) {
-          db.Execute("DELETE FROM Alerts WHERE upper(AlertUser) = upper(?) AND upper(AlertType) = upper(?)",
-                     {user, type});
-        }
+        if (editing) db.Execute("DELETE FROM Alerts WHERE AlertUser = ? AND AlertType = ?", {user, type});
         db.Execute("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES (?, ?, ?)", {user, type, priority});
         unit.Commit();
       });

@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
+
+#include "records/item_removal.h"
 
 namespace veltrane {
 
@@ -27,6 +30,10 @@ int AlertPriorityCode(const QString& priority);
 // The alert text of an event: heading, item, who and when.
 QString AlertMessage(int kind, const QString& itemText);
 
+// The days until a reminder or alert is due: ReminderDueDays read as a
+// number ("7", "7.0"), to the nearest whole day; nullopt when it holds none.
+std::optional<int> ReminderDueDayCount();
+
 // One host alert per rule of the event's kind (0 added, 1 edited, 2 deleted),
 // for the item; a deleted item's alerts carry no item. Never shows a
 // message: after the last failed try "ERROR: RM411 : DLL Call Failure" is
@@ -37,9 +44,10 @@ void RaiseSystemAlerts(int kind, const QString& itemText);
 // Every rule, trimmed, in stored order. false after the retries (RM218).
 bool ReadAlertRules(std::vector<AlertRule>& rules);
 
-// Deletes every rule with the user, event and priority (trimmed, any case).
-// false after the retries (RM219).
-bool DeleteAlertRule(const AlertRule& rule);
+// Deletes every rule with the user, event and priority (trimmed, compared
+// without regard to case in any script). Missing when no rule matched (another
+// user deleted it meanwhile); Failed after the retries (RM219, reported).
+RowChange DeleteAlertRule(const AlertRule& rule);
 
 enum class AlertSave { Saved, Exists, Failed };
 

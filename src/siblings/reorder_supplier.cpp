@@ -39,9 +39,10 @@ void RateCandidates(std::vector<Candidate*>& running) {
   }
 }
 
-// The candidate that wins on cost and then lead time; ties keep the earlier.
-// Every candidate dearer than the cheapest is out, whatever order the rows
-// came in: the stored costs are text and sort as text.
+// The candidate that wins on cost and then lead time; a lead-time tie keeps
+// the earlier. Every candidate dearer than the cheapest is out, whatever
+// order the rows came in: the stored costs are text and sort as text. When no
+// lead time is known the cost walk's pick stands: the last of the cheapest.
 Candidate* CheapestThenQuickest(std::vector<Candidate*> running) {
   double cheapest = std::numeric_limits<double>::infinity();
   for (const Candidate* c : running) cheapest = std::min(cheapest, Val(c->cost));
@@ -49,7 +50,7 @@ Candidate* CheapestThenQuickest(std::vector<Candidate*> running) {
   for (Candidate* c : running) {
     if (Val(c->cost) <= cheapest) cheap.push_back(c);
   }
-  Candidate* choice = cheap.front();
+  Candidate* choice = cheap.back();
   double quickest = kNoLeadTime;
   for (Candidate* c : cheap) {
     const double lead = Val(c->leadTime);

@@ -57,6 +57,17 @@ TEST_F(Limits, TheCheckFollowsLevelRowAndLimit) {
   }
 }
 
+TEST_F(Limits, AnAccountWithALetterOutsideAToZFindsItsLimitInAnyCase) {
+  AddLimit("ZOË ADAMS", "100.00");
+  State().UserName = "Zoë Adams";
+  State().UserAccessLevel = "2";
+  State().DisplayedItemTotal = "250.00";
+  ui->ExpectMsgBox(MsgResult::OK, kAmount, "Invalid Authorization");
+  EXPECT_FALSE(CanApproveAmount());
+  State().DisplayedItemTotal = "99.99";
+  EXPECT_TRUE(CanApproveAmount());
+}
+
 TEST_F(Limits, ALimitThatCannotBeReadIsReportedAsAFailureNotAsTheAmount) {
   State().UserAccessLevel = "2";
   State().DisplayedItemTotal = "0.00";

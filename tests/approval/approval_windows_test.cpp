@@ -77,6 +77,26 @@ TEST_F(Windows, LimitsAreEditedInTheListAndSavedWhole) {
   EXPECT_EQ(Scalar("SELECT AppLimit FROM AppLimits WHERE Account = 'Bob Low'").toString(), "750,025.00");
 }
 
+TEST_F(Windows, TheLimitsStandInTextOrder) {
+  for (const char* account : {"Zoe Adams", "émile Roux", "bob Low", "Ann Sand"}) {
+    Exec("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, '1.00')", {QString::fromUtf8(account)});
+  }
+  frmApprovalLimits w;
+  w.Form_Load();
+  w.show();
+  EXPECT_EQ(Lines(w.List1), (QStringList{Line("Ann Sand", "1.00"), Line("bob Low", "1.00"),
+                                         Line("émile Roux", "1.00"), Line("Zoe Adams", "1.00")}));
+  // An account added from the list takes its place in the order.
+  ui->ExpectModalOf<frmAccts>([](frmAccts& a) {
+    a.List1->setCurrentRow(0);
+    EXPECT_EQ(a.List1->currentItem()->text(), "Elsewhere");
+    a.List1_DblClick();
+    return 0;
+  });
+  w.cmdAdd_Click();
+  EXPECT_EQ(Lines(w.List1).at(2), Line("Elsewhere", "0.00"));
+}
+
 TEST_F(Windows, RemovingTheOnlyLineEmptiesTheEditorAndSavingEmptiesTheTable) {
   Exec("INSERT INTO AppLimits (Account, AppLimit) VALUES ('Zoe Adams', '10.00')");
   State().RegularMayApprove = 1;
@@ -150,4 +170,32 @@ TEST_F(Windows, AlertRulesAreListedAddedAndDeleted) {
   w.m1->SetRow(0);
   w.Command13_Click();  // the heading row: nothing
   EXPECT_EQ(Count("Alerts"), 1);
+}
+
+TEST_F(Windows, DeletingARuleOfAnAccentedNameRemovesItAndAVanishedRuleIsNoSuccess) {
+  Exec("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES ('Zoë Adams', 'ADDED', 'HIGH')");
+  Exec("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES ('Pat O''Hara', 'EDITED', 'LOW')");
+  frmAlerts w;
+  w.Form_Load();
+  w.show();
+  ASSERT_EQ(w.m1->Rows(), 3);
+  w.m1->SetRow(1);
+  w.m1->SetCol(0);
+  ui->ExpectMsgBox(MsgResult::Yes, "Delete the following alert:\r\nADDED - Zoë Adams - HIGH?", "Delete Alert?");
+  ui->ExpectMsgBox(MsgResult::OK, "Alert successfully deleted.", "Success");
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.m1, &del);
+  EXPECT_EQ(Count("Alerts", "AlertType = 'ADDED'"), 0);
+  ASSERT_EQ(w.m1->Rows(), 2);
+  EXPECT_EQ(w.m1->TextMatrix(1, 1), "Pat O'Hara");
+
+  // Another user deletes the rule while it is listed here.
+  Exec("DELETE FROM Alerts");
+  w.m1->SetRow(1);
+  w.m1->SetCol(0);
+  ui->ExpectMsgBox(MsgResult::Yes, "Delete the following alert:", "Delete Alert?");
+  ui->ExpectMsgBox(MsgResult::OK, "This alert has already been deleted by another user.", "Alert Missing");
+  w.Command13->click();
+  EXPECT_EQ(w.m1->Rows(), 1);  // the listing shows what is stored
+  EXPECT_EQ(ui->Asked().back().icon, MsgIcon::Information);
 }

@@ -100,6 +100,24 @@ TEST_F(Alerts, NoRuleRaisesNothingAndFailuresAreOnlyLogged) {
   EXPECT_TRUE(ui->Asked().empty());
 }
 
+TEST_F(Alerts, TheDueDaysAreReadAsANumber) {
+  const std::vector<std::pair<QString, std::optional<int>>> cases = {
+      {"7", 7}, {" 7.0 ", 7}, {"0", 0}, {"2.5", 2}, {"-1", -1}, {"", std::nullopt}, {"7 days", std::nullopt},
+      {"soon", std::nullopt}};
+  for (const auto& [text, days] : cases) {
+    State().ReminderDueDays = text;
+    EXPECT_EQ(ReminderDueDayCount(), days) << text.toStdString();
+  }
+  // A whole number written with decimals dates the alert as the number does.
+  AddRule("Zoe Adams", "ADDED", "HIGH");
+  State().ReminderDueDays = "7.0";
+  RaiseSystemAlerts(kAlertAdded, "RQ1");
+  const std::vector<Raised> raised = RaisedAlerts();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].due, "03/12/2024");
+  EXPECT_TRUE(Log().isEmpty());
+}
+
 TEST_F(Alerts, ATryAfterAFailureRaisesNoAlertTwice) {
   State().RetryLimit = 3;
   AddRule("Zoe Adams", "ADDED", "HIGH");
@@ -164,11 +182,32 @@ TEST_F(Alerts, DeletingRemovesEveryEqualRuleWhateverItsCase) {
   AddRule("Pat O'Hara", "ADDED", "HIGH");
   AddRule("PAT O'HARA", "added", "high");
   AddRule("Pat O'Hara", "ADDED", "LOW");
-  ASSERT_TRUE(DeleteAlertRule({"ADDED", "Pat O'Hara", "HIGH"}));
+  // Letters outside A-Z fold too.
+  AddRule("Zoë Adams", "EDITED", "URGENT");
+  AddRule("ZOË ADAMS", "edited", "urgent");
+  EXPECT_EQ(DeleteAlertRule({"ADDED", "Pat O'Hara", "HIGH"}), RowChange::Done);
+  EXPECT_EQ(DeleteAlertRule({"EDITED", "ZOË ADAMS", "URGENT"}), RowChange::Done);
   std::vector<AlertRule> rules;
   ASSERT_TRUE(ReadAlertRules(rules));
   ASSERT_EQ(rules.size(), 1u);
   EXPECT_EQ(rules[0].priority, "LOW");
+  // A rule no longer stored (another user deleted it) is not a deletion.
+  EXPECT_EQ(DeleteAlertRule({"EDITED", "Zoë Adams", "URGENT"}), RowChange::Missing);
+  EXPECT_EQ(Count("Alerts"), 1);
+  EXPECT_TRUE(ui->Asked().empty());
+}
+
+TEST_F(Alerts, AnEditFindsTheRulesOfAPairInAnyScriptsCase) {
+  AddRule("ZOË ADAMS", "ADDED", "HIGH");
+  AddRule("Pat O'Hara", "EDITED", "LOW");
+  // Moving Pat's rule onto Zoë's pair is refused: that pair has a rule.
+  const QString before = Snapshot(MainDb());
+  EXPECT_EQ(SaveAlertRule(true, "PAT O'HARA", "EDITED", {"ADDED", "Zoë Adams", "LOW"}), AlertSave::Exists);
+  EXPECT_EQ(Snapshot(MainDb()), before);
+  // Editing the priority of Zoë's rule replaces it.
+  EXPECT_EQ(SaveAlertRule(true, "ZOË ADAMS", "ADDED", {"ADDED", "Zoë Adams", "URGENT"}), AlertSave::Saved);
+  EXPECT_EQ(Count("Alerts", "AlertType = 'ADDED'"), 1);
+  EXPECT_EQ(Scalar("SELECT AlertPr FROM Alerts WHERE AlertType = 'ADDED'").toString(), "URGENT");
 }
 
 TEST_F(Alerts, TheAccountsOfferedFollowTheSite) {

@@ -160,12 +160,22 @@ TEST_F(ReceiveWindow, ARefusalByTheInventoryAddInWritesNothingAndReloads) {
 
 TEST_F(ReceiveWindow, AReceiptOverAnotherUsersIsRefusedAndTheGridReloaded) {
   Receive([this](frmReceive& w) {
-    w.grdReceive->SetTextMatrix(1, rcPending, "2.0");
+    w.show();
+    w.grdReceive->SetRow(1);
+    ui->ExpectModalOf<frmRecItem>([](frmRecItem& d) {
+      d.txtQty->setText("2");
+      d.cmdSave_Click();
+      return 1;
+    });
+    w.grdReceive_DblClick();
     Exec("UPDATE Details SET RQty = '5.0' WHERE LineItem = 1");  // another workstation's receipt
     ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.");
-    w.cmdSave_Click();
+    w.cmdSave->click();
     EXPECT_EQ(w.grdReceive->TextMatrix(1, rcReceived), "5.0");
     EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "0.0");
+    // Once a line was entered these stay off until the window closes.
+    EXPECT_FALSE(w.cmdReceiveAll->isEnabled());
+    EXPECT_FALSE(w.cmdForceClose->isEnabled());
   });
   EXPECT_EQ(LineField(1, "RQty"), "5.0");
   EXPECT_EQ(LineField(1, "RecvHist"), "");
@@ -201,6 +211,75 @@ TEST_F(ReceiveWindow, AnInvalidOverrideDateIsRefusedAndAValidOneStampsTheReceipt
     w.cmdSave_Click();
   });
   EXPECT_EQ(LineField(1, "RecvHist"), "12/14/2026 07:30 AM - STOREMAN received QTY. 1.0");
+}
+
+TEST_F(ReceiveWindow, ReceiveAllAndCloseRefusesAnOverrideThatIsNoDate) {
+  const QString before = Snapshot(MainDb());
+  Receive([this, before](frmReceive& w) {
+    w.show();
+    w.Option2->click();
+    w.Text1->setText("next Tuesday");
+    // Refused before the question: nothing asked, filled in or written.
+    ui->ExpectMsgBox(MsgResult::OK, "Invalid override date. Please set this to a correct date and time.",
+                     "Invalid Date");
+    w.cmdReceiveAll->click();
+    EXPECT_EQ(ui->Asked().back().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "0.0");
+    EXPECT_EQ(Snapshot(MainDb()), before);
+    EXPECT_TRUE(w.isVisible());
+    w.Text1->setText("12/14/2026 07:30 AM");
+    ui->ExpectMsgBox(MsgResult::Yes, "", "All Received Closure");
+    ui->ExpectMsgBox(MsgResult::OK, "Purchase Order has been closed.", "P.O. Completed");
+    w.cmdReceiveAll->click();
+  });
+  EXPECT_EQ(LineField(1, "RecvHist"), "12/14/2026 07:30 AM - STOREMAN received QTY. 6.0");
+  EXPECT_EQ(HeaderField("ApprovalStatus"), "COMPLETE");
+}
+
+TEST_F(ReceiveWindow, ReceiveAllWithoutClosingStampsTheCurrentTimeWhateverTheOverrideSays) {
+  Receive([this](frmReceive& w) {
+    w.show();
+    w.Option2->click();
+    w.Text1->setText("next Tuesday");
+    ui->ExpectMsgBox(MsgResult::Yes, "", "Receive All");
+    ui->ExpectMsgBox(MsgResult::OK, "All items have been received.", "All Items Received");
+    w.cmdReceiveAllNoClose->click();
+  });
+  EXPECT_EQ(LineField(1, "RecvHist"), "12/15/2026 02:05:09 PM - STOREMAN received QTY. 6.0");
+}
+
+TEST_F(ReceiveWindow, AGridThatCouldNotBeReadKeepsTheWindowAndIsLoadedBeforeAnyCommand) {
+  // The first read of the order fails for good (one try).
+  faults::FailAt(1, faults::Kind::Statement);
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM155 : Retrieval Error");
+  Receive([this](frmReceive& w) {
+    w.show();
+    EXPECT_EQ(w.grdReceive->Rows(), 1);  // the headings only
+    const QString before = Snapshot(MainDb());
+    w.cmdSave->click();  // loads the lines for the user to see; stores nothing
+    EXPECT_EQ(Snapshot(MainDb()), before);
+    ASSERT_EQ(w.grdReceive->Rows(), 4);
+    EXPECT_TRUE(w.isVisible());
+    w.grdReceive->SetTextMatrix(1, rcPending, "1.0");
+    ui->ExpectMsgBox(MsgResult::OK, "Item(s) have been successfully received.", "Success");
+    w.cmdSave->click();
+  });
+  EXPECT_EQ(LineField(1, "RQty"), "5.0");
+  EXPECT_EQ(ui->Asked().size(), 3u);  // RM155, the window, the success: no "Item Changed"
+}
+
+TEST_F(ReceiveWindow, AnOrderChangedWhileItsGridWasUnreadIsNotActedOn) {
+  faults::FailAt(1, faults::Kind::Statement);
+  ui->ExpectMsgBox(MsgResult::OK, "", "RM155 : Retrieval Error");
+  Receive([this](frmReceive& w) {
+    w.show();
+    Exec("UPDATE Header SET Status = 'CLOSED', ApprovalStatus = 'CANCELLED'");
+    ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.", "Item Changed");
+    w.cmdReceiveAll->click();
+    EXPECT_FALSE(w.isVisible());
+  });
+  EXPECT_EQ(main->lblShowStat->text(), "CANCELLED");
+  EXPECT_EQ(LineField(1, "RQty"), "4");
 }
 
 TEST_F(ReceiveWindow, ForceCloseAsksAndStoresHowTheOrderEnded) {
@@ -269,6 +348,30 @@ TEST_F(ReceiveWindow, MarkOrderedSetsAndRemovesTheMark) {
   main->menOrdered2_Click();
   EXPECT_EQ(HeaderField("OrderedBy") + "|" + HeaderField("OrderedOn"), "|");
   EXPECT_TRUE(main->Picture14->isHidden());
+}
+
+TEST_F(ReceiveWindow, TheAccountsAreOfferedInTextOrderWithTheUsersOwnNameInItsPlace) {
+  const QString users = tmp_.Path() + "/host";
+  QDir().mkpath(users);
+  platform::CreateHostUserDatabase(QDir(users).filePath(kHostUserDb));
+  {
+    Database db = Database::Open(QDir(users).filePath(kHostUserDb));
+    int no = 0;
+    for (const char* name : {"Zoe", "Émile", "adam", "Ulla"}) {
+      db.Execute("INSERT INTO EMPS (empno, EmpName, Role) VALUES (?, ?, '1')", {++no, QString::fromUtf8(name)});
+    }
+  }
+  State().HostUserDataPath = users;
+  State().UserName = "Dana";
+  ui->ExpectModalOf<frmOrdered>([](frmOrdered& w) {
+    w.show();
+    QStringList listed;
+    for (int i = 0; i < w.cboAccounts->count(); ++i) listed << w.cboAccounts->itemText(i);
+    EXPECT_EQ(listed, QStringList({"adam", "Dana", "Émile", "Ulla", "Zoe"}));
+    EXPECT_EQ(w.cboAccounts->currentText(), "Dana");
+    return 0;
+  });
+  main->menOrdered_Click();
 }
 
 TEST_F(ReceiveWindow, TheCalendarPicksTheOrderDateInTheSystemsDayOrder) {

@@ -64,9 +64,9 @@ TEST_F(SupplierChoice, SeveralSuppliers) {
       {"equal cost: shorter lead time", {{"V1", "5.00", "2", "7", "4"}, {"V2", "5.00", "2", "3", "4"}}, "V2"},
       {"empty lead time counts as 0", {{"V1", "5.00", "2", "3", "4"}, {"V2", "5.00", "2", "", "4"}}, "V2"},
       {"tie: first by name", {{"V2", "5.00", "2", "3", "4"}, {"V1", "5.00", "2", "3", "4"}}, "V1"},
-      {"unknown lead times keep the cheapest pick",
-       {{"V1", "5.00", "2", "99999", "4"}, {"V2", "5.00", "2", "100000", "4"}},
-       "V1"},
+      {"unknown lead times keep the cost walk's pick, the last of the cheapest",
+       {{"V1", "5.00", "2", "99999", "4"}, {"V2", "5.00", "2", "100000", "4"}, {"V3", "6.00", "2", "1", "4"}},
+       "V2"},
   };
   for (const Case& c : cases) {
     Inventory("DELETE FROM MfgVend");

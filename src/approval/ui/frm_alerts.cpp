@@ -217,10 +217,14 @@ void frmAlerts::Command13_Click() {
              MsgIcon::Question, QStringLiteral("Delete Alert?"), MsgButtons::YesNo, 2) != MsgResult::Yes) {
     return;
   }
-  const bool deleted = DeleteAlertRule(rule);
+  const RowChange deleted = DeleteAlertRule(rule);
   SetGrid();
   LoadAlerts();
-  if (deleted) ConfirmSuccess(QStringLiteral("Alert successfully deleted."));
+  if (deleted == RowChange::Done) ConfirmSuccess(QStringLiteral("Alert successfully deleted."));
+  if (deleted == RowChange::Missing) {
+    MsgBox(QStringLiteral("This alert has already been deleted by another user."), MsgIcon::Information,
+           QStringLiteral("Alert Missing"));
+  }
 }
 
 void frmAlerts::Command15_Click() { done(QDialog::Rejected); }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "approval/approval_limits.h"
+#include "approval/system_alerts.h"
 #include "approval/ui/approval_commands.h"
 #include "common/clock.h"
 #include "common/process_state.h"
@@ -172,15 +173,14 @@ bool frmAppRej::CreateRejectionReminder(const QString& originator) {
     lib.BSLMS = platform::HostLibraryToken();
     lib.setDTFormat = s.PreferredDateFormat;
     lib.DetUser(s.UserName, s.UserEMail, s.UserTitle, s.UserAccount);
-    bool daysOk = false;
-    const int days = s.ReminderDueDays.trimmed().toInt(&daysOk);
-    if (!daysOk) return false;
+    const std::optional<int> days = ReminderDueDayCount();
+    if (!days) return false;
     // The host reads its reminder dates month first, whatever the region.
     const QDate today = Now().date();
     const QString subject =
         "REJECTED: " + Label6->text().toUpper().trimmed() + " " + lblNumber->text().toUpper().trimmed();
     lib.RemCreate(s.HostUserDataPath, originator, today.toString(QStringLiteral("MM/dd/yyyy")),
-                  today.addDays(days).toString(QStringLiteral("MM/dd/yyyy")), subject, s.CalendarStyle,
+                  today.addDays(*days).toString(QStringLiteral("MM/dd/yyyy")), subject, s.CalendarStyle,
                   QStringLiteral("KORVANTE.CLSMAIN"), item, s.UserAccount, s.HostReminderPath);
     return true;
   } catch (const std::exception&) { return false; }

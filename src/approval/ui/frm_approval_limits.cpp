@@ -13,6 +13,7 @@
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/sorted_list.h"
 
 namespace veltrane {
 namespace {
@@ -179,7 +180,7 @@ void frmApprovalLimits::LoadLimits() {
   List1->clear();
   std::vector<ApprovalLimit> limits;
   const bool ok = ReadApprovalLimits(limits);
-  for (const ApprovalLimit& l : limits) List1->addItem(LimitLine(l.account, l.limit));
+  for (const ApprovalLimit& l : limits) AddSortedLine(List1, LimitLine(l.account, l.limit));
   if (!ok) return;
   SelectLine(0);
   ShowCount();
@@ -222,7 +223,7 @@ void frmApprovalLimits::Command3_Click() {
   const QString limit = NormalizeLimitText(txtAppLimit->text());
   int index = List1->currentRow();
   if (index >= 0) delete List1->takeItem(index);
-  List1->addItem(LimitLine(account, limit));
+  AddSortedLine(List1, LimitLine(account, limit));
   if (index < 0) index = 0;
   SelectLine(std::min(index, List1->count() - 1));
 }
@@ -231,11 +232,11 @@ void frmApprovalLimits::cmdAdd_Click() {
   QStringList accounts;
   if (!ReadLimitAccounts(accounts)) return;
   QSet<QString> listed;
-  for (int i = 0; i < List1->count(); ++i) listed.insert(SplitLimitLine(List1->item(i)->text()).account.toUpper());
+  for (int i = 0; i < List1->count(); ++i) listed.insert(SplitLimitLine(List1->item(i)->text()).account.toCaseFolded());
   frmAccts window(this);
   for (const QString& a : accounts) {
     // Accounts compare without regard to case, as the check reads them.
-    if (!listed.contains(a.trimmed().toUpper())) window.List1->addItem(a);
+    if (!listed.contains(a.trimmed().toCaseFolded())) AddSortedLine(window.List1, a);
   }
   window.Chosen = [this](const QString& account) { AddAccount(account); };
   window.Form_Activate();
@@ -243,7 +244,7 @@ void frmApprovalLimits::cmdAdd_Click() {
 }
 
 void frmApprovalLimits::AddAccount(const QString& account) {
-  List1->addItem(LimitLine(account, QStringLiteral("0.00")));
+  AddSortedLine(List1, LimitLine(account, QStringLiteral("0.00")));
   ShowCount();
 }
 

@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "common/text_compare.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
@@ -112,10 +113,8 @@ bool frmOrdered::eventFilter(QObject* watched, QEvent* event) {
 
 void LoadOrderingAccounts(frmOrdered& window) {
   if (State().HostUserDataPath.trimmed().isEmpty()) return;
-  QStringList names = LoadOrderingAccountNames();
-  names.sort(Qt::CaseInsensitive);
   window.cboAccounts->clear();
-  window.cboAccounts->addItems(names);
+  window.cboAccounts->addItems(SortedDistinctNoCase(LoadOrderingAccountNames()));
 }
 
 void frmOrdered::Text1_KeyDown(int keyCode) {

@@ -211,6 +211,12 @@ bool frmReceive::Form_Load() {
     lblType->setFont(f);
   }
   LoadReceiveGrid();
+  // A grid that could not be read (reported) leaves the window open: the
+  // order is checked when a command first finds the grid loaded.
+  return !gridLoaded_ || MayActOnLoadedOrder();
+}
+
+bool frmReceive::MayActOnLoadedOrder() {
   // The receive command is offered by the user's rights and the order's
   // status as last shown; both are checked again on the order as stored.
   if (loadedStatus_ != main_.lblShowStat->text().trimmed().toUpper()) {
@@ -224,6 +230,23 @@ bool frmReceive::Form_Load() {
     return false;
   }
   return true;
+}
+
+bool frmReceive::GridReady() {
+  if (gridLoaded_) return true;
+  // Nothing was entered in a grid that never loaded: load it, and let the
+  // user see the lines before anything acts on them.
+  LoadReceiveGrid();
+  if (gridLoaded_ && !MayActOnLoadedOrder()) done(QDialog::Rejected);
+  return false;
+}
+
+bool frmReceive::OverrideDateAccepted() {
+  if (!Option2->isChecked() || IsValidOverrideDate(Text1->text())) return true;
+  MsgBox(QStringLiteral("Invalid override date. Please set this to a correct date and time."), MsgIcon::Exclamation,
+         QStringLiteral("Invalid Date"));
+  Text1->setFocus();
+  return false;
 }
 
 void frmReceive::LoadReceiveGrid() {
@@ -247,6 +270,7 @@ void frmReceive::LoadReceiveGrid() {
   loadedRQty_.clear();
   loadedStatus_.clear();
   const std::optional<ReceivingOrder> order = LoadReceivingOrder(OrderNumber());
+  gridLoaded_ = order.has_value();
   if (order) {
     loadedStatus_ = order->approvalStatus;
     QString lineFormat = State().LineNumberFormat;
@@ -274,8 +298,6 @@ void frmReceive::LoadReceiveGrid() {
   }
   g.SetCol(0);
   g.SetRedraw(true);
-  cmdReceiveAll->setEnabled(true);
-  cmdForceClose->setEnabled(true);
 }
 
 void frmReceive::ColourRow(int row) {
@@ -414,12 +436,7 @@ void frmReceive::Refresh(bool refill) {
 }
 
 void frmReceive::cmdSave_Click() {
-  if (Option2->isChecked() && !IsValidOverrideDate(Text1->text())) {
-    MsgBox(QStringLiteral("Invalid override date. Please set this to a correct date and time."), MsgIcon::Exclamation,
-           QStringLiteral("Invalid Date"));
-    Text1->setFocus();
-    return;
-  }
+  if (!GridReady() || !OverrideDateAccepted()) return;
   const bool toStock = ReceiptsUpdateInventory();
   if (toStock) {
     ShowBusy(true);
@@ -458,7 +475,12 @@ void frmReceive::cmdReceiveAll_Click() { ReceiveAll(ReceiptCommand::ReceiveAllAn
 void frmReceive::cmdReceiveAllNoClose_Click() { ReceiveAll(ReceiptCommand::ReceiveAllNoClose); }
 
 void frmReceive::ReceiveAll(ReceiptCommand command) {
+  if (!GridReady()) return;
   const bool close = command == ReceiptCommand::ReceiveAllAndClose;
+  // The override stamps the receipt only when closing; a text that is no
+  // date would corrupt the history every report reads, so it is refused
+  // before anything is asked or filled in.
+  if (close && !OverrideDateAccepted()) return;
   const bool outstanding = AnyLineOutstanding(ReceiptRows());
   if (!close && !outstanding) return;
   QString question;
@@ -514,6 +536,7 @@ void frmReceive::ReceiveAll(ReceiptCommand command) {
 }
 
 void frmReceive::cmdForceClose_Click() {
+  if (!GridReady()) return;
   const bool outstanding = AnyLineOutstanding(ReceiptRows());
   const MsgResult answer =
       outstanding
@@ -530,6 +553,7 @@ void frmReceive::cmdForceClose_Click() {
 }
 
 void frmReceive::cmdCancel_Click() {
+  if (!GridReady()) return;
   if (MsgBox(QStringLiteral("Are you sure you want to cancel this Purchase Order?"), MsgIcon::Question,
              QStringLiteral("Cancel?"), MsgButtons::YesNo, 1) != MsgResult::Yes) {
     return;

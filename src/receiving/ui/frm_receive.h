@@ -71,7 +71,8 @@ class frmReceive : public QDialog {
 
   // Fills the window for the order shown in the main window. False, after
   // saying why, when the signed-in user may not receive it (the window is
-  // then not shown).
+  // then not shown). A grid that could not be read (reported) leaves the
+  // window to be shown with its headings only.
   bool Form_Load();
   // Rebuilds the grid from the database, dropping what was entered.
   void LoadReceiveGrid();
@@ -102,6 +103,14 @@ class frmReceive : public QDialog {
   QString OrderNumber() const;
   void ShowBusy(bool on);
   void ReceiveAll(ReceiptCommand command);
+  // Whether the order as loaded is still the one shown and the user may
+  // receive it; says why not.
+  bool MayActOnLoadedOrder();
+  // True when the grid holds the order. Otherwise loads it (closing the
+  // window when the order may no longer be received) and answers false.
+  bool GridReady();
+  // True unless the override is chosen and its text is no date (refused).
+  bool OverrideDateAccepted();
   // Writes the rows; on a stale order says so and reloads. True when written.
   bool Record(ReceiptCommand command, const QString& stamp, ReceiptOutcome& outcome);
   void PushReceiptsToInventory();
@@ -113,6 +122,7 @@ class frmReceive : public QDialog {
 
   frmMain& main_;
   QString loadedStatus_;
+  bool gridLoaded_ = false;  // the last load read the order
   std::vector<QString> loadedRQty_;  // per data row
 };
 

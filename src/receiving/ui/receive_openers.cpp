@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "common/text_compare.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
 #include "receiving/ui/frm_ordered.h"
@@ -39,8 +40,11 @@ void frmMain::menOrdered_Click() {
   const QString user = State().UserName;
   window.cboAccounts->setCurrentIndex(window.cboAccounts->findText(user, Qt::MatchFixedString));
   if (window.cboAccounts->currentIndex() < 0) {
-    window.cboAccounts->addItem(user);
-    window.cboAccounts->setCurrentIndex(window.cboAccounts->count() - 1);
+    // The list is sorted; the user's own name takes its place in it.
+    int at = 0;
+    while (at < window.cboAccounts->count() && CompareNoCase(window.cboAccounts->itemText(at), user) <= 0) ++at;
+    window.cboAccounts->insertItem(at, user);
+    window.cboAccounts->setCurrentIndex(at);
   }
   Ui().ShowModal(&window);
 }
