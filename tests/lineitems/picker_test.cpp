@@ -1,5 +1,8 @@
 #include "line_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_entry.h"
 #include "lineitems/part_hierarchy.h"
@@ -136,4 +139,21 @@ TEST_F(Picker, APartUnderNoSupplierKeepsTheLinkFieldsAndAMissingAddInIsReported)
   ui->ExpectMsgBox(MsgResult::OK, "only available when you have the Holtspar add-in", "Missing Add-In");
   auto empty = Build(*line);
   EXPECT_EQ(empty->TV1->Count(), 0);
+}
+
+TEST_F(Picker, CtrlFSearchesFromAnywhereInTheWindowUnderTheWaitPointer) {
+  auto line = Open(0);
+  auto picker = Build(*line);
+  picker->show();
+  // The exit button has the focus: the key reaches the window.
+  picker->cmdExit->setFocus();
+  ui->ExpectInput(QString("blt"), "Enter Search Term:");
+  QKeyEvent find(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, QString(QChar(6)));
+  QApplication::sendEvent(picker->cmdExit, &find);
+  int marked = 0;
+  for (int i = 1; i <= picker->TV1->Count(); ++i) marked += picker->TV1->Node(i)->Image() == "HIT";
+  EXPECT_GT(marked, 0);
+  EXPECT_EQ(ui->WaitCursorShown(), 1);
+  EXPECT_FALSE(ui->WaitCursorUp());
+  picker->hide();
 }

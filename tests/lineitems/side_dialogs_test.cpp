@@ -1,5 +1,6 @@
 #include "line_fixture.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -121,4 +122,15 @@ TEST_F(SideDialogs, TheZoomCountsCopiesAndWritesBackOnlyThroughOverwrite) {
     }
     EXPECT_EQ(sql, overwrite ? "SELECT 2" : "SELECT 1");
   }
+}
+
+TEST_F(SideDialogs, TheZoomCountsAgainEachTimeItIsActivated) {
+  frmDataZoom zoom;
+  zoom.show();
+  EXPECT_EQ(zoom.Label2->text(), "0 characters.");
+  zoom.Text1->setPlainText("abc");
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&zoom, &activate);
+  EXPECT_EQ(zoom.Label2->text(), "3 characters.");
+  zoom.hide();
 }

@@ -42,8 +42,9 @@ TEST_F(EditorFromMain, AnEditRefusedBecauseTheItemChangedCanBeSavedAfterTheReloa
     EXPECT_EQ(w.lblAllocatedNum->text(), "PO0000011");
     w.cboSupplier->setEditText("ZED PARTS");
     // Another workstation records a receipt meanwhile.
-    Exec("UPDATE Details SET RQty = '2' WHERE ReqHeaderID = "
-         "(SELECT ID FROM Header WHERE ItemNumber = 'PO0000011')");
+    Exec(
+        "UPDATE Details SET RQty = '2' WHERE ReqHeaderID = "
+        "(SELECT ID FROM Header WHERE ItemNumber = 'PO0000011')");
     ui->ExpectMsgBox(MsgResult::OK, "changed by another user", "Item Changed");
     w.cmdSave->click();
     EXPECT_EQ(w.cboSupplier->currentText(), "bolt & nut");

@@ -45,8 +45,8 @@ class EditorLines : public RecordsTest {
     const QStringList rows[3] = {
         {"001", "GENERAL ITEM", "", "M1", "Pump" + dot + dot + dot, "2.0", "EA", "10.00", "NONE", "1.0", "", "h1"},
         {"002", "GENERAL ITEM", "", "M2", "Hose" + dot + dot + dot, "1.0", "EA", "5.00", "NONE", "0.5", "", "h2"},
-        {"003", "INVENTORIED ITEM", "P3", "M3", "Belt" + dot + dot + dot, "4.0", "BOX", "1.00", "SAFETY", "2.0",
-         "V", "h3"},
+        {"003", "INVENTORIED ITEM", "P3", "M3", "Belt" + dot + dot + dot, "4.0", "BOX", "1.00", "SAFETY", "2.0", "V",
+         "h3"},
     };
     FlexGrid* g = editor->Flx1;
     for (const QStringList& cells : rows) {
@@ -152,8 +152,7 @@ TEST_F(EditorLines, TheTaxRateTakesDigitsAndOnePointUpToFiveCharacters) {
     const char* typed;
     const char* shown;
   } cases[] = {
-      {"1.5", "1.5"},     {"1.5.2", "1.52"}, {"a7b%", "7"},
-      {"123456", "12345"}, {".25", ".25"},   {"8-", "8"},
+      {"1.5", "1.5"}, {"1.5.2", "1.52"}, {"a7b%", "7"}, {"123456", "12345"}, {".25", ".25"}, {"8-", "8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -656,8 +656,8 @@ void frmAdd::LockWindow() {
   for (QWidget* w : std::initializer_list<QWidget*>{
            cboType,      Command1,    cboPaymentTerms, cboShippingMethods, cboFOB, cboCode,    Command10,
            Command11,    Command12,   Command13,       txtDateNeeded,      chkTax, txtTaxRate, cboDeliverTo,
-           txtTelephone, cboSupplier, cboBillTo,       cboShipTo,          Check1, cmdSave,
-           Command3,     Command4}) {
+           txtTelephone, cboSupplier, cboBillTo,       cboShipTo,          Check1, cmdSave,    Command3,
+           Command4}) {
     w->setEnabled(false);
   }
   for (const auto& boxes : {SupplierBoxes(), BillToBoxes(), ShipToBoxes()}) {
@@ -698,8 +698,8 @@ bool frmAdd::txtTaxRate_KeyPress(QChar key) {
     // the regional format writes decimals with a comma it is the decimal
     // point, elsewhere it is refused aloud.
     if (QLocale().decimalPoint() != QLatin1String(",")) {
-      MsgBox(QStringLiteral("The tax rate takes a point as its decimal mark (i.e. 7.5 = 7.5%)."),
-             MsgIcon::Exclamation, QStringLiteral("Tax Rate"));
+      MsgBox(QStringLiteral("The tax rate takes a point as its decimal mark (i.e. 7.5 = 7.5%)."), MsgIcon::Exclamation,
+             QStringLiteral("Tax Rate"));
       return true;
     }
     key = QLatin1Char('.');
@@ -763,8 +763,7 @@ void frmAdd::Command4_Click() {
   const int current = g->Row();
   if (current < 1 || current >= g->Rows() || Val(g->TextMatrix(current, 0)) == 0) return;
   if (MsgBox("Are you sure you want to delete line item #" + g->TextMatrix(current, 0).trimmed() + "?",
-             MsgIcon::Exclamation, QStringLiteral("Delete Line Item?"), MsgButtons::YesNo,
-             2) != MsgResult::Yes) {
+             MsgIcon::Exclamation, QStringLiteral("Delete Line Item?"), MsgButtons::YesNo, 2) != MsgResult::Yes) {
     return;
   }
   g->SetRedraw(false);

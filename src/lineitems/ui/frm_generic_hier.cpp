@@ -107,6 +107,15 @@ bool frmGenericHier::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void frmGenericHier::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F && (event->modifiers() & Qt::ControlModifier)) {
+    Command19_Click();
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void frmGenericHier::Form_Activate() {
   if (activated_) return;
   activated_ = true;
@@ -161,6 +170,8 @@ void frmGenericHier::Command19_Click() {
       Ui().InputBox({QStringLiteral("Enter Search Term:"), QStringLiteral("Search Hierarchy"), QString()});
   const QString term = answer.value_or(QString()).trimmed().toUpper();
   if (term.isEmpty()) return;
+  // A tree of many parts takes a while to walk.
+  Ui().WaitCursor(true);
   for (int i = 1; i <= TV1->Count(); ++i) {
     TreeNode* node = TV1->Node(i);
     if (!node->Text().contains(term)) continue;
@@ -168,6 +179,7 @@ void frmGenericHier::Command19_Click() {
     TV1->scrollToItem(node);
     node->SetImage(kHitImage);
   }
+  Ui().WaitCursor(false);
 }
 
 void frmGenericHier::TV1_DblClick() {

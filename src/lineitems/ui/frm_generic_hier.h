@@ -44,6 +44,8 @@ class frmGenericHier : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Ctrl+F searches from wherever the focus is in the window.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   frmLineItem* line_;

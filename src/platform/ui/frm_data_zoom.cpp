@@ -44,6 +44,11 @@ void frmDataZoom::showEvent(QShowEvent* event) {
   Form_Activate();
 }
 
+bool frmDataZoom::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  return QDialog::event(event);
+}
+
 void frmDataZoom::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   Form_Resize();

@@ -36,6 +36,8 @@ class frmDataZoom : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Every activation counts the characters again.
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 };
 
