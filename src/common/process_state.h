@@ -58,6 +58,9 @@ struct ProcessState {
 
   // --- Dates -----------------------------------------------------------------
   int16_t MonthFirstDates = -1;  // regional short-date pattern begins with the month
+  // The regional decimal separator: where it is ",", a comma typed into a
+  // number box is its decimal point (the system stores "." whatever it is).
+  QChar DecimalSeparator = QLatin1Char('.');
 
   // --- Retry convention ------------------------------------------------------
   int16_t RetryLimit = 0;        // Retry_Count of the host, 50 when missing

@@ -78,6 +78,11 @@ QString SystemShortDatePattern() {
 
 void SetSystemShortDatePattern(std::optional<QString> pattern) { PinnedPattern() = std::move(pattern); }
 
+QChar SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  return point.size() == 1 ? point.at(0) : QLatin1Char('.');
+}
+
 int16_t MonthFirstFromPattern(const QString& pattern) {
   const QString p = pattern.trimmed();
   return !p.isEmpty() && p.at(0).toUpper() == 'M' ? -1 : 0;

@@ -36,6 +36,8 @@ int32_t LookUpHostSiteId();
 // system's).
 QString SystemShortDatePattern();
 void SetSystemShortDatePattern(std::optional<QString> pattern);
+// The regional decimal separator ("." when the region's is not one character).
+QChar SystemDecimalSeparator();
 
 // -1 when a short-date pattern begins with the month, else 0.
 int16_t MonthFirstFromPattern(const QString& pattern);

@@ -16,8 +16,12 @@ struct KeyRule {
   bool upperCase = false;  // a-z become capitals
   bool dropBar = false;    // "|" dropped
   bool dropMiddleDot = false;
+  QString refused;  // further characters the box never takes
   // Number boxes: control codes 0-9, digits, one "." and, with allowMinus,
-  // one "-" anywhere; every other key dropped. Enter is handled first.
+  // one "-" anywhere; every other key dropped. Enter is handled first. A
+  // comma is the decimal point where the system's own numbers use one (it
+  // goes in as "."); anywhere else, or beside a point already there, it is
+  // refused and the user told: dropped without a word, "2,5" would become 25.
   bool numeric = false;
   bool allowMinus = false;
   // Enter: swallowed and the focus moves on (false: Enter passes, as in a
@@ -32,10 +36,28 @@ enum class KeyAction { Drop, Insert, Next };
 struct KeyOutcome {
   KeyAction action = KeyAction::Insert;
   QChar key;  // the character to insert (possibly a capital)
+  // With Drop: dropping the key would change what the user meant (a comma
+  // in a number), so the box tells the user (RefusedKeyText).
+  bool refused = false;
 };
 
 // What a key typed into a box whose text is `text` does under the rule.
 KeyOutcome ApplyKeyRule(const KeyRule& rule, QChar key, const QString& text);
+
+// A pasted or dropped text, as typing it would go in: `text` is the box's
+// text without the part the paste replaces. `kept` holds the characters the
+// rule takes (capitals made, refused characters left out, line breaks only
+// where Enter breaks the line); `refused` is set when a character was
+// refused in a way the user must be told of, and then nothing goes in.
+struct PasteOutcome {
+  QString kept;
+  bool refused = false;
+};
+PasteOutcome ApplyKeyRuleToText(const KeyRule& rule, const QString& pasted, const QString& text);
+
+// The message and title a box shows for a refused key or paste.
+QString RefusedKeyText();
+QString RefusedKeyTitle();
 
 namespace key_rules {
 KeyRule Combo(int limit);       // cboItem, cboUOM, cboCurrency, cboCostCenter
@@ -45,6 +67,7 @@ KeyRule ExpandedDescription();  // the expander's boxes (Enter breaks the line)
 KeyRule Quantity();             // txtQty: digits and one "."
 KeyRule SignedAmount();         // txtCost, the shipping cost: also one "-"
 KeyRule EnterOnly();            // cboItemType, the bar-code field
+KeyRule PackingSlip();          // the packing slip: no apostrophe
 }  // namespace key_rules
 
 }  // namespace veltrane

@@ -122,14 +122,14 @@ TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType) {
   if (SwitchOn(State().RequireRequisitions)) {
     c.entries << kRequisition;
     if (IsAdministrator()) {
-      c.entries << kPurchaseOrder;
+      c.entries.prepend(kPurchaseOrder);  // the list is in alphabetical order
       c.enabled = true;
     }
     c.selected = kRequisition;
     return c;
   }
-  if (State().RequisitionsForRegular != 0) c.entries << kRequisition;
   c.entries << kPurchaseOrder;
+  if (State().RequisitionsForRegular != 0) c.entries << kRequisition;
   // A quote or an invoice is not offered; its copy becomes a purchase order.
   c.selected = c.entries.contains(own) ? own : kPurchaseOrder;
   return c;
@@ -139,13 +139,13 @@ TypeChoice NewItemTypeChoice() {
   TypeChoice c;
   c.enabled = true;
   if (SwitchOn(State().RequireRequisitions)) {
+    if (IsAdministrator()) c.entries << kPurchaseOrder;  // the list is in alphabetical order
     c.entries << kRequisition;
-    if (IsAdministrator()) c.entries << kPurchaseOrder;
     c.selected = kRequisition;
     return c;
   }
-  if (State().RequisitionsForRegular != 0) c.entries << kRequisition;
   c.entries << kPurchaseOrder;
+  if (State().RequisitionsForRegular != 0) c.entries << kRequisition;
   c.selected = kPurchaseOrder;
   return c;
 }

@@ -79,6 +79,19 @@ void MoveLinks(Database& db, const QString& from, const QString& to) {
 
 }  // namespace
 
+bool MoveUnsavedItemLinks(const QString& from, const QString& to) {
+  const QString oldNumber = from.trimmed();
+  const QString newNumber = to.trimmed();
+  if (oldNumber.isEmpty() || newNumber.isEmpty() || oldNumber.compare(newNumber, Qt::CaseInsensitive) == 0) return true;
+  return RetryWrite("RM118", "Update Failed", [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    if (NumberHeld(db, oldNumber) || NumberHeld(db, newNumber)) return;
+    MoveLinks(db, oldNumber, newNumber);
+    unit.Commit();
+  });
+}
+
 std::array<QString, 4> SplitDescription(const QString& cell) {
   std::array<QString, 4> parts;
   QString rest = cell;

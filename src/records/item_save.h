@@ -59,6 +59,13 @@ std::array<QString, 4> SplitDescription(const QString& cell);
 // decimal text ("2.50" -> "2.5", "1.0" -> "1", "" -> "0").
 QString StoredQuantity(const QString& cell);
 
+// A new or copied item's number changed in the editor (another type, a
+// custom number): its attachment and project rows move from the old number
+// to the new one in one unit of work, so they stay with the item. Nothing
+// moves when a saved item holds either number: those rows are that item's.
+// false after the retries (RM118, reported).
+bool MoveUnsavedItemLinks(const QString& from, const QString& to);
+
 // Runs the save. Prompts nothing but the failure report (RM122) and the
 // counter's own failure report; the caller tells the user the outcome.
 SaveResult SaveEditorItem(const SaveRequest& request);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "common/process_state.h"
 #include "lineitems/key_rules.h"
 #include "lineitems/part_entry.h"
+#include "support/test_scope.h"
 
 using namespace veltrane;
+using namespace veltrane::test;
 
 namespace {
 
@@ -84,4 +87,65 @@ TEST(PartEntry, CostsLettersAndTheReadBackOfAnEntry) {
   // A part number holding a colon is cut there.
   EXPECT_EQ(PartNumberOfEntry("A:B : THING " + dot + " [M @ 1.00]"), "A");
   EXPECT_EQ(PartNumberOfEntry("  LOOSE-PART  "), "LOOSE-PART");
+}
+
+// A comma in a number is its decimal point where the region writes numbers
+// so; anywhere else dropping it would turn "2,5" into 25, so it is refused
+// with a word.
+TEST(KeyRules, ACommaInANumberIsTheDecimalPointOrRefusedNeverDropped) {
+  TestScope scope;
+  struct Case {
+    const char* name;
+    QChar separator;
+    KeyRule rule;
+    QString text;
+    KeyAction action;
+    QChar inserted;
+    bool refused;
+  } cases[] = {
+      {"point region refuses", '.', key_rules::Quantity(), "2", KeyAction::Drop, {}, true},
+      {"point region, amount", '.', key_rules::SignedAmount(), "-2", KeyAction::Drop, {}, true},
+      {"comma region takes it as the point", ',', key_rules::Quantity(), "2", KeyAction::Insert, '.', false},
+      {"comma region beside a point refuses", ',', key_rules::Quantity(), "1.234", KeyAction::Drop, {}, true},
+      {"a text box takes a comma as it is", '.', key_rules::UpperText(), "A", KeyAction::Insert, ',', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State().DecimalSeparator = c.separator;
+    const KeyOutcome out = ApplyKeyRule(c.rule, ',', c.text);
+    EXPECT_EQ(int(out.action), int(c.action));
+    EXPECT_EQ(out.refused, c.refused);
+    if (c.action == KeyAction::Insert) EXPECT_EQ(out.key, c.inserted);
+  }
+}
+
+TEST(KeyRules, APastedTextGoesInAsTypingItWould) {
+  TestScope scope;
+  struct Case {
+    const char* name;
+    QChar separator;
+    KeyRule rule;
+    QString pasted;
+    QString text;  // the box's text around the paste
+    QString kept;
+    bool refused;
+  } cases[] = {
+      {"packing slip drops the apostrophe", '.', key_rules::PackingSlip(), "A'1", "", "A1", false},
+      {"combo capitalises and drops the bar", '.', key_rules::Combo(30), "ab|c", "", "ABC", false},
+      {"combo stops at its limit", '.', key_rules::Combo(5), "abcdef", "XY", "ABC", false},
+      {"one line takes no line break", '.', key_rules::Description(), "a\r\nb", "", "AB", false},
+      {"expanded box keeps the break once", '.', key_rules::ExpandedDescription(), "a\r\nb", "", "A\nB", false},
+      {"quantity drops a second point", '.', key_rules::Quantity(), "1.5.2", "", "1.52", false},
+      {"quantity keeps the point beside text", '.', key_rules::Quantity(), ".5", "2", ".5", false},
+      {"point region refuses a comma", '.', key_rules::Quantity(), "2,5", "", "", true},
+      {"comma region reads it as the point", ',', key_rules::Quantity(), "2,5", "", "2.5", false},
+      {"comma region refuses a thousands point", ',', key_rules::Quantity(), "1.234,5", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State().DecimalSeparator = c.separator;
+    const PasteOutcome out = ApplyKeyRuleToText(c.rule, c.pasted, c.text);
+    EXPECT_EQ(out.kept, c.kept);
+    EXPECT_EQ(out.refused, c.refused);
+  }
 }

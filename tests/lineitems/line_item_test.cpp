@@ -358,6 +358,32 @@ TEST_F(LineItem, TypedKeysReachTheBoxesThroughTheirRules) {
   EXPECT_EQ(w->cboUOM->currentText(), "B");
 }
 
+// "2,5" typed into the quantity or the cost never becomes 25: where the
+// region writes numbers with a decimal comma the comma is the point, and
+// elsewhere it is refused with a word.
+TEST_F(LineItem, ACommaTypedIntoANumberIsItsPointOrRefusedAloud) {
+  auto w = Open(0);
+  w->show();
+  const auto type = [](QWidget* box, const QString& keys) {
+    for (QChar c : keys) {
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(box, &down);
+    }
+  };
+  for (QLineEdit* box : {w->txtQty, w->txtCost}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    State().DecimalSeparator = '.';
+    box->clear();
+    ui->ExpectMsgBox(MsgResult::OK, "decimal separator", "Invalid Character");
+    type(box, "2,");
+    EXPECT_EQ(box->text(), "2");
+    State().DecimalSeparator = ',';
+    box->clear();
+    type(box, "2,5");
+    EXPECT_EQ(box->text(), "2.5");
+  }
+}
+
 TEST_F(LineItem, EditingCopiesTheRowBackAsTheDocumentLeftIt) {
   editor->lblCurrFix->setText("CAD");
   AddGridRow({"1", "GENERAL ITEM", "", "A-1", "A" + kDot + "B" + kDot + kDot + "D", "1.0", "EA", "1.00", "GONE-CC", "",

@@ -2,6 +2,9 @@
 // window, lines entered in the line receipt dialog, and each of its
 // commands with its questions, messages and what it stores.
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include "lineitems/ui/frm_side_dialogs.h"
@@ -120,6 +123,39 @@ TEST_F(ReceiveWindow, APartReceiptWithASlipIsStoredWithItsHistoryAndBookedIntoSt
   EXPECT_EQ(InventoryScalar("SELECT CPU FROM MfgVend WHERE mItem = 'P-100'").toString(), "12.50");
   EXPECT_TRUE(Log().contains("Received items on item PO0000042"));
   EXPECT_EQ(HeaderField("Status"), "OPEN");
+}
+
+// A paste goes in as typing it would: the packing slip's refused apostrophe
+// is left out and the rest kept; a comma in the quantity, which would make
+// "2,5" read 25, is refused with a word and the box keeps what it had.
+TEST_F(ReceiveWindow, PastedTextKeepsWhatTheBoxTakes) {
+  Receive([this](frmReceive& w) {
+    w.grdReceive->SetRow(1);
+    ui->ExpectModalOf<frmRecItem>([this](frmRecItem& d) {
+      d.show();
+      const auto paste = [](QWidget* box, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+        QApplication::sendEvent(box, &press);
+      };
+      d.Text1->setText("PL-");
+      paste(d.Text1, "A'1");
+      EXPECT_EQ(d.Text1->text(), "PL-A1");
+      d.txtQty->setText("1");
+      ui->ExpectMsgBox(MsgResult::OK, "decimal separator", "Invalid Character");
+      paste(d.txtQty, "2,5");
+      EXPECT_EQ(d.txtQty->text(), "1");
+      d.txtQty->clear();
+      paste(d.txtQty, "2.5");
+      EXPECT_EQ(d.txtQty->text(), "2.5");
+      d.cmdSave_Click();
+      return 1;
+    });
+    w.grdReceive_DblClick();
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcSlip), "PL-A1");
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcPending), "2.5");
+  });
 }
 
 TEST_F(ReceiveWindow, ReceiveAllAndCloseFillsOnlyWhatIsOutstanding) {

@@ -10,6 +10,7 @@
 #include "attachments/ui/frm_attach_global.h"
 #include "attachments/ui/frm_attach_name.h"
 #include "editor/ui/attachment_ui.h"
+#include "platform/platform_databases.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 
@@ -217,9 +218,24 @@ TEST_F(AttachWindow, SupplierDefaultsWindow) {
   Exec(
       "INSERT INTO DefAttach (Supplier, AttachTitle, AttachPath, AttachPic) VALUES ('O`NEIL SUPPLY', 'TERMS', "
       "'/Terms.pdf', 6)");
+  // The contacts add-in's active companies join the list once each.
+  const QString contacts = tmp_.Path() + "/contacts";
+  QDir().mkpath(contacts);
+  platform::CreateContactsDataDatabase(QDir(contacts).filePath("tMatrix.mdb"));
+  {
+    Database db = Database::OpenSeparate(QDir(contacts).filePath("tMatrix.mdb"));
+    for (const char* company : {"Zeta", "Acme's Pumps", "Gone Ltd"}) {
+      db.Execute("INSERT INTO Listing (Company_Name, Category) VALUES (?, ?)",
+                 {company, QString(company) == "Gone Ltd" ? "INACTIVE" : "SUPPLIER"});
+    }
+  }
+  State().ContactsDataPath = contacts;
   frmAttachAssoc w;
-  ASSERT_EQ(w.List1->count(), 2);
-  EXPECT_EQ(w.List1->item(0)->text(), "O`NEIL SUPPLY");
+  w.show();
+  ASSERT_EQ(w.List1->count(), 3);
+  EXPECT_EQ(w.List1->item(0)->text(), "ACME`S PUMPS");
+  w.List1->setCurrentRow(1);
+  EXPECT_EQ(w.List1->item(1)->text(), "O`NEIL SUPPLY");
   EXPECT_EQ(w.SelectedSupplier(), "O`NEIL SUPPLY");
   EXPECT_EQ(Nodes(*w.TV1), QStringList({"TERMS" + kSep + "/Terms.pdf [PDF]"}));
   EXPECT_TRUE(w.SupplierListed("ZETA"));
@@ -237,7 +253,7 @@ TEST_F(AttachWindow, SupplierDefaultsWindow) {
             "TERMS=/Terms.pdf#6 | PRICES=/Docs/Price List.xlsx#7");
 
   // To all: asked first (No adds nothing), refused while any supplier has it.
-  w.List1->setCurrentRow(1);
+  w.List1->setCurrentRow(2);
   EXPECT_EQ(w.TV1->Count(), 0);
   ui->ExpectMsgBox(MsgResult::No, "add an attachment to ALL suppliers?", "Confirmation");
   w.Command1_Click();
@@ -248,7 +264,7 @@ TEST_F(AttachWindow, SupplierDefaultsWindow) {
   AnswerTitle("safety");
   ui->ExpectMsgBox(MsgResult::OK, "Attachment has been successfully added to all suppliers.", "Success");
   w.Command1_Click();
-  EXPECT_EQ(Count("DefAttach", "AttachTitle = 'SAFETY'"), 2);
+  EXPECT_EQ(Count("DefAttach", "AttachTitle = 'SAFETY'"), 3);
 
   // Removing from all suppliers, then from one.
   EXPECT_EQ(Nodes(*w.TV1), QStringList({"SAFETY" + kSep + "/Safety.doc [Word]"}));
@@ -257,7 +273,7 @@ TEST_F(AttachWindow, SupplierDefaultsWindow) {
   ui->ExpectMsgBox(MsgResult::OK, "Attachment successfully deleted from all suppliers.", "Confirmation");
   w.Command2_Click();
   EXPECT_EQ(Count("DefAttach", "AttachTitle = 'SAFETY'"), 0);
-  w.List1->setCurrentRow(0);
+  w.List1->setCurrentRow(1);
   w.TV1->SetSelectedItem(w.TV1->Node(1));
   State().BypassConfirmations = -1;  // quiet: no question, no confirmation
   w.Command3_Click();

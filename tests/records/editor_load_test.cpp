@@ -66,14 +66,14 @@ TEST_F(EditorLoad, TypesOfferedAndNumberProposedByRightsAndSettings) {
               selected = source.type;
               number = source.number;
             } else if (k9 == 1) {
-              entries = admin ? QStringList{req, po} : QStringList{req};
+              entries = admin ? QStringList{po, req} : QStringList{req};
               enabled = admin;
               selected = req;
             } else if (regAllowReq == 0) {
               entries = {po};
               selected = po;
             } else {
-              entries = {req, po};
+              entries = {po, req};
               selected = source.type;
             }
             if (mode == 3) number = selected == req ? "RQ0000010" : "PO0000020";

@@ -77,9 +77,9 @@ TEST_F(EditorSave, ANewItemsTypesNumberAndCaptionFollowRightsAndSettings) {
         State().RequisitionsForRegular = int16_t(regAllowReq);
         QStringList entries;
         if (k9) {
-          entries = admin ? QStringList{req, po} : QStringList{req};
+          entries = admin ? QStringList{po, req} : QStringList{req};
         } else {
-          entries = regAllowReq ? QStringList{req, po} : QStringList{po};
+          entries = regAllowReq ? QStringList{po, req} : QStringList{po};
         }
         const QString selected = k9 ? req : po;
         auto e = Open(0);
@@ -329,18 +329,24 @@ TEST_F(EditorSave, CancelRemovesOnlyTheLinksOfANumberNoItemHas) {
 
 TEST_F(EditorSave, TheAttachmentWindowLeavesAnEditedItemsTypeFixed) {
   AddItem("PURCHASE ORDER", "PO0000003");
+  AddAttachment("PO0000003", "PLAN", "/plan.pdf", 6);
   for (int mode : {0, 1}) {
     SCOPED_TRACE(mode);
     State().EditorMode = mode;
-    frmAdd e(nullptr);
-    if (mode == 1) LoadItemIntoEditor(e, "PO0000003");
-    // The attachment window's save opens the type list when no attachment is left.
-    ui->ExpectModalOf<frmAttach>([&](frmAttach&) {
-      e.cboType->setEnabled(true);
-      return 1;
+    auto e = mode == 0 ? Open(0) : std::make_unique<frmAdd>(nullptr);
+    if (mode == 1) LoadItemIntoEditor(*e, "PO0000003");
+    e->show();
+    // The attachment window's save opens the type list when no attachment
+    // is left, where the type may change at all.
+    ui->ExpectModalOf<frmAttach>([&](frmAttach& w) {
+      w.show();
+      w.TV1->Clear();
+      ui->ExpectMsgBox(MsgResult::OK, "Attachments have been successfully updated.");
+      w.Command26_Click();
+      return w.result();
     });
-    e.Command6_Click();
-    EXPECT_EQ(e.cboType->isEnabled(), mode == 0);
+    e->Command6_Click();
+    EXPECT_EQ(e->cboType->isEnabled(), mode == 0);
   }
 }
 

@@ -3,11 +3,17 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "attachments/ui/frm_attach.h"
+#include "attachments/ui/frm_attach_name.h"
 #include "common/file_names.h"
+#include "common/formats.h"
+#include "platform/host_calendar.h"
 #include "common/twips.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_add_copy_to_clip.h"
+#include "editor/ui/frm_address.h"
 #include "editor/ui/frm_associations.h"
+#include "editor/ui/frm_cust_number.h"
 #include "editor/ui/frm_lookup.h"
 #include "editor/ui/frm_notes.h"
 #include "platform/ui/frm_data_zoom.h"
@@ -466,4 +472,129 @@ TEST_F(EditorWindows, ACopysLinksStandUnderItsNumberGoWithACancelAndFollowABump)
   ASSERT_EQ(e->lblNumber->text(), "PO0000021");
   EXPECT_EQ(Count("Attach", "ItemNumber = 'PO0000021'") + Count("Assoc", "ItemNumber = 'PO0000021'"), 4);
   EXPECT_EQ(Count("Attach", "ItemNumber = 'PO0000020'") + Count("Assoc", "ItemNumber = 'PO0000020'"), 0);
+}
+
+// --- Date needed -------------------------------------------------------------------------
+
+// The date needed is the calendar's: the box takes no typing, F2 and the
+// button open the calendar on the shown date, a pick on a day-first system
+// is stored month first and shown in the preferred format, and the save
+// stores the date the box shows.
+TEST_F(EditorWindows, TheDateNeededIsPickedOnTheCalendarAndSavedAsShown) {
+  State().MonthFirstDates = 0;
+  State().PreferredDateFormat = "DD/MM/YYYY";
+  State().RetryLimit = 3;
+  auto e = Open(0);
+  e->show();
+  const QString opened = e->lblRealDate->text();
+  ASSERT_FALSE(opened.isEmpty());
+  e->txtDateNeeded->setFocus();
+  Press(e->txtDateNeeded, Qt::Key_1, "1");
+  EXPECT_EQ(e->txtDateNeeded->text(), StoredToDisplay(opened));
+
+  ui->ExpectDate(QDate(2027, 2, 3));
+  Press(e->txtDateNeeded, Qt::Key_F2);
+  EXPECT_EQ(e->lblRealDate->text(), "02/03/2027");
+  EXPECT_EQ(e->txtDateNeeded->text(), "03/02/2027");
+  ui->ExpectDate(std::nullopt);
+  e->Command5->click();
+  EXPECT_EQ(e->lblRealDate->text(), "02/03/2027");
+
+  // Every attempt failing: one message, both dates as they were.
+  platform::FailHostCalendarForTests(3);
+  ui->ExpectMsgBox(MsgResult::OK, "Could not invoke calendar. ", "RM401 : DLL Call Failure");
+  e->Command5->click();
+  EXPECT_EQ(e->txtDateNeeded->text(), "03/02/2027");
+  EXPECT_TRUE(Log().contains("ERROR: RM401 : DLL Call Failure"));
+
+  e->cboSupplier->setEditText("ACME");
+  State().BypassConfirmations = -1;
+  e->cmdSave_Click();
+  EXPECT_EQ(Scalar("SELECT DateNeeded FROM Header WHERE ItemNumber = 'PO0000020'").toString(), "02/03/2027");
+}
+
+// --- Attachments of a new item ------------------------------------------------------------
+
+// Attachments saved for a new item stay with it: the attachment window's
+// save shows them on the editor's button and closes the type list, and a
+// number change (another type, a custom number) takes them along, so the
+// saved item has them and the number it left has none.
+TEST_F(EditorWindows, ANewItemsAttachmentsFollowItsNumberToTheSave) {
+  frmMain main;
+  State().RequisitionsForRegular = 1;
+  auto e = Open(0, &main);
+  e->show();
+  ASSERT_EQ(e->lblNumber->text(), "PO0000020");
+  ASSERT_TRUE(e->cboType->isEnabled());
+  const auto attach = [&](bool add) {
+    ui->ExpectModalOf<frmAttach>([&](frmAttach& w) {
+      w.show();
+      if (add) {
+        ui->ExpectFile(QString("/plans/pump.pdf"));
+        ui->ExpectModalOf<frmAttachName>([](frmAttachName& p) {
+          p.Text2->setText("pump plan");
+          p.Command26_Click();
+          return p.result();
+        });
+        w.Command5_Click();
+      } else {
+        w.TV1->SetSelectedItem(w.TV1->Node(1));
+        w.Command3_Click();
+      }
+      ui->ExpectMsgBox(MsgResult::OK, "Attachments have been successfully updated.", "Success");
+      w.Command26_Click();
+      return w.result();
+    });
+    e->Command6->click();
+  };
+  attach(true);
+  EXPECT_FALSE(e->cboType->isEnabled());
+  EXPECT_EQ(e->Command6->icon().cacheKey(), main.Command50->icon().cacheKey());
+  attach(false);
+  EXPECT_TRUE(e->cboType->isEnabled());
+  EXPECT_EQ(e->Command6->icon().cacheKey(), main.Command45->icon().cacheKey());
+
+  // A project chosen before a change of type goes along.
+  Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('PO0000020', 'PUMPS')");
+  e->cboType->setCurrentIndex(e->cboType->findText("REQUISITION"));
+  emit e->cboType->activated(e->cboType->currentIndex());
+  ASSERT_EQ(e->lblNumber->text(), "RQ0000010");
+  attach(true);
+  EXPECT_FALSE(e->cboType->isEnabled());
+
+  // So do the attachments and the project when a custom number replaces it.
+  ui->ExpectModalOf<frmCustNumber>([](frmCustNumber& w) {
+    w.Text1->setText("RQ-77");
+    w.cmdSave_Click();
+    return w.result();
+  });
+  e->Command1->click();
+  ASSERT_EQ(e->lblNumber->text(), "RQ-77");
+
+  e->cboSupplier->setEditText("ACME");
+  State().BypassConfirmations = -1;
+  e->cmdSave_Click();
+  EXPECT_EQ(Count("Attach", "ItemNumber = 'RQ-77'"), 1);
+  EXPECT_EQ(Count("Assoc", "ItemNumber = 'RQ-77'"), 1);
+  EXPECT_EQ(Count("Attach") + Count("Assoc"), 2);
+}
+
+// The editor shows each party's address; it changes through the address
+// window only, whose rules (capitals, no "|", the lengths) typing straight
+// into the editor would escape.
+TEST_F(EditorWindows, AnAddressChangesOnlyThroughTheAddressWindow) {
+  auto e = Open(0);
+  e->show();
+  e->txtCitySup->setFocus();
+  Press(e->txtCitySup, Qt::Key_A, "a");
+  Press(e->txtCitySup, Qt::Key_Bar, "|");
+  EXPECT_EQ(e->txtCitySup->text(), "");
+  ui->ExpectModalOf<frmAddress>([](frmAddress& w) {
+    w.show();
+    w.txtCity->setText("DAYTON");
+    w.cmdSave_Click();
+    return 1;
+  });
+  Press(e->cboSupplier->lineEdit(), Qt::Key_F2);
+  EXPECT_EQ(e->txtCitySup->text(), "DAYTON");
 }

@@ -376,4 +376,27 @@ TEST_F(ItemSave, AFailedLinkRemovalLeavesEveryLink) {
   EXPECT_EQ(Count("Attach") + Count("Assoc"), 0);
 }
 
+// An unsaved item's links move to its new number all together or not at
+// all, and never from or onto a number a saved item holds.
+TEST_F(ItemSave, AnUnsavedItemsLinksMoveToItsNewNumberInOneUnit) {
+  AddAttachment("PO0000001", "a", "/a", 1);
+  AddAttachment("PO0000001", "b", "/b", 1);
+  Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('PO0000001', 'PUMPS')");
+  ui->SetTolerant(true);
+  const QString before = Snapshot(MainDb());
+  FaultLoop([] { MoveUnsavedItemLinks("PO0000001", "RQ0000001"); },
+            [&](int n) { EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n; });
+  EXPECT_EQ(Count("Attach", "ItemNumber = 'RQ0000001'") + Count("Assoc", "ItemNumber = 'RQ0000001'"), 3);
+  ui->SetTolerant(false);
+
+  // A saved item's number: its rows stay, whichever side it stands on.
+  AddItem("REQUISITION", "RQ0000001");
+  EXPECT_TRUE(MoveUnsavedItemLinks("RQ0000001", "PO0000002"));
+  EXPECT_TRUE(MoveUnsavedItemLinks("PO0000002", "RQ0000001"));
+  AddAttachment("PO0000003", "c", "/c", 1);
+  EXPECT_TRUE(MoveUnsavedItemLinks("PO0000003", "RQ0000001"));
+  EXPECT_EQ(Count("Attach", "ItemNumber = 'RQ0000001'"), 2);
+  EXPECT_EQ(Count("Attach", "ItemNumber = 'PO0000003'"), 1);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "host/ui/startup.h"
 #include "mainwindow/ui/hierarchy_tree.h"
 #include "platform/automation.h"
+#include "platform/host_calendar.h"
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
 #include "platform/ui/desktop_open.h"
@@ -66,6 +67,7 @@ void ResetTestState() {
 
   platform::UninstallAllAddIns();
   platform::SetHostLibraryToken(QString());
+  platform::FailHostCalendarForTests(0);
   platform::SetSiblingOverrideKey(QString());
   platform::SetSharedDatabasePassword(QString());
   platform::FailSendMailForTests(0);

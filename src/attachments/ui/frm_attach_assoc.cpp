@@ -14,6 +14,7 @@
 #include "common/retry.h"
 #include "common/ui_service.h"
 #include "platform/ui/controls.h"
+#include "siblings/contacts.h"
 
 namespace veltrane {
 
@@ -74,6 +75,12 @@ void frmAttachAssoc::LoadAttachSuppliers() {
     Database db = OpenMainDb();
     for (const QString& name : ReadItemSuppliers(db)) List1->addItem(name);
   });
+  // The contacts add-in's companies too, so that a supplier no item names
+  // yet can be given its defaults, and "to all" reaches it.
+  for (QString name : ContactCompanies()) {
+    name.replace(QLatin1Char('\''), QLatin1Char('`'));
+    if (!SupplierListed(name)) List1->addItem(name);
+  }
 }
 
 void frmAttachAssoc::LoadSupplierAttachments(const QString& supplier) {

@@ -29,12 +29,14 @@
 #include "editor/ui/pick_list_ui.h"
 #include "lineitems/key_rules.h"
 #include "mainwindow/ui/frm_main.h"
+#include "platform/host_calendar.h"
 #include "platform/host_secrets.h"
 #include "platform/ui/combo_drop_width.h"
 #include "records/default_addresses.h"
 #include "records/host_accounts.h"
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
+#include "records/item_save.h"
 #include "records/item_types.h"
 #include "siblings/contacts.h"
 #include "siblings/contacts_addin.h"
@@ -235,6 +237,12 @@ void frmAdd::Command8_Click() { OpenAddress(1); }
 void frmAdd::Command9_Click() { OpenAddress(2); }
 
 bool frmAdd::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched == txtDateNeeded) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_F2) Command5_Click();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) txtTaxRate->setFocus();
+    return key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == Flx1) {
@@ -307,7 +315,13 @@ QHBoxLayout* frmAdd::BuildTypeAndStatus() {
       lblTypeNumber->fontMetrics().horizontalAdvance(ItemTypes()[kTypePurchaseOrder].editorLabel) + 8);
   lblNumber = new QLabel(QStringLiteral("00000000"), Shape2);
   Command1 = new QPushButton(QStringLiteral("#"), Shape2);
-  Command1->setToolTip(QStringLiteral("Custom number."));
+  Command1->setToolTip(QStringLiteral("Change item number."));
+  cboType->setToolTip(QStringLiteral("Item type."));
+  lblNumber->setToolTip(QStringLiteral("Item number."));
+  QFont numberFont = lblNumber->font();
+  numberFont.setFamily(QStringLiteral("Courier New"));
+  numberFont.setStyleHint(QFont::Monospace);
+  lblNumber->setFont(numberFont);
   typeRow->addWidget(cboType);
   typeRow->addWidget(lblTypeNumber);
   typeRow->addWidget(lblNumber);
@@ -323,6 +337,8 @@ QHBoxLayout* frmAdd::BuildTypeAndStatus() {
   lblStatus = new QLabel(kStatusOpen, Shape3);
   Label8 = new QLabel(QStringLiteral("Approval Status:"), Shape3);
   lblApprovalStatus = new QLabel(kNotApproved, Shape3);
+  lblStatus->setToolTip(QStringLiteral("Status."));
+  lblApprovalStatus->setToolTip(QStringLiteral("Approval status."));
   statusRow->addWidget(Label7);
   statusRow->addWidget(lblStatus);
   statusRow->addWidget(Label8);
@@ -342,6 +358,16 @@ QGridLayout* frmAdd::BuildTerms() {
   cboFOB = new QComboBox(this);
   cboCode = new QComboBox(this);
   txtDateNeeded = new QLineEdit(this);
+  // The stored date comes from the calendar only: a typed date would be
+  // shown but never saved.
+  txtDateNeeded->setReadOnly(true);
+  txtDateNeeded->setToolTip(QStringLiteral("Date needed."));
+  txtDateNeeded->installEventFilter(this);
+  Command5 = new QPushButton(QStringLiteral("..."), this);
+  Command5->setToolTip(QStringLiteral("Calendar lookup."));
+  Command5->setAutoDefault(false);
+  Command5->setFixedWidth(TwipsToPx(420));
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
   lblRealDate = Hidden(this);
   chkTax = new QCheckBox(QStringLiteral("Taxable?"), this);
   txtTaxRate = new QLineEdit(this);
@@ -384,7 +410,8 @@ QGridLayout* frmAdd::BuildTerms() {
   }
   r = 0;
   terms->addWidget(new QLabel(QStringLiteral("Date Needed:"), this), r, 3);
-  terms->addWidget(txtDateNeeded, r++, 4);
+  terms->addWidget(txtDateNeeded, r, 4);
+  terms->addWidget(Command5, r++, 5, Qt::AlignLeft);
   terms->addWidget(chkTax, r++, 4);
   terms->addWidget(new QLabel(QStringLiteral("Tax Rate:"), this), r, 3);
   terms->addWidget(txtTaxRate, r, 4);
@@ -413,7 +440,6 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
     company = Company(group);
     grid->addWidget(new QLabel(QStringLiteral("Company:"), group), 0, 0);
     address = new QPushButton(QStringLiteral("..."), group);
-    address->setToolTip(QStringLiteral("Edit the address (F2)."));
     address->setAutoDefault(false);
     address->setFixedWidth(address->sizeHint().height() + 8);
     details = new QPushButton(QStringLiteral("?"), group);
@@ -425,7 +451,12 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
     line->addWidget(details);
     line->addWidget(address);
     grid->addLayout(line, 0, 1, 1, 3);
-    for (QLineEdit** b : boxes) *b = Box(group);
+    for (QLineEdit** b : boxes) {
+      *b = Box(group);
+      // Shown only: the address window (F2, the button) keeps its limits,
+      // capitals and refused characters.
+      (*b)->setReadOnly(true);
+    }
     grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[0]), group), 1, 0);
     grid->addWidget(*boxes[0], 1, 1, 1, 3);
     grid->addWidget(*boxes[1], 2, 1, 1, 3);
@@ -456,7 +487,14 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
         {&txtAddress1Ship, &txtAddress2Ship, &txtCityShip, &txtStateShip, &txtZipShip, &txtCountryShip,
          &txtTelephoneShip, &txtFaxShip, &txtAttentionShip});
   outer->addLayout(blocks);
+  cboSupplier->setToolTip(QStringLiteral("Supplier."));
+  cboBillTo->setToolTip(QStringLiteral("Bill to."));
+  cboShipTo->setToolTip(QStringLiteral("Ship to."));
+  Command7->setToolTip(QStringLiteral("Supplier address information."));
+  Command8->setToolTip(QStringLiteral("Bill To address information."));
+  Command9->setToolTip(QStringLiteral("Ship To address information."));
   Check1 = new QCheckBox(QStringLiteral("Same as Bill To"), this);
+  Check1->setToolTip(QStringLiteral("Enable to set Ship To information to the same as Bill To information."));
   outer->addWidget(Check1);
   lblNotes1 = Hidden(this);
   lblNotes2 = Hidden(this);
@@ -485,6 +523,7 @@ void frmAdd::BuildLinesAndTotals(QVBoxLayout* outer) {
   lblSubTotal = new QLabel(QStringLiteral("0.00"), this);
   lblTax = new QLabel(QStringLiteral("0.00"), this);
   lblMiscCost = new QLabel(QStringLiteral("0.00"), this);
+  lblMiscCost->setToolTip(QStringLiteral("S&H amount."));
   lblTotal = new QLabel(QStringLiteral("0.00"), this);
   totals->addWidget(new QLabel(QStringLiteral("Line Items:"), this));
   totals->addWidget(lblTotalCount);
@@ -506,6 +545,7 @@ QHBoxLayout* frmAdd::BuildCommands() {
   Command6->setToolTip(QStringLiteral("Attachments."));
   cmdSave = new QPushButton(QStringLiteral("Save"), this);
   cmdSave->setAutoDefault(false);
+  cmdSave->setToolTip(QStringLiteral("Save item."));
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   Command2 = new QPushButton(QStringLiteral("Cancel"), this);
   Command2->setToolTip(QStringLiteral("Close form."));
@@ -628,8 +668,10 @@ void frmAdd::Form_Load() {
     }
   }
   lblAllocatedNum->setText(lblNumber->text().trimmed());
+  typeListOpen_ = cboType->isEnabled();
+  // The access level is a number: " 2" and "2.0" are administrators too.
   cmdReOpen->setVisible(lblStatus->text() == kStatusClosed &&
-                        (State().UserAccessLevel == QLatin1String("2") || State().IsSuperUser != 0));
+                        (Val(State().UserAccessLevel.trimmed()) == 2 || State().IsSuperUser != 0));
 }
 
 void frmAdd::LoadSuppliers() {
@@ -675,10 +717,19 @@ void frmAdd::cboType_Click() {
   const QString type = cboType->currentText().trimmed().toUpper();
   const int code = ItemTypeCodeOf(type);
   if (code < 0) return;
+  const QString before = lblNumber->text();
   lblTypeNumber->setText(ItemTypes()[code].editorLabel);
   lblNumber->setText((GetNumberPrefix(code).trimmed() + GetNextNumber(code)));
   ShowTypeBorder(*this, code);
   lblAllocatedNum->setText(lblNumber->text());
+  NumberChanged(before);
+}
+
+void frmAdd::NumberChanged(const QString& before) {
+  // While the window opens no link has been written under the number yet.
+  const int mode = State().EditorMode;
+  if (!isVisible() || (mode != 0 && mode != 3)) return;
+  MoveUnsavedItemLinks(before, lblNumber->text());
 }
 
 void frmAdd::Check1_Click() {
@@ -717,9 +768,18 @@ bool frmAdd::txtTaxRate_KeyPress(QChar key) {
 }
 
 void frmAdd::Command1_Click() {
+  const QString before = lblNumber->text();
   frmCustNumber window(this);
   window.move(x() + TwipsToPx(3025), y() + TwipsToPx(680));
   Ui().ShowModal(&window);
+  NumberChanged(before);
+}
+
+void frmAdd::Command5_Click() {
+  const auto picked = platform::PickDateForBoxes(txtDateNeeded->text(), lblRealDate->text(), QStringLiteral("RM401"));
+  if (!picked) return;
+  txtDateNeeded->setText(picked->shown);
+  lblRealDate->setText(picked->stored);
 }
 
 void frmAdd::Command6_Click() {
@@ -730,10 +790,14 @@ void frmAdd::Command6_Click() {
     window.Command5->setEnabled(false);
     window.Command3->setEnabled(false);
   }
+  // Saved attachments stay under the number: the type list, which would
+  // propose another, opens again only when none is left, and only where this
+  // opening let the type change at all (never for an edited item).
+  connect(&window, &frmAttach::Saved, this, [this](bool hasAttachments) {
+    if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
+    cboType->setEnabled(typeListOpen_ && !hasAttachments);
+  });
   Ui().ShowModal(&window);
-  // The window's save opens the type list when no attachment is left; an
-  // edited item keeps its type whatever its attachments.
-  if (State().EditorMode == 1) cboType->setEnabled(false);
 }
 
 void frmAdd::Command10_Click() { OpenLookup(QStringLiteral("PT"), cboPaymentTerms, this, nullptr); }

@@ -68,8 +68,9 @@ class frmAdd : public QDialog {
   QLabel* lblApprovalStatus = nullptr;  // "NOT APPROVED"
 
   // --- Header values -------------------------------------------------------------
-  QLineEdit* txtDateNeeded = nullptr;
-  QLabel* lblRealDate = nullptr;      // hidden: the stored date "MM/DD/YYYY"
+  QLineEdit* txtDateNeeded = nullptr;  // shown only: set through the calendar
+  QLabel* lblRealDate = nullptr;        // hidden: the stored date "MM/DD/YYYY"
+  QPushButton* Command5 = nullptr;      // the calendar (also F2 in the date box)
   QCheckBox* chkTax = nullptr;        // "Taxable?"
   QLineEdit* txtTaxRate = nullptr;    // "Tax Rate:" (percent), at most 5 characters
   QLabel* Label20 = nullptr;          // the tax rate's hint
@@ -153,7 +154,13 @@ class frmAdd : public QDialog {
   bool txtTaxRate_KeyPress(QChar key);
   // Opens the custom number window.
   void Command1_Click();
-  // Opens the attachment window on the editor's number.
+  // The host calendar on the date needed: a picked date goes into the date
+  // box (preferred format) and the stored date; nothing picked changes
+  // nothing (RM401 when the calendar cannot be shown).
+  void Command5_Click();
+  // Opens the attachment window on the editor's number. Its save gives the
+  // attachments button its picture and, while attachments are saved, keeps
+  // the type list closed.
   void Command6_Click();
   // Fills the three company lists from the contacts add-in: a blank entry,
   // then the active companies in alphabetical order.
@@ -232,9 +239,13 @@ class frmAdd : public QDialog {
   void LockWindow();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // A new or copied item's links follow its number when it changes.
+  void NumberChanged(const QString& before);
+
   frmMain* main_;
   frmAddress* address_ = nullptr;  // a child, made at its first use
   bool locked_ = false;
+  bool typeListOpen_ = false;  // the type table lets this opening change the type
 };
 
 }  // namespace veltrane

@@ -111,6 +111,7 @@ void RunStartup(frmMain& w) {
   s.RetryLimit = ReadRetryLimit();
   s.Locale1Selected = -1;
   s.MonthFirstDates = MonthFirstFromPattern(SystemShortDatePattern());
+  s.DecimalSeparator = SystemDecimalSeparator();
   s.HostSiteId = LookUpHostSiteId();
 
   LoadSettings();

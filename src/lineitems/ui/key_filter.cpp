@@ -1,11 +1,20 @@
 #include "lineitems/ui/key_filter.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
+
+#include "common/ui_service.h"
 
 namespace veltrane {
 namespace {
@@ -15,6 +24,8 @@ QLineEdit* LineEditOf(QWidget* box) {
   if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->isEditable() ? combo->lineEdit() : nullptr;
   return nullptr;
 }
+
+void TellRefused() { MsgBox(RefusedKeyText(), MsgIcon::Exclamation, RefusedKeyTitle()); }
 
 }  // namespace
 
@@ -52,10 +63,56 @@ bool KeyFilter::Insert(QChar key, bool fromEvent) {
   return false;
 }
 
+QString KeyFilter::TextAroundSelection() const {
+  if (QLineEdit* edit = LineEditOf(box_)) {
+    QString text = edit->text();
+    if (edit->hasSelectedText()) text.remove(edit->selectionStart(), edit->selectedText().size());
+    return text;
+  }
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(box_)) {
+    QString text = plain->toPlainText();
+    const QTextCursor cursor = plain->textCursor();
+    text.remove(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    return text;
+  }
+  return BoxText();
+}
+
+bool KeyFilter::Paste(const QString& text) {
+  const PasteOutcome outcome = ApplyKeyRuleToText(rule_, text, TextAroundSelection());
+  if (outcome.refused) {
+    TellRefused();
+    return false;
+  }
+  if (QLineEdit* edit = LineEditOf(box_)) {
+    if (!edit->isReadOnly()) edit->insert(outcome.kept);
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box_)) {
+    if (!plain->isReadOnly()) plain->insertPlainText(outcome.kept);
+  }
+  return true;
+}
+
+// The box's own menu, with its paste going through the rule.
+bool KeyFilter::ContextMenu(QEvent* event) {
+  QMenu* menu = LineEditOf(box_)->createStandardContextMenu();
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() != QLatin1String("edit-paste")) continue;
+    action->disconnect();
+    connect(action, &QAction::triggered, this,
+            [this] { Paste(QApplication::clipboard()->text(QClipboard::Clipboard)); });
+  }
+  QPointer<QMenu> guard(menu);
+  menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+  delete guard.data();
+  return true;
+}
+
 bool KeyFilter::Type(QChar key) {
   const KeyOutcome outcome = ApplyKeyRule(rule_, key, BoxText());
   switch (outcome.action) {
-    case KeyAction::Drop: return false;
+    case KeyAction::Drop:
+      if (outcome.refused) TellRefused();
+      return false;
     case KeyAction::Next:
       if (onEnter_) onEnter_();
       return true;
@@ -76,8 +133,36 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  // The mouse's ways of pasting reach the line edit itself.
+  QLineEdit* const edit = LineEditOf(box_);
+  const bool onEdit = edit && watched == edit;
+  if (event->type() == QEvent::ContextMenu && onEdit) return ContextMenu(event);
+  if (event->type() == QEvent::Drop && onEdit) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!drop->mimeData()->hasText()) return false;
+    edit->setCursorPosition(edit->cursorPositionAt(drop->position().toPoint()));
+    Paste(drop->mimeData()->text());
+    drop->acceptProposedAction();
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonRelease && onEdit && QApplication::clipboard()->supportsSelection()) {
+    auto* click = static_cast<QMouseEvent*>(event);
+    if (click->button() != Qt::MiddleButton) return false;
+    edit->deselect();
+    edit->setCursorPosition(edit->cursorPositionAt(click->position().toPoint()));
+    Paste(QApplication::clipboard()->text(QClipboard::Selection));
+    return true;
+  }
   if (event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  if (key->matches(QKeySequence::Paste)) {
+    Paste(QApplication::clipboard()->text(QClipboard::Clipboard));
+    return true;
+  }
+  // Copy, cut, undo, select all: the box's own shortcuts, whatever the rule.
+  if (key->modifiers() & Qt::ControlModifier && !key->text().isEmpty() && key->text().at(0).unicode() < 32) {
+    return false;
+  }
   QChar typed;
   if (key->key() == Qt::Key_Backspace) {
     typed = QChar(8);
@@ -90,9 +175,13 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   }
   const KeyOutcome outcome = ApplyKeyRule(rule_, typed, BoxText());
   switch (outcome.action) {
-    case KeyAction::Drop: return true;
+    case KeyAction::Drop:
+      if (outcome.refused) TellRefused();
+      return true;
     case KeyAction::Next:
-      if (onEnter_) onEnter_();
+      // Nothing to move on to: Enter is the box's (and its window's) own.
+      if (!onEnter_) return false;
+      onEnter_();
       return true;
     case KeyAction::Insert:
       if (outcome.key == typed && !(typed == QChar(13))) return false;

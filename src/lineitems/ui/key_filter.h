@@ -1,8 +1,11 @@
 #pragma once
 // Applies a typing rule (lineitems/key_rules.h) to a line edit, combo box or
 // multi-line box: drops, capitalises or passes each typed character, and on
-// Enter swallows the key and runs the box's "next" action. Text boxes can
-// also select their trimmed text when they receive the focus.
+// Enter swallows the key and runs the box's "next" action. Text pasted or
+// dropped into the box (keys, context menu, middle button, drag and drop)
+// goes in as typing it would. A key or paste the rule refuses with a word
+// (a comma in a number) shows the refusal and changes nothing. Text boxes
+// can also select their trimmed text when they receive the focus.
 
 #include <QObject>
 #include <functional>
@@ -22,13 +25,19 @@ class KeyFilter : public QObject {
   bool Type(QChar key);
   // Types each character of a text in turn.
   void TypeText(const QString& text);
+  // Pastes a text at the cursor, over the selection, as the rule takes it;
+  // false when the rule refused it (the user was told).
+  bool Paste(const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QString BoxText() const;
+  // The box's text without its selection: what a paste goes into.
+  QString TextAroundSelection() const;
   bool Insert(QChar key, bool fromEvent);
+  bool ContextMenu(QEvent* event);
 
   QWidget* box_;
   KeyRule rule_;

@@ -25,6 +25,7 @@
 #include "mainwindow/ui/item_commands.h"
 #include "mainwindow/ui/listing.h"
 #include "platform/automation.h"
+#include "platform/host_calendar.h"
 #include "platform/host_library.h"
 #include "platform/ui/desktop_open.h"
 #include "printing/ui/frm_print.h"
@@ -288,28 +289,13 @@ bool ShownItemSelected(frmMain& main) {
 }
 
 void ShowHostCalendar(frmMain& main) {
-  ProcessState& s = State();
-  s.RetryAttempt = 0;
-  for (;;) {
-    try {
-      platform::clsTovu lib;
-      lib.BSLMS = platform::HostLibraryToken();
-      lib.curDate = QVariant(Now());
-      lib.setDTFormat = s.PreferredDateFormat;
-      lib.NoClick = 1;
-      lib.tLoadCal(s.CalendarStyle == 1 ? 3 : 2);
-      main.MF1->setFocus();
-      return;
-    } catch (const std::exception& e) {
-      s.LastDbError = QStringLiteral("tovulib: 0: ") + QString::fromUtf8(e.what());
-      ++s.RetryAttempt;
-      if (s.RetryAttempt >= s.RetryLimit) break;
-    }
-  }
-  LogActivity(QStringLiteral("ERROR: RM400 : DLL Call Failure"));
-  MsgBox(QStringLiteral("An incompatibility problem has been experienced with your DLL.\r\n"
-                        "Your TOVULIB.DLL file needs to be updated."),
-         MsgIcon::Critical, QStringLiteral("RM400 : DLL Call Failure"));
+  platform::HostCalendarCall call;
+  call.viewOnly = true;
+  call.failureCode = QStringLiteral("RM400");
+  call.failureText = QStringLiteral(
+      "An incompatibility problem has been experienced with your DLL.\r\nYour TOVULIB.DLL file needs to be updated.");
+  // A failed calendar leaves the focus where it was.
+  if (platform::UseHostCalendar(call).shown) main.MF1->setFocus();
 }
 
 void CreateReminder(frmMain& main) {

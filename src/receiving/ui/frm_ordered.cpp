@@ -5,9 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-#include <exception>
 
-#include "common/activity_log.h"
 #include "common/clock.h"
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -15,17 +13,12 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
-#include "platform/host_library.h"
+#include "platform/host_calendar.h"
 #include "platform/ui/controls.h"
 #include "receiving/order_mark.h"
 
 namespace veltrane {
 namespace {
-
-// The system's own day order, in which the host's calendar talks.
-QString SystemDayOrder() {
-  return State().MonthFirstDates != 0 ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
-}
 
 QLabel* Caption(QWidget* parent, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -122,36 +115,10 @@ void frmOrdered::Text1_KeyDown(int keyCode) {
 }
 
 void frmOrdered::Command29_Click() {
-  ProcessState& s = State();
-  s.RetryAttempt = 0;
-  for (;;) {
-    try {
-      platform::clsTovu lib;
-      lib.BSLMS = platform::HostLibraryToken();
-      lib.setDTFormat = s.PreferredDateFormat;
-      lib.NoClick = 0;
-      const std::optional<QDate> shown = ParseStoredDate(Text3->text().trimmed());
-      const QDate opening = Text1->text().trimmed().isEmpty() || !shown ? Today() : *shown;
-      lib.curDate = FormatDate(QDateTime(opening, QTime(0, 0)), SystemDayOrder());
-      const QString picked = lib.tLoadCal(s.CalendarStyle == 1 ? 3 : 2).trimmed();
-      if (picked.isEmpty()) return;
-      const std::optional<QDate> date = ParseDateInFormat(picked, SystemDayOrder());
-      if (!date) return;
-      const QDateTime at(*date, QTime(0, 0));
-      Text1->setText(FormatDate(at, s.PreferredDateFormat));
-      Text3->setText(FormatDate(at, QStringLiteral("MM/DD/YYYY")));
-      return;
-    } catch (const std::exception& e) {
-      s.LastDbError = QStringLiteral("tovulib: 0: ") + QString::fromUtf8(e.what());
-      ++s.RetryAttempt;
-      if (s.RetryAttempt >= s.RetryLimit) break;
-    }
-  }
-  LogActivity(QStringLiteral("ERROR: RM417 : DLL Call Failure"));
-  MsgBox(
-      QStringLiteral("Could not invoke calendar. \r\nEnsure you are using the latest version of the Tovu DLL.\r\n(") +
-          s.LastDbError + ')',
-      MsgIcon::Critical, QStringLiteral("RM417 : DLL Call Failure"));
+  const auto picked = platform::PickDateForBoxes(Text1->text(), Text3->text(), QStringLiteral("RM417"));
+  if (!picked) return;
+  Text1->setText(picked->shown);
+  Text3->setText(picked->stored);
 }
 
 void frmOrdered::cmdSave_Click() {

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -113,7 +112,6 @@ frmRecItem::frmRecItem(frmReceive& receive) : QDialog(&receive), receive_(receiv
   Text1 = new QLineEdit(entry);
   Text1->setMaxLength(16);
   Text1->setToolTip(QStringLiteral("Packing slip #."));
-  Text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), Text1));
   entryRow->addWidget(Caption(entry, QStringLiteral("Enter Received Quantity:")), 0, 0);
   entryRow->addWidget(txtQty, 0, 1);
   entryRow->addWidget(Label8, 0, 2);
@@ -131,6 +129,7 @@ frmRecItem::frmRecItem(frmReceive& receive) : QDialog(&receive), receive_(receiv
 
   AttachKeyRule(
       txtQty, key_rules::Quantity(), [this] { cmdSave_Click(); }, true);
+  AttachKeyRule(Text1, key_rules::PackingSlip());
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
