@@ -3,9 +3,13 @@
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <thread>
 #include <vmime/net/session.hpp>
 #include <vmime/net/smtp/SMTPExceptions.hpp>
 #include <vmime/net/timeoutHandler.hpp>
@@ -263,7 +267,21 @@ QString DeliverFromOutbox(const QString& mailFolder, const QString& outboxCopy,
   if (!problems.isEmpty()) {
     return QStringLiteral("The mail relay's settings cannot be used: %1.").arg(problems.join(QStringLiteral(", ")));
   }
-  const QString reason = Deliver(relay, message);
+  // The relay may take up to its time limit to answer: the delivery runs on
+  // a thread of its own while the windows keep painting.
+  QString reason;
+  std::atomic<bool> done = false;
+  std::thread delivery([&] {
+    reason = Deliver(relay, message);
+    done = true;
+  });
+  QCoreApplication* app = QCoreApplication::instance();
+  const bool mainThread = app && QThread::currentThread() == app->thread();
+  while (!done) {
+    if (mainThread) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QThread::msleep(10);
+  }
+  delivery.join();
   if (!reason.isEmpty()) return reason;
   // The relay has the message: a copy that cannot move stays in the outbox,
   // but the message is not reported unsent (a retry would send it twice).
