@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include "common/activity_log.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "platform/host_library.h"
@@ -66,6 +67,8 @@ QString HandOffMail(platform::MailerAddIn& mailer, const MailToSend& mail) {
 }
 
 void ReportRefusedMail(const QString& reason) {
+  // Logged in quiet mode too: a message that did not leave must be traceable.
+  LogActivity(QStringLiteral("E-Mail was not sent: ") + reason);
   if (State().BypassConfirmations != 0) return;
   MsgBox(QStringLiteral("E-Mail was not sent successfully.\r\n(") + reason + QLatin1Char(')'), MsgIcon::Critical,
          QStringLiteral("Error"));

@@ -47,7 +47,8 @@ std::unique_ptr<platform::MailerAddIn> CreateMailer();
 QString HandOffMail(platform::MailerAddIn& mailer, const MailToSend& mail);
 
 // The add-in's refusal: "E-Mail was not sent successfully." CR LF
-// "(" reason ")", critical, titled "Error"; not shown in quiet mode.
+// "(" reason ")", critical, titled "Error"; not shown in quiet mode. The
+// reason goes into the activity log either way.
 void ReportRefusedMail(const QString& reason);
 
 // Lets pending events run, waits the notices' pause, lets them run again.

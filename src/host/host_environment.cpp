@@ -84,6 +84,9 @@ HostEnvironment ReadHostContext(const QString& file) {
   env.databasePassword = Value(secrets, "DatabasePassword");
   env.hostLibraryToken = Value(secrets, "HostLibraryToken");
   env.overrideKey = Value(secrets, "OverrideKey");
+  env.mailPassword = Value(secrets, "MailPassword");
+  const Section& mail = sections["MAIL"];
+  env.mailRelay = {Value(mail, "Host"), Value(mail, "Port"), Value(mail, "Security"), Value(mail, "User")};
   for (const auto& [key, section] : sections) {
     const QString name = writtenNames[key];
     if (!name.startsWith(kAddInSectionPrefix, Qt::CaseInsensitive)) continue;
@@ -120,6 +123,7 @@ QStringList MissingContextItems(const HostEnvironment& env) {
       missing << QStringLiteral("[%1] %2 (%3)").arg(QLatin1String(n.section)).arg(n.position).arg(QLatin1String(n.meaning));
     }
   }
+  missing << platform::MailRelayProblems(env.mailRelay);
   return missing;
 }
 
@@ -146,10 +150,21 @@ void WriteHostContext(const QString& file, const HostEnvironment& env) {
   WritePositional(text, "R_PATH", env.paths);
   WritePositional(text, "R_USER", env.user);
   WritePositional(text, "R_FLAG", env.flags);
+  const platform::MailRelay& relay = env.mailRelay;
+  if (!relay.host.trimmed().isEmpty()) {
+    text << "[Mail]\nHost=" << relay.host << "\nPort=" << relay.port << "\nSecurity=" << relay.security
+         << "\nUser=" << relay.user << "\n\n";
+  } else {
+    text << "; The outgoing mail relay. Without it, e-mail is written into the outbox of\n"
+         << "; the host's mail folder and goes no further. The password is MailPassword\n"
+         << "; under [Secrets], never here.\n"
+         << ";[Mail]\n;Host=mail.example.org\n;Port=587\n;Security=starttls\n;User=purchasing\n\n";
+  }
   text << "[Secrets]\n"
        << "DatabasePassword=" << env.databasePassword << "\n"
        << "HostLibraryToken=" << env.hostLibraryToken << "\n"
-       << "OverrideKey=" << env.overrideKey << "\n\n";
+       << "OverrideKey=" << env.overrideKey << "\n"
+       << "MailPassword=" << env.mailPassword << "\n\n";
   for (const platform::InstalledAddIn& addIn : env.addIns) {
     text << "[" << kAddInSectionPrefix << addIn.progId << "]\n"
          << "ProgramFolder=" << addIn.programFolder << "\n"
@@ -166,6 +181,8 @@ void InstallHostEnvironment(const HostEnvironment& env) {
   platform::SetSharedDatabasePassword(env.databasePassword);
   platform::SetHostLibraryToken(env.hostLibraryToken);
   platform::SetSiblingOverrideKey(env.overrideKey);
+  platform::SetMailRelay(env.mailRelay);
+  platform::SetMailRelayPassword(env.mailPassword);
   platform::UninstallAllAddIns();
   for (const platform::InstalledAddIn& addIn : env.addIns) platform::InstallAddIn(addIn);
 }

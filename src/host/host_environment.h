@@ -10,11 +10,14 @@
 //   [R_PATH]    1=... 8=...   (host folders by position)
 //   [R_USER]    1=... 17=...  (user items by position)
 //   [R_FLAG]    1=... 11=...  (flags and preferences by position)
-//   [Secrets]   DatabasePassword=, HostLibraryToken=, OverrideKey=
+//   [Mail]      Host=, Port=, Security=starttls|tls|none, User=   (the outgoing
+//               mail relay; without Host, e-mail stays in the mail folder's outbox)
+//   [Secrets]   DatabasePassword=, HostLibraryToken=, OverrideKey=, MailPassword=
 //   [AddIn zelnmoor.clsMain]  ProgramFolder=, DataFolder=   (one per installed add-in)
 //
 // A start needs [R_PATH] 1, 4 and 5, [R_USER] 2 and 14 (0, 1 or 2) and
-// [R_FLAG] 10 (MissingContextItems); the program refuses any other context
+// [R_FLAG] 10, and a [Mail] section that can be used when there is one
+// (MissingContextItems); the program refuses any other context
 // before it opens a database. Lines beginning with ";" or "#" are comments;
 // values are taken after the first "=" and trimmed. The file holds secrets: it is written readable by
 // its owner only, and nothing from [Secrets] is ever logged or shown.
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "platform/automation.h"
+#include "platform/mail_relay.h"
 
 namespace veltrane {
 
@@ -38,6 +42,8 @@ struct HostEnvironment {
   QString databasePassword;
   QString hostLibraryToken;
   QString overrideKey;
+  platform::MailRelay mailRelay;
+  QString mailPassword;  // the relay user's, kept with the secrets
   std::vector<platform::InstalledAddIn> addIns;
 };
 

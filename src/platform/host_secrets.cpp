@@ -4,6 +4,7 @@ namespace veltrane::platform {
 namespace {
 struct Secrets {
   QString databasePassword;
+  QString mailPassword;
   QString overrideKey;
 };
 Secrets& Held() {
@@ -14,6 +15,9 @@ Secrets& Held() {
 
 void SetSharedDatabasePassword(const QString& password) { Held().databasePassword = password; }
 QString SharedDatabasePassword() { return Held().databasePassword; }
+
+void SetMailRelayPassword(const QString& password) { Held().mailPassword = password; }
+QString MailRelayPassword() { return Held().mailPassword; }
 
 void SetSiblingOverrideKey(const QString& key) { Held().overrideKey = key; }
 QString SiblingOverrideKey() { return Held().overrideKey; }

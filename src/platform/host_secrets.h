@@ -1,6 +1,6 @@
 #pragma once
 // The secrets the host environment hands over: the shared database password,
-// the sibling override key (the host-library access token lives with the
+// the mail relay's password, the sibling override key (the host-library access token lives with the
 // library stand-in, host_library.h). They are settings of the environment,
 // never constants in the code, and nothing may log or show them.
 
@@ -13,6 +13,11 @@ namespace veltrane::platform {
 // check it; it never enters a message or a log line.
 void SetSharedDatabasePassword(const QString& password);
 QString SharedDatabasePassword();
+
+// The password the mail relay's user signs in with (mail_relay.h); it only
+// ever travels to the relay over an encrypted connection.
+void SetMailRelayPassword(const QString& password);
+QString MailRelayPassword();
 
 // The key ("$" and six digits) the add-in family agrees on for SetOverride.
 void SetSiblingOverrideKey(const QString& key);

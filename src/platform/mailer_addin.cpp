@@ -11,6 +11,7 @@
 #include <vmime/vmime.hpp>
 
 #include "platform/host_library.h"
+#include "platform/mail_relay.h"
 
 namespace veltrane::platform {
 namespace {
@@ -207,7 +208,7 @@ QString MailerAddIn::SendMail(const MailArguments& args) {
     const std::string text = message->generate();
     file.write(text.data(), static_cast<qint64>(text.size()));
     if (!file.commit()) return QStringLiteral("Cannot write to the outbox: %1.").arg(file.errorString());
-    return QString();
+    return DeliverFromOutbox(args.mailFolder, file.fileName(), message);
   } catch (const vmime::exception& e) {
     return QStringLiteral("Cannot build the message: %1").arg(QString::fromStdString(e.what()));
   }

@@ -1,10 +1,11 @@
 #pragma once
 // The e-mail add-in's automation class: the family's members plus SendMail,
-// through which every e-mail of the system leaves. The stand-in never talks
-// to a mail server: it builds each message as a standard MIME file (.eml),
-// attachments included, and writes it into the "outbox" folder of the mail
-// folder it is given. An HTML message (a page file, or a text with markup)
-// goes as text/html with a plain-text alternative; a plain text as text/plain.
+// through which every e-mail of the system leaves. The stand-in builds each
+// message as a standard MIME file (.eml), attachments included, and writes
+// it into the "outbox" folder of the mail folder it is given; where the host
+// environment names a mail relay, it then delivers it there (mail_relay.h).
+// An HTML message (a page file, or a text with markup) goes as text/html with
+// a plain-text alternative; a plain text as text/plain.
 
 #include <QString>
 #include <cstdint>
@@ -45,9 +46,10 @@ class MailerAddIn : public SiblingAddIn {
  public:
   using SiblingAddIn::SiblingAddIn;
 
-  // Writes the message as <mailFolder>/outbox/<unique name>.eml. Returns ""
-  // when written, else the reason it was not (a wrong token, no recipient,
-  // an unreadable page or attachment, an unwritable outbox).
+  // Writes the message as <mailFolder>/outbox/<unique name>.eml and, with a
+  // mail relay, delivers it. Returns "" when written (and delivered), else
+  // the reason it was not (a wrong token, no recipient, an unreadable page
+  // or attachment, an unwritable outbox, the relay's refusal or silence).
   QString SendMail(const MailArguments& args);
 };
 

@@ -105,8 +105,10 @@ class EmailTest : public ScopedTest {
   }
 
   // Every message in the outbox, oldest first, as Python's parser reads it.
-  std::vector<SentMail> Sent() const {
-    QDir outbox(Outbox());
+  std::vector<SentMail> Sent() const { return MailsIn(Outbox()); }
+  // Every .eml file of `folder`, by name.
+  std::vector<SentMail> MailsIn(const QString& folder) const {
+    QDir outbox(folder);
     const QStringList names = outbox.entryList({"*.eml"}, QDir::Files, QDir::Name);
     std::vector<SentMail> mails;
     if (names.isEmpty()) return mails;

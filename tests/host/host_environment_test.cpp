@@ -28,6 +28,8 @@ TEST_F(HostEnvironmentTest, AContextFileKeepsEverythingTheHostHandsOver) {
   env.databasePassword = "qwerty";
   env.hostLibraryToken = "AB3CD";
   env.overrideKey = "$123456";
+  env.mailRelay = {"smtp.plant.example", "2525", "tls", "purchasing"};
+  env.mailPassword = "m41l-pw";
   env.addIns = {{"zelnmoor.clsMain", "/a/contacts/prog", "/a/contacts/data"},
                 {"Sarvik.clsMain", "/a/mail/prog", "/a/mail/out"}};
   const QString file = Temp("context.ini");
@@ -42,6 +44,22 @@ TEST_F(HostEnvironmentTest, AContextFileKeepsEverythingTheHostHandsOver) {
   EXPECT_EQ(read.databasePassword, "qwerty");
   EXPECT_EQ(read.hostLibraryToken, "AB3CD");
   EXPECT_EQ(read.overrideKey, "$123456");
+  EXPECT_EQ(read.mailRelay.host, "smtp.plant.example");
+  EXPECT_EQ(read.mailRelay.port, "2525");
+  EXPECT_EQ(read.mailRelay.security, "tls");
+  EXPECT_EQ(read.mailRelay.user, "purchasing");
+  EXPECT_EQ(read.mailPassword, "m41l-pw");
+  // The relay's password is one of the secrets, never part of its section.
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QString text = QString::fromUtf8(written.readAll());
+  const QString mailSection = text.section("[Mail]", 1).section("\n[", 0, 0);
+  EXPECT_TRUE(mailSection.contains("Host=smtp.plant.example")) << text.toStdString();
+  EXPECT_FALSE(mailSection.contains("m41l-pw")) << text.toStdString();
+  EXPECT_TRUE(text.section("[Secrets]", 1).section("\n[", 0, 0).contains("MailPassword=m41l-pw"));
+  InstallHostEnvironment(read);
+  EXPECT_EQ(platform::CurrentMailRelay().host, "smtp.plant.example");
+  EXPECT_EQ(platform::MailRelayPassword(), "m41l-pw");
   ASSERT_EQ(read.addIns.size(), 2u);
   std::set<QString> ids;
   for (const auto& a : read.addIns) ids.insert(a.progId + "=" + a.programFolder + "|" + a.dataFolder);
@@ -102,6 +120,15 @@ TEST_F(HostEnvironmentTest, AContextThatLacksWhatAStartNeedsIsRefusedWithOneMess
       {"blank values", QByteArray(complete).replace("=/h/log", "=  ").replace("=Ruth Baker", "="),
        {"[R_PATH] 4", "[R_USER] 2"}},
       {"access level out of range", QByteArray(complete).replace("14=1", "14=5"), {"[R_USER] 14"}},
+      {"a mail relay", complete + "[Mail]\nHost=smtp.plant.example\nPort=587\nSecurity=STARTTLS\nUser=buyer\n", {}},
+      {"a mail relay of unknown security",
+       complete + "[Mail]\nHost=smtp.plant.example\nSecurity=ssl\n",
+       {"[Mail] security (starttls, tls or none)"}},
+      {"a mail password that would travel unencrypted",
+       complete + "[Mail]\nHost=smtp.plant.example\nSecurity=none\nUser=buyer\n",
+       {"[Mail] security (starttls or tls"}},
+      {"a mail port out of range", complete + "[Mail]\nHost=smtp.plant.example\nPort=70000\n", {"[Mail] port"}},
+      {"a mail relay without its host", complete + "[Mail]\nPort=25\nSecurity=none\n", {"[Mail] host"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +168,14 @@ TEST_F(HostEnvironmentTest, AContextThatLacksWhatAStartNeedsIsRefusedWithOneMess
 TEST_F(HostEnvironmentTest, EverySampleContextHasWhatAStartNeeds) {
   const SampleEnvironment sample = MakeSample();
   for (const QString& file : {sample.contextFile, sample.regularContextFile, sample.readOnlyContextFile}) {
-    EXPECT_EQ(MissingContextItems(ReadHostContext(file)), QStringList()) << file.toStdString();
+    const HostEnvironment env = ReadHostContext(file);
+    EXPECT_EQ(MissingContextItems(env), QStringList()) << file.toStdString();
+    // No relay, but the form of one is shown, commented out.
+    EXPECT_TRUE(env.mailRelay.host.isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("\n;[Mail]\n;Host=") && text.contains(";Security=starttls")) << file.toStdString();
   }
 }
 

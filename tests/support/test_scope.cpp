@@ -23,6 +23,7 @@
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
 #include "platform/ui/desktop_open.h"
+#include "platform/mail_relay.h"
 #include "platform/mailer_addin.h"
 #include "printing/attachment_printing.h"
 #include "printing/ui/frm_print.h"
@@ -71,6 +72,10 @@ void ResetTestState() {
   platform::SetSiblingOverrideKey(QString());
   platform::SetSharedDatabasePassword(QString());
   platform::FailSendMailForTests(0);
+  platform::SetMailRelay({});
+  platform::SetMailRelayPassword(QString());
+  platform::SetMailRelayTimeoutForTests(std::nullopt);
+  platform::SetMailTrustFileForTests(QString());
   SetItemPageRenderer({});
   // A notice's pause between hand-offs only slows a test down.
   SetMailPauseForTests(std::chrono::milliseconds(0));
