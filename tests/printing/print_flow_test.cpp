@@ -296,8 +296,10 @@ TEST_F(PrintFlow, APageThatDidNotPrintIsToldAndItsAttachmentsWait) {
   commands.Add("lp", "echo 'lp: Error - No default destination.' >&2; exit 1");
   const QString told = "The page could not be printed.\r\n(lp: Error - No default destination.)";
   ui->ExpectModalOf<frmPrint>([&](frmPrint& form) {
-    form.Picture3_Click();
-    EXPECT_EQ(LoadedPrintForm(), &form);  // still there, the page in it
+    form.show();
+    form.Picture3->click();
+    EXPECT_TRUE(form.isVisible());  // still there, the page in it
+    EXPECT_EQ(LoadedPrintForm(), &form);
     EXPECT_TRUE(form.wb->toPlainText().contains("PO0000001"));
     form.Picture2_Click();
     return 0;
