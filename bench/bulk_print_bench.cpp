@@ -21,7 +21,6 @@
 #include "common/file_names.h"
 #include "common/main_db.h"
 #include "common/process_state.h"
-#include "common/ui/qt_ui_service.h"
 #include "platform/host_library.h"
 #include "platform/platform_databases.h"
 #include "printing/item_printout.h"
@@ -29,12 +28,13 @@
 #include "printing/ui/frm_bulk_print.h"
 #include "printing/ui/frm_print.h"
 #include "schema/schema.h"
+#include "support/bench_main.h"
 
 using namespace veltrane;
 
 namespace {
 
-constexpr int kItems = 100;
+const int kItems = bench::DataSize(100, 3);
 
 struct Environment {
   QTemporaryDir dir;
@@ -120,12 +120,4 @@ BENCHMARK(BM_FillItemTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  SetUi(std::make_unique<QtUiService>());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
