@@ -112,7 +112,8 @@ void BM_FillItemTemplate(benchmark::State& state) {
   file.open(QIODevice::ReadOnly);
   const QString text = QString::fromUtf8(file.readAll());
   const HostLines host = ReadHostLines();
-  for (auto _ : state) benchmark::DoNotOptimize(FillItemTemplate(text, "PO0000050", host, {}));
+  const QString middle = QStringLiteral("PO%1").arg(kItems / 2 + 1, 7, 10, QChar('0'));
+  for (auto _ : state) benchmark::DoNotOptimize(FillItemTemplate(text, middle, host, {}));
 }
 
 BENCHMARK(BM_BulkPrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

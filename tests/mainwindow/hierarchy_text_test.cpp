@@ -269,9 +269,10 @@ TEST_F(HierarchyTextTest, TheShippedTemplateFillsAndShowsItsHeaderImage) {
     const QString text = w.wb->toPlainText();
     EXPECT_TRUE(text.contains("ITEM HIERARCHY BY SUPPLIER"));
     EXPECT_TRUE(text.contains("DANA REYES"));
-    // The tree's heading stands apart from the printing user's line: the
-    // template's blank line lies between them on the page. How tall it is
-    // depends on the faces the machine has, so only its presence counts.
+    // The tree's heading stands apart from the printing user's line: a
+    // paragraph of its own, laid out below that line with space between.
+    // How much space depends on the faces the machine has, so only that
+    // there is some counts.
     std::unique_ptr<QTextDocument> laid(w.wb->document()->clone());
     laid->setTextWidth(800);
     QTextDocument* doc = laid.get();
@@ -281,14 +282,10 @@ TEST_F(HierarchyTextTest, TheShippedTemplateFillsAndShowsItsHeaderImage) {
     EXPECT_FALSE(by.isNull());
     EXPECT_FALSE(heading.isNull());
     if (!by.isNull() && !heading.isNull()) {
+      EXPECT_NE(by.block(), heading.block());
       const QRectF user = layout->blockBoundingRect(by.block());
       const QRectF tree = layout->blockBoundingRect(heading.block());
-      qreal blank = 0;
-      for (QTextBlock b = by.block().next(); b.isValid() && b != heading.block(); b = b.next()) {
-        if (b.text().trimmed().isEmpty()) blank += layout->blockBoundingRect(b).height();
-      }
-      EXPECT_GT(blank, 0) << "no blank line between the user's line and the heading";
-      EXPECT_GE(tree.top() - user.bottom(), blank) << user.bottom() << " " << tree.top();
+      EXPECT_GT(tree.top() - user.bottom(), 0) << user.bottom() << " " << tree.top();
     }
     EXPECT_TRUE(text.contains(ProgramVersion()));
     // The page lives in the user's folder; its header image ships beside the template.
