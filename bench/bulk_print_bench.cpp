@@ -20,7 +20,6 @@
 #include "common/file_names.h"
 #include "common/main_db.h"
 #include "common/process_state.h"
-#include "common/ui/qt_ui_service.h"
 #include "platform/host_library.h"
 #include "platform/platform_databases.h"
 #include "printing/item_printout.h"
@@ -28,12 +27,13 @@
 #include "printing/ui/frm_bulk_print.h"
 #include "printing/ui/frm_print.h"
 #include "schema/schema.h"
+#include "support/bench_main.h"
 
 using namespace veltrane;
 
 namespace {
 
-constexpr int kItems = 100;
+const int kItems = bench::DataSize(100, 3);
 
 struct Environment {
   QTemporaryDir dir;
@@ -111,7 +111,8 @@ void BM_FillItemTemplate(benchmark::State& state) {
   file.open(QIODevice::ReadOnly);
   const QString text = QString::fromUtf8(file.readAll());
   const HostLines host = ReadHostLines();
-  for (auto _ : state) benchmark::DoNotOptimize(FillItemTemplate(text, "PO0000050", host, {}));
+  const QString middle = QStringLiteral("PO%1").arg(kItems / 2 + 1, 7, 10, QChar('0'));
+  for (auto _ : state) benchmark::DoNotOptimize(FillItemTemplate(text, middle, host, {}));
 }
 
 BENCHMARK(BM_BulkPrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -119,12 +120,4 @@ BENCHMARK(BM_FillItemTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  SetUi(std::make_unique<QtUiService>());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -31,14 +31,15 @@
 #include "mainwindow/ui/hierarchy_tree.h"
 #include "mainwindow/ui/listing.h"
 #include "schema/schema.h"
+#include "support/bench_main.h"
 #include "support/bench_server.h"
 
 using namespace veltrane;
 
 namespace {
 
-constexpr int kItems = 100000;
-constexpr int kSuppliers = 400;
+const int kItems = bench::DataSize(100000, 200);
+const int kSuppliers = bench::DataSize(400, 20);
 
 const char* const kTypes[] = {"REQUISITION", "PURCHASE ORDER", "QUOTE", "INVOICE"};
 const char* const kPrefixes[] = {"RQ", "PO", "QT", "IN"};
@@ -171,11 +172,14 @@ bool ServerReady(benchmark::State& state) {
 void BM_PlainServerRead(benchmark::State& state) {
   if (!ServerReady(state)) return;
   const auto config = ReadServerFile(OnServer().data);
-  const QByteArray info = QString("host=%1 port=%2 user=%3 dbname=%4 options='-c search_path=%5,public'")
-                              .arg(config->host)
-                              .arg(config->port)
-                              .arg(config->user, config->database, ServerSchemaFor(QDir(OnServer().data).filePath(kMainDb)))
-                              .toUtf8();
+  // The password is the script's: hexadecimal digits, nothing to quote.
+  const QByteArray info =
+      QString("host=%1 port=%2 user=%3 dbname=%4 password=%5 options='-c search_path=%6,public'")
+          .arg(config->host)
+          .arg(config->port)
+          .arg(config->user, config->database, bench::BenchServer::Get().Password(),
+               ServerSchemaFor(QDir(OnServer().data).filePath(kMainDb)))
+          .toUtf8();
   for (auto _ : state) {
     PGconn* conn = PQconnectdb(info.constData());
     PGresult* res = PQexec(conn, kPlainListingSql);
@@ -293,12 +297,4 @@ BENCHMARK(BM_ReadListingServer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bench::BenchServer::StopIfStarted();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

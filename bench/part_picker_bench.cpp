@@ -20,13 +20,14 @@
 #include "lineitems/ui/frm_generic_hier.h"
 #include "lineitems/ui/frm_line_item.h"
 #include "platform/platform_databases.h"
+#include "support/bench_main.h"
 
 using namespace veltrane;
 
 namespace {
 
-constexpr int kParts = 20000;
-constexpr int kSuppliers = 300;
+const int kParts = bench::DataSize(20000, 200);
+const int kSuppliers = bench::DataSize(300, 10);
 
 struct BenchData {
   QTemporaryDir dir;
@@ -83,10 +84,4 @@ BENCHMARK(BM_BuildPickerTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -27,6 +27,7 @@
 #include "records/item_numbering.h"
 #include "records/item_types.h"
 #include "schema/schema.h"
+#include "support/bench_main.h"
 #include "support/bench_server.h"
 
 using namespace veltrane;
@@ -261,11 +262,4 @@ BENCHMARK(BM_PlainSqliteSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bench::BenchServer::StopIfStarted();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -31,43 +31,13 @@
 #include "host/startup_rules.h"
 #include "host/ui/startup.h"
 #include "mainwindow/ui/frm_main.h"
+#include "support/bench_main.h"
 
 using namespace veltrane;
 
 namespace {
 
-constexpr int kItemsPerKind = 8334;  // twelve kinds: 100,008 items
-
-// Answers every prompt at once with its default and counts them: a prompt
-// during start-up would otherwise wait for a user.
-class AnsweringUi : public UiService {
- public:
-  int prompts = 0;
-  MsgResult MsgBox(const MessageRequest&) override {
-    ++prompts;
-    return MsgResult::OK;
-  }
-  std::optional<QString> InputBox(const InputRequest&) override {
-    ++prompts;
-    return std::nullopt;
-  }
-  int ShowModal(QObject*) override {
-    ++prompts;
-    return 0;
-  }
-  std::optional<QString> FileDialog(const FileRequest&) override {
-    ++prompts;
-    return std::nullopt;
-  }
-  std::optional<QDate> PickDate(const DateRequest&) override {
-    ++prompts;
-    return std::nullopt;
-  }
-  bool ChoosePrinter(PrintRequest&) override {
-    ++prompts;
-    return false;
-  }
-};
+const int kItemsPerKind = bench::DataSize(8334, 2);  // twelve kinds: 100,008 items
 
 // Counts the paints of a window.
 class PaintWatch : public QObject {
@@ -80,7 +50,10 @@ class PaintWatch : public QObject {
 };
 
 QString SampleContext() {
-  const QString root = qEnvironmentVariableIsSet("VELTRANE_BENCH_SAMPLE")
+  // A smoke run's small sample is its own, gone when the run ends.
+  static QTemporaryDir smokeFolder;
+  const QString root = bench::SmokeRun() ? smokeFolder.filePath("sample")
+                       : qEnvironmentVariableIsSet("VELTRANE_BENCH_SAMPLE")
                            ? qEnvironmentVariable("VELTRANE_BENCH_SAMPLE")
                            : QDir::temp().filePath("veltrane-startup-sample");
   const QString context = QDir(root).filePath(kSampleContextFile);
@@ -104,9 +77,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   SetInstanceLockFolder(QDir(temp.path()).filePath("run"));
   int ended = 0;
   SetEndProgramHandler([&ended] { ++ended; });
-  auto ui = std::make_unique<AnsweringUi>();
-  AnsweringUi* answers = ui.get();
-  SetUi(std::move(ui));
+  const int promptsBefore = bench::Answers().prompts;
   InstallUserInterfaceStarter();
 
   int listed = 0;
@@ -136,7 +107,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     if (!watch.painted) state.SkipWithError(ended ? "the start-up refused" : "no paint within 60 s");
   }
   state.counters["items_listed"] = listed;
-  state.counters["prompts"] = answers->prompts;
+  state.counters["prompts"] = bench::Answers().prompts - promptsBefore;
   SetEndProgramHandler(nullptr);
   SetRegistryFile(QString());
   SetInstanceLockFolder(QString());
@@ -151,11 +122,4 @@ BENCHMARK(BM_StartupToFirstPaint)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <memory>
 #include <stdexcept>
 
 #include "common/database.h"
 #include "common/pg_backend.h"
+#include "platform/host_secrets.h"
 
 namespace veltrane::bench {
 
@@ -55,6 +57,8 @@ BenchServer::BenchServer() {
   const QString error = RunScript({"start", dir_});
   running_ = error.isEmpty();
   error_ = "no PostgreSQL server: " + error.toStdString();
+  QFile password(QDir(dir_).filePath("password"));
+  if (running_ && password.open(QIODevice::ReadOnly)) password_ = QString::fromUtf8(password.readAll()).trimmed();
   if (!running_) RunScript({"stop", dir_});
 }
 
@@ -62,8 +66,10 @@ BenchServer::~BenchServer() { Stop(); }
 
 void BenchServer::ServeFolder(const QString& folder, const QString& name) {
   if (!running_) throw std::runtime_error(error_);
-  const QByteArray info = QString("host=%1 port=%2 user=%3 dbname=postgres").arg(dir_).arg(kPort).arg(kUser).toUtf8();
-  PGconn* conn = PQconnectdb(info.constData());
+  const QByteArray host = dir_.toUtf8(), port = QByteArray::number(kPort), password = password_.toUtf8();
+  const char* keys[] = {"host", "port", "user", "dbname", "password", nullptr};
+  const char* values[] = {host.constData(), port.constData(), kUser, "postgres", password.constData(), nullptr};
+  PGconn* conn = PQconnectdbParams(keys, values, 0);
   std::string message;
   if (PQstatus(conn) == CONNECTION_OK) {
     PGresult* res = PQexec(conn, ("CREATE DATABASE " + name + " TEMPLATE veltrane_template").toUtf8().constData());
@@ -82,6 +88,7 @@ void BenchServer::ServeFolder(const QString& folder, const QString& name) {
   config.user = kUser;
   QDir().mkpath(folder);
   WriteServerFile(folder, config);
+  platform::SetSharedDatabasePassword(password_);
 }
 
 void BenchServer::Stop() {

@@ -27,9 +27,14 @@ class BenchServer {
   const char* Error() const { return error_.c_str(); }
 
   // Makes `folder` (made if missing) server-backed: writes its server file
-  // naming a new database `name` on this server. Throws std::runtime_error
-  // when the server is not running or refuses the database.
+  // naming a new database `name` on this server, and hands the server's
+  // password over as the host environment's database password. Throws
+  // std::runtime_error when the server is not running or refuses the
+  // database.
   void ServeFolder(const QString& folder, const QString& name);
+
+  // The password the server asks for (drawn by the script at its start).
+  const QString& Password() const { return password_; }
 
   // Lets go of this thread's connections and stops the server; later calls
   // do nothing.
@@ -38,6 +43,7 @@ class BenchServer {
  private:
   BenchServer();
   QString dir_;
+  QString password_;
   std::string error_;
   bool running_ = false;
 };

@@ -7,7 +7,8 @@
 //   veltrane --context FILE                 start on that host context
 //   veltrane --alert NUMBER                 start with that item selected
 //   veltrane --create-sample DIR [--server FILE]  create a sample environment and stop
-//   veltrane --migrate-to-server DIR FILE   move the data folder DIR onto the server FILE names
+//   veltrane --migrate-to-server DIR FILE [--context CTX]
+//                                           move the data folder DIR onto the server FILE names
 //   veltrane --invorder ITEM WH SL QTY      the inventory add-in files a reorder request
 //   veltrane --inview ITEM NAME ROLE [FMT]  the inventory add-in's associated items
 //   veltrane --eqview ITEM NAME ROLE [FMT]  the equipment add-in's associated items
@@ -31,6 +32,7 @@
 #include "host/sample_environment.h"
 #include "schema/server_migration.h"
 #include "host/ui/startup.h"
+#include "platform/host_secrets.h"
 #include "siblings/ui/associated_view.h"
 #include "siblings/ui/frm_remote.h"
 
@@ -112,7 +114,10 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription("Veltrane purchasing, started as its host would start it.");
   parser.addHelpOption();
-  parser.addOption({"context", "Start on the host context FILE.", "FILE"});
+  parser.addOption({"context",
+                    "Start on the host context FILE. With --migrate-to-server: the host environment whose "
+                    "database password the server asks for.",
+                    "FILE"});
   parser.addOption({"alert", "Start with item NUMBER selected, as a host alert does.", "NUMBER"});
   parser.addOption({"create-sample", "Create a sample host environment in DIR and stop.", "DIR"});
   parser.addOption({"server", "With --create-sample: keep the sample's data on the server FILE describes.", "FILE"});
@@ -142,6 +147,11 @@ int main(int argc, char** argv) {
       if (args.size() != 1) {
         PrintError("--migrate-to-server DIR needs the server file as its one argument");
         return 2;
+      }
+      // A server that asks for a password gets the host environment's
+      // database password; without a context, libpq's password file.
+      if (parser.isSet("context")) {
+        platform::SetSharedDatabasePassword(ReadHostContext(parser.value("context")).databasePassword);
       }
       const MigrationResult moved = MigrateFolderToServer(parser.value("migrate-to-server"), args[0]);
       Print(QString("Copied %1 rows onto the server.").arg(moved.rows));

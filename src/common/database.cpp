@@ -313,6 +313,15 @@ int RemainingMs() {
   return left > 0 ? int(left) : 0;
 }
 
+int ServerLockTimeout(int inForce) {
+  const int left = qMax(1, RemainingMs());
+  // A tenth of the budget below what is left still stands: the operations
+  // that follow one another start with the whole budget again.
+  const int slack = g_budgetMs / 10;
+  if (inForce > 0 && inForce <= left && inForce >= left - slack) return inForce;
+  return qMax(1, left - slack / 2);
+}
+
 bool KeepWaiting(int count) {
   WaitState& w = Waiting();
   const Clock::time_point now = Clock::now();

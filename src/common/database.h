@@ -169,7 +169,8 @@ bool Fired();
 // however high RetryLimit is: the later tries fail at once, and the worst
 // case before the message is 15 s plus RetryLimit failed statements, a few
 // milliseconds. Outside any operation each lock is waited for
-// kOperationWaitMs at most. While it waits, the window shows the wait cursor.
+// kOperationWaitMs at most. Both back ends keep it, for every statement,
+// inside a unit or not. While it waits, the window shows the wait cursor.
 namespace dbwait {
 inline constexpr int kOperationWaitMs = 15000;
 // Tests shorten the budget; 0 restores kOperationWaitMs.
@@ -189,6 +190,13 @@ class Scope {
 bool KeepWaiting(int count);
 // What is left of the running operation's budget, in milliseconds.
 int RemainingMs();
+// The server's side of the same rule: the server waits for a lock by itself,
+// up to the lock timeout its session has in force (`inForce`, ms). The
+// timeout the next statement must run under: `inForce` while it still lies
+// within what is left of the budget (and not far below it, so a session
+// does not change its timeout for every statement), else a new one. Never 0,
+// which the server reads as "wait for ever".
+int ServerLockTimeout(int inForce);
 }  // namespace dbwait
 
 }  // namespace veltrane

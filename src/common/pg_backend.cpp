@@ -443,6 +443,7 @@ class PgConnection final : public Connection {
   }
 
   void ExecuteScript(const QString& sql) override {
+    FitLockTimeout();
     if (IsTableDdl(sql)) RecordNames(sql);
     Simple(ToServerSql(sql));
     if (IsDdl(sql)) ForgetStatements();
@@ -477,9 +478,8 @@ class PgConnection final : public Connection {
     // gives; read committed, so each statement sees what others committed.
     // The lock is waited for no longer than the operation's wait budget.
     try {
-      Simple(QString("BEGIN; SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(hashtext(%2))")
-                 .arg(qMax(1, dbwait::RemainingMs()))
-                 .arg(Literal("veltrane:" + schema_)));
+      FitLockTimeout();
+      Simple(QString("BEGIN; SELECT pg_advisory_xact_lock(hashtext(%1))").arg(Literal("veltrane:" + schema_)));
     } catch (const DbError&) {
       // A unit that could not start (the wait ran out) leaves no
       // transaction behind on the kept connection.
@@ -488,11 +488,15 @@ class PgConnection final : public Connection {
     }
   }
   void Commit() override { Simple("COMMIT"); }
-  void Rollback() noexcept override { PQclear(PQexec(conn_, "ROLLBACK")); }
+  void Rollback() noexcept override {
+    PQclear(PQexec(conn_, "ROLLBACK"));
+    lockTimeoutMs_ = 0;  // a timeout set inside the unit went with it
+  }
   void Savepoint(const QString& name) override { Simple("SAVEPOINT " + name); }
   void Release(const QString& name) override { Simple("RELEASE SAVEPOINT " + name); }
   void RollbackTo(const QString& name) noexcept override {
     PQclear(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).toUtf8().constData()));
+    lockTimeoutMs_ = 0;
   }
   bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
@@ -558,7 +562,10 @@ class PgConnection final : public Connection {
 
   bool Healthy() const override { return PQstatus(conn_) == CONNECTION_OK; }
 
-  void LockLayout() override { Simple("SELECT pg_advisory_lock(hashtext('veltrane-layout'))"); }
+  void LockLayout() override {
+    FitLockTimeout();
+    Simple("SELECT pg_advisory_lock(hashtext('veltrane-layout'))");
+  }
   void UnlockLayout() noexcept override {
     PQclear(PQexec(conn_, "SELECT pg_advisory_unlock(hashtext('veltrane-layout'))"));
   }
@@ -597,6 +604,17 @@ class PgConnection final : public Connection {
     bool insert = false;
     std::shared_ptr<Names> names;
   };
+
+  // Every statement draws on the running operation's one wait budget, as
+  // SQLite's busy handler does: a write outside a unit that another
+  // workstation's unit holds up gives up when the operation's budget is
+  // spent, not after a fixed wait on every try.
+  void FitLockTimeout() {
+    const int wanted = dbwait::ServerLockTimeout(lockTimeoutMs_);
+    if (wanted == lockTimeoutMs_) return;
+    Simple("SET lock_timeout = " + QString::number(wanted));
+    lockTimeoutMs_ = wanted;
+  }
 
   QString Literal(const QString& text) const {
     const QByteArray utf8 = text.toUtf8();
@@ -644,6 +662,7 @@ class PgConnection final : public Connection {
   }
 
   std::pair<PGresult*, std::shared_ptr<const Names>> Run(const QString& sql, const QVariantList& params) {
+    FitLockTimeout();
     // A statement already prepared is no definition: a definition's run
     // forgets every prepared statement, its own too. So the checks for
     // definitions are made once per statement text, not per run.
@@ -719,13 +738,17 @@ class PgConnection final : public Connection {
   int counter_ = 0;
   bool forgetPending_ = false;
   bool inserted_ = false;  // an insert succeeded in this session
+  // The session's lock timeout (ms) as the connection's options set it; 0
+  // when unknown.
+  int lockTimeoutMs_ = dbwait::kOperationWaitMs;
 };
 
 PGconn* Connect(const ServerConfig& config, const QString& schema) {
   const QByteArray host = config.host.toUtf8(), port = QByteArray::number(config.port),
                    dbname = config.database.toUtf8(), user = config.user.toUtf8(), password = Password().toUtf8();
-  // Every statement outside a unit waits for locks as long as one operation
-  // may; a session left inside a unit (a crashed workstation) is ended by the
+  // A session starts waiting for locks as long as one operation may (each
+  // statement then fits the timeout to what its operation has left); a
+  // session left inside a unit (a crashed workstation) is ended by the
   // server after a minute, and keepalives notice a vanished peer.
   const QByteArray options = "-c search_path=" + schema.toUtf8() +
                              ",public -c client_min_messages=warning -c work_mem=16MB -c idle_in_transaction_session_timeout=60000 -c lock_timeout=" +

@@ -45,7 +45,8 @@ void WriteServerFileAs(const QString& file, const ServerConfig& config);
 QString ServerSchemaFor(const QString& path);
 
 // The password the server connections offer; "" leaves it to libpq's
-// password file. Set from the host environment's secrets.
+// password file. Set with the host environment's secrets
+// (platform::SetSharedDatabasePassword), nowhere else.
 void SetServerPassword(const QString& password);
 
 // Connects with the schema as the search path. `create` makes a missing

@@ -805,7 +805,10 @@ SampleEnvironment CreateSampleEnvironment(const QString& folder, const SampleOpt
 
   HostEnvironment shared;
   shared.programFolder = f.program;
-  shared.databasePassword = RandomSecret("abcdefghijklmnopqrstuvwxyz", 6);
+  shared.databasePassword = options.databasePassword;
+  if (shared.databasePassword.isEmpty() && options.serverFile.isEmpty()) {
+    shared.databasePassword = RandomSecret("abcdefghijklmnopqrstuvwxyz", 6);
+  }
   shared.hostLibraryToken = RandomSecret("ABCDEFGHJKLMNPQRSTUVWXYZ23456789", 5);
   shared.overrideKey = "$" + RandomSecret("0123456789", 6);
   shared.addIns = {

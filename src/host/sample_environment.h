@@ -26,6 +26,10 @@ struct SampleOptions {
   // A server file (the form of pg_backend.h): the sample's main and settings
   // databases are made on that server instead of as files.
   QString serverFile;
+  // The environment's database password. Empty draws one for a sample on
+  // files; a sample on a server keeps it empty then, so its connections take
+  // the password from libpq's password file.
+  QString databasePassword;
 };
 
 struct SampleEnvironment {

@@ -1,5 +1,7 @@
 #include "platform/host_secrets.h"
 
+#include "common/pg_backend.h"
+
 namespace veltrane::platform {
 namespace {
 struct Secrets {
@@ -13,7 +15,10 @@ Secrets& Held() {
 }
 }  // namespace
 
-void SetSharedDatabasePassword(const QString& password) { Held().databasePassword = password; }
+void SetSharedDatabasePassword(const QString& password) {
+  Held().databasePassword = password;
+  SetServerPassword(password);
+}
 QString SharedDatabasePassword() { return Held().databasePassword; }
 
 void SetMailRelayPassword(const QString& password) { Held().mailPassword = password; }

@@ -9,8 +9,8 @@
 namespace veltrane::platform {
 
 // The one password of the system's, the host's and the siblings' databases.
-// SQLite files carry no password, so it is only kept for the stand-ins that
-// check it; it never enters a message or a log line.
+// The server connections offer it (common/pg_backend.h); SQLite files carry
+// no password. It never enters a message or a log line.
 void SetSharedDatabasePassword(const QString& password);
 QString SharedDatabasePassword();
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/host_secrets.h"
 #include "approval/workflow.h"
 #include "common/clock.h"
 #include "records/records_fixture.h"
@@ -250,6 +251,8 @@ TEST(ApprovalChild, ConvertRequisitions) {
   const QString folder = qEnvironmentVariable(kChildFolderVar);
   if (folder.isEmpty()) GTEST_SKIP() << "runs as a child of TwoApproversNeverTakeTheSameNumber";
   ResetProcessState();
+  // The server asks for a password: handed over as the host does.
+  platform::SetSharedDatabasePassword(test::ServerPassword());
   State().ActivePath = folder;
   State().HostLogPath = folder;
   State().RetryLimit = 50;

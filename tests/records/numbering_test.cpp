@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/host_secrets.h"
 #include "common/main_db.h"
 #include "records/item_numbering.h"
 #include "records_fixture.h"
@@ -238,6 +239,8 @@ bool StartChild() {
   const QString folder = qEnvironmentVariable(kChildFolderVar);
   if (folder.isEmpty()) return false;
   ResetProcessState();
+  // The server asks for a password: handed over as the host does.
+  platform::SetSharedDatabasePassword(test::ServerPassword());
   State().ActivePath = folder;
   State().HostLogPath = folder;
   State().RetryLimit = 50;

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <filesystem>
 
+#include "platform/host_secrets.h"
 #include "records/item_removal.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
@@ -23,6 +24,8 @@ TEST(KilledDeleter, DeleteUntilKilled) {
   const QString folder = qEnvironmentVariable(kKillChildFolderVar);
   if (folder.isEmpty()) GTEST_SKIP() << "runs as a child of RemovalKilled.EachItemIsWholeOrGone";
   ResetProcessState();
+  // The server asks for a password: handed over as the host does.
+  platform::SetSharedDatabasePassword(test::ServerPassword());
   State().ActivePath = folder;
   State().HostLogPath = folder;
   State().RetryLimit = 50;

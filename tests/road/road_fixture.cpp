@@ -52,7 +52,12 @@ void RoadTest::SetUp() {
   // On the server run the sample's data lives on the test server.
   const QString server = temp_.File("server");
   UseServerIfAsked(server);
-  if (OnServer()) options.serverFile = QDir(server).filePath(kServerFile);
+  // The server asks for a password: the sample's contexts carry it, as the
+  // host environment's database password.
+  if (OnServer()) {
+    options.serverFile = QDir(server).filePath(kServerFile);
+    options.databasePassword = ServerPassword();
+  }
   sample_ = CreateSampleEnvironment(temp_.File("env"), options);
 }
 

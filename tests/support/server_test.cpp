@@ -11,6 +11,7 @@
 
 #include "common/database.h"
 #include "common/pg_backend.h"
+#include "platform/host_secrets.h"
 
 namespace veltrane::test {
 
@@ -28,14 +29,32 @@ ServerConfig TestServer() {
 
 bool OnServer() { return !qEnvironmentVariableIsEmpty("VELTRANE_TEST_PG"); }
 
+QString ServerPassword() {
+  if (!OnServer()) return QString();
+  QFile file(QDir(qEnvironmentVariable("VELTRANE_TEST_PG")).filePath("password"));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("test server: its password file cannot be read");
+  return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+namespace {
+// A connection of the tests' own to the test server, to the database named.
+PGconn* ConnectAsTests(const ServerConfig& c, const QString& database) {
+  const QByteArray host = c.host.toUtf8(), port = QByteArray::number(c.port), user = c.user.toUtf8(),
+                   dbname = database.toUtf8(), password = ServerPassword().toUtf8();
+  const char* keys[] = {"host", "port", "user", "dbname", "password", "options", nullptr};
+  const char* values[] = {host.constData(),     port.constData(), user.constData(), dbname.constData(),
+                          password.constData(), "-c client_min_messages=warning", nullptr};
+  return PQconnectdbParams(keys, values, 0);
+}
+}  // namespace
+
 namespace {
 // A new database copied from the server's template.
 ServerConfig FreshDatabase() {
   static std::atomic<int> counter{0};
   ServerConfig c = TestServer();
   c.database = QString("t%1_%2").arg(getpid()).arg(++counter);
-  const QByteArray info = QString("host=%1 port=%2 user=%3 dbname=postgres").arg(c.host).arg(c.port).arg(c.user).toUtf8();
-  PGconn* conn = PQconnectdb(info.constData());
+  PGconn* conn = ConnectAsTests(c, "postgres");
   if (PQstatus(conn) != CONNECTION_OK) {
     const std::string message = PQerrorMessage(conn);
     PQfinish(conn);
@@ -55,11 +74,13 @@ void UseServerIfAsked(const QString& folder) {
   if (!OnServer()) return;
   QDir().mkpath(folder);
   WriteServerFile(folder, FreshDatabase());
+  platform::SetSharedDatabasePassword(ServerPassword());
 }
 
 bool WriteFreshServerFile(const QString& file) {
   if (!OnServer()) return false;
   WriteServerFileAs(file, FreshDatabase());
+  platform::SetSharedDatabasePassword(ServerPassword());
   return true;
 }
 
@@ -70,12 +91,7 @@ void RemoveDatabase(const QString& path) {
     return;
   }
   const auto config = ReadServerFile(QFileInfo(path).absolutePath());
-  const QByteArray info = QString("host=%1 port=%2 user=%3 dbname=%4 options='-c client_min_messages=warning'")
-                              .arg(config->host)
-                              .arg(config->port)
-                              .arg(config->user, config->database)
-                              .toUtf8();
-  PGconn* conn = PQconnectdb(info.constData());
+  PGconn* conn = ConnectAsTests(*config, config->database);
   PQclear(PQexec(conn, ("DROP SCHEMA " + ServerSchemaFor(path) + " CASCADE").toUtf8().constData()));
   PQfinish(conn);
 }

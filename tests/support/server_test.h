@@ -10,14 +10,20 @@ namespace veltrane::test {
 // true on the server run.
 bool OnServer();
 
+// The password the test server asks for (scripts/pg-test-server draws one
+// per start); empty on the SQLite run.
+QString ServerPassword();
+
 // On the server run: writes into `folder` (made if missing) a server file
 // naming a fresh database of its own, copied from the server's template, so
-// the data folder's main and settings databases live on the server. Does
-// nothing on the SQLite run.
+// the data folder's main and settings databases live on the server, and
+// hands the server's password over as the host environment's database
+// password, as the host does. Does nothing on the SQLite run.
 void UseServerIfAsked(const QString& folder);
 
 // On the server run: a fresh database on the test server, described by a
-// server file written as `file` (any name). Returns false on the SQLite run.
+// server file written as `file` (any name), its password handed over as
+// UseServerIfAsked does. Returns false on the SQLite run.
 bool WriteFreshServerFile(const QString& file);
 
 // Takes the database away, as a deleted file: on the server its schema is

@@ -1,0 +1,82 @@
+#include "support/bench_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <vector>
+
+#include "support/bench_server.h"
+
+namespace veltrane::bench {
+
+bool SmokeRun() { return !qEnvironmentVariableIsEmpty("VELTRANE_BENCH_SMOKE"); }
+
+int DataSize(int full, int smoke) { return SmokeRun() ? smoke : full; }
+
+MsgResult AnsweringUi::MsgBox(const MessageRequest&) {
+  ++prompts;
+  return MsgResult::OK;
+}
+std::optional<QString> AnsweringUi::InputBox(const InputRequest&) {
+  ++prompts;
+  return std::nullopt;
+}
+int AnsweringUi::ShowModal(QObject*) {
+  ++prompts;
+  return 0;
+}
+std::optional<QString> AnsweringUi::FileDialog(const FileRequest&) {
+  ++prompts;
+  return std::nullopt;
+}
+std::optional<QDate> AnsweringUi::PickDate(const DateRequest&) {
+  ++prompts;
+  return std::nullopt;
+}
+bool AnsweringUi::ChoosePrinter(PrintRequest&) {
+  ++prompts;
+  return false;
+}
+
+namespace {
+AnsweringUi* g_answers = nullptr;
+
+// Whether a run ended with an error (the library's field changed its name).
+template <class Run>
+auto Failed(const Run& run, int) -> decltype(bool(run.error_occurred)) {
+  return run.error_occurred;
+}
+template <class Run>
+bool Failed(const Run& run, long) {
+  return !run.skip_message.empty();
+}
+
+// The console's report, noting whether any run failed.
+class NotingReporter : public benchmark::ConsoleReporter {
+ public:
+  bool failed = false;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) failed = failed || Failed(run, 0);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+}  // namespace
+
+AnsweringUi& Answers() { return *g_answers; }
+
+int RunBenchmarks(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  auto ui = std::make_unique<AnsweringUi>();
+  g_answers = ui.get();
+  SetUi(std::move(ui));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  NotingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  BenchServer::StopIfStarted();
+  return reporter.failed ? 1 : 0;
+}
+
+}  // namespace veltrane::bench
