@@ -49,7 +49,7 @@ const HeldWrite kWrites[] = {
      [] { return DeleteLookupRows(kLookupPaymentTerms, "net 30") == LookupChange::Done; },
      "SELECT count(*) FROM LPmtTerms WHERE LPmtTerms = 'NET 30'", 1, 0},
     {"DeleteAlertRule", "UPDATE Alerts SET AlertPr = AlertPr", "RM219 : Update Failed", "Could not delete alert.",
-     [] { return DeleteAlertRule({"ADDED", "Dana Reyes", "HIGH"}); }, "SELECT count(*) FROM Alerts", 1, 0},
+     [] { return DeleteAlertRule({"ADDED", "Dana Reyes", "HIGH"}) == RowChange::Done; }, "SELECT count(*) FROM Alerts", 1, 0},
 };
 
 void PrintTo(const HeldWrite& w, std::ostream* os) { *os << w.name; }
