@@ -33,6 +33,7 @@
 #include "schema/server_migration.h"
 #include "host/ui/startup.h"
 #include "platform/host_secrets.h"
+#include "platform/ui/controls.h"
 #include "siblings/ui/associated_view.h"
 #include "siblings/ui/frm_remote.h"
 
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     InstallHostEnvironment(environment);
 
     InitScreenDpiFromScreen();
+    InstallPlainTextLabels();
     // The windows were laid out for a narrow sans-serif face; the condensed
     // face keeps item numbers readable within the columns' widths.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),

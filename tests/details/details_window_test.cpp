@@ -52,6 +52,25 @@ TEST_F(DetailsTest, HeaderShowsTheStoredValuesUpperCasedWithDatesInThePreferredF
   EXPECT_TRUE(LogText().isEmpty());
 }
 
+// The details window shows stored values as typed, markup included.
+TEST_F(DetailsTest, StoredTextThatLooksLikeMarkupShowsAsTyped) {
+  AddItem({{"CreatedBy", "<b>dana</b>"}, {"OrderedBy", "<i>buyer</i>"}, {"OrgReqNum", "<u>rq1</u>"}}, {});
+  {
+    Database db = Database::Open(MainDb());
+    db.Execute("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, ?)", {kNumber, "<h1>dam</h1>"});
+  }
+  ListAndShow();
+  auto w = Open();
+  w->show();
+  int withMarkup = 0;
+  for (QLabel* label : w->findChildren<QLabel*>()) {
+    if (!label->text().contains('<')) continue;
+    ++withMarkup;
+    EXPECT_FALSE(DrawsMarkup(*label)) << label->objectName().toStdString() << ": " << label->text().toStdString();
+  }
+  EXPECT_EQ(withMarkup, 4);
+}
+
 TEST_F(DetailsTest, CaptionLabelsReadAsTheWindowShowsThem) {
   AddItem({}, {});
   ListAndShow();

@@ -258,6 +258,7 @@ TEST_F(MainWindowLayoutTest, CommandsArePicturesWithTheirTooltips) {
       {&frmMain::Command57, "Print hierarchy."},
       {&frmMain::Command58, "Copy hierarchy to clipboard."},
       {&frmMain::Command1, "Click to view details about the displayed item."},
+      {&frmMain::Command51, "Create a reminder."},
   };
   qint64 previous = 0;
   for (const Case& c : cases) {
@@ -272,6 +273,7 @@ TEST_F(MainWindowLayoutTest, CommandsArePicturesWithTheirTooltips) {
     previous = b->icon().cacheKey();
   }
   EXPECT_EQ(main->Command5->icon().cacheKey(), main->Command45->icon().cacheKey());
+  EXPECT_EQ(main->cboSortType->toolTip(), "Group type.");
 }
 
 TEST_F(MainWindowLayoutTest, CaptionsReadInFullInTheirPlaces) {

@@ -148,6 +148,36 @@ TEST_F(ShowItemTest, TheHeaderShowsPackedBlocksDatesMarksAndHandOffTexts) {
   main->hide();
 }
 
+// Stored values show as they were typed: markup in a supplier's name or any
+// other field of the pane is text, never formatting.
+TEST_F(ShowItemTest, StoredTextThatLooksLikeMarkupShowsAsTyped) {
+  main->show();
+  InsertItem({{"ItemNumber", "PO0000100"},
+              {"ItemType", "PURCHASE ORDER"},
+              {"Status", "OPEN"},
+              {"ApprovalStatus", "APPROVED"},
+              {"Supplier", "<B>ACME</B>"},
+              {"SAddress1", "<i>1 MAIN ST</i>"},
+              {"BillTo", "<font color=red>HQ</font>"},
+              {"ShipTo", "<h1>PLANT 2</h1>"},
+              {"PaymentTerms", "<u>NET 30</u>"},
+              {"ShippingMethod", "<b>UPS</b>"},
+              {"FOB", "<s>ORIGIN</s>"},
+              {"Code", "<big>MAINT</big>"},
+              {"DeliverToName", "<b>DOCK 4</b>"},
+              {"CreatedBy", "<b>dana</b>"}});
+  Select("PO0000100");
+
+  EXPECT_EQ(main->txtSupp1->text(), "<B>ACME</B>");
+  int withMarkup = 0;
+  for (QLabel* label : main->findChildren<QLabel*>()) {
+    if (!label->text().contains('<')) continue;
+    ++withMarkup;
+    EXPECT_FALSE(DrawsMarkup(*label)) << label->objectName().toStdString() << ": " << label->text().toStdString();
+  }
+  EXPECT_GE(withMarkup, 10);
+}
+
 TEST_F(ShowItemTest, StatusMarksFollowTheCaption) {
   struct Case {
     const char* status;

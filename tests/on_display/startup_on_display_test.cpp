@@ -164,6 +164,16 @@ QStringList LoggedFailures() {
   return logged;
 }
 
+// The start-up ran to its main window, and the user answered every failure
+// the log holds, in its order, and no box went away unanswered.
+void ExpectEveryFailureAnswered(const StartUpSeen& seen, int failures) {
+  EXPECT_EQ(seen.code, 42) << seen.answered.join(" | ").toStdString();
+  EXPECT_TRUE(seen.vanished.isEmpty()) << "closed without an answer: " << seen.vanished.join(" | ").toStdString();
+  const QStringList logged = LoggedFailures();
+  EXPECT_GE(logged.size(), failures);
+  EXPECT_EQ(seen.answered, logged);
+}
+
 // Every failure the start-up logs is a box that stays on the screen until the
 // user answers it: none closes by itself when the start-up goes on, and none
 // is skipped.
@@ -173,12 +183,7 @@ TEST_F(OnDisplay, EveryFailureOfADamagedMainDatabaseStaysUntilAnswered) {
   clsMain main;
   HandOverHostContext(Install(sample.contextFile), main);
 
-  const StartUpSeen seen = StartAsAPatientUser(main);
-  EXPECT_EQ(seen.code, 42) << seen.answered.join(" | ").toStdString();
-  EXPECT_TRUE(seen.vanished.isEmpty()) << "closed without an answer: " << seen.vanished.join(" | ").toStdString();
-  const QStringList logged = LoggedFailures();
-  EXPECT_GE(logged.size(), 3);
-  EXPECT_EQ(seen.answered, logged);
+  ExpectEveryFailureAnswered(StartAsAPatientUser(main), 3);
 }
 
 TEST_F(OnDisplay, EveryFailureOfALocatorNamingAMissingFolderStaysUntilAnswered) {
@@ -190,12 +195,7 @@ TEST_F(OnDisplay, EveryFailureOfALocatorNamingAMissingFolderStaysUntilAnswered) 
   clsMain main;
   HandOverHostContext(Install(sample.contextFile), main);
 
-  const StartUpSeen seen = StartAsAPatientUser(main);
-  EXPECT_EQ(seen.code, 42) << seen.answered.join(" | ").toStdString();
-  EXPECT_TRUE(seen.vanished.isEmpty()) << "closed without an answer: " << seen.vanished.join(" | ").toStdString();
-  const QStringList logged = LoggedFailures();
-  EXPECT_GE(logged.size(), 4);
-  EXPECT_EQ(seen.answered, logged);
+  ExpectEveryFailureAnswered(StartAsAPatientUser(main), 4);
 }
 
 // --- The program itself ---------------------------------------------------

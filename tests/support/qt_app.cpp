@@ -1,6 +1,10 @@
 #include "support/qt_app.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "platform/ui/controls.h"
 
 namespace veltrane::test {
 
@@ -13,6 +17,13 @@ void EnsureQtApp() {
   // Never destroyed: tearing the application down in the exit handlers
   // races Qt's own static input-device registry (a crash at exit).
   new QApplication(argc, argv);
+  // As the program sets its application up.
+  InstallPlainTextLabels();
+}
+
+bool DrawsMarkup(const QLabel& label) {
+  label.ensurePolished();
+  return label.sizeHint().width() < QFontMetrics(label.font()).horizontalAdvance(label.text());
 }
 
 }  // namespace veltrane::test

@@ -214,6 +214,7 @@ void frmLineItem::BuildControls() {
   connect(cmdHier, &QPushButton::clicked, this, [this] { cmdHier_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   ShowPicture(Picture::Placeholder);
+  KeepMarkupCaptions(this);
 }
 
 void frmLineItem::Focus(QWidget* w) {

@@ -281,6 +281,7 @@ void frmMain::BuildListSide(QWidget* body) {
 
   Picture39 = At(new QWidget(body), "Picture39");
   cboSortType = At(new QComboBox(Picture39), "cboSortType");
+  cboSortType->setToolTip(QStringLiteral("Group type."));
   Command55 = At(PictureButton(Picture39, "expand", QStringLiteral("Expand all nodes.")), "Command55");
   Command56 = At(PictureButton(Picture39, "collapse", QStringLiteral("Collapse all nodes.")), "Command56");
   Command57 = At(PictureButton(Picture39, "print", QStringLiteral("Print hierarchy.")), "Command57");

@@ -1,7 +1,10 @@
 #include "platform/ui/controls.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace veltrane {
 
@@ -39,6 +42,39 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip)
   if (!tip.isEmpty()) button->setToolTip(tip);
   button->setAutoDefault(false);
   return button;
+}
+
+namespace {
+
+// Every widget is polished before it is first shown or drawn, so a label's
+// format is settled before anyone sees what it holds.
+class PlainTextLabels : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Polish) {
+      auto* label = qobject_cast<QLabel*>(watched);
+      if (label && !label->isWindow() && label->textFormat() == Qt::AutoText) label->setTextFormat(Qt::PlainText);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void InstallPlainTextLabels() {
+  static QObject* installed = nullptr;
+  if (installed || !qApp) return;
+  installed = new PlainTextLabels(qApp);
+  qApp->installEventFilter(installed);
+}
+
+void KeepMarkupCaptions(QWidget* window) {
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())) label->setTextFormat(Qt::RichText);
+  }
 }
 
 }  // namespace veltrane

@@ -35,4 +35,14 @@ void SetForeColor(QLabel* label, const QColor& color);
 // never a dialog's default button by itself: Enter in a box does not press it.
 QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip = QString());
 
+// Labels show the text put into them as it is: a stored value such as
+// "<B>ACME</B>" reads as typed, never as bold markup. Installed once on the
+// application, it turns every label plain before it is first drawn, in every
+// window, whenever its text was set. Tool tips are left alone.
+void InstallPlainTextLabels();
+
+// A window whose design captions are written as markup keeps them: called at
+// the end of its construction, while its labels hold only those captions.
+void KeepMarkupCaptions(QWidget* window);
+
 }  // namespace veltrane

@@ -39,6 +39,7 @@ frmBulkPrint::frmBulkPrint(const QString& requestStatus, const QString& approval
   auto* bandLayout = new QHBoxLayout(band);
   Picture2 = new QLabel(band);
   auto* title = new QLabel(QStringLiteral("<font color='white' size='5'><b>Bulk Print</b></font>"), band);
+  title->setTextFormat(Qt::RichText);
   bandLayout->addWidget(Picture2);
   bandLayout->addStretch();
   bandLayout->addWidget(title);

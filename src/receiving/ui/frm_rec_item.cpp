@@ -133,6 +133,7 @@ frmRecItem::frmRecItem(frmReceive& receive) : QDialog(&receive), receive_(receiv
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  KeepMarkupCaptions(this);
 }
 
 bool frmRecItem::eventFilter(QObject* watched, QEvent* event) {

@@ -21,6 +21,7 @@
 #include "host/host_environment.h"
 #include "host/ui/startup.h"
 #include "mainwindow/ui/frm_main.h"
+#include "platform/ui/controls.h"
 #include "receiving/ui/frm_rec_item.h"
 #include "receiving/ui/frm_receive.h"
 #include "road_controls.h"
@@ -53,6 +54,7 @@ int RowOf(FlexGrid* grid, const QString& number) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallPlainTextLabels();
   const QStringList args = app.arguments().mid(1);
   if (args.size() != 5) {
     std::fputs("usage: road_workstation CONTEXT ORDER LINE QTY SLIP\n", stderr);
