@@ -9,10 +9,12 @@
 // bounded wait.
 //
 // Statements reach a back end in the internal dialect: SQLite syntax with `?`
-// parameters, written so that it also runs on the server (order by a key,
-// never rowid; no Access functions; no catalogue queries). A back end
-// translates what it must (placeholders, column types in DDL) and nothing
-// else. Errors are thrown as DbError.
+// parameters, written so that it also runs on the server (order by a key:
+// ID, or rowid on the few tables without one, to which the server back end
+// adds a rowid column numbering rows as they are added; no Access functions;
+// no catalogue queries). A back end translates what it must (placeholders,
+// column types in DDL, that rowid column) and nothing else. Errors are thrown
+// as DbError.
 
 #include <QString>
 #include <QStringList>

@@ -22,7 +22,7 @@ class frmAccts : public QDialog {
 
   QListWidget* List1 = nullptr;  // sorted accounts
   QLabel* Label20 = nullptr;     // number of accounts
-  QPushButton* Command2 = nullptr;
+  QPushButton* Command2 = nullptr;  // close
 
   // Called with each chosen account; the account then leaves the list.
   std::function<void(const QString&)> Chosen;
@@ -52,8 +52,8 @@ class frmApprovalLimits : public QDialog {
   QPushButton* Command1 = nullptr;   // save
   QPushButton* Command2 = nullptr;   // close
   QLabel* Label5 = nullptr;          // what regular accounts may do
-  QLabel* Label7 = nullptr;
-  QLabel* Label4 = nullptr;
+  QLabel* Label7 = nullptr;          // what unlisted super users may do
+  QLabel* Label4 = nullptr;          // the selected account
   QLabel* Picture1 = nullptr;  // logo
   QLabel* picFade = nullptr;
 

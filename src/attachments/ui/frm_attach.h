@@ -22,7 +22,7 @@ class frmAttach : public QDialog {
   explicit frmAttach(QWidget* parent = nullptr);
   ~frmAttach() override;
 
-  TreeView* TV1 = nullptr;
+  TreeView* TV1 = nullptr;  // the attachments, by type
   // Eight pictures keyed, in order, "Executables", "Pictures", "Databases",
   // "Document", "Others", "PDF", "Excel", "Word"; an attachment's picture
   // code 1 to 8 is the position of its picture here.

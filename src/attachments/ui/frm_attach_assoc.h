@@ -24,7 +24,7 @@ class frmAttachAssoc : public QDialog {
   ~frmAttachAssoc() override;
 
   QListWidget* List1 = nullptr;  // suppliers, sorted
-  TreeView* TV1 = nullptr;
+  TreeView* TV1 = nullptr;       // the chosen supplier's default attachments
   ImageList* ImageList1 = nullptr;
   QPushButton* Command5 = nullptr;  // add to the selected supplier
   QPushButton* Command3 = nullptr;  // remove from the selected supplier

@@ -17,7 +17,7 @@ class frmAttachName : public QDialog {
  public:
   frmAttachName(QWidget* parent, const TreeView* tree);
 
-  QLineEdit* Text2 = nullptr;
+  QLineEdit* Text2 = nullptr;        // the attachment's description
   QPushButton* Command26 = nullptr;  // accept
   QPushButton* Command2 = nullptr;   // cancel (Esc)
 

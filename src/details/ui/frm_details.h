@@ -56,7 +56,7 @@ class frmDetails : public QDialog {
   QLabel *Label16 = nullptr, *Label20 = nullptr;  // "Last Updated By:"
   QLabel* lblPrevClosed = nullptr;                // re-opened note
   QLabel* Label33 = nullptr;                      // "Line Item Details:"
-  QFrame* Line1 = nullptr;
+  QFrame* Line1 = nullptr;                        // separators of the header panel
   QFrame* Line2 = nullptr;
 
   FlexGrid* grdReceive = nullptr;    // the lines

@@ -55,10 +55,10 @@ class frmAdd : public QDialog {
   QComboBox* cboShippingMethods = nullptr;
   QComboBox* cboFOB = nullptr;
   QComboBox* cboCode = nullptr;
-  QPushButton* Command10 = nullptr;  // look-up windows of the four lists
-  QPushButton* Command11 = nullptr;
-  QPushButton* Command12 = nullptr;
-  QPushButton* Command13 = nullptr;
+  QPushButton* Command10 = nullptr;  // look-up window: payment terms
+  QPushButton* Command11 = nullptr;  // look-up window: shipping methods
+  QPushButton* Command12 = nullptr;  // look-up window: FOB
+  QPushButton* Command13 = nullptr;  // look-up window: codes
 
   // --- Status --------------------------------------------------------------------
   ShapeFrame* Shape3 = nullptr;         // status panel

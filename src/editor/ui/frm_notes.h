@@ -22,6 +22,7 @@ class frmNotes : public QDialog {
   // the parts (may be null: nothing is kept or read).
   explicit frmNotes(frmAdd* editor = nullptr, QWidget* parent = nullptr);
 
+  // "Notes (Line n):", one before each of the four note boxes.
   QLabel *Label4 = nullptr, *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
   QLineEdit *txtNotes1 = nullptr, *txtNotes2 = nullptr, *txtNotes3 = nullptr, *txtNotes4 = nullptr;
   QLabel* Label5 = nullptr;            // heading of the ordering details

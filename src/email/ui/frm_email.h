@@ -38,17 +38,17 @@ class frmEMail : public QDialog {
   // window. Form_Load runs here.
   frmEMail(QWidget* parent, const QString& itemNumber, const QString& supplier);
 
-  QLabel* Label1 = nullptr;
+  QLabel* Label1 = nullptr;         // "You have selected to e-mail the following item:"
   QLabel* lblMsg = nullptr;         // reference and subject
   QRadioButton* Option3 = nullptr;  // supplier or contact
-  QComboBox* Combo1 = nullptr;
+  QComboBox* Combo1 = nullptr;      // suppliers and contacts
   QRadioButton* Option4 = nullptr;  // host account
-  QComboBox* Combo2 = nullptr;
+  QComboBox* Combo2 = nullptr;      // host accounts
   QRadioButton* Option5 = nullptr;  // typed address
-  QLineEdit* Text1 = nullptr;
+  QLineEdit* Text1 = nullptr;       // the typed address
   QRadioButton* Option1 = nullptr;  // HTML
   QRadioButton* Option2 = nullptr;  // plain, page attached
-  QLabel* Label3 = nullptr;
+  QLabel* Label3 = nullptr;         // "Comments:"
   QPlainTextEdit* txtNotes = nullptr;
   QCheckBox* chkAttach = nullptr;
   QPushButton* cmdSend = nullptr;

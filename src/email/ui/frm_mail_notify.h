@@ -18,7 +18,7 @@ class frmMailNotify : public QDialog {
  public:
   explicit frmMailNotify(QWidget* parent = nullptr);
 
-  QLabel* Label6 = nullptr;
+  QLabel* Label6 = nullptr;      // what the list is for
   QListWidget* List1 = nullptr;  // accounts to notify, unsorted
   QLabel* lblCount = nullptr;
   QPushButton* cmdEdit = nullptr;
@@ -50,7 +50,7 @@ class frmSelAccounts : public QDialog {
  public:
   explicit frmSelAccounts(frmMailNotify* opener);
 
-  QLabel* Label6 = nullptr;
+  QLabel* Label6 = nullptr;      // "Select all applicable accounts:"
   QListWidget* List1 = nullptr;  // host accounts, sorted, with tick boxes
   QPushButton* cmdSave = nullptr;
   QPushButton* cmdYesSel = nullptr;

@@ -14,7 +14,7 @@ class frmLoading : public QWidget {
  public:
   explicit frmLoading(QWidget* owner = nullptr);
 
-  QLabel* Image1 = nullptr;
+  QLabel* Image1 = nullptr;  // "Working, please wait..."
 };
 
 }  // namespace veltrane

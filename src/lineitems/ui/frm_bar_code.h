@@ -16,7 +16,7 @@ class frmBarCode : public QDialog {
  public:
   explicit frmBarCode(frmMain* main, QWidget* parent = nullptr);
 
-  QLineEdit* Text1 = nullptr;
+  QLineEdit* Text1 = nullptr;       // the scanned item number
   QPushButton* Command1 = nullptr;  // look up
   QPushButton* Command5 = nullptr;  // close
 

@@ -24,6 +24,7 @@ class frmXPandNotes : public QDialog {
  public:
   explicit frmXPandNotes(frmLineItem* line, QWidget* parent = nullptr);
 
+  // The line's four description parts, each up to its column's width.
   QPlainTextEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr;
   QPushButton* Command17 = nullptr;  // accept
   QPushButton* Command15 = nullptr;  // cancel
@@ -42,7 +43,7 @@ class frmMiscCost : public QDialog {
  public:
   explicit frmMiscCost(frmAdd* editor, QWidget* parent = nullptr);
 
-  QLineEdit* Text1 = nullptr;
+  QLineEdit* Text1 = nullptr;       // the shipping cost
   QPushButton* Command2 = nullptr;  // accept (default button)
   QPushButton* cmdClose = nullptr;
 
@@ -65,7 +66,7 @@ class frmChangeRec : public QDialog {
   QLabel* lblCurr = nullptr;    // the quantity received so far, set by the opener
   QLineEdit* txtQty = nullptr;  // the new quantity
   QPushButton* cmdSave = nullptr;
-  QPushButton* Command2 = nullptr;
+  QPushButton* Command2 = nullptr;  // close
 
   void cmdSave_Click();
   void Command2_Click();

@@ -54,7 +54,7 @@ class frmMain : public QMainWindow {
   // --- Hierarchy panel ---------------------------------------------------------
   QWidget* Picture39 = nullptr;       // shown = tree mode
   QComboBox* cboSortType = nullptr;   // the 18 groupings
-  TreeView* TV1 = nullptr;
+  TreeView* TV1 = nullptr;           // the hierarchy tree
   ImageList* ImageList1 = nullptr;    // the tree's 17 pictures, keyed
 
   // --- Shown item --------------------------------------------------------------
@@ -81,8 +81,8 @@ class frmMain : public QMainWindow {
   std::array<QLabel*, 10> txtShipTo{};
   QLabel* Picture17 = nullptr;        // headings of the supplier, bill-to,
   QLabel* Picture18 = nullptr;        // ship-to and deliver-to blocks
-  QLabel* Picture19 = nullptr;
-  QLabel* Picture20 = nullptr;
+  QLabel* Picture19 = nullptr;        // "SHIP TO" heading
+  QLabel* Picture20 = nullptr;        // "DELIVER TO" heading
   QLabel* Text9 = nullptr;            // "Payment Terms:"
   QLabel* txtPayment = nullptr;
   QLabel* Text10 = nullptr;           // "Shipping Method:"
@@ -150,7 +150,7 @@ class frmMain : public QMainWindow {
   QPushButton* cmdReceive = nullptr;
   QPushButton* cmdMerge = nullptr;
   QPushButton* Command44 = nullptr;   // reports
-  QPushButton* Command20 = nullptr;
+  QPushButton* Command20 = nullptr;   // print the shown item
   QPushButton* Command52 = nullptr;   // print
   QPushButton* Command6 = nullptr;    // e-mail
   QPushButton* Command21 = nullptr;   // administration
@@ -163,8 +163,8 @@ class frmMain : public QMainWindow {
   QPushButton* Command51 = nullptr;   // reminder
 
   // --- Locale indicator --------------------------------------------------------
-  QRadioButton* Option1 = nullptr;
-  QRadioButton* Option2 = nullptr;
+  QRadioButton* Option1 = nullptr;    // hidden: the default locale is active
+  QRadioButton* Option2 = nullptr;    // hidden: the alternate locale is active
   QLabel* Label4 = nullptr;           // the active locale's name
 
   // --- Popup menus ---------------------------------------------------------------
@@ -204,7 +204,7 @@ class frmMain : public QMainWindow {
   QLabel* Label3 = nullptr;           // "ACTIVE LOCALE"
   QPushButton* Command1 = nullptr;    // details of the shown item
   QFrame* Line1 = nullptr;            // separators of the item header
-  QFrame* Line3 = nullptr;
+  QFrame* Line3 = nullptr;            // separator under the item header
   QLabel* picGrab = nullptr;          // cursor picture while the bar is dragged
   QPushButton* Command2 = nullptr;    // exit
   QPushButton* Command19 = nullptr;   // search

@@ -18,7 +18,7 @@ class frmDataZoom : public QDialog {
   explicit frmDataZoom(QWidget* parent = nullptr);
 
   QPlainTextEdit* Text1 = nullptr;  // read-only unless the opener unlocks it
-  QLabel* Label1 = nullptr;
+  QLabel* Label1 = nullptr;          // "Data Length:"
   QLabel* Label2 = nullptr;          // "<n> characters."
   QPushButton* Command17 = nullptr;  // overwrite, hidden unless an opener shows it
   QPushButton* Command1 = nullptr;   // copy

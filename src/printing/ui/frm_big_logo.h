@@ -16,7 +16,7 @@ class frmBigLogo : public QDialog {
  public:
   explicit frmBigLogo(QWidget* parent = nullptr);
 
-  QLabel* Image1 = nullptr;
+  QLabel* Image1 = nullptr;  // the picture at full size
   QAction* menCtoClip = nullptr;
   QAction* menClearClip = nullptr;
   QAction* menEdit = nullptr;

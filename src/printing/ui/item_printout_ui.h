@@ -35,7 +35,7 @@ class frmSplashAttach : public QDialog {
   Q_OBJECT
  public:
   explicit frmSplashAttach(QWidget* parent = nullptr);
-  QLabel* Label1 = nullptr;
+  QLabel* Label1 = nullptr;  // "Printing Attachments..."
   QProgressBar* PB1 = nullptr;
 };
 

@@ -24,15 +24,15 @@ class frmRemote : public QDialog {
   explicit frmRemote(QWidget* parent = nullptr);
 
   QLabel* label1 = nullptr;  // "Associated items for : ..."
-  QLabel* Label2 = nullptr;
-  QListWidget* List1 = nullptr;
-  QLabel* lblCount = nullptr;
+  QLabel* Label2 = nullptr;         // "Requisitions / Purchase Orders:"
+  QListWidget* List1 = nullptr;     // the associated items
+  QLabel* lblCount = nullptr;       // number of listed items
   QLabel* Label33 = nullptr;        // " OPEN ITEMS " / " CLOSED ITEMS "
   QPushButton* Command3 = nullptr;  // view closed items
   QPushButton* Command1 = nullptr;  // view open items
   QPushButton* Command2 = nullptr;  // close
-  QLabel* Label3 = nullptr;
-  QLabel* Label15 = nullptr;
+  QLabel* Label3 = nullptr;         // "Details:"
+  QLabel* Label15 = nullptr;        // "Line Items:"
   FlexGrid* grdReceive = nullptr;
   QLabel* lblSysGen = nullptr;
   QLabel* picFade = nullptr;
