@@ -272,16 +272,23 @@ TEST_F(ReceiveWindow, ReceiveAllAndCloseRefusesAnOverrideThatIsNoDate) {
   EXPECT_EQ(HeaderField("ApprovalStatus"), "COMPLETE");
 }
 
+// Only closing takes the override: without closing, neither a text that is
+// no date nor a valid date is asked about or stamped.
 TEST_F(ReceiveWindow, ReceiveAllWithoutClosingStampsTheCurrentTimeWhateverTheOverrideSays) {
-  Receive([this](frmReceive& w) {
-    w.show();
-    w.Option2->click();
-    w.Text1->setText("next Tuesday");
-    ui->ExpectMsgBox(MsgResult::Yes, "", "Receive All");
-    ui->ExpectMsgBox(MsgResult::OK, "All items have been received.", "All Items Received");
-    w.cmdReceiveAllNoClose->click();
-  });
-  EXPECT_EQ(LineField(1, "RecvHist"), "12/15/2026 02:05:09 PM - STOREMAN received QTY. 6.0");
+  for (const char* override : {"next Tuesday", "12/14/2026 07:30 AM"}) {
+    SCOPED_TRACE(override);
+    Exec("UPDATE Details SET RQty = '4', RecvHist = NULL WHERE LineItem = 1");
+    ShowOrder();
+    Receive([this, override](frmReceive& w) {
+      w.show();
+      w.Option2->click();
+      w.Text1->setText(override);
+      ui->ExpectMsgBox(MsgResult::Yes, "", "Receive All");
+      ui->ExpectMsgBox(MsgResult::OK, "All items have been received.", "All Items Received");
+      w.cmdReceiveAllNoClose->click();
+    });
+    EXPECT_EQ(LineField(1, "RecvHist"), "12/15/2026 02:05:09 PM - STOREMAN received QTY. 6.0");
+  }
 }
 
 TEST_F(ReceiveWindow, AGridThatCouldNotBeReadKeepsTheWindowAndIsLoadedBeforeAnyCommand) {
