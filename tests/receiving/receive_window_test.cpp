@@ -339,6 +339,36 @@ TEST_F(ReceiveWindow, ForceCloseAsksAndStoresHowTheOrderEnded) {
   EXPECT_EQ(Count("InvReorder", "ItemNumber = ?", {kOrder}), 0);
 }
 
+// Another workstation cancelled the order while the window was open: force
+// close and cancel find it changed and leave it as that workstation left it.
+TEST_F(ReceiveWindow, AnOrderCancelledElsewhereMeanwhileIsNotClosedOver) {
+  struct Case {
+    const char* title;
+    std::function<void(frmReceive&)> click;
+  };
+  const Case cases[] = {
+      {"Force Closure?", [](frmReceive& w) { w.cmdForceClose->click(); }},
+      {"Cancel?", [](frmReceive& w) { w.cmdCancel->click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Exec("UPDATE Header SET Status = 'OPEN', ApprovalStatus = 'APPROVED', ClosedBy = NULL, ClosedOn = NULL");
+    ShowOrder();
+    Receive([this, &c](frmReceive& w) {
+      w.show();
+      Exec("UPDATE Header SET Status = 'CLOSED', ApprovalStatus = 'CANCELLED', ClosedBy = 'PAT', "
+           "ClosedOn = '12/14/2026'");
+      ui->ExpectMsgBox(MsgResult::Yes, "", c.title);
+      ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.", "Item Changed");
+      c.click(w);
+    });
+    EXPECT_EQ(HeaderField("Status") + "|" + HeaderField("ApprovalStatus") + "|" + HeaderField("ClosedBy") + "|" +
+                  HeaderField("ClosedOn"),
+              "CLOSED|CANCELLED|PAT|12/14/2026");
+    EXPECT_FALSE(Log().contains("Cancelled item"));
+  }
+}
+
 TEST_F(ReceiveWindow, CancelChecksTheRightsAgain) {
   Receive([this](frmReceive& w) {
     // The user's rights were taken away while the window was open.
