@@ -11,7 +11,10 @@
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
 #include "mainwindow/ui/main_commands.h"
+#include "platform/automation.h"
+#include "platform/mailer_addin.h"
 #include "support/db_snapshot.h"
+#include "support/sent_mail.h"
 #include "support/qt_app.h"
 
 using namespace veltrane;
@@ -209,6 +212,59 @@ TEST_F(Commands, ASubmittedItemIsRejectedInTheApprovalWindowWithAReminder) {
   EXPECT_EQ(rs.Field("Account"), "DREYES");
   EXPECT_EQ(rs.Field("ReminderFolder"), "/host/reminders");
   EXPECT_FALSE(rs.Next());
+}
+
+// The submitter's notice sends them to their reminders only when a reminder
+// was filed; a declined or failed one gets the notice without a reason.
+TEST_F(Commands, TheRejectionNoticePointsToAReminderOnlyWhenOneWasFiled) {
+  ProcessState& s = State();
+  s.UserAccessLevel = "1";
+  s.RegularMayApprove = 1;
+  s.NotifyOnApproveReject = -1;
+  s.HostMailPath = tmp_.File("mail");
+  s.MailerProgramPath = tmp_.File("mailer");
+  platform::InstallAddIn({platform::kMailerProgId, s.MailerProgramPath, tmp_.File("mailerdata")});
+  {
+    Database host = Database::Open(userDb_);
+    host.Execute("UPDATE EMPS SET EMail = 'zoe@plant.example' WHERE empno = 1");
+  }
+  struct Case {
+    const char* number;
+    MsgResult remind;
+    const char* dueDays;  // a count that is no number files no reminder
+    int reminders;        // on file afterwards
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"RQ0000001", MsgResult::Yes, "3", 1, "Please check your REMINDERS"},
+      {"RQ0000002", MsgResult::No, "3", 1, "No reason for rejection was given."},
+      {"RQ0000003", MsgResult::Yes, "soon", 1, "No reason for rejection was given."},
+  };
+  for (const Case& c : cases) AddWithLine("REQUISITION", c.number, "SUBMITTED", "zoe adams");
+  Exec("UPDATE Header SET SubmittedBy = 'ZOE ADAMS'");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    s.ReminderDueDays = c.dueDays;
+    Show(c.number);
+    ui->ExpectModalOf<frmAppRej>([this, &c](frmAppRej& w) {
+      ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to reject", "Reject Item");
+      ui->ExpectMsgBox(MsgResult::OK, "Item has been successfully rejected.");
+      ui->ExpectMsgBox(c.remind, "Would you like to create a reminder to the originator", "Reminder Creation");
+      w.cmdReject_Click();
+      return 1;
+    });
+    main->cmdApprove_Click();
+    EXPECT_EQ(HostScalar("SELECT count(*) FROM tReminders").toInt(), c.reminders);
+  }
+  // The outbox holds the notices in the order they were sent.
+  const std::vector<SentMail> mails = ReadSentMails(platform::MailOutboxFolder(s.HostMailPath));
+  ASSERT_EQ(mails.size(), std::size(cases));
+  for (size_t i = 0; i < mails.size(); ++i) {
+    SCOPED_TRACE(cases[i].number);
+    EXPECT_EQ(mails[i].toAddress, "zoe@plant.example");
+    EXPECT_EQ(mails[i].subject, QString("Requisition #%1 has been REJECTED.").arg(cases[i].number));
+    EXPECT_TRUE(mails[i].text.contains(cases[i].notice)) << mails[i].text.toStdString();
+  }
 }
 
 TEST_F(Commands, TheApprovalWindowStaysOpenWhenTheLimitRefuses) {

@@ -25,23 +25,12 @@
 #include "platform/platform_databases.h"
 #include "schema/schema.h"
 #include "support/qt_app.h"
+#include "support/sent_mail.h"
 #include "support/server_test.h"
 #include "support/test_env.h"
 #include "support/test_scope.h"
 
 namespace veltrane::test {
-
-struct SentMail {
-  QString subject, toName, toAddress, from, replyTo, reference;
-  // The part a mail program shows: the HTML one of alternatives, else the
-  // first text part; `plainText` is the text/plain alternative beside HTML.
-  QString textType, text, plainText;
-  QString contentType;  // of the whole message
-  std::map<QString, QString> xHeaders;
-  QStringList attachmentNames;
-  std::vector<QByteArray> attachmentData;
-  int defects = 0;
-};
 
 class EmailTest : public ScopedTest {
  protected:
@@ -106,53 +95,7 @@ class EmailTest : public ScopedTest {
 
   // Every message in the outbox, oldest first, as Python's parser reads it.
   std::vector<SentMail> Sent() const { return MailsIn(Outbox()); }
-  // Every .eml file of `folder`, by name.
-  std::vector<SentMail> MailsIn(const QString& folder) const {
-    QDir outbox(folder);
-    const QStringList names = outbox.entryList({"*.eml"}, QDir::Files, QDir::Name);
-    std::vector<SentMail> mails;
-    if (names.isEmpty()) return mails;
-    QStringList args{QStringLiteral(VELTRANE_EML_READER)};
-    for (const QString& name : names) args << outbox.filePath(name);
-    QProcess python;
-    python.start("python3", args);
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-      ADD_FAILURE() << "python3 could not read the messages: " << python.readAllStandardError().toStdString();
-      return mails;
-    }
-    const QJsonArray parsed = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-    for (const QJsonValue& v : parsed) {
-      const QJsonObject o = v.toObject();
-      SentMail m;
-      m.subject = o["subject"].toString();
-      m.toName = o["to_name"].toString();
-      m.toAddress = o["to_address"].toString();
-      m.from = o["from"].toString();
-      m.replyTo = o["reply_to"].toString();
-      m.reference = o["reference"].toString();
-      m.defects = o["defects"].toInt();
-      m.contentType = o["content_type"].toString();
-      const QJsonObject headers = o["x_headers"].toObject();
-      for (auto h = headers.begin(); h != headers.end(); ++h) m.xHeaders[h.key()] = h.value().toString();
-      const QJsonArray texts = o["texts"].toArray();
-      for (const QJsonValue& t : texts) {
-        const QString type = t.toObject()["type"].toString();
-        if (m.textType.isEmpty() || (type == "text/html" && m.textType != "text/html")) {
-          if (m.textType == "text/plain") m.plainText = m.text;
-          m.textType = type;
-          m.text = t.toObject()["text"].toString();
-        } else if (type == "text/plain" && m.textType == "text/html") {
-          m.plainText = t.toObject()["text"].toString();
-        }
-      }
-      for (const QJsonValue& a : o["attachments"].toArray()) {
-        m.attachmentNames << a.toObject()["name"].toString();
-        m.attachmentData.push_back(QByteArray::fromBase64(a.toObject()["data"].toString().toLatin1()));
-      }
-      mails.push_back(m);
-    }
-    return mails;
-  }
+  std::vector<SentMail> MailsIn(const QString& folder) const { return ReadSentMails(folder); }
 
   TempFolder folder;
 };

@@ -199,6 +199,10 @@ TEST_F(ItemPrintout, ReceiptRowsByReceivedState) {
       {"1", "1", "D1 U received QTY. 1", -1,
        "*** ALL ITEMS RECEIVED ***|- - - - - - - - - - - - - - - - - - - - - - - - - - - - - -<br>D1 U  "
        "<br>&nbsp;&nbsp;&#10551; QTY.  1"},
+      // The history holds the receivers' names and packing slips as typed: text, never markup.
+      {"2", "1", "D1 <b>O'HARA</b> & SON received QTY. 1 (PL #<img src=x>)", -1,
+       "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - -<br>D1 &lt;b&gt;O&#39;HARA&lt;/b&gt; &amp; SON  "
+       "<br>&nbsp;&nbsp;&#10551; QTY.  1 (PL #&lt;img src=x&gt;)"},
   };
   State().PrintReceivedQty = -1;
   Database db = OpenMainDb();

@@ -120,6 +120,7 @@ TEST_F(PrintFlow, BypassPrintsWithoutAWindowThenTheAttachmentsGlobalFirst) {
   EXPECT_TRUE(ui->Asked().empty());  // no window, no question
   ASSERT_NE(LoadedPrintForm(), nullptr);
   EXPECT_FALSE(LoadedPrintForm()->isVisible());
+  ASSERT_NE(LoadedSplashAttach(), nullptr);
   EXPECT_FALSE(LoadedSplashAttach()->isVisible());
 
   // Render only (the e-mail send): the page is made, nothing printed, and
@@ -150,10 +151,16 @@ TEST_F(PrintFlow, AskedAttachmentsFollowTheAnswer) {
   AddGlobal("/g/one.pdf");
   AddAttachment("PO0000001", "T", "/files/only.txt", 4);
   AddAttachment("PO0000002", "W", "/files/fail.doc", 8);
+  AddAttachment("PO0000003", "P", "/files/plan.pdf", 6);
   ProcessState& s = State();
   s.IncludeGlobalAttachments = 1;
-  s.AttachmentPrintMode = 2;
   s.AttachmentPrintTypes = "1111";
+  // Never: the global attachments only, nothing asked.
+  s.AttachmentPrintMode = 0;
+  PrintItemAttachments("PO0000003");
+  EXPECT_EQ(printed, QStringList({"/g/one.pdf"}));
+  printed.clear();
+  s.AttachmentPrintMode = 2;
   // No: the global attachments printed before the question.
   ui->ExpectMsgBox(MsgResult::No, "Would you like to print the attachments?", "Print Attachments?");
   PrintItemAttachments("PO0000001");
@@ -170,7 +177,7 @@ TEST_F(PrintFlow, AskedAttachmentsFollowTheAnswer) {
   ui->ExpectMsgBox(MsgResult::OK, "The attachment /files/fail.doc could not be printed.\r\n(refused)",
                    "Printing Failed");
   PrintItemAttachments("PO0000002");
-  EXPECT_EQ(printed.last(), "/files/fail.doc");
+  EXPECT_EQ(printed.mid(2), QStringList({"/files/fail.doc"}));
   EXPECT_EQ(ui->Unused(), QStringList());
 }
 
@@ -264,7 +271,7 @@ TEST_F(PrintFlow, ABulkRunPrintsTheTickedItemsInOrderWithItsProgress) {
   QStringList pages;
   onPrint = [&] {
     progress << window.Label1->text();
-    pages << LoadedPrintForm()->ItemNumber;
+    pages << (LoadedPrintForm() ? LoadedPrintForm()->ItemNumber : QString("no print window"));
   };
   ui->ExpectMsgBox(MsgResult::No, "Would you like to print the attachments?", "Print Attachments?");
   ui->ExpectMsgBox(MsgResult::OK, "All selections have been printed.", "Success");
@@ -307,6 +314,7 @@ TEST_F(PrintFlow, APageThatDidNotPrintIsToldAndItsAttachmentsWait) {
   ui->ExpectMsgBox(MsgResult::OK, told, "Printing Failed");
   QWidget main;
   RenderItemPrintout("PO0000001", false, &main);
+  ASSERT_EQ(ui->Asked().size(), 2u);
   EXPECT_EQ(ui->Asked()[1].icon, MsgIcon::Critical);
 
   s.BypassPrintPreview = 1;

@@ -2,7 +2,13 @@
 // written, then each inventoried line booked once.
 
 #include "receiving/inventory_handoff.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
+#include "platform/host_library.h"
 #include "platform/host_secrets.h"
+#include "platform/mailer_addin.h"
 #include "receiving_fixture.h"
 
 namespace veltrane::test {
@@ -97,6 +103,60 @@ TEST_F(InventoryHandOff, AnAddInThatCannotBeCreatedBooksNothingAndIsNotRetried) 
   ui->ExpectMsgBox(MsgResult::OK, "Line 001: P-100 QTY. 2.0", "RM156 : Update Failed");
   EXPECT_EQ(PushStockRows({{"001", "2", "P-100", "1.00", "INVENTORIED ITEM"}}, kOrder).size(), 1);
   EXPECT_EQ(ui->Asked().size(), 1u);
+}
+
+// Work orders of the maintenance add-in wait for P-100 and for P-999; their
+// owner has an address, and the e-mail add-in writes what it is handed to
+// the outbox. Each booked part tells its waiting work orders; a part the
+// add-in refused is not in stock and tells nobody.
+TEST_F(InventoryHandOff, ABookedPartTellsTheWorkOrdersWaitingForItARefusedOneNobody) {
+  ProcessState& s = State();
+  s.MaintenanceDataPath = tmp_.File("maint");
+  s.HostUserDataPath = tmp_.File("host");
+  s.HostMailPath = tmp_.File("mail");
+  s.MailerProgramPath = tmp_.File("mailer");
+  for (const QString& folder : {s.MaintenanceDataPath, s.HostUserDataPath, s.HostMailPath}) QDir().mkpath(folder);
+  platform::SetHostLibraryToken("T0k3n");
+  platform::InstallAddIn({platform::kMailerProgId, s.MailerProgramPath, tmp_.File("mailerdata")});
+  platform::CreateHostUserDatabase(QDir(s.HostUserDataPath).filePath(kHostUserDb));
+  platform::CreateMaintenanceDatabase(QDir(s.MaintenanceDataPath).filePath(kMaintenanceDb));
+  {
+    Database host = Database::Open(QDir(s.HostUserDataPath).filePath(kHostUserDb));
+    host.Execute("INSERT INTO EMPS (empno, EmpName, EMail) VALUES (1, 'ANNA LEE', 'anna@plant.example')");
+    Database maint = Database::Open(QDir(s.MaintenanceDataPath).filePath(kMaintenanceDb));
+    for (const char* wo : {"WO-1", "WO-2"}) {
+      maint.Execute("INSERT INTO OPENWO (WONum, wUser, wSTAT) VALUES (?, 'ANNA LEE', 'W')", {wo});
+    }
+    maint.Execute("INSERT INTO WOParts (WONum, PART, Qty) VALUES ('WO-1', 'P-100', '1')");
+    maint.Execute("INSERT INTO WOParts (WONum, PART, Qty) VALUES ('WO-2', 'P-999', '1')");
+  }
+  // The part each message in the outbox is about.
+  const auto toldAbout = [&] {
+    QStringList parts;
+    QDirIterator it(platform::MailOutboxFolder(s.HostMailPath), {"*.eml"}, QDir::Files);
+    static const QRegularExpression reference("^X-Reference: (.*)$", QRegularExpression::MultilineOption);
+    while (it.hasNext()) {
+      QFile mail(it.next());
+      if (!mail.open(QIODevice::ReadOnly)) continue;
+      parts << reference.match(QString::fromUtf8(mail.readAll())).captured(1).trimmed();
+    }
+    return parts;
+  };
+  const std::vector<StockRow> rows = {
+      {"001", "1", "P-999", "1.00", "INVENTORIED ITEM"},  // unknown part: refused
+      {"002", "2", "P-100", "1.00", "INVENTORIED ITEM"},
+  };
+
+  s.WaitingOnPartsNotice = 0;  // switched off: nobody is told
+  ui->ExpectMsgBox(MsgResult::OK, "Line 001: P-999", "RM156 : Update Failed");
+  PushStockRows(rows, kOrder);
+  EXPECT_EQ(toldAbout(), QStringList());
+
+  s.WaitingOnPartsNotice = -1;
+  ui->ExpectMsgBox(MsgResult::OK, "Line 001: P-999", "RM156 : Update Failed");
+  PushStockRows(rows, kOrder);
+  EXPECT_EQ(toldAbout(), QStringList({"P-100"}));
+  EXPECT_EQ(Stock("P-100"), "11.0");
 }
 
 TEST_F(InventoryHandOff, ASitePathPointsEveryInstanceAtTheSitesStock) {

@@ -130,20 +130,37 @@ TEST_F(Receipts, ACorrectedTotalIsStoredAlthoughNothingIsReceived) {
   EXPECT_EQ(LineField(1, "RecvHist"), "");
 }
 
-TEST_F(Receipts, AFailureAnywhereLeavesEveryLineAsItWas) {
-  const std::vector<ReceiptRow> rows = Rows({"2.5", "3", "1"}, {"A1", "", ""});
-  const QString before = Snapshot(MainDb());
+// Each command reports its own code: a swapped code sends the user and the
+// activity log to the wrong command.
+TEST_F(Receipts, AFailureAnywhereLeavesEveryLineAsItWasAndNamesItsCommand) {
+  struct Case {
+    ReceiptCommand command;
+    const char* title;
+  };
+  const Case cases[] = {
+      {ReceiptCommand::Save, "RM154 : Update Failed"},
+      {ReceiptCommand::ReceiveAllAndClose, "RM204 : Update Failed"},
+      {ReceiptCommand::ReceiveAllNoClose, "RM226 : Update Failed"},
+  };
   ui->SetTolerant(true);
-  ReceiptOutcome out;
-  const int points = FaultLoop([&] { out = WriteReceipt(kOrder, "APPROVED", rows, ReceiptCommand::Save, "x"); },
-                               [&](int n) {
-                                 EXPECT_EQ(out.result, ReceiptWrite::Failed) << n;
-                                 EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;
-                               });
-  EXPECT_GE(points, 9);  // open, begin, two reads, six updates, commit
-  EXPECT_EQ(out.result, ReceiptWrite::Written);
-  EXPECT_EQ(LineField(3, "RQty"), "4.0");
-  for (const AskedPrompt& m : ui->Asked()) EXPECT_EQ(m.title, "RM154 : Update Failed");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    // Loaded afresh: each clean run leaves the order as the next one loads it.
+    const std::vector<ReceiptRow> rows = Rows({"2.5", "3", "1"}, {"A1", "", ""});
+    const QString before = Snapshot(MainDb());
+    const size_t askedBefore = ui->Asked().size();
+    ReceiptOutcome out;
+    const int points = FaultLoop([&] { out = WriteReceipt(kOrder, "APPROVED", rows, c.command, "x"); },
+                                 [&](int n) {
+                                   EXPECT_EQ(out.result, ReceiptWrite::Failed) << n;
+                                   EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;
+                                 });
+    EXPECT_GE(points, 9);  // open, begin, two reads, six updates, commit
+    EXPECT_EQ(out.result, ReceiptWrite::Written);
+    ASSERT_GT(ui->Asked().size(), askedBefore);
+    for (size_t i = askedBefore; i < ui->Asked().size(); ++i) EXPECT_EQ(ui->Asked()[i].title, c.title);
+  }
+  EXPECT_EQ(LineField(3, "RQty"), "6.0");
 }
 
 TEST_F(Receipts, OverrideDatesAndOutstandingLines) {

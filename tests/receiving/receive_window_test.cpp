@@ -272,16 +272,23 @@ TEST_F(ReceiveWindow, ReceiveAllAndCloseRefusesAnOverrideThatIsNoDate) {
   EXPECT_EQ(HeaderField("ApprovalStatus"), "COMPLETE");
 }
 
+// Only closing takes the override: without closing, neither a text that is
+// no date nor a valid date is asked about or stamped.
 TEST_F(ReceiveWindow, ReceiveAllWithoutClosingStampsTheCurrentTimeWhateverTheOverrideSays) {
-  Receive([this](frmReceive& w) {
-    w.show();
-    w.Option2->click();
-    w.Text1->setText("next Tuesday");
-    ui->ExpectMsgBox(MsgResult::Yes, "", "Receive All");
-    ui->ExpectMsgBox(MsgResult::OK, "All items have been received.", "All Items Received");
-    w.cmdReceiveAllNoClose->click();
-  });
-  EXPECT_EQ(LineField(1, "RecvHist"), "12/15/2026 02:05:09 PM - STOREMAN received QTY. 6.0");
+  for (const char* override : {"next Tuesday", "12/14/2026 07:30 AM"}) {
+    SCOPED_TRACE(override);
+    Exec("UPDATE Details SET RQty = '4', RecvHist = NULL WHERE LineItem = 1");
+    ShowOrder();
+    Receive([this, override](frmReceive& w) {
+      w.show();
+      w.Option2->click();
+      w.Text1->setText(override);
+      ui->ExpectMsgBox(MsgResult::Yes, "", "Receive All");
+      ui->ExpectMsgBox(MsgResult::OK, "All items have been received.", "All Items Received");
+      w.cmdReceiveAllNoClose->click();
+    });
+    EXPECT_EQ(LineField(1, "RecvHist"), "12/15/2026 02:05:09 PM - STOREMAN received QTY. 6.0");
+  }
 }
 
 TEST_F(ReceiveWindow, AGridThatCouldNotBeReadKeepsTheWindowAndIsLoadedBeforeAnyCommand) {
@@ -330,6 +337,36 @@ TEST_F(ReceiveWindow, ForceCloseAsksAndStoresHowTheOrderEnded) {
   EXPECT_EQ(HeaderField("Status") + "/" + HeaderField("ApprovalStatus"), "CLOSED/INCOMPLETE");
   EXPECT_EQ(LineField(1, "RQty"), "4");  // nothing received
   EXPECT_EQ(Count("InvReorder", "ItemNumber = ?", {kOrder}), 0);
+}
+
+// Another workstation cancelled the order while the window was open: force
+// close and cancel find it changed and leave it as that workstation left it.
+TEST_F(ReceiveWindow, AnOrderCancelledElsewhereMeanwhileIsNotClosedOver) {
+  struct Case {
+    const char* title;
+    std::function<void(frmReceive&)> click;
+  };
+  const Case cases[] = {
+      {"Force Closure?", [](frmReceive& w) { w.cmdForceClose->click(); }},
+      {"Cancel?", [](frmReceive& w) { w.cmdCancel->click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Exec("UPDATE Header SET Status = 'OPEN', ApprovalStatus = 'APPROVED', ClosedBy = NULL, ClosedOn = NULL");
+    ShowOrder();
+    Receive([this, &c](frmReceive& w) {
+      w.show();
+      Exec("UPDATE Header SET Status = 'CLOSED', ApprovalStatus = 'CANCELLED', ClosedBy = 'PAT', "
+           "ClosedOn = '12/14/2026'");
+      ui->ExpectMsgBox(MsgResult::Yes, "", c.title);
+      ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.", "Item Changed");
+      c.click(w);
+    });
+    EXPECT_EQ(HeaderField("Status") + "|" + HeaderField("ApprovalStatus") + "|" + HeaderField("ClosedBy") + "|" +
+                  HeaderField("ClosedOn"),
+              "CLOSED|CANCELLED|PAT|12/14/2026");
+    EXPECT_FALSE(Log().contains("Cancelled item"));
+  }
 }
 
 TEST_F(ReceiveWindow, CancelChecksTheRightsAgain) {

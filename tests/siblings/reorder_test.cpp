@@ -237,13 +237,39 @@ TEST_F(Reorder, PurgeKeepsRequestsOfOpenDocumentsOnly) {
   AddItem("PURCHASE ORDER", "PO0000003", {{"OrgReqNum", "PO0000003"}});  // approved in place
   AddItem("REQUISITION", "RQ0000004");
   AddItem("PURCHASE ORDER", "PO0000005", {{"Status", "CLOSED"}});
-  AddRequest("A", "W", "S", "1", "PO0000002");
+  AddItem("PURCHASE ORDER", "PO0000007", {{"OrgReqNum", "RQ0000006"}, {"Status", "CLOSED"}});  // converted, closed
+  // Filed under the requisition's number, kept while the order made from it is open.
+  AddRequest("A", "W", "S", "1", "RQ0000001");
   AddRequest("B", "W", "S", "1", "PO0000003");
   AddRequest("C", "W", "S", "1", "RQ0000004");
   AddRequest("D", "W", "S", "1", "PO0000005");
   AddRequest("E", "W", "S", "1", "PO0000099");
+  AddRequest("F", "W", "S", "1", "RQ0000006");
+  AddRequest("G", "W", "S", "1", "PO0000002");  // the converted order's own number
   ProcessReorderRequests();
-  EXPECT_EQ(Requests(), QStringList({"PO0000002|A|W|S|1", "PO0000003|B|W|S|1", "RQ0000004|C|W|S|1"}));
+  EXPECT_EQ(Requests(),
+            QStringList({"RQ0000001|A|W|S|1", "PO0000003|B|W|S|1", "RQ0000004|C|W|S|1", "PO0000002|G|W|S|1"}));
+}
+
+// An inventory add-in whose databases cannot be read cannot say whether a
+// part is below its point: its pending requests wait for the next run.
+TEST_F(Reorder, AnUnreadableInventoryLeavesPendingRequestsForTheNextRun) {
+  AddPart("P-OK", "stocked");
+  AddStock("P-OK", "MAIN", "A1", "50", "5");
+  AddRequest("P-OK", "MAIN", "A1", "5");
+  BearingBelowPoint();
+  AddRequest("BRG-6205", "MAIN", "A1", "5");
+  const QString inventory = State().InventoryDataPath;
+  State().InventoryDataPath = tmp_.Path() + "/unreachable";
+  ProcessReorderRequests();
+  EXPECT_EQ(Requests(), QStringList({"|BRG-6205|MAIN|A1|5", "|P-OK|MAIN|A1|5"}));
+  EXPECT_EQ(Count("Header"), 0);
+  EXPECT_TRUE(ui->Asked().empty());
+
+  // Readable again: the next run handles them.
+  State().InventoryDataPath = inventory;
+  ProcessReorderRequests();
+  EXPECT_EQ(Requests(), QStringList({"PO0000001|BRG-6205|MAIN|A1|5"}));
 }
 
 TEST_F(Reorder, TheDefaultAddressRules) {
