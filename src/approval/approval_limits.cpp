@@ -26,8 +26,6 @@ double NumberWithoutCommas(QString text) {
 
 void Refuse(const QString& text) { MsgBox(text, MsgIcon::Critical, QStringLiteral("Invalid Authorization")); }
 
-QString HostUserDb() { return QDir(State().HostUserDataPath.trimmed()).filePath(kHostUserDb); }
-
 }  // namespace
 
 bool CanApproveAmount() {
@@ -97,20 +95,6 @@ bool SaveApprovalLimits(const std::vector<ApprovalLimit>& limits) {
                         }
                         unit.Commit();
                       });
-}
-
-bool ReadLimitAccounts(QStringList& accounts) {
-  return RetryRead(QStringLiteral("RM239"), QStringLiteral("Retrieval Error"), [&] {
-    accounts.clear();
-    Database db = Database::Open(HostUserDb());
-    Recordset rs = State().SiteDataPath.trimmed().isEmpty()
-                       ? db.Query("SELECT EmpName FROM EMPS WHERE Role <> '0'")
-                       : db.Query(
-                             "SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND "
-                             "usites.siteid = ? AND usites.role <> -1 AND usites.role <> 0",
-                             {State().HostSiteId});
-    while (rs.Next()) accounts << rs.Field(0).trimmed();
-  });
 }
 
 }  // namespace veltrane

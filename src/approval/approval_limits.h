@@ -38,10 +38,4 @@ bool ReadApprovalLimits(std::vector<ApprovalLimit>& limits);
 // with its first limit. false after the retries (RM241, reported).
 bool SaveApprovalLimits(const std::vector<ApprovalLimit>& limits);
 
-// The host accounts that may be given a limit: every account whose role is
-// not "0", or with a site folder the site's accounts whose site role is
-// neither -1 nor 0; trimmed, as stored. false after the retries (RM239,
-// reported).
-bool ReadLimitAccounts(QStringList& accounts);
-
 }  // namespace veltrane

@@ -228,32 +228,71 @@ SettingsLoad LoadSettingsData(bool defaultLocaleSelected) {
   return load;
 }
 
+namespace {
+
+struct LocatorFolders {
+  QString active, backup;
+};
+
+// Points the locator at the folders in a unit of its own and returns what
+// it held before (nullopt: it had no row).
+std::optional<LocatorFolders> WriteLocatorFolders(const LocatorFolders& folders) {
+  Database locator = Database::Open(LocatorPath());
+  Transaction unit(locator);
+  std::optional<LocatorFolders> previous;
+  Recordset rs = locator.Query("SELECT ActiveDB, BackupDB FROM eConfig");
+  if (rs.Next()) previous = LocatorFolders{rs.Field("ActiveDB"), rs.Field("BackupDB")};
+  if (previous) {
+    locator.Execute("UPDATE eConfig SET ActiveDB = ?, BackupDB = ?", {folders.active, folders.backup});
+  } else {
+    // A locator without its row would silently keep no folder at all.
+    locator.Execute("INSERT INTO eConfig (ActiveDB, BackupDB) VALUES (?, ?)", {folders.active, folders.backup});
+  }
+  unit.Commit();
+  return previous;
+}
+
+// Puts the locator back after the settings could not be committed; a
+// failure here leaves the new folders, which the next save corrects.
+void RestoreLocatorFolders(const std::optional<LocatorFolders>& previous) {
+  try {
+    Database locator = Database::Open(LocatorPath());
+    Transaction unit(locator);
+    if (previous) {
+      locator.Execute("UPDATE eConfig SET ActiveDB = ?, BackupDB = ?", {previous->active, previous->backup});
+    } else {
+      locator.Execute("DELETE FROM eConfig");
+    }
+    unit.Commit();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
 bool SaveAdminSettingsData(const AdminSettings& w) {
   const bool saved = RetryWrite(kSaveCode, kSaveKind, [&] {
     ProcessState& s = State();
+    QString activePath = s.ActivePath;
+    QString backupPath = s.BackupPath;
+    std::optional<LocatorFolders> locatorFolders;
     const QString site = FolderPath(s.SiteDataPath);
     if (!site.isEmpty()) {
-      s.ActivePath = site;
-      s.BackupPath = site;
+      activePath = site;
+      backupPath = site;
     } else if (w.Text1Enabled) {
+      // Folders keep their letter case: it matters to the file system.
       auto stored = [](const QString& text) {
         return text.trimmed().toUpper() == kProgramFolderToken ? kProgramFolderToken : FolderPath(text);
       };
-      const QString active = stored(w.Text1);
-      const QString backup = stored(w.Text2);
-      {
-        Database locator = Database::Open(LocatorPath());
-        Transaction unit(locator);
-        if (locator.Execute("UPDATE eConfig SET ActiveDB = ?, BackupDB = ?", {active, backup}) == 0) {
-          // A locator without its row would silently keep no folder at all.
-          locator.Execute("INSERT INTO eConfig (ActiveDB, BackupDB) VALUES (?, ?)", {active, backup});
-        }
-        unit.Commit();
-      }
-      s.ActivePath = ResolveProgramFolderToken(active, s.ProgramPath);
-      s.BackupPath = ResolveProgramFolderToken(backup, s.ProgramPath);
+      locatorFolders = LocatorFolders{stored(w.Text1), stored(w.Text2)};
+      activePath = ResolveProgramFolderToken(locatorFolders->active, s.ProgramPath);
+      backupPath = ResolveProgramFolderToken(locatorFolders->backup, s.ProgramPath);
     }
-    Database db = Database::Open(SettingsPathIn(s.ActivePath));
+    // The settings of the folder the save points at, in one unit that
+    // commits only after the locator took the new folders: a failure
+    // anywhere leaves both databases and the process's folders as they were.
+    Database db = Database::Open(SettingsPathIn(activePath));
     Transaction unit(db);
     for (int k = 1; k <= 20; ++k) {
       db.Execute("UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {QString::number(w.Check[k]), "K" + QString::number(k)});
@@ -264,7 +303,19 @@ bool SaveAdminSettingsData(const AdminSettings& w) {
     for (const QString& entry : w.List2) {
       db.Execute("INSERT INTO SUser (Suser) VALUES (?)", {entry.trimmed().toUpper()});
     }
-    unit.Commit();
+    if (locatorFolders) {
+      const std::optional<LocatorFolders> previous = WriteLocatorFolders(*locatorFolders);
+      try {
+        unit.Commit();
+      } catch (...) {
+        RestoreLocatorFolders(previous);
+        throw;
+      }
+    } else {
+      unit.Commit();
+    }
+    s.ActivePath = activePath;
+    s.BackupPath = backupPath;
   });
   if (!saved) return false;
   LogActivity(QStringLiteral("Saved administrator settings."));

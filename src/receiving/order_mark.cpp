@@ -7,6 +7,7 @@
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "records/host_accounts.h"
 
 namespace veltrane {
 namespace {
@@ -29,12 +30,7 @@ QStringList LoadOrderingAccountNames() {
   if (s.HostUserDataPath.trimmed().isEmpty()) return names;
   TryOnce([&] {
     Database db = Database::Open(QDir(s.HostUserDataPath.trimmed()).filePath(kHostUserDb));
-    Recordset rs = s.SiteDataPath.trimmed().isEmpty()
-                       ? db.Query(QStringLiteral("SELECT EmpName FROM EMPS WHERE Role <> '0' ORDER BY empno"))
-                       : db.Query(QStringLiteral("SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno "
-                                                 "AND usites.siteid = ? AND usites.role <> -1 AND usites.role <> 0 "
-                                                 "ORDER BY EMPS.empno"),
-                                  {s.HostSiteId});
+    Recordset rs = QueryEligibleAccountNames(db);
     while (rs.Next()) names << rs.Field(0).trimmed();
   });
   return names;

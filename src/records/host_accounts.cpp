@@ -24,6 +24,23 @@ Recordset QueryAccountNames(Database& db) {
       {State().HostSiteId});
 }
 
+Recordset QueryEligibleAccountNames(Database& db) {
+  if (State().SiteDataPath.trimmed().isEmpty()) return db.Query("SELECT EmpName FROM EMPS WHERE Role <> '0' ORDER BY empno");
+  return db.Query(
+      "SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND usites.siteid = ? AND usites.role <> -1 "
+      "AND usites.role <> 0 ORDER BY EMPS.empno",
+      {State().HostSiteId});
+}
+
+bool ReadEligibleAccounts(const QString& failureCode, QStringList& accounts) {
+  return RetryRead(failureCode, QStringLiteral("Retrieval Error"), [&] {
+    accounts.clear();
+    Database db = Database::Open(UserDb());
+    Recordset rs = QueryEligibleAccountNames(db);
+    while (rs.Next()) accounts << rs.Field(0).trimmed();
+  });
+}
+
 QStringList DeliverToNames() {
   QStringList names;
   if (NoHostUsers()) return names;

@@ -15,6 +15,17 @@ namespace veltrane {
 // the host's site (once per such row), in the order read.
 Recordset QueryAccountNames(Database& db);
 
+// The account names (field 0) of the accounts that may be given rights
+// (super users, approval limits, role overrides, the ordering account):
+// every account whose role is not "0", or with a site folder the accounts
+// whose role at the host's site is neither -1 nor 0; in account order.
+Recordset QueryEligibleAccountNames(Database& db);
+
+// Those accounts' names, trimmed, in the host's case. Retried; after the
+// last try the failure is reported under `failureCode` ("Retrieval Error")
+// and false returned, `accounts` holding what the last try read.
+bool ReadEligibleAccounts(const QString& failureCode, QStringList& accounts);
+
 // The account names, trimmed and upper-cased, in the order read: every
 // account, or with a site folder only the accounts that have a role other
 // than -1 at the host's site (once per such row). "SYSTEM" follows when the

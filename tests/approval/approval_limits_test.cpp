@@ -1,6 +1,7 @@
 // The approval-limit check and the limits' storage.
 
 #include "approval/approval_limits.h"
+#include "records/host_accounts.h"
 #include "approval_test_fixture.h"
 #include "support/db_snapshot.h"
 
@@ -130,11 +131,11 @@ TEST_F(Limits, AFailedSaveKeepsThePreviousLimits) {
 TEST_F(Limits, TheAccountsOfferedFollowRoleAndSite) {
   QStringList accounts;
   State().SiteDataPath = "";
-  ASSERT_TRUE(ReadLimitAccounts(accounts));
+  ASSERT_TRUE(ReadEligibleAccounts("RM239", accounts));
   accounts.sort();
   EXPECT_EQ(accounts, (QStringList{"Elsewhere", "Pat O'Hara", "Retired", "Zoe Adams"}));
   State().SiteDataPath = "X:/SITE";
-  ASSERT_TRUE(ReadLimitAccounts(accounts));
+  ASSERT_TRUE(ReadEligibleAccounts("RM239", accounts));
   accounts.sort();
   EXPECT_EQ(accounts, (QStringList{"Pat O'Hara", "Zoe Adams"}));
 }

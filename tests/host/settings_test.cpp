@@ -504,6 +504,41 @@ TEST_F(SettingsTest, AFailedSaveChangesNoSetting) {
   EXPECT_NE(Snapshot(SettingsDb()), before);
 }
 
+// A save that moves the data folder and fails at any point keeps the
+// locator, the new folder's settings and the folders in memory as they were:
+// the program must not go on working in a folder whose settings were never
+// written, nor start there next time.
+TEST_F(SettingsTest, AFailedSaveToAnotherFolderKeepsTheLocatorAndTheFolders) {
+  State().RetryLimit = 1;
+  CreateDataFolder(Temp("Data Two"));
+  const QString newSettings = QDir(Temp("Data Two")).filePath(kSettingsDb);
+  State().ActivePath = Temp("data");
+  State().BackupPath = Temp("backup");
+  AdminSettings a;
+  a.Text1 = Temp("Data Two") + "/";
+  a.Text2 = Temp("Backup Two");
+  a.Check[5] = 1;
+  a.List2 = {"Jonas Merrow"};
+  const QString locatorBefore = Snapshot(Locator());
+  const QString settingsBefore = Snapshot(newSettings);
+  ui->SetTolerant(true);
+  int failedRuns = 0;
+  FaultLoop([&] { SaveAdminSettingsData(a); },
+            [&](int n) {
+              ++failedRuns;
+              EXPECT_EQ(Snapshot(Locator()), locatorBefore) << "fault " << n;
+              EXPECT_EQ(Snapshot(newSettings), settingsBefore) << "fault " << n;
+              EXPECT_EQ(State().ActivePath, Temp("data")) << "fault " << n;
+              EXPECT_EQ(State().BackupPath, Temp("backup")) << "fault " << n;
+            });
+  EXPECT_GT(failedRuns, 5);
+  EXPECT_EQ(State().ActivePath, Temp("Data Two"));
+  EXPECT_EQ(State().BackupPath, Temp("Backup Two"));
+  Database locator = Database::OpenSeparate(Locator());
+  EXPECT_EQ(locator.Scalar("SELECT ActiveDB || '|' || BackupDB FROM eConfig").toString(),
+            Temp("Data Two") + "|" + Temp("Backup Two"));
+}
+
 // A switch is on when its stored number is not 0: a stored 2, which the
 // administrator's window shows as a greyed, ticked box (and saves back as 2),
 // switches on whatever reads it, the window's own dependent boxes included.

@@ -27,6 +27,7 @@
 #include "platform/mailer_addin.h"
 #include "printing/attachment_printing.h"
 #include "printing/ui/frm_print.h"
+#include "admin/ui/frm_admin.h"
 #include "siblings/reorder_document.h"
 #include "siblings/ui/frm_remote.h"
 
@@ -35,6 +36,8 @@ namespace veltrane::test {
 void ResetTestState() {
   // Windows first: closing them may still read the state below.
   delete LoadedPrintForm();
+  UnloadAdminForm();
+  SetAdminSettingsViewProvider(nullptr);
   UnloadRemoteWindow();
   UnloadStartupWindows();
   ReleaseInstanceLock();

@@ -14,6 +14,7 @@
 #include "mainwindow/ui/frm_main.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/sorted_list.h"
+#include "records/host_accounts.h"
 
 namespace veltrane {
 namespace {
@@ -230,7 +231,7 @@ void frmApprovalLimits::Command3_Click() {
 
 void frmApprovalLimits::cmdAdd_Click() {
   QStringList accounts;
-  if (!ReadLimitAccounts(accounts)) return;
+  if (!ReadEligibleAccounts(QStringLiteral("RM239"), accounts)) return;
   QSet<QString> listed;
   for (int i = 0; i < List1->count(); ++i) listed.insert(SplitLimitLine(List1->item(i)->text()).account.toCaseFolded());
   frmAccts window(this);

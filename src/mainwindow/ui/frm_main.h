@@ -254,6 +254,11 @@ class frmMain : public QMainWindow {
   void menOrdered_Click();
   void menOrdered2_Click();
 
+  // The administration button and the logo (the About window). Defined
+  // beside the administration windows, which read this one.
+  void Command21_Click();
+  void Picture3_Click();
+
   // The workflow commands: submit, approve (the approval window for a
   // submitted item) and the unapprove entries of both popup menus. Defined
   // beside the approval windows, which read this one.

@@ -542,6 +542,8 @@ void WireMainCommands(frmMain& m) {
     ShowSendWindow(&f, f.lblNumber->text(), f.txtSupp1->text(), f.lblTypeNumber->text() + " " + f.lblNumber->text());
   });
   onClick(m.Command2, [](frmMain&) { EndProgram(); });
+  onClick(m.Command21, [](frmMain& f) { f.Command21_Click(); });
+  OnClick(m.Picture3, [w] { w->Picture3_Click(); });
 
   // The e-mail window sends the item's printout page: rendered for it from
   // the main window, or the page the print preview already shows.

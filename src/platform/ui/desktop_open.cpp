@@ -16,6 +16,11 @@ bool OpenWithDesktop(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool OpenAddressWithDesktop(const QString& address) {
+  if (Opener()) return Opener()(address);
+  return QDesktopServices::openUrl(QUrl(address));
+}
+
 void SetDesktopOpener(std::function<bool(const QString&)> opener) { Opener() = std::move(opener); }
 
 }  // namespace veltrane

@@ -177,14 +177,10 @@ void LoadReportHeaderOptions() {
   });
 }
 
-void ShowReportHeaderOptions(QWidget* owner) {
+void ShowReportHeaderOptions(const QPixmap& logo) {
   LoadReportHeaderOptions();
   frmRepHdr& form = RepHdrForm();
-  if (owner) {
-    if (const auto* logo = owner->findChild<QLabel*>(QStringLiteral("Picture3"))) {
-      form.Picture3->setPixmap(logo->pixmap());
-    }
-  }
+  form.Picture3->setPixmap(logo);
   Ui().ShowModal(&form);
 }
 

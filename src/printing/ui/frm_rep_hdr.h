@@ -50,8 +50,8 @@ frmRepHdr& RepHdrForm();
 // own failure (RM179) and returns normally in every case.
 void LoadReportHeaderOptions();
 
-// The administrator's way in: the window refreshed from the settings and
-// shown modally.
-void ShowReportHeaderOptions(QWidget* owner = nullptr);
+// The administrator's way in: the window refreshed from the settings, the
+// logo put into its header, and shown modally.
+void ShowReportHeaderOptions(const QPixmap& logo);
 
 }  // namespace veltrane

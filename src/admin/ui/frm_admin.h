@@ -1,0 +1,117 @@
+#pragma once
+// The administrator's window ("Veltrane Administration"): the permission
+// switches, the super users, the data and backup folders, and the doors to
+// the other administration windows. It holds no data of its own: the
+// settings load fills it and the administrator save reads it back, both
+// through AdminSettingsView (host/ui/settings_ui.h).
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <array>
+
+#include "host/ui/settings_ui.h"
+
+namespace veltrane {
+
+class frmMain;
+
+class frmAdmin : public QDialog, public AdminSettingsView {
+  Q_OBJECT
+
+ public:
+  explicit frmAdmin(frmMain* main = nullptr, QWidget* parent = nullptr);
+
+  // Header band.
+  QLabel* Picture1 = nullptr;  // logo, copied in by the opener
+  QLabel* Picture2 = nullptr;  // title
+  QLabel* picFade = nullptr;
+
+  // System parameters: Check[1] to Check[21] are the boxes Check1 to
+  // Check21 (Check[0] unused); a box may show a stored 2 greyed.
+  std::array<QCheckBox*, 22> Check{};
+  QCheckBox* chkPostAll = nullptr;  // always disabled
+  QLabel* Picture3 = nullptr;       // marks of the dependent boxes
+  QLabel* Picture4 = nullptr;
+  QLabel* Picture5 = nullptr;
+
+  // Super-user access.
+  QListWidget* List2 = nullptr;
+  QLabel* Label20 = nullptr;
+  QPushButton* Command3 = nullptr;  // add
+  QPushButton* Command6 = nullptr;  // delete
+
+  // Databases.
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* Text1 = nullptr;       // active folder
+  QLineEdit* Text2 = nullptr;       // backup folder
+  QPushButton* Command8 = nullptr;  // pick the active folder
+  QPushButton* Command9 = nullptr;  // pick the backup folder
+
+  // Administrative functions.
+  QPushButton *Command5 = nullptr, *Command10 = nullptr, *Command4 = nullptr, *Command7 = nullptr,
+              *Command15 = nullptr, *Command16 = nullptr, *Command19 = nullptr;
+  QPushButton *Command11 = nullptr, *Command12 = nullptr, *Command13 = nullptr, *Command14 = nullptr,
+              *Command17 = nullptr, *Command18 = nullptr, *Command20 = nullptr;
+
+  QPushButton* Command1 = nullptr;  // save
+  QPushButton* Command2 = nullptr;  // close (Esc)
+
+  // AdminSettingsView
+  void Fill(const AdminSettings& values) override;
+  AdminSettings Values() const override;
+  void CloseWindow() override;
+
+  // The rules of the dependent boxes; they run whenever the box changes.
+  void Check9_Click();
+  void Check10_Click();
+  void Check11_Click();
+
+  void Command3_Click();
+  void Command6_Click();
+  void Command8_Click();
+  void Command9_Click();
+  void Command1_Click();
+  void Command2_Click();
+
+  // The doors whose windows exist.
+  void Command10_Click();
+  void Command12_Click();
+  void Command14_Click();
+  void Command15_Click();
+  void Command17_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildParameters(QGroupBox* box);
+  void BuildFunctions(QGroupBox* box);
+  void BuildSuperUsers(QGroupBox* box);
+  void BuildDatabases(QGroupBox* box);
+  void ShowCount();
+  // The picker of one folder box: the chosen file must be `fileName`.
+  void PickFolder(QLineEdit* box, const QString& filter, const QString& pattern, const QString& title,
+                  const QString& fileName);
+  // The main window's logo (an empty picture without a main window).
+  QPixmap Logo() const;
+
+  frmMain* main_;
+  bool filling_ = false;
+};
+
+// The window as the settings load and save reach it: created hidden on first
+// use, as the child of `main` (the started main window when none is given).
+frmAdmin& AdminForm(frmMain* main = nullptr);
+frmAdmin* LoadedAdminForm();
+// Closing the window destroys it; the next use creates it afresh.
+void UnloadAdminForm();
+// Lets the settings load and the administrator save reach AdminForm().
+void InstallAdminForm();
+
+}  // namespace veltrane
