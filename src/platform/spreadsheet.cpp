@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <tuple>
 
 #include "common/formats.h"
 
@@ -161,6 +162,26 @@ void Spreadsheet::SetFontBold(const QString& range, bool bold) {
   }
 }
 
+void Spreadsheet::SetFontName(const QString& range, const QString& name) {
+  RequireWorkbook();
+  const Area a = ParseRange(range);
+  for (int r = a.top; r <= a.bottom; ++r) {
+    for (int c = a.left; c <= a.right; ++c) cells_[{r, c}].fontName = name;
+  }
+}
+
+void Spreadsheet::SetColumnWidth(int col, double width) {
+  RequireWorkbook();
+  if (col < 1 || col > kMaxCols) {
+    throw SpreadsheetError(kErrBadReference, QStringLiteral("Column %1 is outside the sheet.").arg(col));
+  }
+  // The spreadsheet's own limit on a column's width.
+  if (!(width >= 0 && width <= 255)) {
+    throw SpreadsheetError(kErrBadReference, QStringLiteral("%1 is no column width.").arg(width));
+  }
+  widths_[col] = width;
+}
+
 void Spreadsheet::SetInteriorColor(const QString& range, uint32_t rgb) {
   RequireWorkbook();
   const Area a = ParseRange(range);
@@ -174,14 +195,19 @@ void Spreadsheet::Write(const QString& path) const {
   if (!book) throw SpreadsheetError(kErrWrite, "Could not start the workbook " + path + ".");
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   // One format per distinct look, shared by every cell that has it.
-  std::map<std::pair<bool, int64_t>, lxw_format*> formats;
+  std::map<std::tuple<bool, int64_t, QString>, lxw_format*> formats;
   auto formatOf = [&](const Cell& cell) -> lxw_format* {
-    if (!cell.bold && !cell.fill) return nullptr;
-    const auto key = std::make_pair(cell.bold, cell.fill ? static_cast<int64_t>(*cell.fill) : int64_t{-1});
+    if (!cell.bold && !cell.fill && cell.fontName.isEmpty()) return nullptr;
+    const auto key =
+        std::make_tuple(cell.bold, cell.fill ? static_cast<int64_t>(*cell.fill) : int64_t{-1}, cell.fontName);
     auto it = formats.find(key);
     if (it != formats.end()) return it->second;
     lxw_format* f = workbook_add_format(book);
     if (cell.bold) format_set_bold(f);
+    if (!cell.fontName.isEmpty()) {
+      // The format keeps its own copy of the name.
+      format_set_font_name(f, cell.fontName.toUtf8().constData());
+    }
     if (cell.fill) {
       format_set_pattern(f, LXW_PATTERN_SOLID);
       format_set_bg_color(f, *cell.fill);

@@ -56,6 +56,10 @@ class Spreadsheet {
   void AutoFormat(const QString& fromCell, const QString& toCell, int16_t format);
 
   void SetFontBold(const QString& range, bool bold);
+  // The font of the cells in the range, by name ("Courier").
+  void SetFontName(const QString& range, const QString& name);
+  // The width of a column in characters, as the user would set it.
+  void SetColumnWidth(int col, double width);
   // Fill colour as 0xRRGGBB.
   void SetInteriorColor(const QString& range, uint32_t rgb);
 
@@ -72,6 +76,7 @@ class Spreadsheet {
     std::optional<double> number;
     bool bold = false;
     std::optional<uint32_t> fill;
+    QString fontName;  // empty: the workbook's own font
   };
   Cell CellAt(int row, int col) const;
 

@@ -1,0 +1,40 @@
+#include "reports/report_text.h"
+
+#include <algorithm>
+
+#include "common/clock.h"
+#include "common/formats.h"
+#include "common/process_state.h"
+
+namespace veltrane {
+namespace {
+constexpr int kMostBlanks = 116;
+QString Blanks(int n) { return QString(std::clamp(n, 0, kMostBlanks), QLatin1Char(' ')); }
+}  // namespace
+
+QString RuleLine() { return QString(120, QLatin1Char('-')); }
+
+QString LeftAlignText(const QString& text, int width) {
+  if (width <= 0) return QString();
+  const QString cut = text.left(width);
+  return cut + Blanks(width - int(cut.size()));
+}
+
+QString RightAlignText(const QString& text, int width) {
+  const QString t = text.trimmed();
+  if (t.size() >= width) return t;
+  return Blanks(width - int(t.size())) + t;
+}
+
+QString ReportDate(const QString& stored) { return StoredToDisplay(stored); }
+
+QStringList ReportTitleLines(const QString& menuText) {
+  const QDateTime now = Now();
+  return {menuText.trimmed().toUpper(),
+          FormatDate(now, State().PreferredDateFormat) + ' ' + FormatDate(now, QStringLiteral("hh:nn:ss AM/PM")),
+          QStringLiteral(" ")};
+}
+
+QString SignedCount(qint64 count) { return (count >= 0 ? QStringLiteral(" ") : QString()) + QString::number(count); }
+
+}  // namespace veltrane
