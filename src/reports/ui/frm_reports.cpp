@@ -77,11 +77,19 @@ frmReports::frmReports(QWidget* mainWindow) : QDialog(mainWindow), main_(mainWin
   row->addWidget(cmdExpandAll);
   row->addWidget(cmdCollapseAll);
   row->addWidget(Check1);
-  row->addWidget(Picture4);
-  row->addWidget(Label3);
   row->addStretch(1);
   row->addWidget(Command1);
   row->addWidget(Command2);
+  // The busy indicators keep a line of their own, so showing them moves
+  // nothing and cuts nothing.
+  auto* busy = new QWidget(this);
+  busy->setFixedHeight(TwipsToPx(300));
+  auto* busyRow = new QHBoxLayout(busy);
+  busyRow->setContentsMargins(0, 0, 0, 0);
+  busyRow->addWidget(Picture4);
+  busyRow->addWidget(Label3);
+  busyRow->addStretch(1);
+  body->addWidget(busy);
   body->addLayout(row);
   outer->addLayout(body, 1);
 
