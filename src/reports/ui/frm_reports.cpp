@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -54,6 +55,9 @@ frmReports::frmReports(QWidget* mainWindow) : QDialog(mainWindow), main_(mainWin
   body->addWidget(Label1);
   TV1 = new TreeView(this);
   TV1->setHeaderHidden(true);
+  // The longest report texts scroll sideways rather than being cut.
+  TV1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TV1->header()->setStretchLastSection(false);
   images_.Add(QStringLiteral("group"), QIcon(QStringLiteral(":/icons/tree/appstatus.svg")));
   images_.Add(QStringLiteral("report"), QIcon(QStringLiteral(":/icons/cmd/reports.svg")));
   TV1->SetImageList(&images_);
