@@ -20,7 +20,6 @@
 
 #include "common/database.h"
 #include "common/file_names.h"
-#include "common/pg_backend.h"
 #include "common/process_state.h"
 #include "platform/spreadsheet.h"
 #include "printing/item_printout.h"
@@ -66,7 +65,6 @@ const char* const kPlainSql =
 struct Folder {
   QTemporaryDir dir;
   QString data;
-  std::string error;
 };
 
 Folder& SqliteData() {
@@ -83,33 +81,14 @@ Folder& SqliteData() {
   return *f;
 }
 
-Folder& ServerData() {
-  static Folder* s = [] {
-    auto* d = new Folder;
-    d->data = d->dir.filePath("data");
-    try {
-      bench::BenchServer::Get().ServeFolder(d->data, "bench_reports");
-      CreateDataFolder(d->data);
-      FillItems(d->data);
-    } catch (const std::exception& e) {
-      d->error = std::string("no items on the server: ") + e.what();
-    }
-    return d;
-  }();
-  return *s;
+bench::ServedItems& ServerData() {
+  return bench::ServeItems("bench_reports", [](const QString& folder) {
+    CreateDataFolder(folder);
+    FillItems(folder);
+  });
 }
 
-bool ServerReady(benchmark::State& state) {
-  if (!bench::BenchServer::Get().Running()) {
-    state.SkipWithError(bench::BenchServer::Get().Error());
-    return false;
-  }
-  if (!ServerData().error.empty()) {
-    state.SkipWithError(ServerData().error.c_str());
-    return false;
-  }
-  return true;
-}
+bool ServerReady(benchmark::State& state) { return bench::ServerReady(state, ServerData()); }
 
 void BM_PlainSqliteRead(benchmark::State& state) {
   const QByteArray path = QDir(SqliteData().data).filePath(kMainDb).toUtf8();
@@ -131,14 +110,7 @@ void BM_PlainSqliteRead(benchmark::State& state) {
 
 void BM_PlainServerRead(benchmark::State& state) {
   if (!ServerReady(state)) return;
-  const auto config = ReadServerFile(ServerData().data);
-  const QByteArray info =
-      QString("host=%1 port=%2 user=%3 dbname=%4 password=%5 options='-c search_path=%6,public'")
-          .arg(config->host)
-          .arg(config->port)
-          .arg(config->user, config->database, bench::BenchServer::Get().Password(),
-               ServerSchemaFor(QDir(ServerData().data).filePath(kMainDb)))
-          .toUtf8();
+  const QByteArray info = bench::PlainConnectionInfo(ServerData().data);
   for (auto _ : state) {
     PGconn* conn = PQconnectdb(info.constData());
     PGresult* res = PQexec(conn, kPlainSql);
