@@ -131,55 +131,20 @@ void BM_ReadListing(benchmark::State& state) {
 
 // The same items on the server: a data folder of its own whose main
 // database is a schema of the private server's database.
-struct ServerData {
-  QTemporaryDir dir;
-  QString data;
-  std::string error;  // "no items on the server: <why>" when they could not be written
-};
-
-ServerData& OnServer() {
-  static ServerData* server = [] {
-    auto* s = new ServerData;
-    s->data = s->dir.filePath("data");
-    try {
-      bench::BenchServer::Get().ServeFolder(s->data, "bench_listing");
-      CreateDataFolder(s->data);
-      FillItems(s->data);
-    } catch (const std::exception& e) {
-      s->error = std::string("no items on the server: ") + e.what();
-    }
-    return s;
-  }();
-  return *server;
+bench::ServedItems& OnServer() {
+  return bench::ServeItems("bench_listing", [](const QString& folder) {
+    CreateDataFolder(folder);
+    FillItems(folder);
+  });
 }
 
-// false (the benchmark skipped with the reason) when the server or its
-// items are missing.
-bool ServerReady(benchmark::State& state) {
-  if (!bench::BenchServer::Get().Running()) {
-    state.SkipWithError(bench::BenchServer::Get().Error());
-    return false;
-  }
-  if (!OnServer().error.empty()) {
-    state.SkipWithError(OnServer().error.c_str());
-    return false;
-  }
-  return true;
-}
+bool ServerReady(benchmark::State& state) { return bench::ServerReady(state, OnServer()); }
 
 // The listing's rows straight from the server through libpq, text results,
 // on a connection opened for each read as the plain SQLite read opens its file.
 void BM_PlainServerRead(benchmark::State& state) {
   if (!ServerReady(state)) return;
-  const auto config = ReadServerFile(OnServer().data);
-  // The password is the script's: hexadecimal digits, nothing to quote.
-  const QByteArray info =
-      QString("host=%1 port=%2 user=%3 dbname=%4 password=%5 options='-c search_path=%6,public'")
-          .arg(config->host)
-          .arg(config->port)
-          .arg(config->user, config->database, bench::BenchServer::Get().Password(),
-               ServerSchemaFor(QDir(OnServer().data).filePath(kMainDb)))
-          .toUtf8();
+  const QByteArray info = bench::PlainConnectionInfo(OnServer().data);
   for (auto _ : state) {
     PGconn* conn = PQconnectdb(info.constData());
     PGresult* res = PQexec(conn, kPlainListingSql);

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
 #include "common/database.h"
+#include "common/file_names.h"
 #include "common/pg_backend.h"
 #include "platform/host_secrets.h"
 
@@ -96,6 +98,44 @@ void BenchServer::Stop() {
   running_ = false;
   Database::CloseConnections();
   RunScript({"stop", dir_});
+}
+
+ServedItems& ServeItems(const QString& name, const std::function<void(const QString& folder)>& fill) {
+  static std::map<QString, ServedItems*> served;
+  ServedItems*& items = served[name];
+  if (items) return *items;
+  items = new ServedItems;
+  items->data = items->dir.filePath("data");
+  try {
+    BenchServer::Get().ServeFolder(items->data, name);
+    fill(items->data);
+  } catch (const std::exception& e) {
+    items->error = std::string("no items on the server: ") + e.what();
+  }
+  return *items;
+}
+
+bool ServerReady(benchmark::State& state, const ServedItems& items) {
+  if (!BenchServer::Get().Running()) {
+    state.SkipWithError(BenchServer::Get().Error());
+    return false;
+  }
+  if (!items.error.empty()) {
+    state.SkipWithError(items.error.c_str());
+    return false;
+  }
+  return true;
+}
+
+QByteArray PlainConnectionInfo(const QString& dataFolder) {
+  const auto config = ReadServerFile(dataFolder);
+  // The password is the script's: hexadecimal digits, nothing to quote.
+  return QString("host=%1 port=%2 user=%3 dbname=%4 password=%5 options='-c search_path=%6,public'")
+      .arg(config->host)
+      .arg(config->port)
+      .arg(config->user, config->database, BenchServer::Get().Password(),
+           ServerSchemaFor(QDir(dataFolder).filePath(kMainDb)))
+      .toUtf8();
 }
 
 }  // namespace veltrane::bench

@@ -5,7 +5,12 @@
 // program ends. Each data folder it serves gets a fresh database copied from
 // the server's template.
 
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
 #include <string>
 
 namespace veltrane::bench {
@@ -47,5 +52,23 @@ class BenchServer {
   std::string error_;
   bool running_ = false;
 };
+
+// A benchmark's items on the server: a data folder of its own, served as
+// database `name` and filled by `fill`, made on first use. `error` says
+// why, when the server or the items are missing.
+struct ServedItems {
+  QTemporaryDir dir;
+  QString data;
+  std::string error;
+};
+ServedItems& ServeItems(const QString& name, const std::function<void(const QString& folder)>& fill);
+
+// false, and the benchmark skipped with the reason, when the items are
+// not on a running server.
+bool ServerReady(benchmark::State& state, const ServedItems& items);
+
+// The libpq connection text of a served folder's main database, for the
+// plain reads the benchmarks set beside the program's own.
+QByteArray PlainConnectionInfo(const QString& dataFolder);
 
 }  // namespace veltrane::bench

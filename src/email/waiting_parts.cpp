@@ -13,6 +13,15 @@
 #include "printing/page_renderer.h"
 
 namespace veltrane {
+namespace {
+
+const QString kWaitingPartsPage = QStringLiteral(
+    "This is a notification to inform you that the following item has been received:<br><br><b>{PART} "
+    "{DESCRIPTION}</b><br><br>This item is associated to work order <b>#{WORKORDER}</b> that is currently marked as "
+    "'Waiting for Parts'.<br><br>Please review the work order to determine if this receipt fulfills the missing "
+    "item(s).</b><br><br>{FOOTER}");
+
+}  // namespace
 
 void NotifyWaitingWorkOrders(const QString& part) {
   const ProcessState& s = State();
@@ -33,14 +42,13 @@ void SendWorkOrderNotice(const QString& part, const QString& workOrder, const QS
   if (!MailerPresent()) return;
   QString description = GetInventoryPartDesc(part.trimmed());
   if (!description.trimmed().isEmpty()) description = " - " + description;
-  // The message is HTML: stored values go in as text.
-  const QString body =
-      "This is a notification to inform you that the following item has been received:<br><br><b>" +
-      EscapeHtml(part.trimmed()) + " " + EscapeHtml(description) +
-      "</b><br><br>This item is associated to work order <b>#" + EscapeHtml(workOrder.trimmed()) +
-      "</b> that is currently marked as 'Waiting for Parts'.<br><br>Please review the work order to determine if "
-      "this receipt fulfills the missing item(s).</b><br><br>" +
-      NoticeFooter();
+  // The message is HTML: the part, its description and the work order go in as text.
+  PageFields fields;
+  fields.Text(QStringLiteral("{PART}"), part.trimmed())
+      .Text(QStringLiteral("{DESCRIPTION}"), description)
+      .Text(QStringLiteral("{WORKORDER}"), workOrder.trimmed())
+      .Markup(QStringLiteral("{FOOTER}"), NoticeFooter());
+  const QString body = RenderPage(kWaitingPartsPage, fields);
   std::unique_ptr<platform::MailerAddIn> mailer;
   try {
     mailer = CreateMailer();

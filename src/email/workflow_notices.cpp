@@ -17,15 +17,33 @@ namespace {
 
 bool SameAddress(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
 
+// The notices' pages. Their markers are filled by the page renderer, every
+// stored or typed value as text: a supplier or an account named like markup
+// reaches the reader as the name it is.
+const QString kApprovalPage = QStringLiteral(
+    "Requisition <b>#{NUMBER}</b> requires your approval.<br><br>Supplier:<b> <br>{SUPPLIER}</b><br><br>"
+    "Date Needed:<b> <br>{NEEDED}</b><br><br>Submitted By:<b> <br>{SUBMITTER}</b><br><br><br>{FOOTER}");
+const QString kApprovedPage = QStringLiteral(
+    "Requisition <b>#{REQ}</b> has been approved by <b>{USER}.</b><br><br>"
+    "The requisition has been converted into PO #<b>{PO}.</b><br><br>{FOOTER}");
+const QString kRejectedSeeReminderPage = QStringLiteral(
+    "Requisition <b>#{REQ}</b> has been rejected by <b>{USER}.</b><br><br>"
+    "Please check your REMINDERS from your Tovu Console to review the reason for the rejection.<br><br>{FOOTER}");
+const QString kRejectedNoReasonPage = QStringLiteral(
+    "Requisition <b>#{REQ}</b> has been rejected by <b>{USER}.</b><br><br>"
+    "No reason for rejection was given. Please contact this individual for details.<br><br>{FOOTER}");
+
 QString ApprovalBody(Database& db, const QString& number) {
   Recordset rs =
       db.Query("SELECT Supplier, DateNeeded, SubmittedBy FROM Header WHERE ItemNumber = ? ORDER BY ID", {number});
   if (!rs.Next()) return QStringLiteral("<b>Sorry, but I could not obtain details for this requisition.</b>");
-  // The message is HTML: stored values go in as text.
-  return "Requisition <b>#" + EscapeHtml(number) + "</b> requires your approval.<br><br>Supplier:<b> <br>" +
-         EscapeHtml(rs.Field("Supplier").trimmed()) + "</b><br><br>Date Needed:<b> <br>" +
-         EscapeHtml(rs.Field("DateNeeded").trimmed()) + "</b><br><br>Submitted By:<b> <br>" +
-         EscapeHtml(rs.Field("SubmittedBy").trimmed()) + "</b><br><br><br>" + NoticeFooter();
+  PageFields fields;
+  fields.Text(QStringLiteral("{NUMBER}"), number)
+      .Text(QStringLiteral("{SUPPLIER}"), rs.Field("Supplier").trimmed())
+      .Text(QStringLiteral("{NEEDED}"), rs.Field("DateNeeded").trimmed())
+      .Text(QStringLiteral("{SUBMITTER}"), rs.Field("SubmittedBy").trimmed())
+      .Markup(QStringLiteral("{FOOTER}"), NoticeFooter());
+  return RenderPage(kApprovalPage, fields);
 }
 
 }  // namespace
@@ -103,31 +121,28 @@ void NotifySubmitter(uint8_t kind, const QString& req, const QString& po) {
       mail.reference = req;
       mail.toName = submitter;
       mail.toAddress = address;
-      const auto by = [&](const char* verb) {
-        return "Requisition <b>#" + EscapeHtml(req) + "</b> has been " + QLatin1String(verb) + " by <b>" +
-               EscapeHtml(State().UserName) + ".</b><br><br>";
-      };
+      QString page;
       switch (kind) {
         case uint8_t(SubmitterNotice::Approved):
           mail.subject = "Requisition #" + req + " has been APPROVED.";
-          mail.body = by("approved") + "The requisition has been converted into PO #<b>" + EscapeHtml(po) +
-                      ".</b><br><br>" + NoticeFooter();
+          page = kApprovedPage;
           break;
         case uint8_t(SubmitterNotice::RejectedSeeReminder):
           mail.subject = "Requisition #" + req + " has been REJECTED.";
-          mail.body = by("rejected") +
-                      "Please check your REMINDERS from your Tovu Console to review the reason for the "
-                      "rejection.<br><br>" +
-                      NoticeFooter();
+          page = kRejectedSeeReminderPage;
           break;
         case uint8_t(SubmitterNotice::RejectedNoReason):
           mail.subject = "Requisition #" + req + " has been REJECTED.";
-          mail.body = by("rejected") +
-                      "No reason for rejection was given. Please contact this individual for details.<br><br>" +
-                      NoticeFooter();
+          page = kRejectedNoReasonPage;
           break;
         default: break;
       }
+      PageFields fields;
+      fields.Text(QStringLiteral("{REQ}"), req)
+          .Text(QStringLiteral("{USER}"), State().UserName)
+          .Text(QStringLiteral("{PO}"), po)
+          .Markup(QStringLiteral("{FOOTER}"), NoticeFooter());
+      mail.body = RenderPage(page, fields);
       if (!mail.subject.isEmpty()) {
         const QString result = HandOffMail(*mailer, mail);
         handed = true;

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/main_db.h"
+#include "common/formats.h"
 #include "common/retry.h"
 
 namespace veltrane {
@@ -16,7 +17,8 @@ DefaultParty PartyOf(const Recordset& rs) {
   return p;
 }
 
-bool Enabled(const Recordset& rs) { return rs.Field("EnDis").trimmed() == QLatin1String("0"); }
+// Flags are read by their leading number, an empty one as 0.
+bool Enabled(const Recordset& rs) { return Val(rs.Field("EnDis")) == 0; }
 
 }  // namespace
 
@@ -26,14 +28,16 @@ DefaultAddresses ReadDefaultAddresses() {
     d = DefaultAddresses{};
     Database db = OpenMainDb();
     Recordset bill = db.Query("SELECT * FROM DefBT ORDER BY rowid LIMIT 1");
-    if (bill.Next() && Enabled(bill)) {
+    if (bill.Next()) {
       DefaultParty p = PartyOf(bill);
-      if (!p.name.isEmpty()) {
+      if (Enabled(bill) && !p.name.isEmpty()) {
         d.billTo = p;
         d.deliverTo = bill.Field("DeliverTo").trimmed();
         d.deliverToTelephone = bill.Field("DTele").trimmed();
       }
-      d.sameAsBillTo = bill.Field("SameAsShip").trimmed() == QLatin1String("1");
+      // Whatever the row's switch and name say: with the bill-to switched
+      // off, ship-to then follows the editor's own bill-to block.
+      d.sameAsBillTo = Val(bill.Field("SameAsShip")) == 1;
     }
     Recordset ship = db.Query("SELECT * FROM DefST ORDER BY rowid LIMIT 1");
     if (ship.Next() && Enabled(ship)) {

@@ -21,7 +21,8 @@ struct DefaultAddresses {
   std::optional<DefaultParty> shipTo;
   // With the default bill-to: the deliver-to name and telephone.
   QString deliverTo, deliverToTelephone;
-  // The enabled default bill-to asks for ship-to to follow it.
+  // The default bill-to row asks for ship-to to follow the bill-to block,
+  // whether or not the row itself is in force.
   bool sameAsBillTo = false;
 };
 

@@ -1,5 +1,6 @@
 #include "reports/item_listings.h"
 
+#include <QHash>
 #include <stdexcept>
 #include <vector>
 
@@ -113,16 +114,33 @@ const Listing& ListingOf(int reportNumber) {
   throw std::logic_error("no item listing has this report number");
 }
 
-QString ColumnText(const Recordset& rs, int index, const Column& c) {
+// Stored dates repeat across items: each distinct text is read and written
+// in the user's format once per report.
+using ShownDates = QHash<QString, QString>;
+
+// Appends the column to the line: padded to its width and followed by one
+// blank, or as it stands when it is the last. Built in place, since a
+// listing may run to tens of thousands of lines.
+void AppendColumn(QString& line, const Recordset& rs, int index, const Column& c, ShownDates& dates) {
   QString t = rs.Field(index);
   switch (c.shape) {
     case Shape::AsStored: break;
-    case Shape::Date: t = ReportDate(t); break;
+    case Shape::Date: {
+      auto it = dates.constFind(t);
+      if (it == dates.constEnd()) it = dates.insert(t, ReportDate(t));
+      t = *it;
+      break;
+    }
     case Shape::Trimmed: t = t.trimmed(); break;
     case Shape::TrimmedUpper: t = t.trimmed().toUpper(); break;
   }
-  if (c.cut > 0) t = t.left(c.cut);
-  return c.width > 0 ? LeftAlignText(t, c.width) + QLatin1Char(' ') : t;
+  if (c.cut > 0) t.truncate(c.cut);
+  if (c.width <= 0) {
+    line += t;
+    return;
+  }
+  AppendLeftAligned(line, t, c.width);
+  line += QLatin1Char(' ');
 }
 
 }  // namespace
@@ -147,10 +165,12 @@ void BuildItemListing(int reportNumber, const ReportAnswers& answers, QStringLis
   Database db = OpenMainDb();
   Recordset rs = db.Query(sql, params);
   qint64 count = 0;
+  ShownDates dates;
   while (rs.Next()) {
     ++count;
     QString line;
-    for (int i = 0; i < int(listing.columns.size()); ++i) line += ColumnText(rs, i, listing.columns[i]);
+    line.reserve(128);
+    for (int i = 0; i < int(listing.columns.size()); ++i) AppendColumn(line, rs, i, listing.columns[i], dates);
     lines << line;
   }
   lines << RuleLine() << QStringLiteral("Total Items: ") + SignedCount(count);

@@ -14,10 +14,17 @@ QString Blanks(int n) { return QString(std::clamp(n, 0, kMostBlanks), QLatin1Cha
 
 QString RuleLine() { return QString(120, QLatin1Char('-')); }
 
+void AppendLeftAligned(QString& line, QStringView text, int width) {
+  if (width <= 0) return;
+  const QStringView cut = text.left(width);
+  line += cut;
+  line.resize(line.size() + std::clamp(width - int(cut.size()), 0, kMostBlanks), QLatin1Char(' '));
+}
+
 QString LeftAlignText(const QString& text, int width) {
-  if (width <= 0) return QString();
-  const QString cut = text.left(width);
-  return cut + Blanks(width - int(cut.size()));
+  QString padded;
+  AppendLeftAligned(padded, text, width);
+  return padded;
 }
 
 QString RightAlignText(const QString& text, int width) {

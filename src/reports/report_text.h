@@ -17,6 +17,10 @@ QString RuleLine();
 // added, as the reports have always been laid out.
 QString LeftAlignText(const QString& text, int width);
 
+// LeftAlignText appended to a line in place (long reports build their
+// lines this way).
+void AppendLeftAligned(QString& line, QStringView text, int width);
+
 // The text trimmed and preceded by blanks to `width` characters (at most
 // 116 blanks). A trimmed text wider than its column comes back whole: a
 // figure that does not fit still shows, one column late, rather than

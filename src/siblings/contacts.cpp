@@ -14,26 +14,42 @@ namespace {
 QString ContactsDb() { return QDir(State().ContactsDataPath.trimmed()).filePath(kContactsDb); }
 bool Absent() { return State().ContactsDataPath.trimmed().isEmpty(); }
 
-QStringList ReadProgramList(const char* code, const QString& sql) {
+QStringList FirstColumn(Database& db, const QString& sql) {
+  QStringList values;
+  Recordset rs = db.Query(sql);
+  while (rs.Next()) values << rs.Field(0).trimmed().toUpper();
+  return values;
+}
+
+QStringList ReadProgramList(const char* code, QStringList (*read)(Database&)) {
   QStringList values;
   const QString folder = State().ContactsProgramPath.trimmed();
   if (folder.isEmpty()) return values;
   RetryRead(QString::fromLatin1(code), "Retrieval Error", [&] {
     values.clear();
     Database db = Database::Open(QDir(folder).filePath(kContactsDb));
-    Recordset rs = db.Query(sql);
-    while (rs.Next()) values << rs.Field(0).trimmed().toUpper();
+    values = read(db);
   });
   return values;
 }
 
 }  // namespace
 
-QStringList ContactStates() { return ReadProgramList("RM105", "SELECT State FROM tStateTbl ORDER BY State ASC"); }
+QStringList ReadStateNames(Database& db) { return FirstColumn(db, "SELECT State FROM tStateTbl ORDER BY State ASC"); }
 
-QStringList ContactCountries() {
-  return ReadProgramList("RM106", "SELECT Country FROM tCountryTbl ORDER BY Country ASC");
+QStringList ReadCountryNames(Database& db) {
+  return FirstColumn(db, "SELECT Country FROM tCountryTbl ORDER BY Country ASC");
 }
+
+QStringList ReadActiveCompanyNames(Database& db) {
+  // A company without a category is left out too: the comparison with a
+  // null is not true.
+  return FirstColumn(db, "SELECT Company_Name FROM Listing WHERE Category <> 'INACTIVE' ORDER BY ListingID");
+}
+
+QStringList ContactStates() { return ReadProgramList("RM105", ReadStateNames); }
+
+QStringList ContactCountries() { return ReadProgramList("RM106", ReadCountryNames); }
 
 QStringList ContactCompanies() {
   QStringList names;
@@ -41,20 +57,17 @@ QStringList ContactCompanies() {
   RetryRead("RM104", "Retrieval Error", [&] {
     names.clear();
     Database db = Database::Open(ContactsDb());
-    // A company without a category is left out too: the comparison with a
-    // null is not true.
-    Recordset rs = db.Query("SELECT Company_Name FROM Listing WHERE Category <> 'INACTIVE'");
-    while (rs.Next()) names << rs.Field(0).trimmed().toUpper();
+    names = ReadActiveCompanyNames(db);
   });
   std::stable_sort(names.begin(), names.end(),
                    [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   return names;
 }
 
-std::optional<std::array<QString, 9>> ContactAddress(const QString& name) {
+std::optional<std::array<QString, 9>> ContactAddress(const QString& name, const QString& failureCode) {
   if (Absent()) return std::nullopt;
   std::optional<std::array<QString, 9>> address;
-  RetryRead("RM119", "Retrieval Error", [&] {
+  RetryRead(failureCode, "Retrieval Error", [&] {
     address.reset();
     Database db = Database::Open(ContactsDb());
     Recordset rs = db.Query("SELECT * FROM Listing WHERE Company_Name = ? ORDER BY ListingID LIMIT 1", {name});

@@ -10,6 +10,8 @@
 
 namespace veltrane {
 
+class Database;
+
 // The names of the companies that are not inactive, trimmed and upper-cased,
 // sorted without regard to case. Empty when the add-in is absent; after the
 // retries the failure is reported (RM104) and what the last try read is kept.
@@ -18,8 +20,9 @@ QStringList ContactCompanies();
 // The address of the first company with this name (any case): address 1,
 // address 2, city, state, zip, country, telephone, fax, and an empty
 // attention, each trimmed. nullopt when the add-in is absent, no company has
-// the name, or the read failed (reported, RM119).
-std::optional<std::array<QString, 9>> ContactAddress(const QString& name);
+// the name, or the read failed (reported under `failureCode`).
+std::optional<std::array<QString, 9>> ContactAddress(const QString& name,
+                                                     const QString& failureCode = QStringLiteral("RM119"));
 
 enum class ContactLookup { Found, Missing, Failed };
 
@@ -34,5 +37,12 @@ ContactLookup ContactExists(const QString& name);
 // read is kept.
 QStringList ContactStates();
 QStringList ContactCountries();
+
+// The same lists read from an open contacts database (the data folder's for
+// the companies, the program folder's for states and countries), for callers
+// that run several reads under one retry. Companies in the order read.
+QStringList ReadActiveCompanyNames(Database& contactsData);
+QStringList ReadStateNames(Database& contactsProgram);
+QStringList ReadCountryNames(Database& contactsProgram);
 
 }  // namespace veltrane

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "admin/ui/frm_about.h"
 #include "admin/ui/frm_addin_effects.h"
 #include "admin/ui/frm_admin.h"
 #include "admin/ui/frm_summary.h"
@@ -12,6 +13,7 @@
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
 #include "host/ui/settings_ui.h"
+#include "mainwindow/ui/frm_main.h"
 #include "printing/ui/frm_rep_hdr.h"
 
 namespace veltrane::test {
@@ -266,6 +268,44 @@ TEST_F(AdminWindow, TheBuiltDoorsOpenTheirWindowsAndTheOthersAreDisabled) {
     return 0;
   });
   w.Command17->click();
+}
+
+}  // namespace
+}  // namespace veltrane::test
+
+namespace veltrane::test {
+namespace {
+
+// The main window's administration button and logo.
+TEST_F(AdminWindow, TheMainWindowOpensTheAdministratorWindowAndTheAboutWindow) {
+  frmMain main;
+  main.show();
+  QPixmap logo(30, 12);
+  logo.fill(Qt::blue);
+  main.Picture3->setPixmap(logo);
+  {
+    Database db = Database::OpenSeparate(SettingsDb());
+    db.Execute("INSERT INTO SUser (Suser) VALUES ('ZOE ADAMS')");
+  }
+  ui->ExpectModalOf<frmAdmin>([&](frmAdmin& w) {
+    EXPECT_EQ(w.parentWidget(), &main);
+    EXPECT_EQ(w.Picture1->pixmap().toImage(), logo.toImage());
+    EXPECT_EQ(Entries(w.List2), QStringList({"ZOE ADAMS"}));
+    EXPECT_EQ(w.Text1->text(), data_);
+    return 0;
+  });
+  main.Command21_Click();
+  // Closing destroys the window.
+  EXPECT_EQ(LoadedAdminForm(), nullptr);
+
+  State().UserName = "dana reyes";
+  ui->ExpectModalOf<frmAbout>([&](frmAbout& w) {
+    EXPECT_EQ(w.Label9->text(), "DANA REYES");
+    EXPECT_EQ(w.Label10->text(), "SYSTEM ADMINISTRATOR");
+    EXPECT_EQ(w.Picture2->pixmap().toImage(), logo.toImage());
+    return 0;
+  });
+  main.Picture3_Click();
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "platform/automation.h"
 #include "platform/mailer_addin.h"
 #include "support/db_snapshot.h"
-#include "support/sent_mail.h"
 #include "support/qt_app.h"
+#include "support/sent_mail.h"
 
 using namespace veltrane;
 using namespace veltrane::test;

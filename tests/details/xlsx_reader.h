@@ -21,6 +21,7 @@ struct XlsxStyle {
   bool bold = false;
   QString fill;  // ARGB of a solid fill, empty when none
   int numFmtId = 0;
+  QString font;  // the font's name
 };
 
 struct XlsxSheet {
@@ -75,6 +76,7 @@ inline XlsxSheet ReadXlsx(const QString& path) {
   {
     QXmlStreamReader x(UnzipMember(path, QStringLiteral("xl/styles.xml")));
     std::vector<bool> fontBold;
+    std::vector<QString> fontNames;
     std::vector<QString> fills;
     QString section;
     while (!x.atEnd()) {
@@ -87,8 +89,11 @@ inline XlsxSheet ReadXlsx(const QString& path) {
         section = n.toString();
       } else if (n == QLatin1String("font") && section == QLatin1String("fonts")) {
         fontBold.push_back(false);
+        fontNames.emplace_back();
       } else if (n == QLatin1String("b") && section == QLatin1String("fonts") && !fontBold.empty()) {
         fontBold.back() = true;
+      } else if (n == QLatin1String("name") && section == QLatin1String("fonts") && !fontNames.empty()) {
+        fontNames.back() = x.attributes().value(QLatin1String("val")).toString();
       } else if (n == QLatin1String("fill") && section == QLatin1String("fills")) {
         fills.emplace_back();
       } else if (n == QLatin1String("fgColor") && section == QLatin1String("fills") && !fills.empty()) {
@@ -98,6 +103,7 @@ inline XlsxSheet ReadXlsx(const QString& path) {
         const int font = x.attributes().value(QLatin1String("fontId")).toInt();
         const int fill = x.attributes().value(QLatin1String("fillId")).toInt();
         s.bold = font >= 0 && font < static_cast<int>(fontBold.size()) && fontBold[font];
+        s.font = font >= 0 && font < static_cast<int>(fontNames.size()) ? fontNames[font] : QString();
         s.fill = fill >= 0 && fill < static_cast<int>(fills.size()) ? fills[fill] : QString();
         s.numFmtId = x.attributes().value(QLatin1String("numFmtId")).toInt();
         sheet.styles.push_back(s);

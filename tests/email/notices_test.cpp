@@ -1,6 +1,8 @@
 // The workflow notices and the waiting-for-parts notice, read back from the
 // e-mail add-in's outbox.
 
+#include <QRegularExpression>
+
 #include "common/activity_log.h"
 #include "email/mail_handoff.h"
 #include "email/waiting_parts.h"
@@ -89,6 +91,48 @@ TEST_F(WorkflowNotices, StoredValuesStayTextAndHeadersKeepTheirLetters) {
   EXPECT_EQ(m.xHeaders.at("X-Sender-Site"), QString::fromUtf8("Nørdhavn Plänt"));
   EXPECT_EQ(m.xHeaders.at("X-Sender-Account"), QString::fromUtf8("DRÉYES"));
   EXPECT_EQ(m.xHeaders.at("X-Reference"), "RQ0000009");
+}
+
+// A supplier, an account, a part and a work order named like markup reach
+// the reader of every notice as the names they are, and the plain-text
+// alternative reads them as typed, without character references.
+TEST_F(WorkflowNotices, NamesShapedLikeMarkupStayTextInEveryNotice) {
+  AddItem("RQ0000009", "<img src=x> & Sons", "03/15/2024", "CARL ODE");
+  AddRule("ANNA LEE");
+  {
+    Database inv = Database::Open(InventoryDb());
+    inv.Execute("INSERT INTO tItems (Item, \"Desc\") VALUES ('PUMP<1>', '<script>x</script>')");
+  }
+  NotifyApprovers("RQ0000009");
+  State().UserName = "Dana <i>R</i>";
+  NotifySubmitter(3, "RQ0000009", "");
+  SendWorkOrderNotice("PUMP<1>", "WO-<2>", "ANNA LEE");
+
+  const std::vector<SentMail> sent = Sent();
+  ASSERT_EQ(sent.size(), 3u);
+  struct Case {
+    const char* notice;
+    QStringList html;   // as the HTML part holds them
+    QStringList plain;  // as the text part reads
+  };
+  const Case cases[] = {
+      {"approval", {"Supplier:<b> <br>&lt;img src=x&gt; &amp; Sons</b>"}, {"\n<img src=x> & Sons\n"}},
+      {"rejection", {"rejected by <b>Dana &lt;i&gt;R&lt;/i&gt;.</b>"}, {"rejected by Dana <i>R</i>."}},
+      {"waiting parts",
+       {"<b>PUMP&lt;1&gt;  - &lt;script&gt;x&lt;/script&gt;</b>", "work order <b>#WO-&lt;2&gt;</b>"},
+       {"PUMP<1> - <script>x</script>", "work order #WO-<2> that"}},
+  };
+  const QRegularExpression reference("&(lt|gt|amp|quot|#[0-9]+);");
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.notice);
+    EXPECT_EQ(sent[i].textType, "text/html");
+    for (const QString& part : c.html) EXPECT_TRUE(sent[i].text.contains(part)) << sent[i].text.toStdString();
+    for (const QString& part : c.plain) {
+      EXPECT_TRUE(sent[i].plainText.contains(part)) << sent[i].plainText.toStdString();
+    }
+    EXPECT_FALSE(sent[i].plainText.contains(reference)) << sent[i].plainText.toStdString();
+  }
 }
 
 TEST_F(WorkflowNotices, WithoutTheMailerNothingIsReadOrSent) {

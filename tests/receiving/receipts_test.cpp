@@ -131,16 +131,18 @@ TEST_F(Receipts, ACorrectedTotalIsStoredAlthoughNothingIsReceived) {
 }
 
 // Each command reports its own code: a swapped code sends the user and the
-// activity log to the wrong command.
+// activity log to the wrong command. Only a line-by-line save stamps the
+// packing slip: receiving everything has none to give.
 TEST_F(Receipts, AFailureAnywhereLeavesEveryLineAsItWasAndNamesItsCommand) {
   struct Case {
     ReceiptCommand command;
     const char* title;
+    const char* lastLine;  // of line 1's history after the clean run
   };
   const Case cases[] = {
-      {ReceiptCommand::Save, "RM154 : Update Failed"},
-      {ReceiptCommand::ReceiveAllAndClose, "RM204 : Update Failed"},
-      {ReceiptCommand::ReceiveAllNoClose, "RM226 : Update Failed"},
+      {ReceiptCommand::Save, "RM154 : Update Failed", "x - STOREMAN received QTY. 2.5 (PL #A1)"},
+      {ReceiptCommand::ReceiveAllAndClose, "RM204 : Update Failed", "x - STOREMAN received QTY. 2.5"},
+      {ReceiptCommand::ReceiveAllNoClose, "RM226 : Update Failed", "x - STOREMAN received QTY. 2.5"},
   };
   ui->SetTolerant(true);
   for (const Case& c : cases) {
@@ -159,6 +161,7 @@ TEST_F(Receipts, AFailureAnywhereLeavesEveryLineAsItWasAndNamesItsCommand) {
     EXPECT_EQ(out.result, ReceiptWrite::Written);
     ASSERT_GT(ui->Asked().size(), askedBefore);
     for (size_t i = askedBefore; i < ui->Asked().size(); ++i) EXPECT_EQ(ui->Asked()[i].title, c.title);
+    EXPECT_EQ(LineField(1, "RecvHist").split("\r\n").last(), c.lastLine);
   }
   EXPECT_EQ(LineField(3, "RQty"), "6.0");
 }

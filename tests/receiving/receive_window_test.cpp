@@ -356,8 +356,9 @@ TEST_F(ReceiveWindow, AnOrderCancelledElsewhereMeanwhileIsNotClosedOver) {
     ShowOrder();
     Receive([this, &c](frmReceive& w) {
       w.show();
-      Exec("UPDATE Header SET Status = 'CLOSED', ApprovalStatus = 'CANCELLED', ClosedBy = 'PAT', "
-           "ClosedOn = '12/14/2026'");
+      Exec(
+          "UPDATE Header SET Status = 'CLOSED', ApprovalStatus = 'CANCELLED', ClosedBy = 'PAT', "
+          "ClosedOn = '12/14/2026'");
       ui->ExpectMsgBox(MsgResult::Yes, "", c.title);
       ui->ExpectMsgBox(MsgResult::OK, "This item was changed by another user. It will be reloaded.", "Item Changed");
       c.click(w);

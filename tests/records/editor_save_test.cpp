@@ -594,7 +594,7 @@ TEST_F(EditorSave, ANewItemTakesTheEnabledDefaultAddresses) {
       {"0", "0", "0", 0, "HQ", "DOCK", "PORT", "PAT", "555-9", false},
       {"0", "1", "1", 0, "HQ", "HQ", "TOWN", "PAT", "555-9", true},    // ship-to follows bill-to
       {"0", "1", "0", 0, "HQ", "DOCK", "PORT", "PAT", "555-9", true},  // an enabled ship-to comes after
-      {"1", "1", "1", 0, "", "", "", "DANA REYES", "", false},         // both disabled
+      {"1", "1", "1", 0, "", "", "", "DANA REYES", "", true},          // both disabled, still ship-to follows
       {"0", "0", "1", 1, "HQ", "", "", "Dana Reyes", "555-0100", false},
   };
   for (const Case& c : cases) {

@@ -28,6 +28,7 @@
 #include "printing/attachment_printing.h"
 #include "printing/ui/frm_print.h"
 #include "admin/ui/frm_admin.h"
+#include "admin/ui/frm_default_address.h"
 #include "siblings/reorder_document.h"
 #include "siblings/ui/frm_remote.h"
 
@@ -37,6 +38,7 @@ void ResetTestState() {
   // Windows first: closing them may still read the state below.
   delete LoadedPrintForm();
   UnloadAdminForm();
+  UnloadDefaultAddressForms();
   SetAdminSettingsViewProvider(nullptr);
   UnloadRemoteWindow();
   UnloadStartupWindows();

@@ -66,6 +66,9 @@ frmAddinEffects::frmAddinEffects(frmMain* main, QWidget* parent) : QDialog(paren
     (*s.status)->setFont(bold);
     *s.explanation = new QLabel(panel);
     (*s.explanation)->setWordWrap(true);
+    // Two lines always: a wrapped label's own size hint gives one.
+    (*s.explanation)->setMinimumHeight((*s.explanation)->fontMetrics().lineSpacing() * 2 + 4);
+    (*s.explanation)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     inner->addWidget(*s.check, 0, 0);
     inner->addWidget(*s.status, 0, 1);
     inner->addWidget(*s.explanation, 1, 0, 1, 2);

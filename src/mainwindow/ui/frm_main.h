@@ -251,6 +251,8 @@ class frmMain : public QMainWindow {
   // Receive, and the two "Mark Ordered" entries: defined beside the windows
   // they open, which read this one.
   void cmdReceive_Click();
+  // The report menu (defined with the report windows).
+  void Command44_Click();
   void menOrdered_Click();
   void menOrdered2_Click();
 

@@ -534,6 +534,7 @@ void WireMainCommands(frmMain& m) {
   onMenu(m.menUrgentOff, [](frmMain& f) { MarkUrgent(f, false); });
   onMenu(m.menUrgentOff2, [](frmMain& f) { MarkUrgent(f, false); });
 
+  onClick(m.Command44, [](frmMain& f) { f.Command44_Click(); });
   onClick(m.Command46, ShowHostCalendar);
   onClick(m.Command51, CreateReminder);
   onClick(m.Command43, OpenOnlineHelp);
@@ -553,6 +554,15 @@ void WireMainCommands(frmMain& m) {
   });
   SetPreviewSender([main](frmPrint& preview) {
     if (!main) return;
+    // While the report menu is open the preview holds a report's page,
+    // which belongs to no item.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == QLatin1String("frmReports") && w->isVisible()) {
+        ShowSendWindowFromPreview(&preview, QStringLiteral("Veltrane Report"), QString(), QString(),
+                                  preview.wb->LocationPath());
+        return;
+      }
+    }
     ShowSendWindowFromPreview(&preview, main->lblTypeNumber->text() + " " + main->lblNumber->text(),
                               main->lblNumber->text(), main->txtSupp1->text(), preview.wb->LocationPath());
   });

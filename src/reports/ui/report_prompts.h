@@ -1,0 +1,99 @@
+#pragma once
+// The report prompts: the selection window (pick or type one value), the
+// free-text window and the date-range window, and the two procedures that
+// prepare and show them. Answers come back in PromptStatus ("x" confirmed,
+// " " cancelled), PromptValue, PromptDateStart and PromptDateEnd; the
+// procedures never write them themselves.
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "reports/report_catalogue.h"
+
+namespace veltrane {
+
+class frmSelItem : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmSelItem(QWidget* owner = nullptr);
+
+  QLabel* Label2 = nullptr;        // "Please make a selection:"
+  QLabel* Label1 = nullptr;        // the kind's label
+  QComboBox* Combo1 = nullptr;     // sorted, also takes typed text
+  QPushButton* Command3 = nullptr;   // Continue (Enter)
+  QPushButton* Command15 = nullptr;  // Exit (Esc)
+
+  // Fills the list in alphabetical order whatever the order given.
+  void SetEntries(const QStringList& entries);
+
+  void Command3_Click();
+  void Command15_Click();
+  void reject() override;  // Esc
+};
+
+class frmSelAnything : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmSelAnything(QWidget* owner = nullptr);
+
+  QLabel* Label2 = nullptr;         // "Please provide input:"
+  QLabel* Label1 = nullptr;         // "Enter a part number:" unless the caller sets it
+  QLineEdit* txtInput = nullptr;    // at most 80 characters
+  QPushButton* Command3 = nullptr;   // Accept (Enter)
+  QPushButton* Command15 = nullptr;  // Cancel (Esc)
+
+  void Command3_Click();
+  void Command15_Click();
+  void txtInput_GotFocus();
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+class frmDateRange : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmDateRange(QWidget* owner = nullptr);
+
+  QLineEdit* Text2 = nullptr;        // starting date, user's format, read-only
+  QPushButton* Command29 = nullptr;  // calendar for the starting date
+  QLineEdit* Text1 = nullptr;        // ending date
+  QPushButton* Command1 = nullptr;   // calendar for the ending date
+  QLabel* Label2 = nullptr;          // hidden: starting date "MM/DD/YYYY"
+  QLabel* Label3 = nullptr;          // hidden: ending date "MM/DD/YYYY"
+  QPushButton* Command3 = nullptr;   // Continue (Enter)
+  QPushButton* Command2 = nullptr;   // Cancel (Esc)
+
+  void Command29_Click();
+  void Command1_Click();
+  void Command3_Click();
+  void Command2_Click();
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// What a caller of the free text may set before it shows.
+struct FreeTextSetup {
+  QString label;  // empty keeps "Enter a part number:"
+  QString text;
+};
+
+// Fills the selection window for the kind and shows it modally, or for the
+// free text shows the free-text window. When the list cannot be read the
+// failure is reported (RM189) after the retries and no window opens.
+void ShowSelectionPrompt(ReportPrompt kind, QWidget* owner = nullptr, const FreeTextSetup& freeText = {});
+
+// Shows the date-range window with today as the ending date and 30 days
+// before as the starting date.
+void ShowDateRangePrompt(QWidget* owner = nullptr);
+
+// The prompt of a report, as the run asks for it.
+void ShowReportPrompt(ReportPrompt prompt, QWidget* owner = nullptr);
+
+}  // namespace veltrane
