@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include "common/main_db.h"
 #include "mainwindow/ui/main_commands.h"
@@ -204,7 +205,7 @@ TEST_F(SearchWindowTest, DetachingOpensAnEmptyWindowAboveTheOthers) {
     return 0;
   });
   main->Command19_Click();
-  frmSearch* detached = DetachedSearchWindow();
+  QPointer<frmSearch> detached = DetachedSearchWindow();
   ASSERT_NE(detached, nullptr);
   EXPECT_TRUE(detached->isVisible());
   EXPECT_FALSE(detached->isModal());
@@ -219,9 +220,17 @@ TEST_F(SearchWindowTest, DetachingOpensAnEmptyWindowAboveTheOthers) {
   detached->Command1_Click();
   EXPECT_EQ(detached->Label4->text(), "1 Match.");
   // The search command again: the detached window gives way.
-  ui->ExpectModalOf<frmSearch>([](frmSearch& w) { return 0; });
+  ui->ExpectModalOf<frmSearch>([](frmSearch& w) {
+    w.show();
+    w.Command2_Click();  // detached once more
+    return 0;
+  });
   main->Command19_Click();
-  EXPECT_EQ(DetachedSearchWindow(), nullptr);
+  EXPECT_EQ(detached.data(), nullptr);
+  // Its close button closes it.
+  ASSERT_NE(DetachedSearchWindow(), nullptr);
+  DetachedSearchWindow()->Command15_Click();
+  EXPECT_FALSE(DetachedSearchWindow() && DetachedSearchWindow()->isVisible());
 }
 
 }  // namespace

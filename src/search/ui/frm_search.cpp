@@ -187,18 +187,14 @@ void frmSearch::Command2_Click() {
   if (detached_) return;
   done(QDialog::Rejected);
   auto* window = new frmSearch(main_, true);
-  window->setAttribute(Qt::WA_DeleteOnClose);
   if (const QPixmap logo = main_.Picture3->pixmap(); !logo.isNull()) window->Picture2->setPixmap(logo);
   DetachedWindow() = window;
   window->show();
 }
 
 void frmSearch::Command15_Click() {
-  if (detached_) {
-    close();
-  } else {
-    done(QDialog::Rejected);
-  }
+  done(QDialog::Rejected);
+  if (detached_) deleteLater();
   main_.MF1->SetCol(0);
   main_.MF1->setFocus();
 }
