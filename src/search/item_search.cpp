@@ -1,5 +1,7 @@
 #include "search/item_search.h"
 
+#include <QStringMatcher>
+
 #include "common/database.h"
 #include "common/formats.h"
 
@@ -28,13 +30,25 @@ const char* const kSelect =
 
 }  // namespace
 
-bool PhraseIn(const QString& value, const QString& phrase) {
-  if (phrase.isEmpty()) return !value.isEmpty();
-  return value.contains(phrase, Qt::CaseInsensitive);
-}
+namespace {
+
+// The phrase found in a column's value: the value contains it, ignoring
+// letter case; an empty phrase is found in every value that is not empty.
+// The phrase's skip table is built once for all the values tested.
+class PhraseMatcher {
+ public:
+  explicit PhraseMatcher(const QString& phrase) : empty_(phrase.isEmpty()), matcher_(phrase, Qt::CaseInsensitive) {}
+  bool In(const QString& value) const { return empty_ ? !value.isEmpty() : matcher_.indexIn(value) >= 0; }
+
+ private:
+  bool empty_;
+  QStringMatcher matcher_;
+};
+
+}  // namespace
 
 QStringList SearchItems(Database& db, const QString& phrase, bool includeClosed) {
-  const QString wanted = phrase.toUpper();
+  const PhraseMatcher wanted(phrase.toUpper());
   QString sql = QString::fromLatin1(kSelect);
   QVariantList params;
   if (!includeClosed) {
@@ -42,7 +56,7 @@ QStringList SearchItems(Database& db, const QString& phrase, bool includeClosed)
     params << QStringLiteral("OPEN");
   }
   // An item's rows follow one another, so each item is decided once.
-  sql += QStringLiteral("ORDER BY q.ID, d.DetailID");
+  sql += QStringLiteral("ORDER BY q.ID");
 
   QStringList entries;
   Recordset rs = db.Query(sql, params);
@@ -60,7 +74,7 @@ QStringList SearchItems(Database& db, const QString& phrase, bool includeClosed)
     for (int c = kNumber; c < columns && !found; ++c) {
       QString value = rs.Field(c);
       if (c == dateNeeded && ParseStoredDate(value)) value = StoredToDisplay(value);
-      found = PhraseIn(value, wanted);
+      found = wanted.In(value);
     }
     if (!found) continue;
     haveLast = true;

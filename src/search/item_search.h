@@ -12,10 +12,6 @@ namespace veltrane {
 
 class Database;
 
-// The phrase found in a column's value: the value contains it, ignoring
-// letter case. An empty phrase is found in every value that is not empty.
-bool PhraseIn(const QString& value, const QString& phrase);
-
 // One entry per matching item, "<number> : <type> - <supplier>" (each part
 // trimmed, a Null part empty), in the order of the items' keys. Only open
 // items unless `includeClosed`. DateNeeded is matched as the user sees it
