@@ -268,6 +268,14 @@ class frmMain : public QMainWindow {
   void cmdApprove_Click();
   void UnapprovePurchaseOrder();
 
+  // The search, the item type breakdown (a click on the item count, after
+  // its access rule) and the two "Item Status Breakdown" entries. Defined
+  // beside the statistics windows, which read this one.
+  void Command19_Click();
+  void lblCount_Click();
+  void menBreakout_Click();
+  void menBreakout2_Click();
+
   // Puts the details area into its empty state: the panes and the urgent
   // mark hidden, the no-items picture shown, the item commands disabled.
   void ClearItemPane();

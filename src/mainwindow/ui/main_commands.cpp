@@ -429,6 +429,40 @@ bool LeadsToItem(const QString& text) {
 }
 }  // namespace
 
+bool BringUpListedItem(frmMain& main, const QString& number, int paneMode, const QString& missingTitle) {
+  FlexGrid* grid = main.MF1;
+  grid->SetCellFontUnderline(false);
+  const bool paneShown = !main.Picture2->isHidden();
+  main.Picture2->hide();
+  main.VScroll1->hide();
+  grid->SetCol(2);
+  bool found = false;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    grid->SetRow(r);
+    if (grid->Text() == number) {
+      grid->SetCellFontUnderline(true);
+      grid->SetTopRow(r);
+      if (paneMode >= 0) main.ShowItemPane(paneMode);
+      main.MF1_Click();
+      grid->SetCol(2);
+      found = true;
+      break;
+    }
+    grid->SetCellFontUnderline(false);
+  }
+  main.Picture2->setVisible(paneShown);
+  main.VScroll1->setVisible(paneShown);
+  if (found) {
+    main.Picture2->show();
+    return true;
+  }
+  MsgBox(QStringLiteral("Cannot display the item because it does not appear within your item listing.\r\n\r\n"
+                        "This may be due to the current display filter settings, or the listing needs to be "
+                        "refreshed."),
+         MsgIcon::Information, missingTitle);
+  return false;
+}
+
 void TreeNodeClick(frmMain& main) {
   TreeNode* node = main.TV1->SelectedItem();
   if (!node) return;
@@ -444,35 +478,7 @@ void TreeNodeClick(frmMain& main) {
   number.remove(kReqWords);
   number = number.trimmed();
 
-  FlexGrid* grid = main.MF1;
-  grid->SetCellFontUnderline(false);
-  const bool paneShown = !main.Picture2->isHidden();
-  main.Picture2->hide();
-  main.VScroll1->hide();
-  grid->SetCol(2);
-  bool found = false;
-  for (int r = 0; r < grid->Rows(); ++r) {
-    grid->SetRow(r);
-    if (grid->Text() == number) {
-      grid->SetCellFontUnderline(true);
-      grid->SetTopRow(r);
-      main.MF1_Click();
-      grid->SetCol(2);
-      found = true;
-      break;
-    }
-    grid->SetCellFontUnderline(false);
-  }
-  main.Picture2->setVisible(paneShown);
-  main.VScroll1->setVisible(paneShown);
-  if (found) {
-    main.Picture2->show();
-    return;
-  }
-  MsgBox(QStringLiteral("Cannot display the item because it does not appear within your item listing.\r\n\r\n"
-                        "This may be due to the current display filter settings, or the listing needs to be "
-                        "refreshed."),
-         MsgIcon::Information, QStringLiteral("Item View"));
+  BringUpListedItem(main, number, -1, QStringLiteral("Item View"));
 }
 
 void TreeDoubleClick(frmMain& main) {
@@ -586,12 +592,10 @@ void WireMainCommands(frmMain& m) {
   onMenu(m.menFontDec, [](frmMain& f) { ChangeTreeFontSize(f, -1); });
   onMenu(m.menFontReset, [](frmMain& f) { ChangeTreeFontSize(f, 0); });
 
-  OnClick(m.lblCount, [w] {
-    // The breakdown chart belongs to the statistics windows, not built yet:
-    // only the access test runs.
-    ItemCountAllowed();
-    w->MF1->setFocus();
-  });
+  OnClick(m.lblCount, [w] { w->lblCount_Click(); });
+  onClick(m.Command19, [](frmMain& f) { f.Command19_Click(); });
+  onMenu(m.menBreakout, [](frmMain& f) { f.menBreakout_Click(); });
+  onMenu(m.menBreakout2, [](frmMain& f) { f.menBreakout2_Click(); });
   // The locale chooser belongs to the administration windows, not built
   // yet: only its refusal runs.
   OnClick(m.Label4, [] { LocaleChooserAllowed(); });

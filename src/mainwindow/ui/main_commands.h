@@ -80,6 +80,13 @@ void CopyTree(frmMain& main);                       // Command58
 void GroupingChanged(frmMain& main);
 void TreeNodeClick(frmMain& main);
 void TreeDoubleClick(frmMain& main);
+// Brings the listed item `number` up: finds it in the listing's number
+// column (exact text), underlines it, makes its row the top one and shows
+// it, after ShowItemPane(paneMode) when paneMode is 0 or more. The details
+// pane and its scroll bar stay hidden while the listing is scanned. An item
+// the listing does not hold (its filters hide it) gives the information box
+// titled `missingTitle`, and false.
+bool BringUpListedItem(frmMain& main, const QString& number, int paneMode, const QString& missingTitle);
 // +1 (at most 30), -1 (at least 2) or 0 (back to 8); stored as Vtx_FntSz.
 void ChangeTreeFontSize(frmMain& main, int step);
 
