@@ -117,8 +117,6 @@ bool SaveGlobalAttachments(const std::vector<AttachmentRow>& links) {
   });
 }
 
-QString SupplierKey(const QString& supplier) { return supplier.toUpper().trimmed().replace('\'', '`'); }
-
 QStringList ReadItemSuppliers(Database& db) {
   QStringList names;
   Recordset rs = db.Query("SELECT DISTINCT Supplier FROM Header");
@@ -187,17 +185,6 @@ bool SetBypassAttachAssociations(bool bypass) {
     Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
     db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'ATTACHASSOC'", {bypass ? "1" : "0"});
   });
-}
-
-int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier) {
-  if (State().BypassAttachAssociations != 0) return 0;
-  // Stored supplier keys are upper case; the item's supplier may not be.
-  const std::vector<AttachmentRow> defaults = ReadSupplierDefaults(db, SupplierKey(supplier));
-  for (const AttachmentRow& link : defaults) {
-    db.Execute("INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES (?, ?, ?, ?)",
-               {number.trimmed(), link.title, link.path, link.picture});
-  }
-  return static_cast<int>(defaults.size());
 }
 
 }  // namespace veltrane

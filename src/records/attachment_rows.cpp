@@ -3,6 +3,7 @@
 #include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
+#include "common/process_state.h"
 #include "common/retry.h"
 #include "records/item_types.h"
 
@@ -35,6 +36,17 @@ bool ItemHasAttachments(const QString& number) {
     has = db.Query("SELECT 1 FROM Attach WHERE ItemNumber = ? LIMIT 1", {number}).Next();
   });
   return has;
+}
+
+QString SupplierKey(const QString& supplier) { return supplier.toUpper().trimmed().replace('\'', '`'); }
+
+int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier) {
+  if (State().BypassAttachAssociations != 0) return 0;
+  return db.Execute(
+      "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
+      "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), AttachPic "
+      "FROM DefAttach WHERE Supplier = ? ORDER BY rowid",
+      {number.trimmed().toUpper(), SupplierKey(supplier)});
 }
 
 }  // namespace veltrane

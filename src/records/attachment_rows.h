@@ -28,4 +28,15 @@ std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number);
 // never hides files that may be there.
 bool ItemHasAttachments(const QString& number);
 
+// A supplier name as the defaults list and stores it: trimmed, upper case,
+// each apostrophe a back-quote.
+QString SupplierKey(const QString& supplier);
+
+// Inside the writer's own unit: gives a new item its supplier's defaults
+// (DefAttach, matched by supplier key, so without regard to case) under the
+// number trimmed and upper-cased, title and path trimmed, picture code as
+// stored; nothing when BypassAttachAssociations is on. Links the item
+// already has are not compared. Returns how many were added. Throws DbError.
+int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier);
+
 }  // namespace veltrane

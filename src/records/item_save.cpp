@@ -8,6 +8,7 @@
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "records/attachment_rows.h"
 #include "records/item_numbering.h"
 #include "records/item_types.h"
 
@@ -255,14 +256,7 @@ SaveResult SaveEditorItem(const SaveRequest& request) {
       }
     }
 
-    if (request.mode == kSaveNew && !State().BypassAttachAssociations) {
-      const QString supplier = Typed(item.supplier.company).toUpper();
-      db.Execute(
-          "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
-          "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), AttachPic "
-          "FROM DefAttach WHERE Supplier = ? ORDER BY rowid",
-          {number.toUpper(), supplier});
-    }
+    if (request.mode == kSaveNew) CopySupplierDefaults(db, number, item.supplier.company);
 
     // Reorder requests whose part is no longer on any line. The part must
     // match a line's part as a whole: "AB" is not on a line of "XABY".

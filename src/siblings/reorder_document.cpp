@@ -15,6 +15,7 @@
 #include "common/settings_table.h"
 #include "common/ui_service.h"
 #include "lineitems/inventory_reads.h"
+#include "records/attachment_rows.h"
 #include "records/item_numbering.h"
 #include "records/item_types.h"
 #include "siblings/reorder_supplier.h"
@@ -153,14 +154,6 @@ void InsertHeader(Database& db, const DocumentValues& v, const QString& type, co
       values);
 }
 
-void CopyDefaultAttachments(Database& db, const QString& supplier, const QString& number) {
-  db.Execute(
-      "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
-      "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), AttachPic "
-      "FROM DefAttach WHERE Supplier = ? ORDER BY rowid",
-      {number, Stored(supplier)});
-}
-
 void InsertLine(Database& db, const DocumentValues& v, qint64 headerId, const QString& part, const QString& quantity) {
   db.Execute(
       "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMfgPN, Desc1, Desc2, Desc3, Desc4, Qty, "
@@ -204,7 +197,7 @@ bool CreateReorderDocument(const QString& part, const QString& quantity, const Q
       return;
     }
     InsertHeader(db, v, ItemTypeText(typeCode), number);
-    if (!State().BypassAttachAssociations) CopyDefaultAttachments(db, v.supplier, number);
+    CopySupplierDefaults(db, number, v.supplier);
     const qint64 headerId = db.Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {number}).toLongLong();
     if (v.hasLine) InsertLine(db, v, headerId, part, quantity);
     db.Execute(
