@@ -66,22 +66,6 @@ AttachmentRow NewAttachment(const QString& title, const QString& fileName) {
   return row;
 }
 
-namespace {
-
-std::vector<AttachmentRow> ReadLinks(Recordset rs) {
-  std::vector<AttachmentRow> rows;
-  while (rs.Next()) {
-    AttachmentRow r;
-    r.title = rs.Field("AttachTitle").trimmed();
-    r.path = rs.Field("AttachPath").trimmed();
-    r.picture = static_cast<int>(Val(rs.Field("AttachPic").trimmed()));
-    rows.push_back(std::move(r));
-  }
-  return rows;
-}
-
-}  // namespace
-
 bool SaveItemAttachments(const QString& number, const std::vector<AttachmentRow>& links) {
   const QString n = number.trimmed();
   // One unit: a save that fails part-way must not leave the item with half
@@ -100,7 +84,8 @@ bool SaveItemAttachments(const QString& number, const std::vector<AttachmentRow>
 }
 
 std::vector<AttachmentRow> ReadGlobalAttachments(Database& db) {
-  return ReadLinks(db.Query("SELECT * FROM DefGlobal ORDER BY rowid"));
+  Recordset rs = db.Query("SELECT * FROM DefGlobal ORDER BY rowid");
+  return ReadAttachmentRows(rs);
 }
 
 bool SaveGlobalAttachments(const std::vector<AttachmentRow>& links) {
@@ -126,8 +111,8 @@ QStringList ReadItemSuppliers(Database& db) {
 }
 
 std::vector<AttachmentRow> ReadSupplierDefaults(Database& db, const QString& supplier) {
-  return ReadLinks(
-      db.Query("SELECT * FROM DefAttach WHERE Supplier = ? ORDER BY rowid", {supplier.toUpper().trimmed()}));
+  Recordset rs = db.Query("SELECT * FROM DefAttach WHERE Supplier = ? ORDER BY rowid", {supplier.toUpper().trimmed()});
+  return ReadAttachmentRows(rs);
 }
 
 bool SupplierTitleExists(const QString& supplier, const QString& title) {

@@ -16,9 +16,8 @@ QString AttachmentSeparator() {
 
 QString AttachmentNodeText(const AttachmentRow& row) { return row.title + AttachmentSeparator() + row.path; }
 
-std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number) {
+std::vector<AttachmentRow> ReadAttachmentRows(Recordset& rs) {
   std::vector<AttachmentRow> rows;
-  Recordset rs = db.Query("SELECT * FROM Attach WHERE ItemNumber = ? ORDER BY rowid", {number.trimmed().toUpper()});
   while (rs.Next()) {
     AttachmentRow r;
     r.title = rs.Field("AttachTitle").trimmed();
@@ -27,6 +26,11 @@ std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number) 
     rows.push_back(std::move(r));
   }
   return rows;
+}
+
+std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number) {
+  Recordset rs = db.Query("SELECT * FROM Attach WHERE ItemNumber = ? ORDER BY rowid", {number.trimmed().toUpper()});
+  return ReadAttachmentRows(rs);
 }
 
 bool ItemHasAttachments(const QString& number) {

@@ -7,6 +7,7 @@
 namespace veltrane {
 
 class Database;
+class Recordset;
 
 struct AttachmentRow {
   QString title;  // trimmed
@@ -18,6 +19,10 @@ struct AttachmentRow {
 QString AttachmentSeparator();
 // Title, separator, path: the text of the attachment's tree node.
 QString AttachmentNodeText(const AttachmentRow& row);
+
+// Every row of a query over Attach, DefAttach or DefGlobal, in the order
+// given: title and path trimmed, picture code read as a number.
+std::vector<AttachmentRow> ReadAttachmentRows(Recordset& rs);
 
 // The Attach rows of the number (trimmed, upper-cased), in stored order.
 // Throws DbError on failure.

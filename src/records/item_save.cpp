@@ -20,23 +20,13 @@ const QStringList kAddressSuffixes = {"Address1", "Address2", "City", "State",  
 // Kept from the stored row of an edited item, unchanged.
 const QStringList kCarriedOver = {"OrgReqNum", "PTY", "OrderedBy", "OrderedOn", "ClosedBy", "ClosedOn"};
 
-// Typed text as stored: trimmed, apostrophes as back-quotes (the host's
-// reports splice these values into their own SQL).
-QString Typed(const QString& text) { return TypedToStored(text.trimmed()); }
-
-QString Marks(int n) {
-  QStringList marks;
-  for (int i = 0; i < n; ++i) marks << "?";
-  return marks.join(",");
-}
-
 void AddAddress(QStringList& columns, QVariantList& values, const QString& prefix, const QString& companyColumn,
                 const AddressBlock& block) {
   columns << companyColumn;
-  values << Typed(block.company);
+  values << TrimmedToStored(block.company);
   for (int i = 0; i < 9; ++i) {
     columns << prefix + kAddressSuffixes[i];
-    values << Typed(block.lines[i]);
+    values << TrimmedToStored(block.lines[i]);
   }
 }
 
@@ -196,14 +186,15 @@ SaveResult SaveEditorItem(const SaveRequest& request) {
             << "Tax"
             << "TaxRate"
             << "ShipSameBill";
-    const QString taxRate = item.taxRate.trimmed().isEmpty() ? QStringLiteral("0") : Typed(item.taxRate);
-    values << Typed(item.deliverToName) << Typed(item.deliverToTele) << Typed(item.status) << Typed(item.approvalStatus)
-           << Typed(item.paymentTerms) << Typed(item.shippingMethod) << Typed(item.fob) << Typed(item.code)
-           << Typed(item.dateNeededStored) << QString::number(item.tax ? 1 : 0) << taxRate
+    const QString taxRate = item.taxRate.trimmed().isEmpty() ? QStringLiteral("0") : TrimmedToStored(item.taxRate);
+    values << TrimmedToStored(item.deliverToName) << TrimmedToStored(item.deliverToTele) << TrimmedToStored(item.status)
+           << TrimmedToStored(item.approvalStatus) << TrimmedToStored(item.paymentTerms)
+           << TrimmedToStored(item.shippingMethod) << TrimmedToStored(item.fob) << TrimmedToStored(item.code)
+           << TrimmedToStored(item.dateNeededStored) << QString::number(item.tax ? 1 : 0) << taxRate
            << QString::number(item.shipSameBill ? 1 : 0);
     for (int i = 0; i < 4; ++i) {
       columns << QString("Notes%1").arg(i + 1);
-      values << Typed(item.notes[i]);
+      values << TrimmedToStored(item.notes[i]);
     }
     columns << "CreatedBy"
             << "CreatedOn"
@@ -223,7 +214,7 @@ SaveResult SaveEditorItem(const SaveRequest& request) {
     }
     values.insert(columns.indexOf("MiscCost"), FormatNumber(Val(item.miscCost.trimmed().remove(',')), "0.00"));
     if (stored) values << stored->carried;
-    db.Execute("INSERT INTO Header (" + columns.join(", ") + ") VALUES (" + Marks(columns.size()) + ")", values);
+    db.Execute("INSERT INTO Header (" + columns.join(", ") + ") VALUES (" + ValueMarks(columns.size()) + ")", values);
     const qint64 id = db.LastInsertId();
 
     const QString curr = request.currency.trimmed();
@@ -233,10 +224,12 @@ SaveResult SaveEditorItem(const SaveRequest& request) {
       db.Execute(
           "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
           "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-          {id, int(Val(line.lineNumber.trimmed())), Typed(line.itemType), Typed(line.itemPN), Typed(line.itemMFGPN),
-           Typed(desc[0]), Typed(desc[1]), Typed(desc[2]), Typed(desc[3]), Typed(line.qty), Typed(line.uom),
-           Typed(line.cpu), curr, Typed(line.costCenter), copyLike ? QStringLiteral("0") : StoredQuantity(line.rqty),
-           Typed(line.vm), copyLike ? QString() : Typed(line.recvHist)});
+          {id, int(Val(line.lineNumber.trimmed())), TrimmedToStored(line.itemType), TrimmedToStored(line.itemPN),
+           TrimmedToStored(line.itemMFGPN), TrimmedToStored(desc[0]), TrimmedToStored(desc[1]),
+           TrimmedToStored(desc[2]), TrimmedToStored(desc[3]), TrimmedToStored(line.qty), TrimmedToStored(line.uom),
+           TrimmedToStored(line.cpu), curr, TrimmedToStored(line.costCenter),
+           copyLike ? QStringLiteral("0") : StoredQuantity(line.rqty), TrimmedToStored(line.vm),
+           copyLike ? QString() : TrimmedToStored(line.recvHist)});
       ++result.linesWritten;
     }
 

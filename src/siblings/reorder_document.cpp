@@ -129,18 +129,17 @@ void ReadLineValues(DocumentValues& v, const QString& part, const QString& wareh
 
 // Header values from the supplier to the tax rate and the notes are stored
 // trimmed, each apostrophe as a back-quote.
-QString Stored(const QString& text) { return TypedToStored(text.trimmed()); }
 
 void InsertHeader(Database& db, const DocumentValues& v, const QString& type, const QString& number) {
   const ProcessState& s = State();
-  QVariantList values{type, number, Stored(v.supplier)};
-  for (const QString& a : v.supplierAddress) values << Stored(a);
+  QVariantList values{type, number, TrimmedToStored(v.supplier)};
+  for (const QString& a : v.supplierAddress) values << TrimmedToStored(a);
   values << QString();  // SAttention
-  for (const QString& b : v.billTo) values << Stored(b);
-  for (const QString& h : v.shipTo) values << Stored(h);
-  values << Stored(v.deliverTo) << Stored(v.deliverToTele);
+  for (const QString& b : v.billTo) values << TrimmedToStored(b);
+  for (const QString& h : v.shipTo) values << TrimmedToStored(h);
+  values << TrimmedToStored(v.deliverTo) << TrimmedToStored(v.deliverToTele);
   values << ToStoredDate(Today().addDays(static_cast<qint64>(Val(s.DefaultDaysNeeded))));
-  values << QString::number(s.DefaultTaxable != 0 ? 1 : 0) << Stored(s.DefaultTaxRate);
+  values << QString::number(s.DefaultTaxable != 0 ? 1 : 0) << TrimmedToStored(s.DefaultTaxRate);
   values << ToStoredDate(Today());
   db.Execute(
       "INSERT INTO Header (ItemType, ItemNumber, Supplier, SAddress1, SAddress2, SCity, SState, SZip, SCountry, "
