@@ -66,22 +66,6 @@ AttachmentRow NewAttachment(const QString& title, const QString& fileName) {
   return row;
 }
 
-namespace {
-
-std::vector<AttachmentRow> ReadLinks(Recordset rs) {
-  std::vector<AttachmentRow> rows;
-  while (rs.Next()) {
-    AttachmentRow r;
-    r.title = rs.Field("AttachTitle").trimmed();
-    r.path = rs.Field("AttachPath").trimmed();
-    r.picture = static_cast<int>(Val(rs.Field("AttachPic").trimmed()));
-    rows.push_back(std::move(r));
-  }
-  return rows;
-}
-
-}  // namespace
-
 bool SaveItemAttachments(const QString& number, const std::vector<AttachmentRow>& links) {
   const QString n = number.trimmed();
   // One unit: a save that fails part-way must not leave the item with half
@@ -100,7 +84,8 @@ bool SaveItemAttachments(const QString& number, const std::vector<AttachmentRow>
 }
 
 std::vector<AttachmentRow> ReadGlobalAttachments(Database& db) {
-  return ReadLinks(db.Query("SELECT * FROM DefGlobal ORDER BY rowid"));
+  Recordset rs = db.Query("SELECT * FROM DefGlobal ORDER BY rowid");
+  return ReadAttachmentRows(rs);
 }
 
 bool SaveGlobalAttachments(const std::vector<AttachmentRow>& links) {
@@ -117,8 +102,6 @@ bool SaveGlobalAttachments(const std::vector<AttachmentRow>& links) {
   });
 }
 
-QString SupplierKey(const QString& supplier) { return supplier.toUpper().trimmed().replace('\'', '`'); }
-
 QStringList ReadItemSuppliers(Database& db) {
   QStringList names;
   Recordset rs = db.Query("SELECT DISTINCT Supplier FROM Header");
@@ -128,8 +111,8 @@ QStringList ReadItemSuppliers(Database& db) {
 }
 
 std::vector<AttachmentRow> ReadSupplierDefaults(Database& db, const QString& supplier) {
-  return ReadLinks(
-      db.Query("SELECT * FROM DefAttach WHERE Supplier = ? ORDER BY rowid", {supplier.toUpper().trimmed()}));
+  Recordset rs = db.Query("SELECT * FROM DefAttach WHERE Supplier = ? ORDER BY rowid", {supplier.toUpper().trimmed()});
+  return ReadAttachmentRows(rs);
 }
 
 bool SupplierTitleExists(const QString& supplier, const QString& title) {
@@ -187,17 +170,6 @@ bool SetBypassAttachAssociations(bool bypass) {
     Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
     db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'ATTACHASSOC'", {bypass ? "1" : "0"});
   });
-}
-
-int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier) {
-  if (State().BypassAttachAssociations != 0) return 0;
-  // Stored supplier keys are upper case; the item's supplier may not be.
-  const std::vector<AttachmentRow> defaults = ReadSupplierDefaults(db, SupplierKey(supplier));
-  for (const AttachmentRow& link : defaults) {
-    db.Execute("INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES (?, ?, ?, ?)",
-               {number.trimmed(), link.title, link.path, link.picture});
-  }
-  return static_cast<int>(defaults.size());
 }
 
 }  // namespace veltrane

@@ -50,10 +50,6 @@ std::vector<AttachmentRow> ReadGlobalAttachments(Database& db);
 // Rewrites the global list in one unit (RM234); false on failure.
 bool SaveGlobalAttachments(const std::vector<AttachmentRow>& links);
 
-// A supplier name as the defaults list and stores it: trimmed, upper case,
-// each apostrophe a back-quote.
-QString SupplierKey(const QString& supplier);
-
 // The suppliers of stored items, as supplier keys, sorted; an item without
 // supplier gives an empty entry. Throws DbError.
 QStringList ReadItemSuppliers(Database& db);
@@ -79,10 +75,5 @@ bool RemoveDefaultFromAllSuppliers(const QString& title);
 // or on ("0") and sets BypassAttachAssociations (-1 or 0) for this process
 // whatever the store's outcome. false when the store failed.
 bool SetBypassAttachAssociations(bool bypass);
-
-// Inside the writer's own unit: gives a new item its supplier's defaults
-// when the switch is off. Supplier names match without regard to case.
-// Returns how many links were added. Throws DbError.
-int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier);
 
 }  // namespace veltrane

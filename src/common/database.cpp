@@ -58,6 +58,12 @@ DbError::DbError(QString src, int num, QString desc)
       number(num),
       description(std::move(desc)) {}
 
+QString ValueMarks(int count) {
+  QStringList marks;
+  for (int i = 0; i < count; ++i) marks << QStringLiteral("?");
+  return marks.join(',');
+}
+
 QString DbError::Text() const { return source + ": " + QString::number(number) + ": " + description; }
 
 namespace {

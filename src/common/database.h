@@ -119,6 +119,9 @@ class Database {
   friend class LayoutLock;
 };
 
+// "?,?,?": the value marks of an INSERT of `count` columns.
+QString ValueMarks(int count);
+
 // One unit of work: BEGIN IMMEDIATE on the outermost unit, a savepoint on a
 // nested one. Rolls back when destroyed uncommitted; a nested unit's commit
 // folds its work into the outer one, and only the outermost commit writes.

@@ -1034,6 +1034,8 @@ QString TypedToStored(const QString& text) {
   return out;
 }
 
+QString TrimmedToStored(const QString& text) { return TypedToStored(text.trimmed()); }
+
 double RoundHalfEven(double value) {
   if (!std::isfinite(value)) return 0;
   return value - std::remainder(value, 1.0);

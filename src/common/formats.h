@@ -81,5 +81,7 @@ uint8_t ByteOf(const QString& text);
 
 // Typed text on its way into stored data: each apostrophe becomes a back-quote.
 QString TypedToStored(const QString& text);
+// The same for a box's text as a write stores it: trimmed first.
+QString TrimmedToStored(const QString& text);
 
 }  // namespace veltrane

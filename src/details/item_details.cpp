@@ -105,6 +105,11 @@ const QStringList& DetailGridTitles() {
   return titles;
 }
 
+QStringList DetailLineCells(const DetailLine& line) {
+  return {line.lineNumber, line.itemText, line.uom,  line.ordered,       line.received,
+          line.variance,   line.detailId, QString(), line.receiptHistory};
+}
+
 QString DetailsClipboardText(const DetailHeader& s, const std::vector<DetailLine>& lines) {
   auto plain = [](const QString& v) { return v.toUpper().trimmed(); };
   const std::pair<const char*, QString> header[] = {

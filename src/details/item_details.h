@@ -58,6 +58,10 @@ std::optional<uint32_t> VarianceShade(const QString& varianceText);
 // "Line #" ... "Rh" and the untitled history column.
 const QStringList& DetailGridTitles();
 
+// A line's cells under those titles: the mark column ("Rh") is empty, its
+// picture is not text.
+QStringList DetailLineCells(const DetailLine& line);
+
 // The clipboard text of the details: 18 header lines, then one line per
 // grid row, each ending in CR LF. `shown` holds the label texts as displayed
 // (the "---" placeholder included).

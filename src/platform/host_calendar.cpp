@@ -1,11 +1,14 @@
 #include "platform/host_calendar.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/activity_log.h"
 #include "common/clock.h"
+#include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/ui_service.h"
 #include "platform/host_library.h"
 
@@ -42,25 +45,23 @@ HostCalendarAnswer Attempt(const HostCalendarCall& call) {
 }  // namespace
 
 HostCalendarAnswer UseHostCalendar(const HostCalendarCall& call) {
-  ProcessState& s = State();
-  s.RetryAttempt = 0;
-  QString error;
-  for (;;) {
+  HostCalendarAnswer answer;
+  const bool shown = RetryQuietly(std::max<int>(1, State().RetryLimit), [&] {
     try {
-      return Attempt(call);
+      answer = Attempt(call);
     } catch (const std::exception& e) {
-      error = QStringLiteral("tovulib: 0: ") + QString::fromUtf8(e.what());
-      ++s.RetryAttempt;
-      if (s.RetryAttempt >= s.RetryLimit) break;
+      // Kept under the library's name: the message quotes it.
+      throw DbError(QStringLiteral("tovulib"), 0, QString::fromUtf8(e.what()));
     }
-  }
+  });
+  if (shown) return answer;
   const QString title = call.failureCode + QStringLiteral(" : DLL Call Failure");
   LogActivity(QStringLiteral("ERROR: ") + title);
   const QString text = !call.failureText.isEmpty()
                            ? call.failureText
                            : QStringLiteral("Could not invoke calendar. \r\nEnsure you are using the latest version of "
                                             "the Tovu DLL.\r\n(") +
-                                 error + ')';
+                                 State().LastDbError + ')';
   MsgBox(text, MsgIcon::Critical, title);
   return {};
 }

@@ -3,6 +3,7 @@
 #include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
+#include "common/process_state.h"
 #include "common/retry.h"
 #include "records/item_types.h"
 
@@ -15,9 +16,8 @@ QString AttachmentSeparator() {
 
 QString AttachmentNodeText(const AttachmentRow& row) { return row.title + AttachmentSeparator() + row.path; }
 
-std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number) {
+std::vector<AttachmentRow> ReadAttachmentRows(Recordset& rs) {
   std::vector<AttachmentRow> rows;
-  Recordset rs = db.Query("SELECT * FROM Attach WHERE ItemNumber = ? ORDER BY rowid", {number.trimmed().toUpper()});
   while (rs.Next()) {
     AttachmentRow r;
     r.title = rs.Field("AttachTitle").trimmed();
@@ -28,6 +28,11 @@ std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number) 
   return rows;
 }
 
+std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number) {
+  Recordset rs = db.Query("SELECT * FROM Attach WHERE ItemNumber = ? ORDER BY rowid", {number.trimmed().toUpper()});
+  return ReadAttachmentRows(rs);
+}
+
 bool ItemHasAttachments(const QString& number) {
   bool has = true;
   TryOnce([&] {
@@ -35,6 +40,17 @@ bool ItemHasAttachments(const QString& number) {
     has = db.Query("SELECT 1 FROM Attach WHERE ItemNumber = ? LIMIT 1", {number}).Next();
   });
   return has;
+}
+
+QString SupplierKey(const QString& supplier) { return supplier.toUpper().trimmed().replace('\'', '`'); }
+
+int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier) {
+  if (State().BypassAttachAssociations != 0) return 0;
+  return db.Execute(
+      "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
+      "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), AttachPic "
+      "FROM DefAttach WHERE Supplier = ? ORDER BY rowid",
+      {number.trimmed().toUpper(), SupplierKey(supplier)});
 }
 
 }  // namespace veltrane

@@ -7,6 +7,7 @@
 namespace veltrane {
 
 class Database;
+class Recordset;
 
 struct AttachmentRow {
   QString title;  // trimmed
@@ -19,6 +20,10 @@ QString AttachmentSeparator();
 // Title, separator, path: the text of the attachment's tree node.
 QString AttachmentNodeText(const AttachmentRow& row);
 
+// Every row of a query over Attach, DefAttach or DefGlobal, in the order
+// given: title and path trimmed, picture code read as a number.
+std::vector<AttachmentRow> ReadAttachmentRows(Recordset& rs);
+
 // The Attach rows of the number (trimmed, upper-cased), in stored order.
 // Throws DbError on failure.
 std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number);
@@ -27,5 +32,16 @@ std::vector<AttachmentRow> ReadAttachments(Database& db, const QString& number);
 // the look-up fails the item counts as having attachments, so the button
 // never hides files that may be there.
 bool ItemHasAttachments(const QString& number);
+
+// A supplier name as the defaults list and stores it: trimmed, upper case,
+// each apostrophe a back-quote.
+QString SupplierKey(const QString& supplier);
+
+// Inside the writer's own unit: gives a new item its supplier's defaults
+// (DefAttach, matched by supplier key, so without regard to case) under the
+// number trimmed and upper-cased, title and path trimmed, picture code as
+// stored; nothing when BypassAttachAssociations is on. Links the item
+// already has are not compared. Returns how many were added. Throws DbError.
+int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier);
 
 }  // namespace veltrane

@@ -8,6 +8,7 @@
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "records/attachment_rows.h"
 #include "records/item_numbering.h"
 #include "records/item_types.h"
 
@@ -19,23 +20,13 @@ const QStringList kAddressSuffixes = {"Address1", "Address2", "City", "State",  
 // Kept from the stored row of an edited item, unchanged.
 const QStringList kCarriedOver = {"OrgReqNum", "PTY", "OrderedBy", "OrderedOn", "ClosedBy", "ClosedOn"};
 
-// Typed text as stored: trimmed, apostrophes as back-quotes (the host's
-// reports splice these values into their own SQL).
-QString Typed(const QString& text) { return TypedToStored(text.trimmed()); }
-
-QString Marks(int n) {
-  QStringList marks;
-  for (int i = 0; i < n; ++i) marks << "?";
-  return marks.join(",");
-}
-
 void AddAddress(QStringList& columns, QVariantList& values, const QString& prefix, const QString& companyColumn,
                 const AddressBlock& block) {
   columns << companyColumn;
-  values << Typed(block.company);
+  values << TrimmedToStored(block.company);
   for (int i = 0; i < 9; ++i) {
     columns << prefix + kAddressSuffixes[i];
-    values << Typed(block.lines[i]);
+    values << TrimmedToStored(block.lines[i]);
   }
 }
 
@@ -77,6 +68,178 @@ void MoveLinks(Database& db, const QString& from, const QString& to) {
   db.Execute("UPDATE Assoc SET ItemNumber = ? WHERE ItemNumber = ?", {to, from});
 }
 
+// What every try of a save works from, taken from the request once.
+struct SaveInputs {
+  const SaveRequest& request;
+  QString typeText;                 // the type box's text, trimmed
+  int typeCode = kTypeRequisition;  // the counter it draws from
+  QString shown;                    // the number shown, trimmed
+  bool custom = false;              // typed by the user rather than the proposal
+  QString original;                 // edit: the number at opening, upper-cased
+  QString user;
+  QString today;
+};
+
+SaveInputs ReadSaveInputs(const SaveRequest& request) {
+  SaveInputs in{request};
+  const EditorItem& item = request.item;
+  in.typeText = item.itemType.trimmed();
+  in.typeCode = ItemTypeCodeOf(in.typeText.toUpper()) == kTypePurchaseOrder ? kTypePurchaseOrder : kTypeRequisition;
+  in.shown = item.itemNumber.trimmed();
+  in.custom = in.shown != request.allocatedNumber.trimmed();
+  in.original = request.originalNumber.trimmed().toUpper();
+  in.user = State().UserName;
+  in.today = TodayStored();
+  return in;
+}
+
+// The number the item is saved under: a new or copied item with the
+// proposal draws it from its counter (the next free one when another user
+// took the proposal meanwhile); a custom number must be free, and an edited
+// item renamed by it must still be stored under its number at opening.
+// The refusal, if any.
+std::optional<SaveOutcome> ChooseNumber(Database& db, const SaveInputs& in, QString& number, bool& bumped) {
+  number = in.custom ? in.shown.toUpper() : in.shown;
+  if (in.request.mode != kSaveEdit) {
+    if (!in.custom) {
+      QString assigned;
+      const bool advanced = in.typeCode == kTypePurchaseOrder ? IncrementPOCounter(in.shown, &assigned)
+                                                              : IncrementReqCounter(in.shown, &assigned);
+      if (!advanced) return SaveOutcome::NoCounter;
+      bumped = State().NumberWasBumped != 0;
+      State().NumberWasBumped = 0;
+      number = assigned;
+    } else if (NumberHeld(db, number)) {
+      return SaveOutcome::Duplicate;
+    }
+  } else if (in.custom) {
+    if (NumberHeld(db, number)) return SaveOutcome::Duplicate;
+    // Any type: a stored quote or invoice given a new number is found under
+    // its number at opening like a requisition or order.
+    if (!NumberHeld(db, in.original)) return SaveOutcome::Renamed;
+  }
+  return std::nullopt;
+}
+
+// An edit replaces the stored item: its header row is found (under the
+// number at opening), the save is refused when another user changed it
+// since it was loaded, and its header and lines are deleted. `stored`
+// keeps what the new header carries over. The refusal, if any.
+std::optional<SaveOutcome> RemoveStoredItem(Database& db, const SaveInputs& in, std::optional<StoredRow>& stored) {
+  const QString find = in.original == in.shown.toUpper() ? in.shown : in.original;
+  stored = FindStored(db, find);
+  if (!stored) return SaveOutcome::NotFound;
+  if (in.request.loaded) {
+    const std::optional<EditorItem> now = ReadEditorItem(db, find, EditorLoadMode::Edit);
+    if (!now || ChangeMark(*now) != ChangeMark(*in.request.loaded)) return SaveOutcome::ChangedMeanwhile;
+  }
+  db.Execute("DELETE FROM Header WHERE ID = ?", {stored->id});
+  db.Execute("DELETE FROM Details WHERE ReqHeaderID = ?", {stored->id});
+  return std::nullopt;
+}
+
+// The header row: the editor's values, and the stamps (an edit keeps the
+// stored creation, approval and submission and the carried-over columns).
+// Returns its ID.
+qint64 InsertHeader(Database& db, const SaveInputs& in, const QString& number, const std::optional<StoredRow>& stored) {
+  const EditorItem& item = in.request.item;
+  QStringList columns{"ItemType", "ItemNumber"};
+  QVariantList values{in.typeText, number};
+  AddAddress(columns, values, "S", "Supplier", item.supplier);
+  AddAddress(columns, values, "B", "BillTo", item.billTo);
+  AddAddress(columns, values, "H", "ShipTo", item.shipTo);
+  columns << "DeliverToName"
+          << "DeliverToTele"
+          << "Status"
+          << "ApprovalStatus"
+          << "PaymentTerms"
+          << "ShippingMethod"
+          << "FOB"
+          << "Code"
+          << "DateNeeded"
+          << "Tax"
+          << "TaxRate"
+          << "ShipSameBill";
+  const QString taxRate = item.taxRate.trimmed().isEmpty() ? QStringLiteral("0") : TrimmedToStored(item.taxRate);
+  values << TrimmedToStored(item.deliverToName) << TrimmedToStored(item.deliverToTele) << TrimmedToStored(item.status)
+         << TrimmedToStored(item.approvalStatus) << TrimmedToStored(item.paymentTerms)
+         << TrimmedToStored(item.shippingMethod) << TrimmedToStored(item.fob) << TrimmedToStored(item.code)
+         << TrimmedToStored(item.dateNeededStored) << QString::number(item.tax ? 1 : 0) << taxRate
+         << QString::number(item.shipSameBill ? 1 : 0);
+  for (int i = 0; i < 4; ++i) {
+    columns << QString("Notes%1").arg(i + 1);
+    values << TrimmedToStored(item.notes[i]);
+  }
+  columns << "CreatedBy"
+          << "CreatedOn"
+          << "LastUpdatedBy"
+          << "LastUpdatedOn"
+          << "ApprovedBy"
+          << "ApprovedOn"
+          << "SubmittedBy"
+          << "SubmittedOn"
+          << "MiscCost";
+  if (stored) {
+    values << stored->createdBy << stored->createdOn << in.user.trimmed().toUpper() << in.today << stored->approvedBy
+           << stored->approvedOn << stored->submittedBy << stored->submittedOn;
+    columns << kCarriedOver;
+  } else {
+    values << in.user << in.today << QString() << QString() << QString() << QString() << QString() << QString();
+  }
+  values.insert(columns.indexOf("MiscCost"), FormatNumber(Val(item.miscCost.trimmed().remove(',')), "0.00"));
+  if (stored) values << stored->carried;
+  db.Execute("INSERT INTO Header (" + columns.join(", ") + ") VALUES (" + ValueMarks(columns.size()) + ")", values);
+  return db.LastInsertId();
+}
+
+// One Details row per grid line. A new or copied item starts with nothing
+// received. Returns how many were written.
+int InsertLines(Database& db, const SaveInputs& in, qint64 id) {
+  const QString curr = in.request.currency.trimmed();
+  const bool copyLike = in.request.mode != kSaveEdit;
+  int written = 0;
+  for (const EditorLine& line : in.request.item.lines) {
+    const std::array<QString, 4> desc = SplitDescription(line.description);
+    db.Execute(
+        "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
+        "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        {id, int(Val(line.lineNumber.trimmed())), TrimmedToStored(line.itemType), TrimmedToStored(line.itemPN),
+         TrimmedToStored(line.itemMFGPN), TrimmedToStored(desc[0]), TrimmedToStored(desc[1]), TrimmedToStored(desc[2]),
+         TrimmedToStored(desc[3]), TrimmedToStored(line.qty), TrimmedToStored(line.uom), TrimmedToStored(line.cpu),
+         curr, TrimmedToStored(line.costCenter), copyLike ? QStringLiteral("0") : StoredQuantity(line.rqty),
+         TrimmedToStored(line.vm), copyLike ? QString() : TrimmedToStored(line.recvHist)});
+    ++written;
+  }
+  return written;
+}
+
+// Links follow the number: an edit's number at opening, or the proposal a
+// new or copied item's links were written under, when the save bumped or
+// replaced it. A proposal that another item now holds keeps its rows: they
+// may be that item's. An edit's pending reorder requests follow too.
+void FollowNumberChange(Database& db, const SaveInputs& in, const QString& number) {
+  if (in.request.mode == kSaveEdit) {
+    if (!in.original.isEmpty() && in.original != number.toUpper()) {
+      MoveLinks(db, in.original, number);
+      db.Execute("UPDATE InvReorder SET ItemNumber = ? WHERE ItemNumber = ?", {number, in.original});
+    }
+    return;
+  }
+  const QString linkNumber = in.request.linkNumber.trimmed().toUpper();
+  if (!linkNumber.isEmpty() && linkNumber != number.toUpper() && !NumberHeld(db, linkNumber)) {
+    MoveLinks(db, linkNumber, number);
+  }
+}
+
+// Reorder requests whose part is no longer on any line. The part must match
+// a line's part as a whole: "AB" is not on a line of "XABY".
+void PruneReorderRequests(Database& db, const QString& number, qint64 id) {
+  db.Execute(
+      "DELETE FROM InvReorder WHERE ItemNumber = ? AND trim(COALESCE(Item, '')) NOT IN "
+      "(SELECT trim(COALESCE(ItemPN, '')) FROM Details WHERE ReqHeaderID = ?)",
+      {number, id});
+}
+
 }  // namespace
 
 bool MoveUnsavedItemLinks(const QString& from, const QString& to) {
@@ -111,165 +274,35 @@ std::array<QString, 4> SplitDescription(const QString& cell) {
 QString StoredQuantity(const QString& cell) { return QString::number(Val(cell.trimmed()), 'g', 15); }
 
 SaveResult SaveEditorItem(const SaveRequest& request) {
-  const EditorItem& item = request.item;
-  const QString typeText = item.itemType.trimmed();
-  const int typeCode = ItemTypeCodeOf(typeText.toUpper()) == kTypePurchaseOrder ? kTypePurchaseOrder : kTypeRequisition;
-  const QString shown = item.itemNumber.trimmed();
-  const bool custom = shown != request.allocatedNumber.trimmed();
-  const QString original = request.originalNumber.trimmed().toUpper();
-  const QString user = State().UserName;
-  const QString today = TodayStored();
-
+  const SaveInputs in = ReadSaveInputs(request);
   SaveResult result;
   const bool ok = RunWithRetry("RM122", "Update Failed", QStringLiteral("Could not successfully create item."), [&] {
     // Every try starts from the editor's values: a failed try took back
     // the counter, the rows and the links with it.
     result = SaveResult{};
-    QString number = custom ? shown.toUpper() : shown;
     Database db = OpenMainDb();
     Transaction unit(db);
 
-    if (request.mode != kSaveEdit) {
-      if (!custom) {
-        QString assigned;
-        const bool advanced = typeCode == kTypePurchaseOrder ? IncrementPOCounter(shown, &assigned)
-                                                             : IncrementReqCounter(shown, &assigned);
-        if (!advanced) {
-          result.outcome = SaveOutcome::NoCounter;
-          return;
-        }
-        result.bumped = State().NumberWasBumped != 0;
-        State().NumberWasBumped = 0;
-        number = assigned;
-      } else if (NumberHeld(db, number)) {
-        result.outcome = SaveOutcome::Duplicate;
-        return;
-      }
-    } else if (custom) {
-      if (NumberHeld(db, number)) {
-        result.outcome = SaveOutcome::Duplicate;
-        return;
-      }
-      // Any type: a stored quote or invoice given a new number is found under
-      // its number at opening like a requisition or order.
-      if (!NumberHeld(db, original)) {
-        result.outcome = SaveOutcome::Renamed;
-        return;
-      }
+    QString number;
+    if (const std::optional<SaveOutcome> refused = ChooseNumber(db, in, number, result.bumped)) {
+      result.outcome = *refused;
+      return;
     }
     result.number = number;
 
     std::optional<StoredRow> stored;
-    if (request.mode == kSaveEdit) {
-      const QString find = original == shown.toUpper() ? shown : original;
-      stored = FindStored(db, find);
-      if (!stored) {
-        result.outcome = SaveOutcome::NotFound;
+    if (in.request.mode == kSaveEdit) {
+      if (const std::optional<SaveOutcome> refused = RemoveStoredItem(db, in, stored)) {
+        result.outcome = *refused;
         return;
       }
-      if (request.loaded) {
-        const std::optional<EditorItem> now = ReadEditorItem(db, find, EditorLoadMode::Edit);
-        if (!now || ChangeMark(*now) != ChangeMark(*request.loaded)) {
-          result.outcome = SaveOutcome::ChangedMeanwhile;
-          return;
-        }
-      }
-      db.Execute("DELETE FROM Header WHERE ID = ?", {stored->id});
-      db.Execute("DELETE FROM Details WHERE ReqHeaderID = ?", {stored->id});
     }
 
-    QStringList columns{"ItemType", "ItemNumber"};
-    QVariantList values{typeText, number};
-    AddAddress(columns, values, "S", "Supplier", item.supplier);
-    AddAddress(columns, values, "B", "BillTo", item.billTo);
-    AddAddress(columns, values, "H", "ShipTo", item.shipTo);
-    columns << "DeliverToName"
-            << "DeliverToTele"
-            << "Status"
-            << "ApprovalStatus"
-            << "PaymentTerms"
-            << "ShippingMethod"
-            << "FOB"
-            << "Code"
-            << "DateNeeded"
-            << "Tax"
-            << "TaxRate"
-            << "ShipSameBill";
-    const QString taxRate = item.taxRate.trimmed().isEmpty() ? QStringLiteral("0") : Typed(item.taxRate);
-    values << Typed(item.deliverToName) << Typed(item.deliverToTele) << Typed(item.status) << Typed(item.approvalStatus)
-           << Typed(item.paymentTerms) << Typed(item.shippingMethod) << Typed(item.fob) << Typed(item.code)
-           << Typed(item.dateNeededStored) << QString::number(item.tax ? 1 : 0) << taxRate
-           << QString::number(item.shipSameBill ? 1 : 0);
-    for (int i = 0; i < 4; ++i) {
-      columns << QString("Notes%1").arg(i + 1);
-      values << Typed(item.notes[i]);
-    }
-    columns << "CreatedBy"
-            << "CreatedOn"
-            << "LastUpdatedBy"
-            << "LastUpdatedOn"
-            << "ApprovedBy"
-            << "ApprovedOn"
-            << "SubmittedBy"
-            << "SubmittedOn"
-            << "MiscCost";
-    if (stored) {
-      values << stored->createdBy << stored->createdOn << user.trimmed().toUpper() << today << stored->approvedBy
-             << stored->approvedOn << stored->submittedBy << stored->submittedOn;
-      columns << kCarriedOver;
-    } else {
-      values << user << today << QString() << QString() << QString() << QString() << QString() << QString();
-    }
-    values.insert(columns.indexOf("MiscCost"), FormatNumber(Val(item.miscCost.trimmed().remove(',')), "0.00"));
-    if (stored) values << stored->carried;
-    db.Execute("INSERT INTO Header (" + columns.join(", ") + ") VALUES (" + Marks(columns.size()) + ")", values);
-    const qint64 id = db.LastInsertId();
-
-    const QString curr = request.currency.trimmed();
-    for (const EditorLine& line : item.lines) {
-      const std::array<QString, 4> desc = SplitDescription(line.description);
-      const bool copyLike = request.mode != kSaveEdit;
-      db.Execute(
-          "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
-          "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-          {id, int(Val(line.lineNumber.trimmed())), Typed(line.itemType), Typed(line.itemPN), Typed(line.itemMFGPN),
-           Typed(desc[0]), Typed(desc[1]), Typed(desc[2]), Typed(desc[3]), Typed(line.qty), Typed(line.uom),
-           Typed(line.cpu), curr, Typed(line.costCenter), copyLike ? QStringLiteral("0") : StoredQuantity(line.rqty),
-           Typed(line.vm), copyLike ? QString() : Typed(line.recvHist)});
-      ++result.linesWritten;
-    }
-
-    // Links follow the number: an edit's number at opening, or the
-    // proposal a new or copied item's links were written under, when the
-    // save bumped or replaced it. A proposal that another item now holds
-    // keeps its rows: they may be that item's.
-    if (request.mode == kSaveEdit) {
-      if (!original.isEmpty() && original != number.toUpper()) {
-        MoveLinks(db, original, number);
-        db.Execute("UPDATE InvReorder SET ItemNumber = ? WHERE ItemNumber = ?", {number, original});
-      }
-    } else {
-      const QString linkNumber = request.linkNumber.trimmed().toUpper();
-      if (!linkNumber.isEmpty() && linkNumber != number.toUpper() && !NumberHeld(db, linkNumber)) {
-        MoveLinks(db, linkNumber, number);
-      }
-    }
-
-    if (request.mode == kSaveNew && !State().BypassAttachAssociations) {
-      const QString supplier = Typed(item.supplier.company).toUpper();
-      db.Execute(
-          "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
-          "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), AttachPic "
-          "FROM DefAttach WHERE Supplier = ? ORDER BY rowid",
-          {number.toUpper(), supplier});
-    }
-
-    // Reorder requests whose part is no longer on any line. The part must
-    // match a line's part as a whole: "AB" is not on a line of "XABY".
-    db.Execute(
-        "DELETE FROM InvReorder WHERE ItemNumber = ? AND trim(COALESCE(Item, '')) NOT IN "
-        "(SELECT trim(COALESCE(ItemPN, '')) FROM Details WHERE ReqHeaderID = ?)",
-        {number, id});
+    const qint64 id = InsertHeader(db, in, number, stored);
+    result.linesWritten = InsertLines(db, in, id);
+    FollowNumberChange(db, in, number);
+    if (in.request.mode == kSaveNew) CopySupplierDefaults(db, number, in.request.item.supplier.company);
+    PruneReorderRequests(db, number, id);
 
     unit.Commit();
     result.outcome = SaveOutcome::Saved;

@@ -29,12 +29,6 @@ const QStringList kStamps = {"CreatedBy",   "CreatedOn",  "LastUpdatedBy", "Last
                              "SubmittedOn", "ApprovedBy", "ApprovedOn",    "ClosedBy",      "ClosedOn"};
 const QStringList kCopiedAfterStamps = {"OrgReqNum", "MiscCost"};
 
-QString Marks(int n) {
-  QStringList marks;
-  for (int i = 0; i < n; ++i) marks << "?";
-  return marks.join(",");
-}
-
 // The item's line IDs in their present order.
 std::vector<qint64> LineIds(Database& db, qint64 headerId) {
   std::vector<qint64> ids;
@@ -104,7 +98,7 @@ SplitResult SplitItemRows(const SplitRequest& request) {
     }
     const QStringList columns =
         QStringList{"ItemType", "ItemNumber"} + kCopiedAddressAndTerms + kStamps + kCopiedAfterStamps;
-    db.Execute("INSERT INTO Header (" + columns.join(", ") + ") VALUES (" + Marks(columns.size()) + ")", values);
+    db.Execute("INSERT INTO Header (" + columns.join(", ") + ") VALUES (" + ValueMarks(columns.size()) + ")", values);
     const QVariant newKey = db.Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {newNumber});
     // Lines must never be moved to a key that no item has.
     if (!newKey.isValid()) throw DbError("Veltrane.Records", 3021, "No current record.");

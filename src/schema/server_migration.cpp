@@ -31,9 +31,8 @@ int CopyTable(Database& source, Database& target, const QString& table) {
   target.Execute("DELETE FROM " + table);
   if (columns.isEmpty()) return 0;
   const bool keyed = columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive);
-  QStringList marks;
-  for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-  const QString insert = "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+  const QString insert =
+      "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + ValueMarks(columns.size()) + ")";
   Recordset rs = source.Query("SELECT " + columns.join(", ") + " FROM " + table + (keyed ? " ORDER BY ID" : " ORDER BY rowid"));
   int rows = 0;
   while (rs.Next()) {

@@ -15,6 +15,7 @@
 #include "common/settings_table.h"
 #include "common/ui_service.h"
 #include "lineitems/inventory_reads.h"
+#include "records/attachment_rows.h"
 #include "records/item_numbering.h"
 #include "records/item_types.h"
 #include "siblings/reorder_supplier.h"
@@ -128,18 +129,17 @@ void ReadLineValues(DocumentValues& v, const QString& part, const QString& wareh
 
 // Header values from the supplier to the tax rate and the notes are stored
 // trimmed, each apostrophe as a back-quote.
-QString Stored(const QString& text) { return TypedToStored(text.trimmed()); }
 
 void InsertHeader(Database& db, const DocumentValues& v, const QString& type, const QString& number) {
   const ProcessState& s = State();
-  QVariantList values{type, number, Stored(v.supplier)};
-  for (const QString& a : v.supplierAddress) values << Stored(a);
+  QVariantList values{type, number, TrimmedToStored(v.supplier)};
+  for (const QString& a : v.supplierAddress) values << TrimmedToStored(a);
   values << QString();  // SAttention
-  for (const QString& b : v.billTo) values << Stored(b);
-  for (const QString& h : v.shipTo) values << Stored(h);
-  values << Stored(v.deliverTo) << Stored(v.deliverToTele);
+  for (const QString& b : v.billTo) values << TrimmedToStored(b);
+  for (const QString& h : v.shipTo) values << TrimmedToStored(h);
+  values << TrimmedToStored(v.deliverTo) << TrimmedToStored(v.deliverToTele);
   values << ToStoredDate(Today().addDays(static_cast<qint64>(Val(s.DefaultDaysNeeded))));
-  values << QString::number(s.DefaultTaxable != 0 ? 1 : 0) << Stored(s.DefaultTaxRate);
+  values << QString::number(s.DefaultTaxable != 0 ? 1 : 0) << TrimmedToStored(s.DefaultTaxRate);
   values << ToStoredDate(Today());
   db.Execute(
       "INSERT INTO Header (ItemType, ItemNumber, Supplier, SAddress1, SAddress2, SCity, SState, SZip, SCountry, "
@@ -151,14 +151,6 @@ void InsertHeader(Database& db, const DocumentValues& v, const QString& type, co
       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'OPEN', 'NOT APPROVED', '', '', '', '', '0', '', '', '', '', 'SYSTEM', "
       "'', '', '0.00')",
       values);
-}
-
-void CopyDefaultAttachments(Database& db, const QString& supplier, const QString& number) {
-  db.Execute(
-      "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
-      "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), AttachPic "
-      "FROM DefAttach WHERE Supplier = ? ORDER BY rowid",
-      {number, Stored(supplier)});
 }
 
 void InsertLine(Database& db, const DocumentValues& v, qint64 headerId, const QString& part, const QString& quantity) {
@@ -204,7 +196,7 @@ bool CreateReorderDocument(const QString& part, const QString& quantity, const Q
       return;
     }
     InsertHeader(db, v, ItemTypeText(typeCode), number);
-    if (!State().BypassAttachAssociations) CopyDefaultAttachments(db, v.supplier, number);
+    CopySupplierDefaults(db, number, v.supplier);
     const qint64 headerId = db.Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {number}).toLongLong();
     if (v.hasLine) InsertLine(db, v, headerId, part, quantity);
     db.Execute(

@@ -382,6 +382,9 @@ TEST_F(Formats, TypedToStored) {
   EXPECT_EQ(S(TypedToStored("O'Brien's")), "O`Brien`s");
   EXPECT_EQ(S(TypedToStored("plain")), "plain");
   EXPECT_EQ(S(TypedToStored("")), "");
+  // A box's text keeps its inner blanks and loses the outer ones.
+  EXPECT_EQ(S(TrimmedToStored("  O'Neil  Supply ")), "O`Neil  Supply");
+  EXPECT_EQ(S(TypedToStored(" x ")), " x ");
 }
 
 }  // namespace

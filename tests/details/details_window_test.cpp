@@ -371,17 +371,38 @@ TEST_F(DetailsTest, ExportWritesTheGridAsAWorkbookAndOpensIt) {
   }
 }
 
-TEST_F(DetailsTest, ExportOfAnItemWithoutLinesWritesTheTitleRow) {
-  AddItem({}, {});
-  ListAndShow();
-  auto w = Open();
+// The workbook the export hands to the desktop's program.
+XlsxSheet Exported(frmDetails& w) {
   QString path;
   SetDesktopOpener([&](const QString& p) {
     path = p;
     return true;
   });
-  w->Command1_Click();
-  const XlsxSheet sheet = ReadXlsx(path);
+  w.Command1_Click();
+  return ReadXlsx(path);
+}
+
+// The copy and the export give the lines as read, whatever a cell of the
+// grid has come to hold since.
+TEST_F(DetailsTest, CopyAndExportTakeTheLinesAsRead) {
+  AddItem(kWorkflow, {{1, "INV-9", "ABC-1", "EA", "10", "4", "hist"}});
+  ListAndShow();
+  auto w = Open();
+  w->grdReceive->SetTextMatrix(1, 1, "CHANGED");
+  ui->ExpectOk("copied");
+  w->Command31_Click();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith("Line #001, ABC-1 (INV-9), EA, Qty: 10.0, Received: 4.0, "
+                                                            "Variance: -6.0\r\n"));
+  const XlsxSheet sheet = Exported(*w);
+  ASSERT_TRUE(sheet.ok);
+  EXPECT_EQ(sheet.Text("B2"), "ABC-1 (INV-9)");
+}
+
+TEST_F(DetailsTest, ExportOfAnItemWithoutLinesWritesTheTitleRow) {
+  AddItem({}, {});
+  ListAndShow();
+  auto w = Open();
+  const XlsxSheet sheet = Exported(*w);
   ASSERT_TRUE(sheet.ok);
   EXPECT_EQ(sheet.Text("A1"), "Line #");
   EXPECT_EQ(sheet.Text("H1"), "Rh");

@@ -56,7 +56,8 @@ TEST(HostCalendar, ACalendarThatFailsIsTriedUpToTheRetryLimitThenReportedOnce) {
     const platform::HostCalendarAnswer answer = platform::UseHostCalendar(call);
     EXPECT_EQ(answer.shown, c.shown);
     EXPECT_EQ(answer.picked.has_value(), c.shown);
-    EXPECT_EQ(State().RetryAttempt, c.failures);
+    // Each failure is kept as the retry convention keeps it.
+    EXPECT_EQ(State().LastDbError, "tovulib: 0: the calendar could not be created");
   }
   // A caller with a sentence of its own shows that instead.
   platform::FailHostCalendarForTests(3);

@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLocale>
 
 #include "common/formats.h"
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_add.h"
+#include "lineitems/key_rules.h"
 #include "records/editor_item.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
@@ -179,18 +179,20 @@ TEST_F(EditorLines, TheTaxRateTakesDigitsAndOnePointUpToFiveCharacters) {
 TEST_F(EditorLines, ACommaInTheTaxRateIsTheDecimalPointOnlyWhereTheRegionWritesOne) {
   AddThreeLines();  // sub-total 29.00
   editor->chkTax->setChecked(true);
-  const QLocale previous;
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  State().DecimalSeparator = '.';
   editor->txtTaxRate->clear();
   ui->ExpectMsgBox(MsgResult::OK, "decimal mark", "Tax Rate");
   TypeTax("10,");
   EXPECT_EQ(editor->txtTaxRate->text(), "10");
   EXPECT_EQ(editor->lblTax->text(), "2.90");
 
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  State().DecimalSeparator = ',';
   editor->txtTaxRate->clear();
   TypeTax("5,0");
-  QLocale::setDefault(previous);
   EXPECT_EQ(editor->txtTaxRate->text(), "5.0");
   EXPECT_EQ(editor->lblTax->text(), "1.45");
+  // A second decimal mark is refused there too, as in every number box.
+  ui->ExpectMsgBox(MsgResult::OK, RefusedKeyText(), "Tax Rate");
+  TypeTax(",");
+  EXPECT_EQ(editor->txtTaxRate->text(), "5.0");
 }

@@ -308,6 +308,7 @@ void frmDetails::ClearGrid() {
 void frmDetails::LoadDetailLines() {
   const QString number = main_.lblNumber ? main_.lblNumber->text() : QString();
   ClearGrid();
+  lines_.clear();
   std::vector<DetailLine> lines;
   const bool read = RetryRead(QStringLiteral("RM138"), QStringLiteral("Retrieval Error"), [&] {
     lines.clear();
@@ -315,14 +316,14 @@ void frmDetails::LoadDetailLines() {
     lines = ReadDetailLines(db, number);
   });
   if (!read) return;
+  lines_ = std::move(lines);
   FlexGrid* g = grdReceive;
   g->SetRedraw(false);
   const QPixmap mark = Picture3->pixmap();
-  for (const DetailLine& line : lines) {
+  for (const DetailLine& line : lines_) {
     const int r = g->Rows();
     g->SetRows(r + 1);
-    const QString cells[kGridCols] = {line.lineNumber, line.itemText, line.uom,  line.ordered,       line.received,
-                                      line.variance,   line.detailId, QString(), line.receiptHistory};
+    const QStringList cells = DetailLineCells(line);
     for (int c = 0; c < kGridCols; ++c) g->SetTextMatrix(r, c, cells[c]);
     g->SetRow(r);
     if (const auto shade = VarianceShade(g->TextMatrix(r, 5))) {
@@ -364,31 +365,18 @@ DetailHeader frmDetails::ShownHeader() const {
   return h;
 }
 
-std::vector<DetailLine> frmDetails::ShownLines() const {
-  std::vector<DetailLine> lines;
-  for (int r = 1; r < grdReceive->Rows(); ++r) {
-    DetailLine l;
-    l.lineNumber = grdReceive->TextMatrix(r, 0);
-    l.itemText = grdReceive->TextMatrix(r, 1);
-    l.uom = grdReceive->TextMatrix(r, 2);
-    l.ordered = grdReceive->TextMatrix(r, 3);
-    l.received = grdReceive->TextMatrix(r, 4);
-    l.variance = grdReceive->TextMatrix(r, 5);
-    lines.push_back(l);
-  }
-  return lines;
-}
-
 void frmDetails::Command1_Click() {
   platform::Spreadsheet sheet(OpenWithDesktop);
   try {
     sheet.AddWorkbook();
-    const int rows = grdReceive->Rows();
-    const int cols = grdReceive->Cols();
+    std::vector<QStringList> table{DetailGridTitles()};
+    for (const DetailLine& line : lines_) table.push_back(DetailLineCells(line));
+    const int rows = static_cast<int>(table.size());
+    const int cols = kGridCols;
     // The hidden receipt-history column is never exported.
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < cols - 1; ++c) {
-        const QString t = grdReceive->TextMatrix(r, c);
+        const QString& t = table[r][c];
         QString u = t;
         u.replace(QLatin1String("\r\n"), QLatin1String(" "));
         // A text that is no number is entered as text, so the spreadsheet
@@ -413,7 +401,7 @@ void frmDetails::Command1_Click() {
 void frmDetails::Command31_Click() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  clipboard->setText(DetailsClipboardText(ShownHeader(), ShownLines()));
+  clipboard->setText(DetailsClipboardText(ShownHeader(), lines_));
   // Shown in quiet mode too: the copy has nothing else to show it worked.
   MsgBox(QStringLiteral("Information has been copied to your clipboard."), MsgIcon::Information,
          QStringLiteral("Success"));

@@ -95,9 +95,11 @@ class frmDetails : public QDialog {
   void BuildGrid();
   void ClearGrid();
   DetailHeader ShownHeader() const;
-  std::vector<DetailLine> ShownLines() const;
 
   frmMain& main_;
+  // The rows the grid was last filled from: the copy and the export take
+  // them from here, not back from the grid's cells.
+  std::vector<DetailLine> lines_;
   std::vector<LabelPair> pairs_;
 };
 

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPalette>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
@@ -744,20 +743,19 @@ void frmAdd::chkTax_Click() { RecalcTotals(*this); }
 void frmAdd::txtTaxRate_Change() { RecalcTotals(*this); }
 
 bool frmAdd::txtTaxRate_KeyPress(QChar key) {
-  if (key == QLatin1Char(',')) {
-    // Read as a number the rate stops at a comma ("7,5" would be 7): where
-    // the regional format writes decimals with a comma it is the decimal
-    // point, elsewhere it is refused aloud.
-    if (QLocale().decimalPoint() != QLatin1String(",")) {
-      MsgBox(QStringLiteral("The tax rate takes a point as its decimal mark (i.e. 7.5 = 7.5%)."), MsgIcon::Exclamation,
-             QStringLiteral("Tax Rate"));
-      return true;
-    }
-    key = QLatin1Char('.');
-  }
+  // The number boxes' rule: read as a number the rate stops at a comma
+  // ("7,5" would be 7), so a comma is the decimal point where the system's
+  // numbers use one and is refused aloud elsewhere.
   const KeyOutcome outcome = ApplyKeyRule(key_rules::Quantity(), key, txtTaxRate->text());
   switch (outcome.action) {
-    case KeyAction::Drop: return true;
+    case KeyAction::Drop:
+      if (outcome.refused) {
+        MsgBox(State().DecimalSeparator == QLatin1Char(',')
+                   ? RefusedKeyText()
+                   : QStringLiteral("The tax rate takes a point as its decimal mark (i.e. 7.5 = 7.5%)."),
+               MsgIcon::Exclamation, QStringLiteral("Tax Rate"));
+      }
+      return true;
     case KeyAction::Next: Flx1->setFocus(); return true;
     case KeyAction::Insert:
       if (txtTaxRate->isReadOnly() || !txtTaxRate->isEnabled()) return true;

@@ -327,7 +327,7 @@ void frmLineItem::LoadGridLine() {
   storedMfgPN_ = col(3);
   // Each remainder after a dot is trimmed; the fourth box takes all that
   // follows the third dot.
-  QString rest = TypedToStored(col(4).trimmed());
+  QString rest = TrimmedToStored(col(4));
   QLineEdit* boxes[] = {txtDesc1, txtDesc2, txtDesc3};
   for (QLineEdit* box : boxes) {
     const int dot = rest.indexOf(kMiddleDot);
@@ -698,8 +698,8 @@ void frmLineItem::cmdSave_Click() {
   const QString cells[] = {
       type,
       inventoried ? PartNumberOfEntry(entry) : QString(),
-      TypedToStored(txtMfgPN->text().trimmed()),
-      TypedToStored(desc.trimmed()),
+      TrimmedToStored(txtMfgPN->text()),
+      TrimmedToStored(desc),
       FormatNumber(Val(txtQty->text().trimmed()), QStringLiteral("0.0##")),
       cboUOM->currentText().trimmed(),
       FormatNumber(Val(txtCost->text().trimmed()), QStringLiteral("0.00####")),
