@@ -421,7 +421,75 @@ class PgCursor final : public Cursor {
   int row_ = -1;
 };
 
+// --- the case-blind sort key ----------------------------------------------------
+
+bool IsMark(char32_t c) {
+  const auto cat = QChar::category(c);
+  return cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing;
+}
+
+// `text` with every character of `multi` replaced by its case fold of
+// several characters, as nested replace() calls.
+QString ReplaceFolds(QString text, const std::vector<std::pair<QString, QString>>& multi) {
+  for (const auto& [from, to] : multi) text = "replace(" + text + ", '" + from + "', '" + to + "')";
+  return text;
+}
+
+// A function of the schema giving each text a key whose plain byte order
+// (COLLATE "C") is the order of CompareNoCase: the text without accents and
+// case first, then the case-folded text, joined by chr(1), which sorts below
+// every character a name holds. The folds and the accents it drops are
+// taken from the same Unicode tables the SQLite connections' collation
+// uses, so the order does not depend on the collation or the case rules of
+// the locale the database was made with (a C locale folds only A-Z). Plain
+// ASCII, nearly every item number, takes the short way.
+QString NoCaseKeyFunction(const QString& quotedSchema) {
+  QString foldFrom, foldTo, marks;
+  std::vector<std::pair<QString, QString>> multi;
+  for (char32_t c = 'A'; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    if (c == '\'' || c == '$') continue;
+    const QString one = QString::fromUcs4(&c, 1);
+    if (IsMark(c)) marks += one;
+    const QString folded = one.toCaseFolded();
+    if (folded == one) continue;
+    if (folded.toUcs4().size() == 1) {
+      if (IsMark(c)) continue;  // dropped from the first part, folded in the second below
+      foldFrom += one;
+      foldTo += folded;
+    } else {
+      multi.emplace_back(one, folded);
+    }
+  }
+  // Marks that fold (one does) fold in the case-folded part.
+  QString markFrom, markTo;
+  for (char32_t c : marks.toUcs4()) {
+    const QString one = QString::fromUcs4(&c, 1);
+    const QString folded = one.toCaseFolded();
+    if (folded != one && folded.toUcs4().size() == 1) {
+      markFrom += one;
+      markTo += folded;
+    }
+  }
+  const QString primary =
+      ReplaceFolds("translate(normalize(t, NFD), '" + foldFrom + marks + "', '" + foldTo + "')", multi);
+  const QString folded =
+      ReplaceFolds("translate(t, '" + foldFrom + markFrom + "', '" + foldTo + markTo + "')", multi);
+  return "CREATE OR REPLACE FUNCTION " + quotedSchema +
+         ".nocase_key(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $key$ SELECT CASE "
+         "WHEN octet_length(t) = char_length(t) THEN lower(t COLLATE \"C\") || chr(1) || lower(t COLLATE \"C\") "
+         "ELSE " + primary + " || chr(1) || " + folded + " END $key$";
+}
+
 // --- the connection -------------------------------------------------------------
+
+// One exchange with the server, counted.
+template <class F, class... Args>
+PGresult* Counted(F&& call, Args&&... args) {
+  roundtrips::Add();
+  return call(std::forward<Args>(args)...);
+}
+
 
 class PgConnection final : public Connection {
  public:
@@ -455,19 +523,19 @@ class PgConnection final : public Connection {
     // session's first insert it fails, and inside a unit that failure must
     // not end the unit's work.
     if (inserted_) {
-      PGresult* res = PQexec(conn_, "SELECT lastval()");
+      PGresult* res = Counted(PQexec, conn_, "SELECT lastval()");
       const qint64 id = PQresultStatus(res) == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
       PQclear(res);
       return id;
     }
     const bool inUnit = InTransaction();
-    if (inUnit) PQclear(PQexec(conn_, "SAVEPOINT veltrane_lastval"));
-    PGresult* res = PQexec(conn_, "SELECT lastval()");
+    if (inUnit) PQclear(Counted(PQexec, conn_, "SAVEPOINT veltrane_lastval"));
+    PGresult* res = Counted(PQexec, conn_, "SELECT lastval()");
     const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
     const qint64 id = ok ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
     PQclear(res);
     if (inUnit) {
-      PQclear(PQexec(conn_, ok ? "RELEASE SAVEPOINT veltrane_lastval"
+      PQclear(Counted(PQexec, conn_, ok ? "RELEASE SAVEPOINT veltrane_lastval"
                                : "ROLLBACK TO SAVEPOINT veltrane_lastval; RELEASE SAVEPOINT veltrane_lastval"));
     }
     return id;
@@ -489,13 +557,13 @@ class PgConnection final : public Connection {
   }
   void Commit() override { Simple("COMMIT"); }
   void Rollback() noexcept override {
-    PQclear(PQexec(conn_, "ROLLBACK"));
+    PQclear(Counted(PQexec, conn_, "ROLLBACK"));
     lockTimeoutMs_ = 0;  // a timeout set inside the unit went with it
   }
   void Savepoint(const QString& name) override { Simple("SAVEPOINT " + name); }
   void Release(const QString& name) override { Simple("RELEASE SAVEPOINT " + name); }
   void RollbackTo(const QString& name) noexcept override {
-    PQclear(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).toUtf8().constData()));
+    PQclear(Counted(PQexec, conn_, ("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).toUtf8().constData()));
     lockTimeoutMs_ = 0;
   }
   bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
@@ -562,23 +630,45 @@ class PgConnection final : public Connection {
 
   bool Healthy() const override { return PQstatus(conn_) == CONNECTION_OK; }
 
+  QString CaseBlindOrder(const QString& expression) const override {
+    // A database whose key function could not be made sorts by the
+    // case-blind type itself, in the order of its collation.
+    if (!hasKeyFunction_) return expression;
+    return "nocase_key(" + expression + ") COLLATE \"C\"";
+  }
+  QString PlainDecimalTest(const QString& expression) const override {
+    return "(" + expression + " ~ '^[0-9]+[.]?[0-9]*$')";
+  }
+
+  // Makes the sort key's function when the schema lacks it (a database
+  // made before the program sorted by it). Outside any unit: a refusal (no
+  // right to define functions) leaves the order to the collation.
+  void EnsureKeyFunction() {
+    if (hasKeyFunction_) return;
+    PGresult* res = Counted(PQexec, conn_, NoCaseKeyFunction(Quoted(schema_)).toUtf8().constData());
+    hasKeyFunction_ = PQresultStatus(res) == PGRES_COMMAND_OK;
+    PQclear(res);
+  }
+
   void LockLayout() override {
     FitLockTimeout();
     Simple("SELECT pg_advisory_lock(hashtext('veltrane-layout'))");
   }
   void UnlockLayout() noexcept override {
-    PQclear(PQexec(conn_, "SELECT pg_advisory_unlock(hashtext('veltrane-layout'))"));
+    PQclear(Counted(PQexec, conn_, "SELECT pg_advisory_unlock(hashtext('veltrane-layout'))"));
   }
 
   void LoadNames() {
     schemaNames_.clear();
     // Nothing here may fail: inside a unit, a failed statement would end the
     // unit's work.
-    PGresult* exists = PQexec(conn_, "SELECT to_regclass('veltrane_names') IS NOT NULL");
+    PGresult* exists = Counted(PQexec, conn_, "SELECT to_regclass('veltrane_names') IS NOT NULL, "
+                                     "to_regprocedure('nocase_key(text)') IS NOT NULL");
     const bool found = PQresultStatus(exists) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(exists, 0, 0)) == "t";
+    hasKeyFunction_ = PQresultStatus(exists) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(exists, 0, 1)) == "t";
     PQclear(exists);
     if (!found) return;
-    PGresult* res = PQexec(conn_, "SELECT lower_name, name FROM veltrane_names");
+    PGresult* res = Counted(PQexec, conn_, "SELECT lower_name, name FROM veltrane_names");
     if (PQresultStatus(res) == PGRES_TUPLES_OK) {
       for (int r = 0; r < PQntuples(res); ++r) {
         schemaNames_.emplace(QString::fromUtf8(PQgetvalue(res, r, 0)), QString::fromUtf8(PQgetvalue(res, r, 1)));
@@ -588,7 +678,7 @@ class PgConnection final : public Connection {
   }
 
   void Simple(const QString& sql) {
-    PGresult* res = PQexec(conn_, sql.toUtf8().constData());
+    PGresult* res = Counted(PQexec, conn_, sql.toUtf8().constData());
     const auto status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       Noted(res);
@@ -633,7 +723,7 @@ class PgConnection final : public Connection {
   }
 
   void ForgetStatements() {
-    PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+    PQclear(Counted(PQexec, conn_, "DEALLOCATE ALL"));
     prepared_.clear();
     LoadNames();
   }
@@ -652,7 +742,7 @@ class PgConnection final : public Connection {
     p.names = std::make_shared<Names>();
     LearnNames(sql, p.names->fromStatement, false);
     p.names->fromSchema = &schemaNames_;
-    PGresult* res = PQprepare(conn_, p.name.constData(), translated.toUtf8().constData(), 0, nullptr);
+    PGresult* res = Counted(PQprepare, conn_, p.name.constData(), translated.toUtf8().constData(), 0, nullptr);
     if (PQresultStatus(res) != PGRES_COMMAND_OK) {
       Noted(res);
       ThrowResult(conn_, res);
@@ -701,7 +791,7 @@ class PgConnection final : public Connection {
     }
     // Parameters go untyped: the server takes each one's type from where it
     // stands, so a case-blind column compares a parameter without case.
-    PGresult* res = PQexecPrepared(conn_, p.name.constData(), int(params.size()), pointers.data(), lengths.data(),
+    PGresult* res = Counted(PQexecPrepared, conn_, p.name.constData(), int(params.size()), pointers.data(), lengths.data(),
                                    formats.data(), 0);
     const auto status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -738,6 +828,7 @@ class PgConnection final : public Connection {
   int counter_ = 0;
   bool forgetPending_ = false;
   bool inserted_ = false;  // an insert succeeded in this session
+  bool hasKeyFunction_ = false;  // the schema has nocase_key
   // The session's lock timeout (ms) as the connection's options set it; 0
   // when unknown.
   int lockTimeoutMs_ = dbwait::kOperationWaitMs;
@@ -852,6 +943,7 @@ std::unique_ptr<Connection> OpenPgConnection(const ServerConfig& config, const Q
                       config.file + ".");
   }
   conn->LoadNames();
+  conn->EnsureKeyFunction();
   return conn;
 }
 
