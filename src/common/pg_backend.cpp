@@ -483,6 +483,41 @@ QString NoCaseKeyFunction(const QString& quotedSchema) {
 
 // --- the connection -------------------------------------------------------------
 
+// Parameters in the text form the server reads (bytes as binary).
+struct Bound {
+  explicit Bound(const QVariantList& params)
+      : values(size_t(params.size())),
+        pointers(size_t(params.size()), nullptr),
+        lengths(size_t(params.size()), 0),
+        formats(size_t(params.size()), 0) {
+    for (int i = 0; i < params.size(); ++i) {
+      const QVariant& v = params[i];
+      if (!v.isValid() || v.isNull()) continue;
+      switch (v.typeId()) {
+        case QMetaType::Bool:
+          values[size_t(i)] = v.toBool() ? "1" : "0";
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          values[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17);
+          break;
+        case QMetaType::QByteArray:
+          values[size_t(i)] = v.toByteArray();
+          formats[size_t(i)] = 1;
+          break;
+        default:
+          values[size_t(i)] = v.toString().toUtf8();
+      }
+      pointers[size_t(i)] = values[size_t(i)].constData();
+      lengths[size_t(i)] = int(values[size_t(i)].size());
+    }
+  }
+  std::vector<QByteArray> values;
+  std::vector<const char*> pointers;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+};
+
 // One exchange with the server, counted.
 template <class F, class... Args>
 PGresult* Counted(F&& call, Args&&... args) {
@@ -510,6 +545,72 @@ class PgConnection final : public Connection {
     return changed;
   }
 
+  // The rows go to the server one after another without waiting for each
+  // answer (pipeline mode), and their answers come back together: one
+  // exchange for all of them.
+  int ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) override {
+    if (rows.size() < 2 || (prepared_.count(sql) == 0 && IsDdl(sql))) return Connection::ExecuteMany(sql, rows);
+    FitLockTimeout();
+    const Prepared& p = Prepare(sql);
+    for (const QVariantList& params : rows) {
+      if (p.parameters != params.size()) {
+        throw DbError("Veltrane.Database", 25,
+                      QString("Statement takes %1 parameters, %2 given").arg(p.parameters).arg(params.size()));
+      }
+    }
+    if (PQenterPipelineMode(conn_) != 1) return Connection::ExecuteMany(sql, rows);
+    roundtrips::Add();
+    for (const QVariantList& params : rows) {
+      const Bound bound(params);
+      PQsendQueryPrepared(conn_, p.name.constData(), int(params.size()), bound.pointers.data(), bound.lengths.data(),
+                          bound.formats.data(), 0);
+    }
+    PQpipelineSync(conn_);
+    int changed = 0;
+    PGresult* failure = nullptr;
+    qint64 key = 0;
+    bool gotKey = false;
+    // Each statement's answer ends with a null result; the sync's answer
+    // ends the whole. More nulls than statements: the connection is gone.
+    size_t ends = 0;
+    for (;;) {
+      PGresult* res = PQgetResult(conn_);
+      if (!res) {
+        if (++ends > rows.size()) break;
+        continue;
+      }
+      const auto status = PQresultStatus(res);
+      if (status == PGRES_PIPELINE_SYNC) {
+        PQclear(res);
+        break;
+      }
+      if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        changed += QByteArray(PQcmdTuples(res)).toInt();
+        if (p.returnsKey && PQntuples(res) > 0) {
+          key = QByteArray(PQgetvalue(res, PQntuples(res) - 1, 0)).toLongLong();
+          gotKey = true;
+        }
+        PQclear(res);
+      } else if (!failure && status != PGRES_PIPELINE_ABORTED) {
+        failure = res;
+      } else {
+        PQclear(res);
+      }
+    }
+    PQexitPipelineMode(conn_);
+    if (!failure && ends > rows.size()) ThrowResult(conn_, nullptr);
+    if (failure) {
+      Noted(failure);
+      ThrowResult(conn_, failure);
+    }
+    if (p.insert) {
+      inserted_ = true;
+      hasLastKey_ = p.returnsKey && gotKey;
+      if (hasLastKey_) lastKey_ = key;
+    }
+    return changed;
+  }
+
   void ExecuteScript(const QString& sql) override {
     FitLockTimeout();
     if (IsTableDdl(sql)) RecordNames(sql);
@@ -518,6 +619,7 @@ class PgConnection final : public Connection {
   }
 
   qint64 LastInsertId() override {
+    if (hasLastKey_) return lastKey_;
     // Every table here numbers its rows (its ID, or the rowid a keyless
     // table gets), so after an insert lastval() has its answer. Before the
     // session's first insert it fails, and inside a unit that failure must
@@ -662,8 +764,18 @@ class PgConnection final : public Connection {
     schemaNames_.clear();
     // Nothing here may fail: inside a unit, a failed statement would end the
     // unit's work.
-    PGresult* exists = Counted(PQexec, conn_, "SELECT to_regclass('veltrane_names') IS NOT NULL, "
-                                     "to_regprocedure('nocase_key(text)') IS NOT NULL");
+    PGresult* exists = Counted(PQexec, conn_,
+                               "SELECT to_regclass('veltrane_names') IS NOT NULL, "
+                               "to_regprocedure('nocase_key(text)') IS NOT NULL, "
+                               "(SELECT string_agg(c.relname || '.' || a.attname, ',') FROM pg_attribute a "
+                               "JOIN pg_class c ON c.oid = a.attrelid WHERE a.attidentity <> '' AND NOT a.attisdropped "
+                               "AND c.relnamespace = to_regnamespace(current_schema()))");
+    keyColumns_.clear();
+    if (PQresultStatus(exists) == PGRES_TUPLES_OK) {
+      for (const QString& entry : QString::fromUtf8(PQgetvalue(exists, 0, 2)).split(',', Qt::SkipEmptyParts)) {
+        keyColumns_.emplace(entry.section('.', 0, 0), entry.section('.', 1));
+      }
+    }
     const bool found = PQresultStatus(exists) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(exists, 0, 0)) == "t";
     hasKeyFunction_ = PQresultStatus(exists) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(exists, 0, 1)) == "t";
     PQclear(exists);
@@ -692,6 +804,7 @@ class PgConnection final : public Connection {
     QByteArray name;
     int parameters = 0;
     bool insert = false;
+    bool returnsKey = false;  // the insert hands back its row's key
     std::shared_ptr<Names> names;
   };
 
@@ -736,9 +849,24 @@ class PgConnection final : public Connection {
     auto it = prepared_.find(sql);
     if (it != prepared_.end()) return it->second;
     Prepared p;
-    const QString translated = ToServerSql(sql, &p.parameters);
+    QString translated = ToServerSql(sql, &p.parameters);
     p.name = "v" + QByteArray::number(++counter_);
     p.insert = sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
+    if (p.insert) {
+      // A single insert of values names the key it gave in its own answer,
+      // so LastInsertId needs no exchange of its own.
+      static const QRegularExpression values(
+          R"(^\s*INSERT\s+INTO\s+([A-Za-z_][A-Za-z0-9_]*)\b(?:(?!\bSELECT\b|\bRETURNING\b).)*\bVALUES\b(?:(?!\bSELECT\b|\bRETURNING\b).)*$)",
+          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+      const QRegularExpressionMatch m = values.match(translated);
+      if (m.hasMatch()) {
+        auto key = keyColumns_.find(m.captured(1).toLower());
+        if (key != keyColumns_.end()) {
+          translated += " RETURNING " + Quoted(key->second);
+          p.returnsKey = true;
+        }
+      }
+    }
     p.names = std::make_shared<Names>();
     LearnNames(sql, p.names->fromStatement, false);
     p.names->fromSchema = &schemaNames_;
@@ -764,42 +892,27 @@ class PgConnection final : public Connection {
       throw DbError("Veltrane.Database", 25,
                     QString("Statement takes %1 parameters, %2 given").arg(p.parameters).arg(params.size()));
     }
-    std::vector<QByteArray> values(size_t(params.size()));
-    std::vector<const char*> pointers(size_t(params.size()), nullptr);
-    std::vector<int> lengths(size_t(params.size()), 0);
-    std::vector<int> formats(size_t(params.size()), 0);
-    for (int i = 0; i < params.size(); ++i) {
-      const QVariant& v = params[i];
-      if (!v.isValid() || v.isNull()) continue;
-      switch (v.typeId()) {
-        case QMetaType::Bool:
-          values[size_t(i)] = v.toBool() ? "1" : "0";
-          break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-          values[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17);
-          break;
-        case QMetaType::QByteArray:
-          values[size_t(i)] = v.toByteArray();
-          formats[size_t(i)] = 1;
-          break;
-        default:
-          values[size_t(i)] = v.toString().toUtf8();
-      }
-      pointers[size_t(i)] = values[size_t(i)].constData();
-      lengths[size_t(i)] = int(values[size_t(i)].size());
-    }
+    const Bound bound(params);
     // Parameters go untyped: the server takes each one's type from where it
     // stands, so a case-blind column compares a parameter without case.
-    PGresult* res = Counted(PQexecPrepared, conn_, p.name.constData(), int(params.size()), pointers.data(), lengths.data(),
-                                   formats.data(), 0);
+    PGresult* res = Counted(PQexecPrepared, conn_, p.name.constData(), int(params.size()), bound.pointers.data(),
+                            bound.lengths.data(), bound.formats.data(), 0);
     const auto status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       Noted(res);
       ThrowResult(conn_, res);
     }
     std::shared_ptr<const Names> names = p.names;
-    if (p.insert) inserted_ = true;
+    if (p.insert) {
+      inserted_ = true;
+      // An insert that added no row (a conflict) leaves the last key as it was.
+      if (!p.returnsKey) {
+        hasLastKey_ = false;
+      } else if (PQntuples(res) > 0) {
+        lastKey_ = QByteArray(PQgetvalue(res, PQntuples(res) - 1, 0)).toLongLong();
+        hasLastKey_ = true;
+      }
+    }
     if (ddl) ForgetStatements();  // ends `p`
     return {res, std::move(names)};
   }
@@ -829,6 +942,11 @@ class PgConnection final : public Connection {
   bool forgetPending_ = false;
   bool inserted_ = false;  // an insert succeeded in this session
   bool hasKeyFunction_ = false;  // the schema has nocase_key
+  // Each table's generated key column (its ID or row number), by the table's
+  // lower-case name.
+  std::unordered_map<QString, QString> keyColumns_;
+  qint64 lastKey_ = 0;
+  bool hasLastKey_ = false;  // lastKey_ is the key of the last insert
   // The session's lock timeout (ms) as the connection's options set it; 0
   // when unknown.
   int lockTimeoutMs_ = dbwait::kOperationWaitMs;

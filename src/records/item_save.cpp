@@ -226,18 +226,22 @@ SaveResult SaveEditorItem(const SaveRequest& request) {
     const qint64 id = db.LastInsertId();
 
     const QString curr = request.currency.trimmed();
+    std::vector<QVariantList> lines;
     for (const EditorLine& line : item.lines) {
       const std::array<QString, 4> desc = SplitDescription(line.description);
       const bool copyLike = request.mode != kSaveEdit;
-      db.Execute(
-          "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
-          "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+      lines.push_back(
           {id, int(Val(line.lineNumber.trimmed())), Typed(line.itemType), Typed(line.itemPN), Typed(line.itemMFGPN),
            Typed(desc[0]), Typed(desc[1]), Typed(desc[2]), Typed(desc[3]), Typed(line.qty), Typed(line.uom),
            Typed(line.cpu), curr, Typed(line.costCenter), copyLike ? QStringLiteral("0") : StoredQuantity(line.rqty),
            Typed(line.vm), copyLike ? QString() : Typed(line.recvHist)});
-      ++result.linesWritten;
     }
+    // The lines go in one step: on the server one exchange for all of them.
+    db.ExecuteMany(
+        "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
+        "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        lines);
+    result.linesWritten += int(lines.size());
 
     // Links follow the number: an edit's number at opening, or the
     // proposal a new or copied item's links were written under, when the
