@@ -122,6 +122,7 @@ void BM_PlainSqliteRead(benchmark::State& state) {
 
 void BM_ReadListing(benchmark::State& state) {
   const QString path = QDir(Data().dir.path()).filePath(kMainDb);
+  bench::TripCount trips(state, false);
   for (auto _ : state) {
     Database db = Database::Open(path);
     auto rows = ReadListing(db, ListingFilters{}, false);
@@ -164,6 +165,7 @@ void BM_PlainServerRead(benchmark::State& state) {
 void BM_ReadListingServer(benchmark::State& state) {
   if (!ServerReady(state)) return;
   const QString path = QDir(OnServer().data).filePath(kMainDb);
+  bench::TripCount trips(state, true);
   for (auto _ : state) {
     Database db = Database::Open(path);
     auto rows = ReadListing(db, ListingFilters{}, false);
@@ -171,8 +173,54 @@ void BM_ReadListingServer(benchmark::State& state) {
   }
 }
 
+// The listing read and filled, and the tree's rows, from the items on the
+// server: the same window pointed at the server's data folder.
+class OnServerFolder {
+ public:
+  OnServerFolder() : kept_(State().ActivePath) { State().ActivePath = OnServer().data; }
+  ~OnServerFolder() { State().ActivePath = kept_; }
+
+ private:
+  QString kept_;
+};
+
+void BM_LoadListingServer(benchmark::State& state) {
+  if (!ServerReady(state)) return;
+  frmMain& m = *Data().main;
+  OnServerFolder folder;
+  bench::TripCount trips(state, true);
+  for (auto _ : state) {
+    LoadListing(m);
+    if (m.MF1->Rows() != kItems + 1) state.SkipWithError("wrong row count");
+  }
+}
+
+void BM_ReadHierarchyRowsServer(benchmark::State& state) {
+  if (!ServerReady(state)) return;
+  const QString path = QDir(OnServer().data).filePath(kMainDb);
+  bench::TripCount trips(state, true);
+  for (auto _ : state) {
+    Database db = Database::Open(path);
+    auto rows = ReadHierarchyRows(db, ListingFilters{}, FindGrouping("BY SUPPLIER"));
+    if (rows.size() != kItems) state.SkipWithError("wrong row count");
+  }
+}
+
+void BM_LoadHierarchyTreeServer(benchmark::State& state) {
+  if (!ServerReady(state)) return;
+  frmMain& m = *Data().main;
+  m.cboSortType->setCurrentIndex(m.cboSortType->findText("BY SUPPLIER"));
+  OnServerFolder folder;
+  bench::TripCount trips(state, true);
+  for (auto _ : state) {
+    LoadHierarchyTree(m);
+    if (Hierarchy().HierarchyNodeCount != kItems) state.SkipWithError("wrong node count");
+  }
+}
+
 void BM_LoadListing(benchmark::State& state) {
   frmMain& m = *Data().main;
+  bench::TripCount trips(state, false);
   for (auto _ : state) {
     LoadListing(m);
     if (m.MF1->Rows() != kItems + 1) state.SkipWithError("wrong row count");
@@ -181,6 +229,7 @@ void BM_LoadListing(benchmark::State& state) {
 
 void BM_ReadHierarchyRows(benchmark::State& state) {
   Data();
+  bench::TripCount trips(state, false);
   for (auto _ : state) {
     Database db = Database::Open(QDir(State().ActivePath).filePath(kMainDb));
     auto rows = ReadHierarchyRows(db, ListingFilters{}, FindGrouping("BY SUPPLIER"));
@@ -191,6 +240,7 @@ void BM_ReadHierarchyRows(benchmark::State& state) {
 void BM_LoadHierarchyTree(benchmark::State& state) {
   frmMain& m = *Data().main;
   m.cboSortType->setCurrentIndex(m.cboSortType->findText("BY SUPPLIER"));
+  bench::TripCount trips(state, false);
   for (auto _ : state) {
     LoadHierarchyTree(m);
     if (Hierarchy().HierarchyNodeCount != kItems) state.SkipWithError("wrong node count");
@@ -259,6 +309,9 @@ BENCHMARK(BM_LoadHierarchyTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ListingMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainServerRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadListingServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadListingServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadHierarchyRowsServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadHierarchyTreeServer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -97,6 +97,7 @@ void BM_CounterAdvance(benchmark::State& state, Where where) {
   if (!UseFolder(state, where)) return;
   Proposals proposals;
   if (!proposals.Valid()) return state.SkipWithError("no number proposed");
+  bench::TripCount trips(state, where == Where::Server);
   for (auto _ : state) {
     QString assigned;
     if (!IncrementReqCounter(proposals.Next(), &assigned)) return state.SkipWithError("the counter did not advance");
@@ -181,6 +182,7 @@ void BM_SaveHeaderAndThreeLines(benchmark::State& state, Where where) {
   if (!UseFolder(state, where)) return;
   Proposals proposals;
   if (!proposals.Valid()) return state.SkipWithError("no number proposed");
+  bench::TripCount trips(state, where == Where::Server);
   for (auto _ : state) {
     QString assigned;
     if (!SaveRequisition(proposals.Next(), &assigned)) return state.SkipWithError("the save failed");

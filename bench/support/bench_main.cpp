@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <vector>
 
+#include "common/db_backend.h"
 #include "support/bench_server.h"
 
 namespace veltrane::bench {
@@ -36,6 +37,15 @@ std::optional<QDate> AnsweringUi::PickDate(const DateRequest&) {
 bool AnsweringUi::ChoosePrinter(PrintRequest&) {
   ++prompts;
   return false;
+}
+
+TripCount::TripCount(benchmark::State& state, bool server)
+    : state_(state), server_(server), start_(roundtrips::Count()) {}
+
+TripCount::~TripCount() {
+  const double trips = double(roundtrips::Count() - start_);
+  state_.counters["trips"] = benchmark::Counter(trips, benchmark::Counter::kAvgIterations);
+  if (server_) state_.counters["ms_at_1ms_rtt"] = benchmark::Counter(trips, benchmark::Counter::kAvgIterations);
 }
 
 namespace {

@@ -6,6 +6,8 @@
 // small data and fails when a benchmark reports an error, so a benchmark
 // that no longer runs to the end is noticed; its figures mean nothing.
 
+#include <benchmark/benchmark.h>
+
 #include <QDate>
 #include <optional>
 
@@ -29,6 +31,23 @@ class AnsweringUi : public UiService {
   std::optional<QString> FileDialog(const FileRequest&) override;
   std::optional<QDate> PickDate(const DateRequest&) override;
   bool ChoosePrinter(PrintRequest&) override;
+};
+
+// Counts the database round trips of a benchmark's iterations (held around
+// its loop) and reports them per iteration as "trips"; for a server also
+// "ms_at_1ms_rtt", what those trips add on a network whose round trip takes
+// 1 ms (the benchmarks run on a local socket, where a trip is nearly free).
+class TripCount {
+ public:
+  TripCount(benchmark::State& state, bool server);
+  ~TripCount();
+  TripCount(const TripCount&) = delete;
+  TripCount& operator=(const TripCount&) = delete;
+
+ private:
+  benchmark::State& state_;
+  bool server_;
+  qint64 start_;
 };
 
 // The answering UI that RunBenchmarks installed.

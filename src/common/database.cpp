@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <unordered_map>
@@ -208,6 +209,14 @@ int Database::Execute(const QString& sql, const QVariantList& params) {
   return conn_->Execute(sql, params);
 }
 
+int Database::ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) {
+  // A failure at any row fails the whole step before it starts: inside the
+  // unit it belongs to, that is the same as failing part way.
+  for (size_t i = 0; i < rows.size(); ++i) faults::Point(faults::Kind::Statement);
+  if (rows.empty()) return 0;
+  return conn_->ExecuteMany(sql, rows);
+}
+
 void Database::ExecuteScript(const QString& sql) {
   faults::Point(faults::Kind::Statement);
   conn_->ExecuteScript(sql);
@@ -235,6 +244,19 @@ QStringList Database::TableNames() const {
 QString Database::Layout() const { return conn_->Layout(); }
 QString Database::Path() const { return conn_->path; }
 Backend Database::Kind() const { return conn_->Kind(); }
+QString Database::CaseBlindOrder(const QString& expression) const { return conn_->CaseBlindOrder(expression); }
+QString Database::PlainDecimalTest(const QString& expression) const { return conn_->PlainDecimalTest(expression); }
+
+namespace roundtrips {
+namespace {
+std::atomic<qint64>& Counter() {
+  static std::atomic<qint64> count{0};
+  return count;
+}
+}  // namespace
+void Add(int n) { Counter().fetch_add(n, std::memory_order_relaxed); }
+qint64 Count() { return Counter().load(std::memory_order_relaxed); }
+}  // namespace roundtrips
 
 // ---------------------------------------------------------------------------
 // Transaction

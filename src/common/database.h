@@ -93,6 +93,9 @@ class Database {
   int Execute(const QString& sql, const QVariantList& params = {});
   // Runs several statements separated by ";" (no parameters), e.g. schema DDL.
   void ExecuteScript(const QString& sql);
+  // Runs one statement once per row of parameters, in one exchange with a
+  // server; returns the rows changed in all. Each row is a fault point.
+  int ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows);
   Recordset Query(const QString& sql, const QVariantList& params = {});
   // First column of the first row, or an invalid QVariant when no row.
   QVariant Scalar(const QString& sql, const QVariantList& params = {});
@@ -106,6 +109,10 @@ class Database {
   QString Layout() const;
   QString Path() const;
   Backend Kind() const;
+  // SQL the back ends write differently (common/db_backend.h): the ORDER BY
+  // term of a case-blind text, the test for a text of plain digits.
+  QString CaseBlindOrder(const QString& expression) const;
+  QString PlainDecimalTest(const QString& expression) const;
 
   // Lets go of this thread's kept connections (those still in use close
   // when their operation ends). Call it before replacing, moving or removing

@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 namespace veltrane {
 
@@ -81,6 +82,22 @@ class Connection {
   virtual void LockLayout() {}
   virtual void UnlockLayout() noexcept {}
 
+  // The ORDER BY term that sorts a case-blind text expression as the SQLite
+  // connections' NOCASE collation does (common/text_compare.h), whatever
+  // collation the database was made with, and without folding the case of
+  // each row anew for every comparison.
+  virtual QString CaseBlindOrder(const QString& expression) const = 0;
+  // A condition, true when the text of `expression` is digits with at most
+  // one point (a quantity the database can read as a number by itself).
+  virtual QString PlainDecimalTest(const QString& expression) const = 0;
+  // Runs one statement once per row of parameters, as one step where the
+  // back end can (the lines of a save); returns the rows changed in all.
+  virtual int ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) {
+    int changed = 0;
+    for (const QVariantList& params : rows) changed += Execute(sql, params);
+    return changed;
+  }
+
   // false once the connection is known to be unusable (a lost server); the
   // next Database::Open of this database then opens a new one.
   virtual bool Healthy() const { return true; }
@@ -90,5 +107,13 @@ class Connection {
   // Nesting depth of the units of work open on this connection.
   int txnDepth = 0;
 };
+
+// How often the program has gone to a database: on the server, each
+// exchange with it (a statement, a prepare, a unit's begin or end); on a
+// SQLite file, each statement run. Benchmarks read it beside their times.
+namespace roundtrips {
+void Add(int n = 1);
+qint64 Count();
+}  // namespace roundtrips
 
 }  // namespace veltrane

@@ -421,7 +421,110 @@ class PgCursor final : public Cursor {
   int row_ = -1;
 };
 
+// --- the case-blind sort key ----------------------------------------------------
+
+bool IsMark(char32_t c) {
+  const auto cat = QChar::category(c);
+  return cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing;
+}
+
+// `text` with every character of `multi` replaced by its case fold of
+// several characters, as nested replace() calls.
+QString ReplaceFolds(QString text, const std::vector<std::pair<QString, QString>>& multi) {
+  for (const auto& [from, to] : multi) text = "replace(" + text + ", '" + from + "', '" + to + "')";
+  return text;
+}
+
+// A function of the schema giving each text a key whose plain byte order
+// (COLLATE "C") is the order of CompareNoCase: the text without accents and
+// case first, then the case-folded text, joined by chr(1), which sorts below
+// every character a name holds. The folds and the accents it drops are
+// taken from the same Unicode tables the SQLite connections' collation
+// uses, so the order does not depend on the collation or the case rules of
+// the locale the database was made with (a C locale folds only A-Z). Plain
+// ASCII, nearly every item number, takes the short way.
+QString NoCaseKeyFunction(const QString& quotedSchema) {
+  QString foldFrom, foldTo, marks;
+  std::vector<std::pair<QString, QString>> multi;
+  for (char32_t c = 'A'; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    if (c == '\'' || c == '$') continue;
+    const QString one = QString::fromUcs4(&c, 1);
+    if (IsMark(c)) marks += one;
+    const QString folded = one.toCaseFolded();
+    if (folded == one) continue;
+    if (folded.toUcs4().size() == 1) {
+      if (IsMark(c)) continue;  // dropped from the first part, folded in the second below
+      foldFrom += one;
+      foldTo += folded;
+    } else {
+      multi.emplace_back(one, folded);
+    }
+  }
+  // Marks that fold (one does) fold in the case-folded part.
+  QString markFrom, markTo;
+  for (char32_t c : marks.toUcs4()) {
+    const QString one = QString::fromUcs4(&c, 1);
+    const QString folded = one.toCaseFolded();
+    if (folded != one && folded.toUcs4().size() == 1) {
+      markFrom += one;
+      markTo += folded;
+    }
+  }
+  const QString primary =
+      ReplaceFolds("translate(normalize(t, NFD), '" + foldFrom + marks + "', '" + foldTo + "')", multi);
+  const QString folded =
+      ReplaceFolds("translate(t, '" + foldFrom + markFrom + "', '" + foldTo + markTo + "')", multi);
+  return "CREATE OR REPLACE FUNCTION " + quotedSchema +
+         ".nocase_key(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $key$ SELECT CASE "
+         "WHEN octet_length(t) = char_length(t) THEN lower(t COLLATE \"C\") || chr(1) || lower(t COLLATE \"C\") "
+         "ELSE " + primary + " || chr(1) || " + folded + " END $key$";
+}
+
 // --- the connection -------------------------------------------------------------
+
+// Parameters in the text form the server reads (bytes as binary).
+struct Bound {
+  explicit Bound(const QVariantList& params)
+      : values(size_t(params.size())),
+        pointers(size_t(params.size()), nullptr),
+        lengths(size_t(params.size()), 0),
+        formats(size_t(params.size()), 0) {
+    for (int i = 0; i < params.size(); ++i) {
+      const QVariant& v = params[i];
+      if (!v.isValid() || v.isNull()) continue;
+      switch (v.typeId()) {
+        case QMetaType::Bool:
+          values[size_t(i)] = v.toBool() ? "1" : "0";
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          values[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17);
+          break;
+        case QMetaType::QByteArray:
+          values[size_t(i)] = v.toByteArray();
+          formats[size_t(i)] = 1;
+          break;
+        default:
+          values[size_t(i)] = v.toString().toUtf8();
+      }
+      pointers[size_t(i)] = values[size_t(i)].constData();
+      lengths[size_t(i)] = int(values[size_t(i)].size());
+    }
+  }
+  std::vector<QByteArray> values;
+  std::vector<const char*> pointers;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+};
+
+// One exchange with the server, counted.
+template <class F, class... Args>
+PGresult* Counted(F&& call, Args&&... args) {
+  roundtrips::Add();
+  return call(std::forward<Args>(args)...);
+}
+
 
 class PgConnection final : public Connection {
  public:
@@ -442,6 +545,72 @@ class PgConnection final : public Connection {
     return changed;
   }
 
+  // The rows go to the server one after another without waiting for each
+  // answer (pipeline mode), and their answers come back together: one
+  // exchange for all of them.
+  int ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) override {
+    if (rows.size() < 2 || (prepared_.count(sql) == 0 && IsDdl(sql))) return Connection::ExecuteMany(sql, rows);
+    FitLockTimeout();
+    const Prepared& p = Prepare(sql);
+    for (const QVariantList& params : rows) {
+      if (p.parameters != params.size()) {
+        throw DbError("Veltrane.Database", 25,
+                      QString("Statement takes %1 parameters, %2 given").arg(p.parameters).arg(params.size()));
+      }
+    }
+    if (PQenterPipelineMode(conn_) != 1) return Connection::ExecuteMany(sql, rows);
+    roundtrips::Add();
+    for (const QVariantList& params : rows) {
+      const Bound bound(params);
+      PQsendQueryPrepared(conn_, p.name.constData(), int(params.size()), bound.pointers.data(), bound.lengths.data(),
+                          bound.formats.data(), 0);
+    }
+    PQpipelineSync(conn_);
+    int changed = 0;
+    PGresult* failure = nullptr;
+    qint64 key = 0;
+    bool gotKey = false;
+    // Each statement's answer ends with a null result; the sync's answer
+    // ends the whole. More nulls than statements: the connection is gone.
+    size_t ends = 0;
+    for (;;) {
+      PGresult* res = PQgetResult(conn_);
+      if (!res) {
+        if (++ends > rows.size()) break;
+        continue;
+      }
+      const auto status = PQresultStatus(res);
+      if (status == PGRES_PIPELINE_SYNC) {
+        PQclear(res);
+        break;
+      }
+      if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        changed += QByteArray(PQcmdTuples(res)).toInt();
+        if (p.returnsKey && PQntuples(res) > 0) {
+          key = QByteArray(PQgetvalue(res, PQntuples(res) - 1, 0)).toLongLong();
+          gotKey = true;
+        }
+        PQclear(res);
+      } else if (!failure && status != PGRES_PIPELINE_ABORTED) {
+        failure = res;
+      } else {
+        PQclear(res);
+      }
+    }
+    PQexitPipelineMode(conn_);
+    if (!failure && ends > rows.size()) ThrowResult(conn_, nullptr);
+    if (failure) {
+      Noted(failure);
+      ThrowResult(conn_, failure);
+    }
+    if (p.insert) {
+      inserted_ = true;
+      hasLastKey_ = p.returnsKey && gotKey;
+      if (hasLastKey_) lastKey_ = key;
+    }
+    return changed;
+  }
+
   void ExecuteScript(const QString& sql) override {
     FitLockTimeout();
     if (IsTableDdl(sql)) RecordNames(sql);
@@ -450,24 +619,25 @@ class PgConnection final : public Connection {
   }
 
   qint64 LastInsertId() override {
+    if (hasLastKey_) return lastKey_;
     // Every table here numbers its rows (its ID, or the rowid a keyless
     // table gets), so after an insert lastval() has its answer. Before the
     // session's first insert it fails, and inside a unit that failure must
     // not end the unit's work.
     if (inserted_) {
-      PGresult* res = PQexec(conn_, "SELECT lastval()");
+      PGresult* res = Counted(PQexec, conn_, "SELECT lastval()");
       const qint64 id = PQresultStatus(res) == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
       PQclear(res);
       return id;
     }
     const bool inUnit = InTransaction();
-    if (inUnit) PQclear(PQexec(conn_, "SAVEPOINT veltrane_lastval"));
-    PGresult* res = PQexec(conn_, "SELECT lastval()");
+    if (inUnit) PQclear(Counted(PQexec, conn_, "SAVEPOINT veltrane_lastval"));
+    PGresult* res = Counted(PQexec, conn_, "SELECT lastval()");
     const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
     const qint64 id = ok ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
     PQclear(res);
     if (inUnit) {
-      PQclear(PQexec(conn_, ok ? "RELEASE SAVEPOINT veltrane_lastval"
+      PQclear(Counted(PQexec, conn_, ok ? "RELEASE SAVEPOINT veltrane_lastval"
                                : "ROLLBACK TO SAVEPOINT veltrane_lastval; RELEASE SAVEPOINT veltrane_lastval"));
     }
     return id;
@@ -489,13 +659,13 @@ class PgConnection final : public Connection {
   }
   void Commit() override { Simple("COMMIT"); }
   void Rollback() noexcept override {
-    PQclear(PQexec(conn_, "ROLLBACK"));
+    PQclear(Counted(PQexec, conn_, "ROLLBACK"));
     lockTimeoutMs_ = 0;  // a timeout set inside the unit went with it
   }
   void Savepoint(const QString& name) override { Simple("SAVEPOINT " + name); }
   void Release(const QString& name) override { Simple("RELEASE SAVEPOINT " + name); }
   void RollbackTo(const QString& name) noexcept override {
-    PQclear(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).toUtf8().constData()));
+    PQclear(Counted(PQexec, conn_, ("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).toUtf8().constData()));
     lockTimeoutMs_ = 0;
   }
   bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
@@ -562,23 +732,55 @@ class PgConnection final : public Connection {
 
   bool Healthy() const override { return PQstatus(conn_) == CONNECTION_OK; }
 
+  QString CaseBlindOrder(const QString& expression) const override {
+    // A database whose key function could not be made sorts by the
+    // case-blind type itself, in the order of its collation.
+    if (!hasKeyFunction_) return expression;
+    return "nocase_key(" + expression + ") COLLATE \"C\"";
+  }
+  QString PlainDecimalTest(const QString& expression) const override {
+    return "(" + expression + " ~ '^[0-9]+[.]?[0-9]*$')";
+  }
+
+  // Makes the sort key's function when the schema lacks it (a database
+  // made before the program sorted by it). Outside any unit: a refusal (no
+  // right to define functions) leaves the order to the collation.
+  void EnsureKeyFunction() {
+    if (hasKeyFunction_) return;
+    PGresult* res = Counted(PQexec, conn_, NoCaseKeyFunction(Quoted(schema_)).toUtf8().constData());
+    hasKeyFunction_ = PQresultStatus(res) == PGRES_COMMAND_OK;
+    PQclear(res);
+  }
+
   void LockLayout() override {
     FitLockTimeout();
     Simple("SELECT pg_advisory_lock(hashtext('veltrane-layout'))");
   }
   void UnlockLayout() noexcept override {
-    PQclear(PQexec(conn_, "SELECT pg_advisory_unlock(hashtext('veltrane-layout'))"));
+    PQclear(Counted(PQexec, conn_, "SELECT pg_advisory_unlock(hashtext('veltrane-layout'))"));
   }
 
   void LoadNames() {
     schemaNames_.clear();
     // Nothing here may fail: inside a unit, a failed statement would end the
     // unit's work.
-    PGresult* exists = PQexec(conn_, "SELECT to_regclass('veltrane_names') IS NOT NULL");
+    PGresult* exists = Counted(PQexec, conn_,
+                               "SELECT to_regclass('veltrane_names') IS NOT NULL, "
+                               "to_regprocedure('nocase_key(text)') IS NOT NULL, "
+                               "(SELECT string_agg(c.relname || '.' || a.attname, ',') FROM pg_attribute a "
+                               "JOIN pg_class c ON c.oid = a.attrelid WHERE a.attidentity <> '' AND NOT a.attisdropped "
+                               "AND c.relnamespace = to_regnamespace(current_schema()))");
+    keyColumns_.clear();
+    if (PQresultStatus(exists) == PGRES_TUPLES_OK) {
+      for (const QString& entry : QString::fromUtf8(PQgetvalue(exists, 0, 2)).split(',', Qt::SkipEmptyParts)) {
+        keyColumns_.emplace(entry.section('.', 0, 0), entry.section('.', 1));
+      }
+    }
     const bool found = PQresultStatus(exists) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(exists, 0, 0)) == "t";
+    hasKeyFunction_ = PQresultStatus(exists) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(exists, 0, 1)) == "t";
     PQclear(exists);
     if (!found) return;
-    PGresult* res = PQexec(conn_, "SELECT lower_name, name FROM veltrane_names");
+    PGresult* res = Counted(PQexec, conn_, "SELECT lower_name, name FROM veltrane_names");
     if (PQresultStatus(res) == PGRES_TUPLES_OK) {
       for (int r = 0; r < PQntuples(res); ++r) {
         schemaNames_.emplace(QString::fromUtf8(PQgetvalue(res, r, 0)), QString::fromUtf8(PQgetvalue(res, r, 1)));
@@ -588,7 +790,7 @@ class PgConnection final : public Connection {
   }
 
   void Simple(const QString& sql) {
-    PGresult* res = PQexec(conn_, sql.toUtf8().constData());
+    PGresult* res = Counted(PQexec, conn_, sql.toUtf8().constData());
     const auto status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       Noted(res);
@@ -602,6 +804,7 @@ class PgConnection final : public Connection {
     QByteArray name;
     int parameters = 0;
     bool insert = false;
+    bool returnsKey = false;  // the insert hands back its row's key
     std::shared_ptr<Names> names;
   };
 
@@ -633,7 +836,7 @@ class PgConnection final : public Connection {
   }
 
   void ForgetStatements() {
-    PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+    PQclear(Counted(PQexec, conn_, "DEALLOCATE ALL"));
     prepared_.clear();
     LoadNames();
   }
@@ -646,13 +849,28 @@ class PgConnection final : public Connection {
     auto it = prepared_.find(sql);
     if (it != prepared_.end()) return it->second;
     Prepared p;
-    const QString translated = ToServerSql(sql, &p.parameters);
+    QString translated = ToServerSql(sql, &p.parameters);
     p.name = "v" + QByteArray::number(++counter_);
     p.insert = sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
+    if (p.insert) {
+      // A single insert of values names the key it gave in its own answer,
+      // so LastInsertId needs no exchange of its own.
+      static const QRegularExpression values(
+          R"(^\s*INSERT\s+INTO\s+([A-Za-z_][A-Za-z0-9_]*)\b(?:(?!\bSELECT\b|\bRETURNING\b).)*\bVALUES\b(?:(?!\bSELECT\b|\bRETURNING\b).)*$)",
+          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+      const QRegularExpressionMatch m = values.match(translated);
+      if (m.hasMatch()) {
+        auto key = keyColumns_.find(m.captured(1).toLower());
+        if (key != keyColumns_.end()) {
+          translated += " RETURNING " + Quoted(key->second);
+          p.returnsKey = true;
+        }
+      }
+    }
     p.names = std::make_shared<Names>();
     LearnNames(sql, p.names->fromStatement, false);
     p.names->fromSchema = &schemaNames_;
-    PGresult* res = PQprepare(conn_, p.name.constData(), translated.toUtf8().constData(), 0, nullptr);
+    PGresult* res = Counted(PQprepare, conn_, p.name.constData(), translated.toUtf8().constData(), 0, nullptr);
     if (PQresultStatus(res) != PGRES_COMMAND_OK) {
       Noted(res);
       ThrowResult(conn_, res);
@@ -674,42 +892,27 @@ class PgConnection final : public Connection {
       throw DbError("Veltrane.Database", 25,
                     QString("Statement takes %1 parameters, %2 given").arg(p.parameters).arg(params.size()));
     }
-    std::vector<QByteArray> values(size_t(params.size()));
-    std::vector<const char*> pointers(size_t(params.size()), nullptr);
-    std::vector<int> lengths(size_t(params.size()), 0);
-    std::vector<int> formats(size_t(params.size()), 0);
-    for (int i = 0; i < params.size(); ++i) {
-      const QVariant& v = params[i];
-      if (!v.isValid() || v.isNull()) continue;
-      switch (v.typeId()) {
-        case QMetaType::Bool:
-          values[size_t(i)] = v.toBool() ? "1" : "0";
-          break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-          values[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17);
-          break;
-        case QMetaType::QByteArray:
-          values[size_t(i)] = v.toByteArray();
-          formats[size_t(i)] = 1;
-          break;
-        default:
-          values[size_t(i)] = v.toString().toUtf8();
-      }
-      pointers[size_t(i)] = values[size_t(i)].constData();
-      lengths[size_t(i)] = int(values[size_t(i)].size());
-    }
+    const Bound bound(params);
     // Parameters go untyped: the server takes each one's type from where it
     // stands, so a case-blind column compares a parameter without case.
-    PGresult* res = PQexecPrepared(conn_, p.name.constData(), int(params.size()), pointers.data(), lengths.data(),
-                                   formats.data(), 0);
+    PGresult* res = Counted(PQexecPrepared, conn_, p.name.constData(), int(params.size()), bound.pointers.data(),
+                            bound.lengths.data(), bound.formats.data(), 0);
     const auto status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       Noted(res);
       ThrowResult(conn_, res);
     }
     std::shared_ptr<const Names> names = p.names;
-    if (p.insert) inserted_ = true;
+    if (p.insert) {
+      inserted_ = true;
+      // An insert that added no row (a conflict) leaves the last key as it was.
+      if (!p.returnsKey) {
+        hasLastKey_ = false;
+      } else if (PQntuples(res) > 0) {
+        lastKey_ = QByteArray(PQgetvalue(res, PQntuples(res) - 1, 0)).toLongLong();
+        hasLastKey_ = true;
+      }
+    }
     if (ddl) ForgetStatements();  // ends `p`
     return {res, std::move(names)};
   }
@@ -738,6 +941,12 @@ class PgConnection final : public Connection {
   int counter_ = 0;
   bool forgetPending_ = false;
   bool inserted_ = false;  // an insert succeeded in this session
+  bool hasKeyFunction_ = false;  // the schema has nocase_key
+  // Each table's generated key column (its ID or row number), by the table's
+  // lower-case name.
+  std::unordered_map<QString, QString> keyColumns_;
+  qint64 lastKey_ = 0;
+  bool hasLastKey_ = false;  // lastKey_ is the key of the last insert
   // The session's lock timeout (ms) as the connection's options set it; 0
   // when unknown.
   int lockTimeoutMs_ = dbwait::kOperationWaitMs;
@@ -852,6 +1061,7 @@ std::unique_ptr<Connection> OpenPgConnection(const ServerConfig& config, const Q
                       config.file + ".");
   }
   conn->LoadNames();
+  conn->EnsureKeyFunction();
   return conn;
 }
 

@@ -228,10 +228,18 @@ class SqliteConnection final : public Connection {
     return out.join("\n");
   }
 
+  // The NOCASE collation of every case-blind column sorts as the rule
+  // wants, with the column's own index.
+  QString CaseBlindOrder(const QString& expression) const override { return expression; }
+  QString PlainDecimalTest(const QString& expression) const override {
+    return "(" + expression + " GLOB '[0-9]*' AND NOT " + expression + " GLOB '*[^0-9.]*')";
+  }
+
   sqlite3* db() const { return db_; }
 
  private:
   void Exec(const QByteArray& sql) {
+    roundtrips::Add();
     char* errmsg = nullptr;
     if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &errmsg) != SQLITE_OK) {
       const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
@@ -277,6 +285,7 @@ class SqliteCursor final : public Cursor {
 };
 
 Lease SqliteConnection::Prepare(const QString& sql, const QVariantList& params) {
+  roundtrips::Add();
   Lease lease{this, nullptr, false};
   auto it = cache_.find(sql);
   if (it != cache_.end() && !it->second.inUse) {

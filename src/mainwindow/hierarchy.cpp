@@ -17,7 +17,7 @@ Grouping Plain(const char* name, const char* field, CaptionRule rule, const QStr
                const char* picture) {
   const QString f = QString::fromLatin1(field);
   return Grouping{QString::fromLatin1(name), f, rule, empty, QString::fromLatin1(picture),
-                  " Order by " + f + ", h.ItemNumber, MiscCost asc"};
+                  QStringList{f, QStringLiteral("h.ItemNumber"), QStringLiteral("MiscCost")}};
 }
 
 // Date groupings are read in item order and sorted by DateKey afterwards
@@ -56,7 +56,7 @@ std::vector<Grouping> MakeGroupings() {
   g.push_back(Plain("BY ORG REQ NUMBER", "OrgReqNum", R::Upper, kUnknown, "REQ"));
   // Shipping costs are text and group and sort as text.
   Grouping cost = Plain("BY SHIPPING COST", "MiscCost", R::Upper, kUnknown, "SANDH");
-  cost.orderBy = QStringLiteral(" Order by h.MiscCost, h.ItemNumber asc");
+  cost.orderBy = QStringList{QStringLiteral("h.MiscCost"), QStringLiteral("h.ItemNumber")};
   g.push_back(cost);
   g.push_back(Plain("BY ITEM TYPE", "ItemType", R::Upper, kUnknown, "ITEMTYPE"));
   g.push_back(Dated("BY CLOSE DATE", "ClosedOn"));
@@ -133,9 +133,12 @@ std::vector<HierarchyRow> ReadHierarchyRows(Database& db, const ListingFilters& 
                                             const Grouping* grouping) {
   const FilterSql filter = ListingFilterSql(filters);
   const QString groupField = grouping ? "h." + grouping->field : QStringLiteral("''");
+  QStringList order;
+  for (const QString& column : grouping ? grouping->orderBy : kDefaultHierarchyOrder) {
+    order << db.CaseBlindOrder(column);
+  }
   const QString sql = "SELECT h.ID, h.ItemType, h.ItemNumber, h.Status, h.PTY, " + groupField +
-                      " AS GroupValue FROM Header h" + filter.where +
-                      (grouping ? grouping->orderBy : kDefaultHierarchyOrder);
+                      " AS GroupValue FROM Header h" + filter.where + " ORDER BY " + order.join(", ");
   std::vector<HierarchyRow> rows;
   Recordset rs = db.Query(sql, filter.params);
   while (rs.Next()) {

@@ -23,7 +23,7 @@ struct Grouping {
   CaptionRule rule;
   QString emptyCaption;  // "(NOT ASSIGNED)" or "(UNKNOWN)"
   QString picture;       // image key of the group nodes
-  QString orderBy;       // " Order by ..." of the tree's query
+  QStringList orderBy;   // the case-blind columns the tree's query sorts by, in turn
 };
 
 // The 18 groupings in the order the grouping list offers them.
@@ -32,7 +32,7 @@ QStringList GroupingNames();
 // The grouping of a name (trimmed, exact); nullptr for any other text.
 const Grouping* FindGrouping(const QString& name);
 // Order of the query when the grouping text is none of the 18.
-inline const QString kDefaultHierarchyOrder = QStringLiteral(" Order by h.ItemNumber, MiscCost asc");
+inline const QStringList kDefaultHierarchyOrder{QStringLiteral("h.ItemNumber"), QStringLiteral("MiscCost")};
 
 // The group caption of a stored value under a grouping (Null reads as empty).
 QString GroupCaption(const Grouping& grouping, const QString& value);

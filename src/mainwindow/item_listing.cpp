@@ -38,15 +38,10 @@ namespace {
 // A stored quantity as a number, as Val reads it. A text of digits and at
 // most one point is read by the database itself (which gives what Val gives
 // for it); only anything else (blank, signs, spaces, letters) goes through
-// Val, the costly path on both back ends. Each back end has its own pattern
-// match for the test.
+// Val, the costly path on both back ends.
 QString QuantitySql(const Database& db, const char* field) {
   const QString f = QString::fromLatin1(field);
-  if (db.Kind() != Backend::SQLite) {
-    return "CASE WHEN " + f + " ~ '^[0-9]+[.]?[0-9]*$' THEN CAST(" + f + " AS REAL) ELSE Val(" + f + ") END";
-  }
-  return "CASE WHEN " + f + " GLOB '[0-9]*' AND NOT " + f + " GLOB '*[^0-9.]*' THEN CAST(" + f +
-         " AS REAL) ELSE Val(" + f + ") END";
+  return "CASE WHEN " + db.PlainDecimalTest(f) + " THEN CAST(" + f + " AS REAL) ELSE Val(" + f + ") END";
 }
 
 }  // namespace
@@ -64,7 +59,7 @@ std::vector<ListingRecord> ReadListing(Database& db, const ListingFilters& filte
       "SELECT ReqHeaderID, COUNT(DetailID) AS LineCount, SUM(" + QuantitySql(db, "Qty") + ") AS TotQty, "
       "SUM(" + QuantitySql(db, "RQty") + ") AS TotRQty FROM Details GROUP BY ReqHeaderID) d "
       "ON d.ReqHeaderID = h.ID" +
-      filter.where + " ORDER BY h.ItemNumber " + (descending ? "DESC" : "ASC");
+      filter.where + " ORDER BY " + db.CaseBlindOrder("h.ItemNumber") + (descending ? " DESC" : " ASC");
 
   std::vector<ListingRecord> rows;
   {

@@ -32,15 +32,21 @@ QString FirstFreeNumber(Database& db, const QString& prefix, double& digits) {
   return number;
 }
 
-QString ReadPrefix(Database& db, const QString& prefixField) {
-  return db.Scalar("SELECT COALESCE(" + prefixField + ", '') FROM Prefixes LIMIT 1").toString().trimmed();
-}
-
-// The counter's value, or nullopt when Counters has no row.
-std::optional<double> ReadCounterValue(Database& db, const QString& counterField) {
-  const QVariant stored = db.Scalar("SELECT COALESCE(" + counterField + ", '') FROM Counters LIMIT 1");
-  if (!stored.isValid()) return std::nullopt;
-  return Val(stored.toString().trimmed());
+// The counter, the type's prefix and whether an item has `number`, in one
+// read; nullopt when Counters has no row.
+struct CounterState {
+  double value = 0;
+  QString prefix;
+  bool numberTaken = false;
+};
+std::optional<CounterState> ReadCounterState(Database& db, const QString& counterField, const QString& prefixField,
+                                             const QString& number) {
+  Recordset rs = db.Query("SELECT COALESCE(" + counterField + ", ''), (SELECT COALESCE(" + prefixField +
+                              ", '') FROM Prefixes LIMIT 1), EXISTS (SELECT 1 FROM Header WHERE ItemNumber = ?) "
+                              "FROM Counters LIMIT 1",
+                          {number.trimmed().toUpper()});
+  if (!rs.Next()) return std::nullopt;
+  return CounterState{Val(rs.Field(0).trimmed()), rs.Field(1).trimmed(), rs.Value(2).toLongLong() != 0};
 }
 
 // The advance. The number given is checked against the counter as it
@@ -49,11 +55,9 @@ std::optional<double> ReadCounterValue(Database& db, const QString& counterField
 // document not written yet), so the first free number at or above the
 // counter is taken instead, and the counter moves to one past the number
 // taken. Numbers are thus used in counter order by however many users
-// save at once, and none is skipped.
-// With `take`, the number given is ignored and the first free number at or
-// above the counter is taken; NumberWasBumped is left clear then.
-bool IncrementCounter(int typeCode, const QString& code, const QString& number, QString* assigned,
-                      bool take = false) {
+// save at once, and none is skipped. A free proposal costs one read and
+// one write.
+bool IncrementCounter(int typeCode, const QString& code, const QString& number, QString* assigned) {
   const QString counterField = CounterFieldOf(typeCode);
   const QString prefixField = PrefixFieldOf(typeCode);
   bool counterRow = false;
@@ -69,23 +73,21 @@ bool IncrementCounter(int typeCode, const QString& code, const QString& number, 
 
     Database db = OpenMainDb();
     Transaction unit(db);
-    const std::optional<double> found = ReadCounterValue(db, counterField);
+    const std::optional<CounterState> found = ReadCounterState(db, counterField, prefixField, result);
     if (!found) return;
     counterRow = true;
-    double taken = *found;
-    if (take) {
-      result = FirstFreeNumber(db, ReadPrefix(db, prefixField), taken);
-    } else if (!result.isEmpty()) {
-      const QString prefix = ReadPrefix(db, prefixField);
+    double taken = found->value;
+    if (!result.isEmpty()) {
+      const QString& prefix = found->prefix;
       const bool ours = result.startsWith(prefix, Qt::CaseInsensitive);
-      const double digits = ours ? Val(result.mid(prefix.size()).trimmed()) : *found;
+      const double digits = ours ? Val(result.mid(prefix.size()).trimmed()) : found->value;
       // Any item's number blocks it, whatever its type: numbers are unique
       // across all types, also when two types share a prefix.
-      if (!ours && !NumberTaken(db, result)) {
+      if (!ours && !found->numberTaken) {
         // A number of another prefix (changed by the administrator since
         // the proposal) that is still free stays as it is.
-      } else if (digits < *found || NumberTaken(db, result)) {
-        taken = std::max(digits, *found);
+      } else if (digits < found->value || found->numberTaken) {
+        taken = std::max(digits, found->value);
         result = FirstFreeNumber(db, prefix, taken);
         bumped = true;
       } else {
@@ -144,11 +146,11 @@ QString GetNextNumber(int typeCode) {
     Database db = OpenMainDb();
     Transaction unit(db);
     const QString counterField = CounterFieldOf(typeCode);
-    const std::optional<double> found = ReadCounterValue(db, counterField);
+    const std::optional<CounterState> found = ReadCounterState(db, counterField, PrefixFieldOf(typeCode), QString());
     if (!found) return;
-    double digits = *found;
-    FirstFreeNumber(db, ReadPrefix(db, PrefixFieldOf(typeCode)), digits);
-    if (digits > *found) db.Execute("UPDATE Counters SET " + counterField + " = ?", {CounterText(digits)});
+    double digits = found->value;
+    FirstFreeNumber(db, found->prefix, digits);
+    if (digits > found->value) db.Execute("UPDATE Counters SET " + counterField + " = ?", {CounterText(digits)});
     unit.Commit();
     proposal = CounterText(digits);
   });
@@ -163,20 +165,14 @@ bool IncrementPOCounter(const QString& number, QString* assigned) {
   return IncrementCounter(kTypePurchaseOrder, "RM158", number, assigned);
 }
 
-QString TakeNextNumber(int typeCode) {
-  QString number;
-  if (typeCode == kTypeRequisition && IncrementCounter(typeCode, "RM157", {}, &number, true)) return number;
-  if (typeCode == kTypePurchaseOrder && IncrementCounter(typeCode, "RM158", {}, &number, true)) return number;
-  return {};
-}
-
 QString TakeNextNumberInUnit(Database& db, int typeCode) {
   if (typeCode != kTypeRequisition && typeCode != kTypePurchaseOrder) return {};
   const QString counterField = CounterFieldOf(typeCode);
-  const std::optional<double> found = ReadCounterValue(db, counterField);
+  // The read tests nothing but the counter's own value for being taken.
+  const std::optional<CounterState> found = ReadCounterState(db, counterField, PrefixFieldOf(typeCode), QString());
   if (!found) return {};
-  double taken = *found;
-  const QString number = FirstFreeNumber(db, ReadPrefix(db, PrefixFieldOf(typeCode)), taken);
+  double taken = found->value;
+  const QString number = FirstFreeNumber(db, found->prefix, taken);
   db.Execute("UPDATE Counters SET " + counterField + " = ?", {CounterText(taken + 1)});
   return number;
 }

@@ -5,7 +5,7 @@
 // A proposal (GetNextNumber) reserves nothing; the counter moves when an item
 // is saved under the proposed number, a requisition is approved, or an
 // automatic or split document is made (IncrementReqCounter/IncrementPOCounter,
-// TakeNextNumber). Each advance reads, tests and writes inside one unit of
+// TakeNextNumberInUnit). Each advance reads, tests and writes inside one unit of
 // work (BEGIN IMMEDIATE) and works from the counter as it stands then, not as
 // it stood at the proposal: numbers are used in counter order however many
 // users save at once, with no number skipped. A save under a proposal must
@@ -43,19 +43,14 @@ bool IncrementReqCounter(const QString& number, QString* assigned = nullptr);
 bool IncrementPOCounter(const QString& number, QString* assigned = nullptr);
 
 // For callers that draw a number for a document they write at once
-// (approval's conversion, automatic documents, splits): the type's prefix
-// and first free number at or above the counter, with the counter advanced
-// past it (types 0 and 1). Finding and advancing are one unit of work, so no
-// other user draws the same number, and a save under an older proposal
-// moves past it even before the document is written. Empty when no number
-// could be drawn (reported under RM157 / RM158 after the retries; nothing is
-// advanced then).
-QString TakeNextNumber(int typeCode);
-
-// TakeNextNumber inside the caller's own unit of work on `db` (the caller
-// holds a Transaction there), for a write that must take the number and use
-// it atomically: the number is only taken when the caller commits. Empty
-// when Counters has no row or the type has no moving counter; throws DbError.
+// (approval's conversion, automatic documents, splits), inside their own
+// unit of work on `db` (the caller holds a Transaction there): the type's
+// prefix and first free number at or above the counter, with the counter
+// advanced past it (types 0 and 1). The number is only taken when the
+// caller commits, so a document that is not written gives its number back,
+// no other user draws the same number, and a save under an older proposal
+// moves past it. Empty when Counters has no row or the type has no moving
+// counter; throws DbError (the caller's retry reports it).
 QString TakeNextNumberInUnit(Database& db, int typeCode);
 
 // How ItemNumberExists reads its number: the bare digits of a proposal (the

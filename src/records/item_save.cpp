@@ -197,20 +197,22 @@ qint64 InsertHeader(Database& db, const SaveInputs& in, const QString& number, c
 int InsertLines(Database& db, const SaveInputs& in, qint64 id) {
   const QString curr = in.request.currency.trimmed();
   const bool copyLike = in.request.mode != kSaveEdit;
-  int written = 0;
+  std::vector<QVariantList> lines;
   for (const EditorLine& line : in.request.item.lines) {
     const std::array<QString, 4> desc = SplitDescription(line.description);
-    db.Execute(
-        "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
-        "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+    lines.push_back(
         {id, int(Val(line.lineNumber.trimmed())), TrimmedToStored(line.itemType), TrimmedToStored(line.itemPN),
          TrimmedToStored(line.itemMFGPN), TrimmedToStored(desc[0]), TrimmedToStored(desc[1]), TrimmedToStored(desc[2]),
          TrimmedToStored(desc[3]), TrimmedToStored(line.qty), TrimmedToStored(line.uom), TrimmedToStored(line.cpu),
          curr, TrimmedToStored(line.costCenter), copyLike ? QStringLiteral("0") : StoredQuantity(line.rqty),
          TrimmedToStored(line.vm), copyLike ? QString() : TrimmedToStored(line.recvHist)});
-    ++written;
   }
-  return written;
+  // The lines go in one step: on the server one exchange for all of them.
+  db.ExecuteMany(
+      "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
+      "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+      lines);
+  return int(lines.size());
 }
 
 // Links follow the number: an edit's number at opening, or the proposal a

@@ -39,8 +39,10 @@ std::vector<qint64> LineIds(Database& db, qint64 headerId) {
 
 // Numbers the lines 1, 2, 3 ... in the order given.
 void NumberLines(Database& db, const std::vector<qint64>& ids) {
+  std::vector<QVariantList> rows;
   int n = 0;
-  for (qint64 id : ids) db.Execute("UPDATE Details SET LineItem = ? WHERE DetailID = ?", {++n, id});
+  for (qint64 id : ids) rows.push_back({++n, id});
+  db.ExecuteMany("UPDATE Details SET LineItem = ? WHERE DetailID = ?", rows);
 }
 
 // The trimmed, upper-cased project of the first Assoc row of the number;
@@ -74,7 +76,7 @@ SplitResult SplitItemRows(const SplitRequest& request) {
     // The number is drawn inside the unit: a failure later on gives it back
     // with everything else.
     Transaction unit(db);
-    const QString newNumber = TakeNextNumber(request.requisition ? kTypeRequisition : kTypePurchaseOrder);
+    const QString newNumber = TakeNextNumberInUnit(db, request.requisition ? kTypeRequisition : kTypePurchaseOrder);
     if (newNumber.isEmpty()) {
       result.outcome = SplitOutcome::NoNumber;
       return;

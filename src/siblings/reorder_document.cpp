@@ -190,7 +190,7 @@ bool CreateReorderDocument(const QString& part, const QString& quantity, const Q
     Transaction unit(db);
     // Drawn inside the unit: a document that is not written gives its
     // number back, and no other user draws the same one.
-    number = TakeNextNumber(typeCode);
+    number = TakeNextNumberInUnit(db, typeCode);
     if (number.isEmpty()) {
       noCounter = true;
       return;

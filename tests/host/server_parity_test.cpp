@@ -91,13 +91,12 @@ QStringList EveryRead(const QString& root) {
 
 // The same sample on the server and in files reads the same through every
 // read the program has.
-TEST(ServerParity, EveryReadGivesTheSameOnBothBackEnds) {
-  if (!test::OnServer()) GTEST_SKIP() << "compares the test server with SQLite";
+void ExpectSameReads(test::ServerTemplate from) {
   test::TestScope scope;
   test::TempFolder tmp;
   SetClock(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
   const QString files = tmp.File("files"), server = tmp.File("server"), serverFile = tmp.File("server.ini");
-  ASSERT_TRUE(test::WriteFreshServerFile(serverFile));
+  ASSERT_TRUE(test::WriteFreshServerFile(serverFile, from));
   SampleOptions options;
   options.itemsPerKind = 3;
   CreateSampleEnvironment(files, options);
@@ -111,4 +110,16 @@ TEST(ServerParity, EveryReadGivesTheSameOnBothBackEnds) {
   EXPECT_GT(onFiles.size(), 300);
   ASSERT_EQ(onServer.size(), onFiles.size());
   for (qsizetype i = 0; i < onFiles.size(); ++i) ASSERT_EQ(onServer[i], onFiles[i]) << "read " << i;
+}
+
+TEST(ServerParity, EveryReadGivesTheSameOnBothBackEnds) {
+  if (!test::OnServer()) GTEST_SKIP() << "compares the test server with SQLite";
+  ExpectSameReads(test::ServerTemplate::Icu);
+}
+
+// A database made with the system's C.UTF-8 locale, as a plain CREATE
+// DATABASE on most servers makes it.
+TEST(ServerParity, EveryReadGivesTheSameOnADatabaseOfTheSystemsLocale) {
+  if (!test::OnServer()) GTEST_SKIP() << "compares the test server with SQLite";
+  ExpectSameReads(test::ServerTemplate::Libc);
 }

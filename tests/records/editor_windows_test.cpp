@@ -465,7 +465,7 @@ TEST_F(EditorWindows, ACopysLinksStandUnderItsNumberGoWithACancelAndFollowABump)
   auto e = Open(3, &main);
   ASSERT_EQ(e->lblNumber->text(), "PO0000020");
   // Another user draws the proposal before this save.
-  ASSERT_EQ(TakeNextNumber(kTypePurchaseOrder), "PO0000020");
+  ASSERT_EQ(DrawNumber(kTypePurchaseOrder), "PO0000020");
   State().BypassConfirmations = -1;
   ui->ExpectMsgBox(MsgResult::OK, "had to be bumped", "Notice");
   e->cmdSave_Click();

@@ -228,7 +228,7 @@ TEST_F(ItemSave, ABumpedOrCustomNumberTakesTheProposalsLinks) {
   Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('PO0000001', 'PUMPS')");
   {
     // Another user draws the proposal for a document not written yet.
-    ASSERT_EQ(TakeNextNumber(kTypePurchaseOrder), "PO0000001");
+    ASSERT_EQ(DrawNumber(kTypePurchaseOrder), "PO0000001");
   }
   const SaveResult result = SaveEditorItem(NewOrder());
   ASSERT_EQ(result.outcome, SaveOutcome::Saved);

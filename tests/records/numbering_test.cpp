@@ -89,7 +89,7 @@ TEST_F(Numbering, AProposalDrawnByAnotherUserMeanwhileIsBumpedBeforeItIsWritten)
   SetCounter("POCounter", "5");
   const QString proposal = Proposal(kTypePurchaseOrder);
   // Another user draws PO0000005 for a document not written yet.
-  EXPECT_EQ(TakeNextNumber(kTypePurchaseOrder), "PO0000005");
+  EXPECT_EQ(DrawNumber(kTypePurchaseOrder), "PO0000005");
   EXPECT_EQ(Counter("POCounter"), "0000006");
   QString assigned;
   ASSERT_TRUE(IncrementPOCounter(proposal, &assigned));
@@ -136,14 +136,14 @@ TEST_F(Numbering, ADrawnNumberIsTheFirstFreeOneAndBumpsNothing) {
   SetCounter("ReqCounter", "5");
   AddItem("PURCHASE ORDER", "RQ0000005");  // any type's number blocks it
   AddItem("REQUISITION", "RQ0000006");
-  State().NumberWasBumped = 1;  // left from an earlier save
-  EXPECT_EQ(TakeNextNumber(kTypeRequisition), "RQ0000007");
+  EXPECT_EQ(DrawNumber(kTypeRequisition), "RQ0000007");
   EXPECT_EQ(Counter("ReqCounter"), "0000008");
   EXPECT_EQ(State().NumberWasBumped, 0);
-  EXPECT_EQ(TakeNextNumber(kTypeRequisition), "RQ0000008");
+  EXPECT_EQ(DrawNumber(kTypeRequisition), "RQ0000008");
   // Quote and invoice counters never move: nothing is drawn for them.
-  EXPECT_EQ(TakeNextNumber(kTypeQuote), "");
-  EXPECT_EQ(TakeNextNumber(kTypeInvoice), "");
+  EXPECT_EQ(DrawNumber(kTypeQuote), "");
+  EXPECT_EQ(DrawNumber(kTypeInvoice), "");
+  EXPECT_EQ(Counter("ReqCounter"), "0000009");
   EXPECT_TRUE(ui->Asked().empty());
 }
 
@@ -276,7 +276,13 @@ TEST(NumberingChild, DrawNumbers) {
     } else {
       // Drawn on its own and written afterwards: the draw alone must keep
       // the numbers apart.
-      const QString number = TakeNextNumber(0);
+      QString number;
+      {
+        Database db = OpenMainDb();
+        Transaction unit(db);
+        number = TakeNextNumberInUnit(db, 0);
+        unit.Commit();
+      }
       ASSERT_FALSE(number.isEmpty());
       Database db = OpenMainDb();
       db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('REQUISITION', ?)", {number});

@@ -16,6 +16,7 @@
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "platform/host_library.h"
+#include "records/item_numbering.h"
 #include "records/item_types.h"
 #include "schema/schema.h"
 #include "support/test_env.h"
@@ -44,6 +45,14 @@ class RecordsTest : public ScopedTest {
   QVariant Scalar(const QString& sql, const QVariantList& params = {}) {
     Database db = Database::OpenSeparate(MainDb());
     return db.Scalar(sql, params);
+  }
+  // Another user draws the type's next number, for a document not written yet.
+  QString DrawNumber(int typeCode) {
+    Database db = Database::OpenSeparate(MainDb());
+    Transaction unit(db);
+    const QString number = TakeNextNumberInUnit(db, typeCode);
+    unit.Commit();
+    return number;
   }
   qint64 Count(const QString& table, const QString& where = QString(), const QVariantList& params = {}) {
     return Scalar("SELECT count(*) FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where), params)

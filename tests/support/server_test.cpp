@@ -50,7 +50,7 @@ PGconn* ConnectAsTests(const ServerConfig& c, const QString& database) {
 
 namespace {
 // A new database copied from the server's template.
-ServerConfig FreshDatabase() {
+ServerConfig FreshDatabase(ServerTemplate from = ServerTemplate::Icu) {
   static std::atomic<int> counter{0};
   ServerConfig c = TestServer();
   c.database = QString("t%1_%2").arg(getpid()).arg(++counter);
@@ -60,7 +60,10 @@ ServerConfig FreshDatabase() {
     PQfinish(conn);
     throw std::runtime_error("test server: " + message);
   }
-  PGresult* res = PQexec(conn, ("CREATE DATABASE " + c.database + " TEMPLATE veltrane_template").toUtf8().constData());
+  const QString templateName =
+      from == ServerTemplate::Libc ? QStringLiteral("veltrane_template_libc") : QStringLiteral("veltrane_template");
+  PGresult* res =
+      PQexec(conn, ("CREATE DATABASE " + c.database + " TEMPLATE " + templateName).toUtf8().constData());
   const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
   const std::string message = PQerrorMessage(conn);
   PQclear(res);
@@ -77,9 +80,9 @@ void UseServerIfAsked(const QString& folder) {
   platform::SetSharedDatabasePassword(ServerPassword());
 }
 
-bool WriteFreshServerFile(const QString& file) {
+bool WriteFreshServerFile(const QString& file, ServerTemplate from) {
   if (!OnServer()) return false;
-  WriteServerFileAs(file, FreshDatabase());
+  WriteServerFileAs(file, FreshDatabase(from));
   platform::SetSharedDatabasePassword(ServerPassword());
   return true;
 }

@@ -21,10 +21,14 @@ QString ServerPassword();
 // password, as the host does. Does nothing on the SQLite run.
 void UseServerIfAsked(const QString& folder);
 
+// The test server's templates: made with the ICU root collation, or with the
+// system's C.UTF-8 locale through libc, as a plain CREATE DATABASE makes one.
+enum class ServerTemplate { Icu, Libc };
+
 // On the server run: a fresh database on the test server, described by a
 // server file written as `file` (any name), its password handed over as
 // UseServerIfAsked does. Returns false on the SQLite run.
-bool WriteFreshServerFile(const QString& file);
+bool WriteFreshServerFile(const QString& file, ServerTemplate from = ServerTemplate::Icu);
 
 // Takes the database away, as a deleted file: on the server its schema is
 // dropped. Every later open of it fails.
