@@ -39,7 +39,14 @@ struct SentMail {
   QString contentType;  // of the whole message
   std::map<QString, QString> xHeaders;
   QStringList attachmentNames;
+  QStringList attachmentTypes;
   std::vector<QByteArray> attachmentData;
+  // Pictures beside the HTML part that it names by content id.
+  struct Related {
+    QString type, id;
+    QByteArray data;
+  };
+  std::vector<Related> related;
   int defects = 0;
 };
 
@@ -147,7 +154,13 @@ class EmailTest : public ScopedTest {
       }
       for (const QJsonValue& a : o["attachments"].toArray()) {
         m.attachmentNames << a.toObject()["name"].toString();
+        m.attachmentTypes << a.toObject()["type"].toString();
         m.attachmentData.push_back(QByteArray::fromBase64(a.toObject()["data"].toString().toLatin1()));
+      }
+      for (const QJsonValue& r : o["related"].toArray()) {
+        const QJsonObject part = r.toObject();
+        m.related.push_back(
+            {part["type"].toString(), part["id"].toString(), QByteArray::fromBase64(part["data"].toString().toLatin1())});
       }
       mails.push_back(m);
     }

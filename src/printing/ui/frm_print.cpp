@@ -171,8 +171,8 @@ QVariant PageBrowser::loadResource(int type, const QUrl& name) {
   if (relative.isEmpty() || relative.startsWith(QLatin1String("..")) || QFileInfo(relative).isAbsolute()) {
     return found;
   }
-  QFile shipped(QDir(TemplateFolder()).filePath(relative));
-  if (shipped.open(QIODevice::ReadOnly)) found = shipped.readAll();
+  QFile shipped(FindPagePicture(location_, relative));
+  if (!shipped.fileName().isEmpty() && shipped.open(QIODevice::ReadOnly)) found = shipped.readAll();
   return found;
 }
 
