@@ -38,6 +38,11 @@ bool AnsweringUi::ChoosePrinter(PrintRequest&) {
   return false;
 }
 
+bool AnsweringUi::EditReminder(ReminderRequest&) {
+  ++prompts;
+  return false;
+}
+
 namespace {
 AnsweringUi* g_answers = nullptr;
 

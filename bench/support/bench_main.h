@@ -29,6 +29,7 @@ class AnsweringUi : public UiService {
   std::optional<QString> FileDialog(const FileRequest&) override;
   std::optional<QDate> PickDate(const DateRequest&) override;
   bool ChoosePrinter(PrintRequest&) override;
+  bool EditReminder(ReminderRequest&) override;
 };
 
 // The answering UI that RunBenchmarks installed.
