@@ -48,6 +48,11 @@ TripCount::~TripCount() {
   if (server_) state_.counters["ms_at_1ms_rtt"] = benchmark::Counter(trips, benchmark::Counter::kAvgIterations);
 }
 
+bool AnsweringUi::EditReminder(ReminderRequest&) {
+  ++prompts;
+  return false;
+}
+
 namespace {
 AnsweringUi* g_answers = nullptr;
 

@@ -31,6 +31,7 @@ class AnsweringUi : public UiService {
   std::optional<QString> FileDialog(const FileRequest&) override;
   std::optional<QDate> PickDate(const DateRequest&) override;
   bool ChoosePrinter(PrintRequest&) override;
+  bool EditReminder(ReminderRequest&) override;
 };
 
 // Counts the database round trips of a benchmark's iterations (held around

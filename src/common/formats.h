@@ -22,6 +22,11 @@ namespace veltrane {
 // "positive;negative;zero" are honoured; an empty pattern gives plain text.
 QString Format(const QVariant& value, const QString& pattern);
 
+// The pattern of a unit cost wherever one is shown or printed: a third
+// decimal appears when the stored price has one (11.984), so the price times
+// the quantity gives the amount printed beside it.
+inline const QString kUnitCostPattern = QStringLiteral("#,###,##0.00#");
+
 // Number pattern on a double (the common case of Format).
 QString FormatNumber(double value, const QString& pattern);
 

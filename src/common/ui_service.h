@@ -55,6 +55,19 @@ struct PrintRequest {
   int copies = 1;
 };
 
+// The host's reminder window: filled in by the caller, changed by the user.
+// The window shows whom the reminder is for and what item it concerns, and
+// lets the user write its subject and text and choose its dates.
+struct ReminderRequest {
+  QString title;
+  QString forWhom;
+  QString regarding;
+  QString subject;
+  QString text;
+  QDate start;
+  QDate due;
+};
+
 class UiService {
  public:
   virtual ~UiService() = default;
@@ -76,6 +89,10 @@ class UiService {
 
   // true when the user chose a printer (request filled), false when cancelled.
   virtual bool ChoosePrinter(PrintRequest& request) = 0;
+
+  // true when the user files the reminder (request holds what was written),
+  // false when cancelled.
+  virtual bool EditReminder(ReminderRequest& request) = 0;
 
   // The wait cursor while an operation waits for a database that another
   // user holds; nothing to answer.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 #include "common/activity_log.h"
@@ -76,19 +77,36 @@ void clsTovu::DetUser(const QString& name, const QString& eMail, const QString& 
   creatorName_ = name;
 }
 
-void clsTovu::RemCreate(const QString& userDataPath, const QString& user, const QString& startDate,
+bool clsTovu::RemCreate(const QString& userDataPath, const QString& user, const QString& startDate,
                         const QString& dueDate, const QString& subject, uint8_t calendarStyle,
                         const QString& progId, const QString& item, const QString& account,
                         const QString& reminderPath) {
   CheckToken();
   RequireStoredDate(startDate, "start date");
   RequireStoredDate(dueDate, "due date");
-  Database db = Database::Open(UserDatabase(userDataPath));
+  const QString database = UserDatabase(userDataPath);
+  if (!QFileInfo::exists(database)) throw std::runtime_error("host library: no user database");
+  ReminderRequest reminder;
+  reminder.title = QStringLiteral("Reminder");
+  reminder.forWhom = user;
+  reminder.regarding = item;
+  reminder.subject = subject;
+  reminder.start = *ParseStoredDate(startDate.trimmed());
+  reminder.due = *ParseStoredDate(dueDate.trimmed());
+  if (!Ui().EditReminder(reminder)) return false;
+
+  Database db = Database::Open(database);
+  // Host databases made before reminders kept their text gain the column.
+  if (!db.ColumnNames(QStringLiteral("tReminders")).contains(QStringLiteral("RemText"), Qt::CaseInsensitive)) {
+    db.Execute("ALTER TABLE tReminders ADD COLUMN RemText TEXT");
+  }
   db.Execute(
       "INSERT INTO tReminders (RemUser, StartDate, DueDate, Subject, CalStyle, ProgId, ItemRef, Account, "
-      "CreatedBy, ReminderFolder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {user, startDate.trimmed(), dueDate.trimmed(), subject, int(calendarStyle), progId, item, account,
-       creatorName_.isEmpty() ? user : creatorName_, reminderPath});
+      "CreatedBy, ReminderFolder, RemText) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {user, ToStoredDate(reminder.start), ToStoredDate(reminder.due), reminder.subject.trimmed(),
+       int(calendarStyle), progId, item, account, creatorName_.isEmpty() ? user : creatorName_, reminderPath,
+       reminder.text});
+  return true;
 }
 
 void clsTovu::CAlert(const QString& reminderPath, const QString& userDataPath, const QString& senderAccount,

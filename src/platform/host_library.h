@@ -38,9 +38,13 @@ class clsTovu {
   // --- Reminders and alerts (rows of the host user database) -----------------
   // Names the account that creates the reminders that follow.
   void DetUser(const QString& name, const QString& eMail, const QString& title, const QString& account);
-  // Files a reminder for `user` in t_udat.mdb of `userDataPath`. The dates are
-  // "mm/dd/yyyy" text; anything else fails, as does a missing database.
-  void RemCreate(const QString& userDataPath, const QString& user, const QString& startDate,
+  // Shows the host's reminder window (through the UI service) for `user`
+  // about `item`, with `subject` and the two dates filled in, and files what
+  // the user wrote there (subject, text, dates) as a reminder in t_udat.mdb
+  // of `userDataPath`. False when the user cancels: nothing is filed. The
+  // dates are "mm/dd/yyyy" text; anything else fails before the window
+  // shows, as does a missing database when filing.
+  bool RemCreate(const QString& userDataPath, const QString& user, const QString& startDate,
                  const QString& dueDate, const QString& subject, uint8_t calendarStyle,
                  const QString& progId, const QString& item, const QString& account,
                  const QString& reminderPath);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <mutex>
@@ -64,6 +65,37 @@ QString NewMessagePath(const QString& outbox) {
     path = QDir(outbox).filePath(QStringLiteral("%1-%2.eml").arg(stamp).arg(++sequence, 4, 10, QChar('0')));
   } while (QFileInfo::exists(path));
   return path;
+}
+
+// The media type of an attached file by its name: a page goes as a page, a
+// PDF as a PDF, anything unknown as plain bytes.
+vmime::mediaType AttachmentType(const QString& path) {
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+  const QString name = type.isValid() && !type.isDefault() ? type.name() : QStringLiteral("application/octet-stream");
+  return vmime::mediaType(Utf8(name));
+}
+
+// Pictures put into a page as data URIs go into the message as parts of
+// their own that the page names by content id: mail programs show those,
+// and many refuse pictures inside the page's text.
+std::string EmbedPicturesAsParts(const std::string& html, vmime::htmlTextPart& part) {
+  static const QRegularExpression picture(
+      QStringLiteral(R"re((<img\b[^>]*?\bsrc\s*=\s*)(["'])data:([\w.+-]+/[\w.+-]+);base64,([A-Za-z0-9+/=\s]*)\2)re"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QString text = QString::fromUtf8(html.data(), qsizetype(html.size()));
+  QString out;
+  qsizetype from = 0;
+  for (const QRegularExpressionMatch& m : picture.globalMatch(text)) {
+    const QByteArray data = QByteArray::fromBase64(m.captured(4).toLatin1());
+    const vmime::shared_ptr<const vmime::htmlTextPart::embeddedObject> object =
+        part.addObject(vmime::make_shared<vmime::stringContentHandler>(std::string(data.constData(), size_t(data.size()))),
+                       vmime::encoding(vmime::encodingTypes::BASE64), vmime::mediaType(Utf8(m.captured(3))));
+    out += text.mid(from, m.capturedStart() - from);
+    out += m.captured(1) + m.captured(2) + QString::fromStdString(object->getReferenceId()) + m.captured(2);
+    from = m.capturedEnd();
+  }
+  out += text.mid(from);
+  return Utf8(out);
 }
 
 }  // namespace
@@ -155,7 +187,7 @@ QString MailerAddIn::SendMail(const MailArguments& args) {
       mb.constructTextPart(vmime::mediaType(vmime::mediaTypes::TEXT, vmime::mediaTypes::TEXT_HTML));
       auto part = vmime::dynamicCast<vmime::htmlTextPart>(mb.getTextPart());
       part->setCharset(vmime::charsets::UTF_8);
-      part->setText(vmime::make_shared<vmime::stringContentHandler>(*html));
+      part->setText(vmime::make_shared<vmime::stringContentHandler>(EmbedPicturesAsParts(*html, *part)));
       // Mail programs that show no HTML show the same message as text.
       part->setPlainText(vmime::make_shared<vmime::stringContentHandler>(
           Utf8(HtmlToPlainText(QString::fromUtf8(html->data(), qsizetype(html->size()))))));
@@ -173,7 +205,7 @@ QString MailerAddIn::SendMail(const MailArguments& args) {
         if (!data) return QStringLiteral("Cannot read the attachment %1.").arg(path.trimmed());
         mb.appendAttachment(vmime::make_shared<vmime::defaultAttachment>(
             vmime::make_shared<vmime::stringContentHandler>(*data), vmime::encoding(vmime::encodingTypes::BASE64),
-            vmime::mediaType(vmime::mediaTypes::APPLICATION, vmime::mediaTypes::APPLICATION_OCTET_STREAM),
+            AttachmentType(path.trimmed()),
             vmime::text(), vmime::word(Utf8(QFileInfo(path.trimmed()).fileName()), vmime::charsets::UTF_8)));
       }
     }

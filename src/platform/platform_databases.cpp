@@ -72,7 +72,8 @@ CREATE TABLE tReminders (
   ItemRef TEXT COLLATE NOCASE,
   Account TEXT COLLATE NOCASE,
   CreatedBy TEXT COLLATE NOCASE,
-  ReminderFolder TEXT
+  ReminderFolder TEXT,
+  RemText TEXT
 );
 CREATE TABLE tAlerts (
   AlertID INTEGER PRIMARY KEY AUTOINCREMENT,

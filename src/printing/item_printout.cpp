@@ -333,7 +333,7 @@ LineItemsTable BuildLineItemsTable(Database& db, const QString& headerId, int fo
          QStringLiteral("</TD>");
     h += Open(4) + size + kFontPlain + EscapeHtml(rs.Field(QStringLiteral("UOM")).trimmed()) + kCloseRight +
          QStringLiteral("</TD>");
-    h += Open(5) + size + kFontPlain + EscapeHtml(Format(QVariant(cpu), kAmount)) + kCloseRight +
+    h += Open(5) + size + kFontPlain + EscapeHtml(Format(QVariant(cpu), kUnitCostPattern)) + kCloseRight +
          QStringLiteral("</TD>");
     h += Open(6) + size + kFontPlain + EscapeHtml(FormatNumber(GeneralForm(amount), kAmount)) + kCloseRight +
          QStringLiteral("</TD></TR>");

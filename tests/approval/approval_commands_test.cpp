@@ -81,6 +81,7 @@ class MeanwhileUi : public UiService {
   std::optional<QString> FileDialog(const FileRequest& r) override { return script_->FileDialog(r); }
   std::optional<QDate> PickDate(const DateRequest& r) override { return script_->PickDate(r); }
   bool ChoosePrinter(PrintRequest& r) override { return script_->ChoosePrinter(r); }
+  bool EditReminder(ReminderRequest& r) override { return script_->EditReminder(r); }
 
  private:
   std::unique_ptr<UiService> script_;
@@ -194,6 +195,12 @@ TEST_F(Commands, ASubmittedItemIsRejectedInTheApprovalWindowWithAReminder) {
     ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to reject Requisition Number #RQ0000001?", "Reject Item");
     ui->ExpectMsgBox(MsgResult::OK, "Item has been successfully rejected.");
     ui->ExpectMsgBox(MsgResult::Yes, "Would you like to create a reminder to the originator", "Reminder Creation");
+    ui->ExpectReminder([](ReminderRequest& r) {
+      EXPECT_EQ(r.forWhom, "ZOE ADAMS");
+      EXPECT_EQ(r.subject, "REJECTED: REQUISITION NUMBER: RQ0000001");
+      r.text = "Over budget: split it over two quarters.";
+      return true;
+    });
     w.cmdReject_Click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     return 1;
@@ -211,6 +218,7 @@ TEST_F(Commands, ASubmittedItemIsRejectedInTheApprovalWindowWithAReminder) {
   EXPECT_EQ(rs.Field("ProgId"), "KORVANTE.CLSMAIN");
   EXPECT_EQ(rs.Field("Account"), "DREYES");
   EXPECT_EQ(rs.Field("ReminderFolder"), "/host/reminders");
+  EXPECT_EQ(rs.Field("RemText"), "Over budget: split it over two quarters.");
   EXPECT_FALSE(rs.Next());
 }
 

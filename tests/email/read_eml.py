@@ -12,12 +12,18 @@ for path in sys.argv[1:]:
         msg = email.message_from_binary_file(f, policy=email.policy.default)
     text_parts = []
     attachments = []
+    related = []
     for part in msg.walk():
         if part.is_multipart():
             continue
         if part.get_content_disposition() == "attachment":
-            attachments.append({"name": part.get_filename(),
+            attachments.append({"name": part.get_filename(), "type": part.get_content_type(),
                                 "data": base64.b64encode(part.get_payload(decode=True)).decode()})
+        elif part.get_content_maintype() != "text":
+            # A picture the HTML part names by its content id.
+            related.append({"type": part.get_content_type(),
+                            "id": (part["Content-ID"] or "").strip().strip("<>"),
+                            "data": base64.b64encode(part.get_payload(decode=True)).decode()})
         else:
             text_parts.append({"type": part.get_content_type(), "text": part.get_content()})
     out.append({
@@ -34,5 +40,6 @@ for path in sys.argv[1:]:
         "defects": len(msg.defects),
         "texts": text_parts,
         "attachments": attachments,
+        "related": related,
     })
 json.dump(out, sys.stdout)

@@ -90,7 +90,7 @@ TEST_F(RelayDelivery, TheSendWindowsOrderReachesTheRelayWithItsPrintoutAttached)
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].subject, "Requisition Number: RQ0000007");
   EXPECT_EQ(received[0].text.trimmed(), QString::fromUtf8("Bitte best\xc3\xa4tigen."));
-  ASSERT_EQ(received[0].attachmentNames, QStringList({"tbltmp.htm"}));
+  ASSERT_EQ(received[0].attachmentNames, QStringList({"RQ0000007.htm"}));
   EXPECT_EQ(received[0].attachmentData[0], page);
 
   // Delivered: the copy moved from the outbox to the sent folder.

@@ -1,6 +1,7 @@
 // The send-by-e-mail window: its lists and defaults, its refusals, and the
 // messages it hands to the add-in, read back from the outbox.
 
+#include <QDir>
 #include <QFile>
 
 #include "email/send_lists.h"
@@ -305,8 +306,82 @@ TEST_F(SendWindow, APlainMailFromThePreviewAttachesThePageFirstAndDropsTheFifthP
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].toAddress, "buyer@else.example");
   EXPECT_EQ(sent[0].attachmentNames,
-            QStringList({"tbltmp.htm", "global1.txt", "global2.txt", "global3.txt", "global4.txt"}));
+            QStringList({"RQ0000007.htm", "global1.txt", "global2.txt", "global3.txt", "global4.txt"}));
   EXPECT_EQ(sent[0].attachmentData[0], QByteArray("<html>report</html>"));
+}
+
+// The order's page leaves as a page of its own: named after the item, a
+// page by its type, the shipped logo inside it. In the HTML form the logo is
+// a part of the message that the page names by its content id.
+TEST_F(SendWindow, ThePageGoesNamedAfterTheItemWithItsLogoInsideIt) {
+  const QString templates = QDir(State().ProgramPath).filePath("templates");
+  QDir().mkpath(templates);
+  ASSERT_TRUE(QFile::copy(VELTRANE_SOURCE_DIR "/resources/templates/CMP.JPG", templates + "/CMP.JPG"));
+  QFile logoFile(templates + "/CMP.JPG");
+  ASSERT_TRUE(logoFile.open(QIODevice::ReadOnly));
+  const QByteArray logo = logoFile.readAll();
+  SetItemPageRenderer([&](const QString&, const QString& page) {
+    QFile file(page);
+    file.open(QIODevice::WriteOnly);
+    file.write("<html><body><IMG border=0 SRC=\"CMP.JPG\"><img src='gone.png'>"
+               "<img src=\"https://example.org/x.png\"><p>RQ0000007</p></body></html>");
+    return true;
+  });
+  State().MailDefaultToFreeAddress = -1;
+  for (const bool html : {false, true}) {
+    auto w = Open();
+    w->Text1->setText("buyer@else.example");
+    (html ? w->Option1 : w->Option2)->setChecked(true);
+    SendConfirmed(*w);
+  }
+  const QString embedded = "data:image/jpeg;base64," + QString::fromLatin1(logo.toBase64());
+  const std::vector<SentMail> sent = Sent();
+  ASSERT_EQ(sent.size(), 2u);
+
+  ASSERT_EQ(sent[0].attachmentNames, QStringList({"RQ0000007.htm"}));
+  EXPECT_EQ(sent[0].attachmentTypes, QStringList({"text/html"}));
+  const QString attached = QString::fromUtf8(sent[0].attachmentData[0]);
+  EXPECT_TRUE(attached.contains("<IMG border=0 SRC=\"" + embedded + "\">")) << attached.left(200).toStdString();
+  EXPECT_FALSE(attached.contains("CMP.JPG"));
+  // A picture that is nowhere, and one on the web, stay as they were named.
+  EXPECT_TRUE(attached.contains("<img src='gone.png'><img src=\"https://example.org/x.png\">"));
+
+  EXPECT_EQ(sent[1].textType, "text/html");
+  EXPECT_TRUE(sent[1].attachmentNames.isEmpty());
+  ASSERT_EQ(sent[1].related.size(), 1u);
+  EXPECT_EQ(sent[1].related[0].type, "image/jpeg");
+  EXPECT_EQ(sent[1].related[0].data, logo);
+  EXPECT_TRUE(sent[1].text.contains("<IMG border=0 SRC=\"cid:" + sent[1].related[0].id + "\">"))
+      << sent[1].text.left(300).toStdString();
+  EXPECT_FALSE(sent[1].text.contains("data:"));
+  EXPECT_EQ(sent[1].defects, 0);
+}
+
+// A page sent from the preview is named after the item it prints, and a
+// report's page after what it is.
+TEST_F(SendWindow, APreviewsPageIsNamedAfterItsItemOrAsAReport) {
+  const QString page = folder.File("files/page.htm");
+  QDir().mkpath(folder.File("files"));
+  {
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>page</body></html>");
+  }
+  State().MailDefaultToFreeAddress = -1;
+  for (const QString& item : {QString("po0000036"), QString()}) {
+    ui->ExpectModalOf<frmEMail>([&](frmEMail& w) {
+      w.Text1->setText("boss@plant.example");
+      w.Option2->setChecked(true);
+      SendConfirmed(w);
+      return 1;
+    });
+    ShowSendWindowFromPreview(nullptr, "Purchase Order Number: PO0000036", "PO0000036", "ACME SUPPLY", page, item);
+  }
+  const std::vector<SentMail> sent = Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].attachmentNames, QStringList({"PO0000036.htm"}));
+  EXPECT_EQ(sent[1].attachmentNames, QStringList({"Report.htm"}));
+  EXPECT_EQ(sent[1].attachmentData[0], QByteArray("<html><body>page</body></html>"));
 }
 
 TEST_F(SendWindow, ARefusedSendIsReportedUnlessQuietAndTheWindowCloses) {

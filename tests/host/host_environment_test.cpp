@@ -352,8 +352,29 @@ TEST_F(HostEnvironmentTest, TheHostLibraryFilesRemindersAndAlertsAndAnswersItsLi
   EXPECT_EQ(tovu.compinfo(12), "");
 
   tovu.DetUser("Dana Whitfield", "dana@x", "Manager", "DWHITFIELD");
-  tovu.RemCreate(userFolder, "Marco Ortega", "05/01/2026", "05/08/2026", "", 1, "KORVANTE.CLSMAIN", "RQ0000001",
-                 "DWHITFIELD", "/h/rem");
+  {
+    // The host's reminder window opens filled in; what the user writes there
+    // is filed, and a cancelled window files nothing.
+    ScriptedUiScope ui;
+    ui->ExpectReminder([](ReminderRequest& r) {
+      EXPECT_EQ(r.forWhom, "Marco Ortega");
+      EXPECT_EQ(r.regarding, "RQ0000001");
+      EXPECT_EQ(r.subject, "REJECTED: RQ0000001");
+      EXPECT_EQ(r.start, QDate(2026, 5, 1));
+      EXPECT_EQ(r.due, QDate(2026, 5, 8));
+      r.text = "Quote two suppliers,\nthen submit again.";
+      r.due = QDate(2026, 5, 11);
+      return true;
+    });
+    ui->ExpectReminder([](ReminderRequest& r) {
+      r.text = "never filed";
+      return false;
+    });
+    EXPECT_TRUE(tovu.RemCreate(userFolder, "Marco Ortega", "05/01/2026", "05/08/2026", "REJECTED: RQ0000001", 1,
+                               "KORVANTE.CLSMAIN", "RQ0000001", "DWHITFIELD", "/h/rem"));
+    EXPECT_FALSE(tovu.RemCreate(userFolder, "Marco Ortega", "05/01/2026", "05/08/2026", "", 1, "KORVANTE.CLSMAIN",
+                                "RQ0000002", "DWHITFIELD", "/h/rem"));
+  }
   EXPECT_THROW(tovu.RemCreate(userFolder, "Marco Ortega", "05/01/2026", "not a date", "", 1, "KORVANTE.CLSMAIN",
                               "RQ0000001", "DWHITFIELD", "/h/rem"),
                std::runtime_error);
@@ -362,7 +383,9 @@ TEST_F(HostEnvironmentTest, TheHostLibraryFilesRemindersAndAlertsAndAnswersItsLi
   Database user = Database::OpenSeparate(QDir(userFolder).filePath(kHostUserDb));
   EXPECT_EQ(user.Scalar("SELECT RemUser || '|' || DueDate || '|' || ItemRef || '|' || CreatedBy FROM tReminders")
                 .toString(),
-            "Marco Ortega|05/08/2026|RQ0000001|Dana Whitfield");
+            "Marco Ortega|05/11/2026|RQ0000001|Dana Whitfield");
+  EXPECT_EQ(user.Scalar("SELECT Subject || '|' || RemText FROM tReminders").toString(),
+            "REJECTED: RQ0000001|Quote two suppliers,\nthen submit again.");
   EXPECT_EQ(user.Scalar("SELECT COUNT(*) FROM tReminders").toInt(), 1);
   EXPECT_EQ(user.Scalar("SELECT Recipient || '|' || Priority || '|' || ItemRef FROM tAlerts").toString(),
             "LIN CHEN|2|PO0000002");

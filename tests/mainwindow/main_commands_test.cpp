@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/clock.h"
 #include "approval/received_quantity.h"
 #include "attachments/ui/frm_attach.h"
 #include "editor/ui/frm_add.h"
@@ -312,16 +313,33 @@ TEST_F(MainCommandsTest, TheReminderButtonIsShownAndFilesAReminderForTheShownIte
   const int captionStarts = main->Label1->x() + main->Label1->indent();
   EXPECT_GE(captionStarts, main->Command51->geometry().right()) << "the button covers the caption";
 
+  // The host's window takes what the reminder says; a cancelled one files
+  // nothing.
+  ui->ExpectReminder([](ReminderRequest&) { return false; });
+  main->Command51->click();
+  const QDate today = Now().date();
+  ui->ExpectReminder([&](ReminderRequest& r) {
+    EXPECT_EQ(r.forWhom, "Dana Reyes");
+    EXPECT_EQ(r.regarding, "PO0000004");
+    EXPECT_EQ(r.subject, "");
+    EXPECT_EQ(r.start, today);
+    EXPECT_EQ(r.due, today.addDays(3));
+    r.subject = "Chase the supplier";
+    r.text = "Ask for the delivery date.";
+    return true;
+  });
   main->Command51->click();
   Database db = Database::OpenSeparate(QDir(users).filePath("t_udat.mdb"));
-  Recordset rs = db.Query("SELECT RemUser, ItemRef, ProgId, ReminderFolder FROM tReminders");
+  Recordset rs = db.Query("SELECT RemUser, ItemRef, ProgId, ReminderFolder, Subject, RemText FROM tReminders");
   ASSERT_TRUE(rs.Next());
   EXPECT_EQ(rs.Field("RemUser"), "Dana Reyes");
   EXPECT_EQ(rs.Field("ItemRef"), "PO0000004");
   EXPECT_EQ(rs.Field("ProgId"), "KORVANTE.CLSMAIN");
   EXPECT_EQ(rs.Field("ReminderFolder"), "/host/reminders");
+  EXPECT_EQ(rs.Field("Subject"), "Chase the supplier");
+  EXPECT_EQ(rs.Field("RemText"), "Ask for the delivery date.");
   EXPECT_FALSE(rs.Next());
-  EXPECT_TRUE(ui->Asked().empty());
+  EXPECT_EQ(ui->Asked().size(), 2u);
 }
 
 // Help opens our documentation page, installed beside the program, with the

@@ -185,6 +185,27 @@ TEST_F(ItemPrintout, LineTableEdges) {
   EXPECT_THROW(BuildLineItemsTable(db, QString::number(bad), 7), DbError);
 }
 
+TEST_F(ItemPrintout, UnitCostShowsItsThirdDecimalSoPriceTimesQuantityIsTheAmount) {
+  const qint64 id = AddItem("PURCHASE ORDER", "PO0000036");
+  struct Case {
+    const char *qty, *cpu, *unitCost, *amount;
+  };
+  const Case cases[] = {{"8000", "11.984", "11.984", "95,872.00"},
+                        {"3", "20.5", "20.50", "61.50"},
+                        {"2", "7", "7.00", "14.00"},
+                        {"1", "2.123456", "2.123", "2.12"}};
+  int line = 0;
+  for (const Case& c : cases) AddLine(id, ++line, {{"Qty", c.qty}, {"CPU", c.cpu}});
+  Database db = OpenMainDb();
+  const QString html = BuildLineItemsTable(db, QString::number(id), 7).html;
+  for (const Case& c : cases) {
+    const QString cells = QStringLiteral(">%1</FONT></SPAN></B></TD><TD WIDTH='16%'><P ALIGN='RIGHT'><B><SPAN "
+                                         "STYLE='Font-Size : 7pt'><FONT COLOR='black' FACE='Arial, Times New Roman'>%2<")
+                              .arg(c.unitCost, c.amount);
+    EXPECT_TRUE(html.contains(cells)) << c.cpu;
+  }
+}
+
 TEST_F(ItemPrintout, ReceiptRowsByReceivedState) {
   struct Case {
     QString qty, rqty, hist;

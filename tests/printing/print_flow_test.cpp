@@ -590,3 +590,74 @@ TEST_F(PrintFlow, TheZoomWindowSizesToItsPicture) {
 }
 
 }  // namespace
+
+// The words pdftotext finds on the first page of a PDF, with their boxes, and
+// the page's width, in points.
+struct PdfWord {
+  QString text;
+  double xMin = 0, xMax = 0;
+};
+static std::vector<PdfWord> PdfWords(const QString& pdf, double& pageWidth) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+  pageWidth = QRegularExpression(R"re(<page width="([0-9.]+)")re").match(xml).captured(1).toDouble();
+  std::vector<PdfWord> words;
+  const QRegularExpression word(
+      R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  for (const QRegularExpressionMatch& m : word.globalMatch(xml)) {
+    words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+  }
+  return words;
+}
+
+TEST_F(PrintFlow, ThePrintedLineTableStaysWithinThePaperUnderTheBoxesAboveIt) {
+  if (!CanReadPdf()) GTEST_SKIP() << "pdftotext is not installed";
+  const qint64 id = AddItem("PURCHASE ORDER", "PO0000036",
+                            {{"Supplier", "KESTREL WELDING SUPPLY"}, {"PaymentTerms", "NET 30"}, {"Tax", "0"}});
+  AddLine(id, 1, {{"Qty", "8000"}, {"CPU", "11.984"}, {"ItemMFGPN", "WELD-ROD-7018"}, {"UOM", "EACH"}});
+  AddLine(id, 2, {{"Qty", "12"}, {"CPU", "1234567.5"}, {"ItemMFGPN", "GAS-ARGON-300"}, {"UOM", "CYLINDER"}});
+  State().PrintAttachmentsNow = 0;
+  // Prints the order through the printer dialog into a PDF file; the words
+  // of its first page.
+  double pageWidth = 0;
+  const auto printed = [&](const QString& tableWidth) {
+    State().PrintTableWidth = tableWidth;
+    PrintRequest pdf;
+    pdf.outputFile = tmp_.File("table-" + tableWidth + ".pdf");
+    ui->ExpectModalOf<frmPrint>([&](frmPrint& form) {
+      ui->ExpectPrinter(pdf);
+      form.Picture4_Click();
+      return 0;
+    });
+    EXPECT_TRUE(RenderItemPrintout("PO0000036", false));
+    return PdfWords(pdf.outputFile, pageWidth);
+  };
+  // Nothing crosses the 2 cm margins: with the shipped table width, and with
+  // one wider than any paper's body, which shrinks the page to fit.
+  const double margin = 20 / 25.4 * 72;
+  for (const QString width : {"900", "660"}) {
+    SCOPED_TRACE(width.toStdString());
+    const std::vector<PdfWord> words = printed(width);
+    ASSERT_GT(words.size(), 20u);
+    for (const PdfWord& w : words) {
+      EXPECT_GE(w.xMin, margin - 1) << w.text.toStdString();
+      EXPECT_LE(w.xMax, pageWidth - margin + 1) << w.text.toStdString();
+    }
+  }
+  // The amounts end where their heading ends, and the table no further right
+  // than the page's heading above it, which ends at the body's edge (less its
+  // cell's padding).
+  const std::vector<PdfWord> words = printed("660");
+  const auto right = [&](const QString& text) {
+    for (const PdfWord& w : words) {
+      if (w.text == text) return w.xMax;
+    }
+    ADD_FAILURE() << text.toStdString() << " is not on the page";
+    return 0.0;
+  };
+  EXPECT_NEAR(right("14,814,810.00"), right("AMOUNT"), 1);
+  EXPECT_LE(right("AMOUNT"), right("PO0000036") + 3);
+}

@@ -639,6 +639,10 @@ TEST_F(Road, AnApprovalAboveTheLimitIsRefusedAndTheRejectionLeavesTheOriginatorA
     ExpectOk("Item has been successfully rejected.");
     Answer(MsgResult::Yes, "Would you like to create a reminder to the originator explaining the reason for rejection?",
            "Reminder Creation");
+    ui->ExpectReminder([](ReminderRequest& r) {
+      r.text = "Above my limit: please split the order.";
+      return true;
+    });
     Click(w.cmdReject);
   });
   const QStringList outbox = OutboxMessages();
@@ -662,11 +666,12 @@ TEST_F(Road, AnApprovalAboveTheLimitIsRefusedAndTheRejectionLeavesTheOriginatorA
   EXPECT_EQ(
       RowsOf(HostUserDb(),
              "SELECT RemUser, StartDate, DueDate, Subject, CalStyle, ProgId, ItemRef, Account, CreatedBy, "
-             "ReminderFolder FROM tReminders WHERE ItemRef = ?",
+             "ReminderFolder, RemText FROM tReminders WHERE ItemRef = ?",
              {req}),
       QStringList{"MARCO ORTEGA|" + today.toString("MM/dd/yyyy") + "|" + today.addDays(days).toString("MM/dd/yyyy") +
                   "|REJECTED: REQUISITION NUMBER: " + req + "|" + QString::number(State().CalendarStyle) +
-                  "|KORVANTE.CLSMAIN|" + req + "|JMERROW|Jonas Merrow|" + State().HostReminderPath});
+                  "|KORVANTE.CLSMAIN|" + req + "|JMERROW|Jonas Merrow|" + State().HostReminderPath +
+                  "|Above my limit: please split the order."});
   EXPECT_TRUE(ActivityLog().contains("Rejected item " + req)) << ActivityLog().toStdString();
   EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
 }

@@ -63,6 +63,7 @@ QString PromptKindName(PromptKind kind) {
     case PromptKind::File: return "file dialog";
     case PromptKind::Date: return "date pick";
     case PromptKind::Printer: return "printer dialog";
+    case PromptKind::Reminder: return "reminder window";
   }
   return "?";
 }
@@ -130,6 +131,13 @@ void ScriptedUi::ExpectPrinter(std::optional<PrintRequest> answer) {
   Answer a;
   a.kind = PromptKind::Printer;
   a.printer = std::move(answer);
+  script_.push_back(std::move(a));
+}
+
+void ScriptedUi::ExpectReminder(std::function<bool(ReminderRequest&)> handler) {
+  Answer a;
+  a.kind = PromptKind::Reminder;
+  a.reminder = std::move(handler);
   script_.push_back(std::move(a));
 }
 
@@ -233,6 +241,13 @@ bool ScriptedUi::ChoosePrinter(PrintRequest& request) {
   request.outputFile = answer->printer->outputFile;
   request.copies = answer->printer->copies;
   return true;
+}
+
+bool ScriptedUi::EditReminder(ReminderRequest& request) {
+  AskedPrompt prompt = Prompt(PromptKind::Reminder, request.subject, request.title);
+  const std::optional<Answer> answer = Take(prompt);
+  if (!answer || !answer->reminder) return false;
+  return answer->reminder(request);
 }
 
 ScriptedUiScope::ScriptedUiScope() : previous_(TakeUi()) {

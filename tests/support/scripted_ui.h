@@ -28,7 +28,7 @@
 
 namespace veltrane::test {
 
-enum class PromptKind { MsgBox, Input, Modal, File, Date, Printer };
+enum class PromptKind { MsgBox, Input, Modal, File, Date, Printer, Reminder };
 QString PromptKindName(PromptKind kind);
 
 // One prompt as the program showed it. `text` is the message, the input
@@ -75,6 +75,10 @@ class ScriptedUi : public UiService {
   // A filled request answers with its printerName/outputFile/copies; nullopt
   // cancels the printer dialog.
   void ExpectPrinter(std::optional<PrintRequest> answer);
+  // The handler sees the reminder window as it opens (what it was filled
+  // with), writes into it as the user would, and returns true to file it or
+  // false to cancel.
+  void ExpectReminder(std::function<bool(ReminderRequest&)> handler);
 
   void SetTolerant(bool on) { tolerant_ = on; }
 
@@ -91,6 +95,7 @@ class ScriptedUi : public UiService {
   std::optional<QString> FileDialog(const FileRequest& request) override;
   std::optional<QDate> PickDate(const DateRequest& request) override;
   bool ChoosePrinter(PrintRequest& request) override;
+  bool EditReminder(ReminderRequest& request) override;
   void WaitCursor(bool on) override {
     if (on) ++waitCursorShown_;
     waitCursorUp_ = on;
@@ -106,6 +111,7 @@ class ScriptedUi : public UiService {
     std::optional<QDate> date;
     std::optional<PrintRequest> printer;
     std::function<int(QObject*)> handler;
+    std::function<bool(ReminderRequest&)> reminder;
     QString Describe() const;
   };
 

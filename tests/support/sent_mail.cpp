@@ -50,7 +50,13 @@ std::vector<SentMail> ReadSentMails(const QString& folder) {
     }
     for (const QJsonValue& a : o["attachments"].toArray()) {
       m.attachmentNames << a.toObject()["name"].toString();
+      m.attachmentTypes << a.toObject()["type"].toString();
       m.attachmentData.push_back(QByteArray::fromBase64(a.toObject()["data"].toString().toLatin1()));
+    }
+    for (const QJsonValue& r : o["related"].toArray()) {
+      const QJsonObject part = r.toObject();
+      m.related.push_back(
+          {part["type"].toString(), part["id"].toString(), QByteArray::fromBase64(part["data"].toString().toLatin1())});
     }
     mails.push_back(m);
   }

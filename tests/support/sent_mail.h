@@ -19,7 +19,14 @@ struct SentMail {
   QString contentType;  // of the whole message
   std::map<QString, QString> xHeaders;
   QStringList attachmentNames;
+  QStringList attachmentTypes;
   std::vector<QByteArray> attachmentData;
+  // Pictures beside the HTML part that it names by content id.
+  struct Related {
+    QString type, id;
+    QByteArray data;
+  };
+  std::vector<Related> related;
   int defects = 0;
 };
 

@@ -179,10 +179,11 @@ bool frmAppRej::CreateRejectionReminder(const QString& originator) {
     const QDate today = Now().date();
     const QString subject =
         "REJECTED: " + Label6->text().toUpper().trimmed() + " " + lblNumber->text().toUpper().trimmed();
-    lib.RemCreate(s.HostUserDataPath, originator, today.toString(QStringLiteral("MM/dd/yyyy")),
-                  today.addDays(*days).toString(QStringLiteral("MM/dd/yyyy")), subject, s.CalendarStyle,
-                  QStringLiteral("KORVANTE.CLSMAIN"), item, s.UserAccount, s.HostReminderPath);
-    return true;
+    // The host's reminder window takes the reason; a cancelled window files
+    // nothing.
+    return lib.RemCreate(s.HostUserDataPath, originator, today.toString(QStringLiteral("MM/dd/yyyy")),
+                         today.addDays(*days).toString(QStringLiteral("MM/dd/yyyy")), subject, s.CalendarStyle,
+                         QStringLiteral("KORVANTE.CLSMAIN"), item, s.UserAccount, s.HostReminderPath);
   } catch (const std::exception&) { return false; }
 }
 

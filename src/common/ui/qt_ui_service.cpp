@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -197,6 +202,60 @@ bool QtUiService::ChoosePrinter(PrintRequest& request) {
     request.printerName = name == QPrinterInfo::defaultPrinterName() ? QString() : name;
   }
   request.copies = printer.copyCount();
+  return true;
+}
+
+bool QtUiService::EditReminder(ReminderRequest& request) {
+  QDialog dialog(DialogParent());
+  dialog.setWindowTitle(TitleOrAppName(request.title));
+  auto* form = new QFormLayout();
+  auto* forWhom = new QLabel(request.forWhom, &dialog);
+  forWhom->setTextFormat(Qt::PlainText);
+  form->addRow(QStringLiteral("For:"), forWhom);
+  if (!request.regarding.isEmpty()) {
+    auto* regarding = new QLabel(request.regarding, &dialog);
+    regarding->setTextFormat(Qt::PlainText);
+    form->addRow(QStringLiteral("Regarding:"), regarding);
+  }
+  auto* subject = new QLineEdit(request.subject, &dialog);
+  subject->setMinimumWidth(360);
+  subject->setCursorPosition(0);
+  form->addRow(QStringLiteral("Subject:"), subject);
+  auto* text = new QPlainTextEdit(request.text, &dialog);
+  text->setTabChangesFocus(true);
+  text->setMinimumHeight(120);
+  form->addRow(QStringLiteral("Text:"), text);
+  const auto dateBox = [&](const QDate& date) {
+    auto* box = new QDateEdit(date.isValid() ? date : Today(), &dialog);
+    box->setCalendarPopup(true);
+    return box;
+  };
+  QDateEdit* start = dateBox(request.start);
+  QDateEdit* due = dateBox(request.due);
+  form->addRow(QStringLiteral("Start date:"), start);
+  form->addRow(QStringLiteral("Due date:"), due);
+  // A reminder falls due on or after the day it starts.
+  due->setMinimumDate(start->date());
+  QObject::connect(start, &QDateEdit::dateChanged, due, [due](const QDate& date) { due->setMinimumDate(date); });
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  // A reminder says what it is about.
+  const auto allowOk = [ok, subject] { ok->setEnabled(!subject->text().trimmed().isEmpty()); };
+  allowOk();
+  QObject::connect(subject, &QLineEdit::textChanged, ok, allowOk);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  // The subject is prefilled: the user writes the text.
+  (request.subject.trimmed().isEmpty() ? static_cast<QWidget*>(subject) : text)->setFocus();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  request.subject = subject->text().trimmed();
+  request.text = text->toPlainText();
+  request.start = start->date();
+  request.due = due->date();
   return true;
 }
 

@@ -24,6 +24,7 @@ class QtUiService : public UiService {
   std::optional<QString> FileDialog(const FileRequest& request) override;
   std::optional<QDate> PickDate(const DateRequest& request) override;
   bool ChoosePrinter(PrintRequest& request) override;
+  bool EditReminder(ReminderRequest& request) override;
   void WaitCursor(bool on) override;
 };
 

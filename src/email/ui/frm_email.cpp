@@ -46,7 +46,11 @@ bool HasItemPageRenderer() { return static_cast<bool>(Renderer()); }
 QString MailPagePath() { return PrintPagePath(QStringLiteral("tbltmp.htm")); }
 
 frmEMail::frmEMail(QWidget* parent, const QString& itemNumber, const QString& supplier)
-    : QDialog(parent), PagePath(MailPagePath()), itemNumber_(itemNumber), supplier_(supplier) {
+    : QDialog(parent),
+      PagePath(MailPagePath()),
+      PageName(MailPageName(itemNumber.toUpper())),
+      itemNumber_(itemNumber),
+      supplier_(supplier) {
   setWindowTitle(QStringLiteral("E-Mail"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
@@ -262,6 +266,20 @@ void frmEMail::cmdSend_Click() {
   if (Option4->isChecked()) address = EntryAddress(Combo2->currentText(), false);
   if (Option3->isChecked()) address = EntryAddress(Combo1->currentText(), true);
 
+  // What leaves is a page of its own, named after the item, with its
+  // pictures inside it: the supplier cannot reach the pictures that lie
+  // beside this program.
+  QString page;
+  if (havePage) {
+    QString error;
+    page = WriteSelfContainedPage(PagePath, PageName, error);
+    if (page.isEmpty()) {
+      ReportRefusedMail(error);
+      accept();
+      return;
+    }
+  }
+
   MailToSend mail;
   mail.reference = lblMsg->text();
   mail.toName = address;
@@ -270,13 +288,13 @@ void frmEMail::cmdSend_Click() {
   std::vector<QString> attachments = *paths;
   if (Option1->isChecked()) {
     mail.html = 1;
-    mail.body = PagePath;
+    mail.body = page.isEmpty() ? PagePath : page;
   } else {
     mail.html = 0;
     mail.body = txtNotes->toPlainText();
     if (havePage) {
       // The page goes first; the fifth collected path is not sent.
-      attachments.insert(attachments.begin(), PagePath);
+      attachments.insert(attachments.begin(), page);
       attachments.resize(kMailAttachmentSlots);
     }
   }
@@ -316,7 +334,7 @@ void ShowSendWindow(QWidget* parent, const QString& itemNumber, const QString& s
 }
 
 void ShowSendWindowFromPreview(QWidget* parent, const QString& caption, const QString& itemNumber,
-                               const QString& supplier, const QString& pagePath) {
+                               const QString& supplier, const QString& pagePath, const QString& pageItemNumber) {
   ProcessState& s = State();
   if (!MailerPresent()) {
     MsgBox(QStringLiteral("Cannot send e-mail. The Sarvik add-in needs to be installed."), MsgIcon::Critical,
@@ -332,6 +350,7 @@ void ShowSendWindowFromPreview(QWidget* parent, const QString& caption, const QS
   frmEMail window(parent, itemNumber, supplier);
   window.lblMsg->setText(caption);
   window.PagePath = pagePath;
+  window.PageName = MailPageName(pageItemNumber.toUpper());
   window.chkAttach->setChecked(false);
   window.chkAttach->setEnabled(false);
   s.MailWindowOpen = -1;

@@ -57,6 +57,9 @@ class frmEMail : public QDialog {
   // The page the mail sends: the item's printout page, or the page a
   // print preview shows when opened from there.
   QString PagePath;
+  // The name the page goes under, with its pictures inside it: the item's
+  // number ("PO0000036.htm").
+  QString PageName;
 
   void Form_Load();
   void LoadTovuAccounts();
@@ -88,8 +91,10 @@ void ShowSendWindow(QWidget* parent, const QString& itemNumber, const QString& s
 // (`pagePath`, not rendered again) under `caption` ("Veltrane Report" for a
 // built-in report, else the shown item's type label and number). Refuses
 // without the e-mail add-in or while e-mail is disabled; the item's own
-// attachments are not offered.
+// attachments are not offered. `pageItemNumber` is the item whose printout
+// the page is, empty for a report's page; the page goes under its name.
 void ShowSendWindowFromPreview(QWidget* parent, const QString& caption, const QString& itemNumber,
-                               const QString& supplier, const QString& pagePath);
+                               const QString& supplier, const QString& pagePath,
+                               const QString& pageItemNumber = QString());
 
 }  // namespace veltrane

@@ -570,7 +570,8 @@ void WireMainCommands(frmMain& m) {
       }
     }
     ShowSendWindowFromPreview(&preview, main->lblTypeNumber->text() + " " + main->lblNumber->text(),
-                              main->lblNumber->text(), main->txtSupp1->text(), preview.wb->LocationPath());
+                              main->lblNumber->text(), main->txtSupp1->text(), preview.wb->LocationPath(),
+                              preview.ItemNumber);
   });
 
   // The view starts as the list: only the switch to the tree is offered.

@@ -167,7 +167,7 @@ void FillLineGrid(frmMain& m, const std::vector<DisplayLine>& lines, const Displ
                               line.mfgPN,
                               Format(QVariant(line.qty), QStringLiteral("#,###,##0.0##")),
                               line.uom,
-                              Format(QVariant(line.cpu), QStringLiteral("#,###,##0.00")),
+                              Format(QVariant(line.cpu), kUnitCostPattern),
                               FormatNumber(LineExtendedCost(line), QStringLiteral("#,###,##0.00"))};
     static const int alignments[6] = {flexAlignLeftTop,    flexAlignLeftTop,  flexAlignLeftTop,
                                       flexAlignLeftCenter, flexAlignRightTop, flexAlignRightTop};

@@ -1,11 +1,13 @@
 #include "printing/ui/frm_print.h"
 
 #include <QCoreApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,6 +16,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 #include "common/process_state.h"
 #include "common/twips.h"
@@ -34,6 +38,58 @@ QPointer<frmPrint>& LoadedForm() {
   return form;
 }
 
+// Margins of a printed page, and the band at its foot that holds the page
+// number.
+constexpr double kPageMarginMm = 20;
+constexpr double kFootBandMm = 8;
+// The page is laid out in screen pixels, as the preview lays it out.
+constexpr double kLayoutDpi = 96;
+
+// Prints the page as the preview lays it out, at the width of the paper. A
+// page that holds something wider than the paper (a line table of a fixed
+// width) is shrunk as a whole until it fits, as a browser prints, so nothing
+// runs past the right margin and the columns stay under the boxes above
+// them. Each page carries its number at the foot.
+void PrintFitted(const QTextDocument& page, QPrinter& printer) {
+  printer.setPageMargins(QMarginsF(kPageMarginMm, kPageMarginMm, kPageMarginMm, kPageMarginMm),
+                         QPageLayout::Millimeter);
+  const QRectF paperBody = printer.pageLayout().paintRect(QPageLayout::Inch);
+  const double bodyWidth = paperBody.width() * kLayoutDpi;
+  const double footBand = kFootBandMm / 25.4 * kLayoutDpi;
+  const double bodyHeight = paperBody.height() * kLayoutDpi - footBand;
+
+  // Pictures the page names are found through the page's own document.
+  std::unique_ptr<QTextDocument> doc(page.clone(const_cast<QTextDocument*>(&page)));
+  doc->setPageSize(QSizeF(bodyWidth, 1e9));
+  const double widest = std::max(bodyWidth, doc->documentLayout()->documentSize().width());
+  const double scale = bodyWidth / widest;
+  const double pageHeight = bodyHeight / scale;
+  doc->setPageSize(QSizeF(widest, pageHeight));
+
+  QPainter painter(&printer);
+  const double toDevice = printer.width() / bodyWidth;
+  QFont numberFont(QStringLiteral("Arial"));
+  numberFont.setPointSizeF(8);
+  const int pages = doc->pageCount();
+  for (int i = 0; i < pages; ++i) {
+    if (i > 0) printer.newPage();
+    painter.save();
+    painter.scale(toDevice * scale, toDevice * scale);
+    const QRectF view(0, i * pageHeight, widest, pageHeight);
+    painter.setClipRect(QRectF(0, 0, widest, pageHeight));
+    painter.translate(0, -view.top());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    doc->documentLayout()->draw(&painter, context);
+    painter.restore();
+    // The number is drawn in the printer's own units, where its font size
+    // in points means what it says.
+    painter.setFont(numberFont);
+    painter.drawText(QRectF(0, bodyHeight * toDevice, printer.width(), footBand * toDevice),
+                     Qt::AlignRight | Qt::AlignBottom, QString::number(i + 1));
+  }
+}
+
 // Prints the document to where the request says: straight into a PDF file,
 // or through the system's print command to a printer, which answers whether
 // the job was taken. False with the reason when nothing was printed.
@@ -48,7 +104,7 @@ bool PrintDocument(QTextDocument& document, const PrintRequest& request, QString
     }
     probe.close();
     printer.setOutputFileName(request.outputFile);
-    document.print(&printer);
+    PrintFitted(document, printer);
     if (QFileInfo(request.outputFile).size() == 0) {
       error = request.outputFile + QStringLiteral(": nothing could be written");
       return false;
@@ -66,7 +122,7 @@ bool PrintDocument(QTextDocument& document, const PrintRequest& request, QString
   }
   const QString pdf = spool.filePath(QStringLiteral("page.pdf"));
   printer.setOutputFileName(pdf);
-  document.print(&printer);
+  PrintFitted(document, printer);
   if (QFileInfo(pdf).size() == 0) {
     error = QStringLiteral("the page could not be laid out for printing");
     return false;
@@ -115,8 +171,8 @@ QVariant PageBrowser::loadResource(int type, const QUrl& name) {
   if (relative.isEmpty() || relative.startsWith(QLatin1String("..")) || QFileInfo(relative).isAbsolute()) {
     return found;
   }
-  QFile shipped(QDir(TemplateFolder()).filePath(relative));
-  if (shipped.open(QIODevice::ReadOnly)) found = shipped.readAll();
+  QFile shipped(FindPagePicture(location_, relative));
+  if (!shipped.fileName().isEmpty() && shipped.open(QIODevice::ReadOnly)) found = shipped.readAll();
   return found;
 }
 
