@@ -232,6 +232,19 @@ TEST_F(Reorder, RequestsNotBelowOrAlreadyOnOrderGo) {
   EXPECT_TRUE(ui->Asked().empty());
 }
 
+// With the part-number check bypassed, a part below its point is ordered
+// although an open item still waits for it.
+TEST_F(Reorder, TheBypassedPartCheckOrdersAPartAlreadyOnOrder) {
+  BearingBelowPoint();
+  AddRequest("BRG-6205", "MAIN", "A1", "5");
+  const qint64 open = AddItem("REQUISITION", "RQ0000050");
+  AddLine(open, 1, {{"ItemType", "INVENTORIED ITEM"}, {"ItemPN", "BRG-6205"}, {"Qty", "3"}, {"RQty", "0"}});
+  State().BypassPartNumberCheck = -1;
+  ProcessReorderRequests();
+  EXPECT_EQ(Requests(), QStringList({"PO0000001|BRG-6205|MAIN|A1|5"}));
+  EXPECT_EQ(Header("PO0000001", "ItemType"), "PURCHASE ORDER");
+}
+
 TEST_F(Reorder, PurgeKeepsRequestsOfOpenDocumentsOnly) {
   AddItem("PURCHASE ORDER", "PO0000002", {{"OrgReqNum", "RQ0000001"}});  // converted, still open
   AddItem("PURCHASE ORDER", "PO0000003", {{"OrgReqNum", "PO0000003"}});  // approved in place
