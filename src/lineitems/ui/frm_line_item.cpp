@@ -178,6 +178,15 @@ void frmLineItem::BuildControls() {
   commands->addWidget(cmdClose);
   outer->addLayout(commands);
 
+  // Tab follows the fields in the order they are filled; the buttons and
+  // check boxes come after them, so a key meant for a field never presses
+  // a button beside it. Save comes right after the last field, as Enter
+  // there leads to it.
+  QWidget* const tabOrder[] = {cboItemType, cboItem,  txtMfgPN, txtDesc1,       txtDesc2,      txtDesc3, txtDesc4,
+                               txtQty,      cboUOM,   txtCost,  cboCurrency,    cboCostCenter, cmdSave,  Command14,
+                               Check1,      cmdClose, Check2,   cmdShowDetails, cmdHier,       Command1};
+  for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
   // Typing rules and where Enter moves.
   AttachKeyRule(cboItemType, key_rules::EnterOnly(),
                 [this] { Focus(cboItem->isEnabled() ? static_cast<QWidget*>(cboItem) : txtMfgPN); });
