@@ -137,10 +137,10 @@ void frmLineItem::BuildControls() {
   descCaption->addWidget(Command1, 0, Qt::AlignLeft);
   descCaption->addStretch(1);
   grid->addLayout(descCaption, row, 0, 4, 1);
-  txtDesc1 = Box(this, QStringLiteral("Description (1)"), 255);
-  txtDesc2 = Box(this, QStringLiteral("Description (2)"), 255);
-  txtDesc3 = Box(this, QStringLiteral("Description (3)"), 255);
-  txtDesc4 = Box(this, QStringLiteral("Description (4)"), 255);
+  txtDesc1 = Box(this, QStringLiteral("Description (1)"), kDescriptionLength);
+  txtDesc2 = Box(this, QStringLiteral("Description (2)"), kDescriptionLength);
+  txtDesc3 = Box(this, QStringLiteral("Description (3)"), kDescriptionLength);
+  txtDesc4 = Box(this, QStringLiteral("Description (4)"), kDescriptionLength);
   for (QLineEdit* d : {txtDesc1, txtDesc2, txtDesc3, txtDesc4}) grid->addWidget(d, row++, 1, 1, 3);
 
   caption(QStringLiteral("Quantity:"));
