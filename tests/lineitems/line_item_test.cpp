@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "common/retry.h"
+#include "common/twips.h"
 #include "lineitems/part_entry.h"
 #include "platform/ui/flex_grid.h"
 
@@ -470,4 +471,21 @@ TEST_F(LineItem, TabFollowsTheFieldsAndLeavesTheButtonsForLast) {
                                   "txtDesc4",    "txtQty",    "cboUOM",     "txtCost",  "cboCurrency", "cboCostCenter",
                                   "cmdSave",     "Command14", "Check1",     "cmdClose", "Check2",      "cmdShowDetails",
                                   "cmdHier",     "Command1",  "cboItemType"}));
+}
+
+// The window keeps its width whatever the supplier's part list holds: it
+// neither widens for a long part description nor narrows on the next opening.
+TEST_F(LineItem, TheWindowKeepsItsWidthWhateverThePartListHolds) {
+  AddPart("LNG-1", QString("Hydraulic pump seal kit for the north conveyor drive, complete with gaskets"), "YES",
+          "EA", "USD", "YES", "");
+  AddLink("LNG-1", "ACME SUPPLY", "1", "99", "AC-LNG1", "", "1");
+  QList<int> widths;
+  for (const QString& type : {"INVENTORIED ITEM", "GENERAL ITEM", "INVENTORIED ITEM"}) {
+    auto w = Open(0);
+    w->SelectItemType(type);
+    w->show();
+    QCoreApplication::processEvents();
+    widths << w->width();
+  }
+  EXPECT_EQ(widths, (QList<int>{TwipsToPx(8895), TwipsToPx(8895), TwipsToPx(8895)}));
 }

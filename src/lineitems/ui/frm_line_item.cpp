@@ -17,6 +17,7 @@
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_notes.h"
 #include "platform/ui/combo_drop_width.h"
+#include "platform/ui/controls.h"
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_entry.h"
 #include "lineitems/ui/frm_generic_hier.h"
@@ -47,6 +48,11 @@ QComboBox* Combo(QWidget* parent, const QString& tip, bool editable) {
   box->setToolTip(tip);
   box->setEditable(editable);
   if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+  // The window keeps its own width whatever the lists hold: sized to its
+  // longest entry, the part list widened the window with every supplier's
+  // longer descriptions. The drop-down lists are widened on their own.
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(8);
   return box;
 }
 
@@ -300,6 +306,7 @@ void frmLineItem::Form_Load() {
   if (State().LineMode == 1) LoadGridLine();
   SetComboDropWidth(cboItem, 500);
   SetComboDropWidth(cboCostCenter, 300);
+  ShowTextBeginnings(this);
 }
 
 void frmLineItem::Form_Activate() {
@@ -522,6 +529,7 @@ void frmLineItem::LoadItemDetails() {
       txtCost->setText(link->cpu.trimmed());
       if (!link->model.trimmed().isEmpty()) txtDesc2->setText("MODEL: " + link->model.trimmed());
     }
+    ShowTextBeginnings(this);
   });
 }
 
