@@ -57,7 +57,16 @@ QString TemplatesFolder() { return QDir(QCoreApplication::applicationDirPath()).
 // folder left without its context file by an interrupted creation is made
 // again.
 QString DefaultContextFile() {
-  const QString root = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("sample");
+  const QDir dataFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+  QString root = dataFolder.filePath("sample");
+  // Earlier versions kept the sample one folder deeper (the program's name
+  // twice). A sample found only there stays in use where it is: its context
+  // files and its data name their own paths, so it is not moved.
+  const QString earlier = dataFolder.filePath("Veltrane/sample");
+  if (!QFileInfo::exists(QDir(root).filePath(kSampleContextFile)) &&
+      QFileInfo::exists(QDir(earlier).filePath(kSampleContextFile))) {
+    root = earlier;
+  }
   const QString context = QDir(root).filePath(kSampleContextFile);
   if (QFileInfo::exists(context)) return context;
   QDir(root).removeRecursively();
@@ -109,7 +118,8 @@ int main(int argc, char** argv) {
       HasOption(argc, argv, "--help") || HasOption(argc, argv, "-h");
   std::unique_ptr<QCoreApplication> app = windowless ? std::make_unique<QCoreApplication>(argc, argv)
                                                      : std::make_unique<QApplication>(argc, argv);
-  QCoreApplication::setOrganizationName("Veltrane");
+  // The application name alone names the per-user data folder
+  // (~/.local/share/Veltrane); an organisation name would add a second level.
   QCoreApplication::setApplicationName("Veltrane");
 
   QCommandLineParser parser;

@@ -59,6 +59,9 @@ PasteOutcome ApplyKeyRuleToText(const KeyRule& rule, const QString& pasted, cons
 QString RefusedKeyText();
 QString RefusedKeyTitle();
 
+// The longest text a description line holds: its column's length.
+inline constexpr int kDescriptionLength = 255;
+
 namespace key_rules {
 KeyRule Combo(int limit);       // cboItem, cboUOM, cboCurrency, cboCostCenter
 KeyRule UpperText();            // txtMfgPN

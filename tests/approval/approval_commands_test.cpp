@@ -384,3 +384,42 @@ TEST_F(Commands, DeletingAnItemRaisesTheDeletedAlertsWithoutTheItem) {
             "ZOE ADAMS||3");
   EXPECT_TRUE(HostScalar("SELECT Message FROM tAlerts").toString().contains("RQ0000002\r\nDeleted by Dana Reyes"));
 }
+
+// The details pane and the command states follow every command on the shown
+// item, without another click on its row.
+TEST_F(Commands, TheShownItemIsShownAsItNowIsAfterUnapprovingOrApproving) {
+  AddItem("PURCHASE ORDER", "PO0000001", {{"ApprovalStatus", "APPROVED"}, {"Supplier", "ACME"}});
+  AddLine(1, 1, {{"Qty", "2"}, {"CPU", "10.00"}});
+  main->show();
+  Show("PO0000001");
+  ASSERT_EQ(main->lblShowStat->text(), "APPROVED");
+  ASSERT_FALSE(main->cmdApprove->isEnabled());
+  ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to unapprove purchase order #PO0000001?");
+  ui->ExpectMsgBox(MsgResult::OK, "Purchase Order has been unapproved.");
+  main->menUnapprovePO2->trigger();
+  EXPECT_EQ(Field("ApprovalStatus", "PO0000001"), "NOT APPROVED");
+  EXPECT_EQ(main->lblNumber->text(), "PO0000001");
+  EXPECT_EQ(main->lblShowStat->text(), "NOT APPROVED");
+  EXPECT_FALSE(main->txtDateApproved->isVisible());
+  EXPECT_FALSE(main->menUnapprovePO->isEnabled());
+  EXPECT_FALSE(main->menUnapprovePO2->isEnabled());
+  EXPECT_TRUE(main->cmdApprove->isEnabled());
+
+  // Approving in the approval window shows the next submitted item, which
+  // stands in the approved one's row, ready to be approved in its turn.
+  Exec("UPDATE Header SET ApprovalStatus = 'SUBMITTED'");
+  AddWithLine("PURCHASE ORDER", "PO0000002", "SUBMITTED");
+  main->cboStatus->setCurrentIndex(main->cboStatus->findText("SUBMITTED"));
+  Show("PO0000001");
+  ui->ExpectModalOf<frmAppRej>([this](frmAppRej& w) {
+    ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to approve Purchase Order Number #PO0000001?");
+    ui->ExpectMsgBox(MsgResult::OK, "Item has been successfully approved.");
+    w.cmdApprove->click();
+    return w.result();
+  });
+  main->cmdApprove->click();
+  EXPECT_EQ(Field("ApprovalStatus", "PO0000001"), "APPROVED");
+  EXPECT_EQ(main->lblNumber->text(), "PO0000002");
+  EXPECT_EQ(main->lblShowStat->text(), "SUBMITTED");
+  EXPECT_TRUE(main->cmdApprove->isEnabled());
+}

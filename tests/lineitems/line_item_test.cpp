@@ -1,9 +1,11 @@
 #include "line_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
 #include "common/retry.h"
+#include "common/twips.h"
 #include "lineitems/part_entry.h"
 #include "platform/ui/flex_grid.h"
 
@@ -432,4 +434,58 @@ TEST_F(LineItem, UnreadableReferenceListsAreReportedEachUnderItsOwnCodeAndTheWin
   auto w = Open(0);
   EXPECT_EQ(w->cboCostCenter->count(), 0);
   EXPECT_EQ(w->cboItemType->currentText(), "INVENTORIED ITEM");
+}
+
+// Tab walks the fields in the order a line is filled in and reaches the
+// buttons only after them: a description typed after the M/V part number
+// lands in the description, never on a button beside it.
+TEST_F(LineItem, TabFollowsTheFieldsAndLeavesTheButtonsForLast) {
+  auto w = Open(0);
+  w->show();
+  w->activateWindow();
+  QApplication::setActiveWindow(w.get());
+  const std::vector<std::pair<QWidget*, QString>> names = {
+      {w->cboItemType, "cboItemType"}, {w->cboItem, "cboItem"},         {w->txtMfgPN, "txtMfgPN"},
+      {w->txtDesc1, "txtDesc1"},       {w->txtDesc2, "txtDesc2"},       {w->txtDesc3, "txtDesc3"},
+      {w->txtDesc4, "txtDesc4"},       {w->txtQty, "txtQty"},           {w->cboUOM, "cboUOM"},
+      {w->txtCost, "txtCost"},         {w->cboCurrency, "cboCurrency"}, {w->cboCostCenter, "cboCostCenter"},
+      {w->cmdSave, "cmdSave"},         {w->Command14, "Command14"},     {w->Check1, "Check1"},
+      {w->cmdClose, "cmdClose"},       {w->Check2, "Check2"},           {w->cmdShowDetails, "cmdShowDetails"},
+      {w->cmdHier, "cmdHier"},         {w->Command1, "Command1"}};
+  const auto nameOf = [&](QWidget* focused) {
+    for (QWidget* at = focused; at; at = at->parentWidget()) {
+      for (const auto& [widget, name] : names) {
+        if (widget == at) return name;
+      }
+    }
+    return focused ? QString(focused->metaObject()->className()) : QString("(none)");
+  };
+  w->cboItemType->setFocus();
+  QStringList visited;
+  for (size_t i = 0; i <= names.size(); ++i) {
+    visited << nameOf(QApplication::focusWidget());
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+  }
+  EXPECT_EQ(visited, (QStringList{"cboItemType", "cboItem",   "txtMfgPN",   "txtDesc1", "txtDesc2",    "txtDesc3",
+                                  "txtDesc4",    "txtQty",    "cboUOM",     "txtCost",  "cboCurrency", "cboCostCenter",
+                                  "cmdSave",     "Command14", "Check1",     "cmdClose", "Check2",      "cmdShowDetails",
+                                  "cmdHier",     "Command1",  "cboItemType"}));
+}
+
+// The window keeps its width whatever the supplier's part list holds: it
+// neither widens for a long part description nor narrows on the next opening.
+TEST_F(LineItem, TheWindowKeepsItsWidthWhateverThePartListHolds) {
+  AddPart("LNG-1", QString("Hydraulic pump seal kit for the north conveyor drive, complete with gaskets"), "YES",
+          "EA", "USD", "YES", "");
+  AddLink("LNG-1", "ACME SUPPLY", "1", "99", "AC-LNG1", "", "1");
+  QList<int> widths;
+  for (const QString& type : {"INVENTORIED ITEM", "GENERAL ITEM", "INVENTORIED ITEM"}) {
+    auto w = Open(0);
+    w->SelectItemType(type);
+    w->show();
+    QCoreApplication::processEvents();
+    widths << w->width();
+  }
+  EXPECT_EQ(widths, (QList<int>{TwipsToPx(8895), TwipsToPx(8895), TwipsToPx(8895)}));
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTextCursor>
 
 #include "lineitems/ui/frm_side_dialogs.h"
 #include "platform/ui/frm_data_zoom.h"
@@ -37,6 +38,35 @@ TEST_F(SideDialogs, TheExpanderCarriesLineBreaksBackAndIsLockedOnAClosedLine) {
     return 0;
   });
   w->Command1_Click();
+}
+
+// A description line holds 255 characters: the expander's boxes stop there
+// as the user types or pastes, so what they show is what the line gets.
+TEST_F(SideDialogs, TheExpanderBoxesHoldNoMoreThanADescriptionLine) {
+  auto w = Open(0);
+  w->show();
+  ui->ExpectModalOf<frmXPandNotes>([](frmXPandNotes& x) {
+    x.show();
+    KeyFilterOf(x.Text1)->TypeText(QString(250, 'a') + "bcdefgh");
+    EXPECT_EQ(x.Text1->toPlainText(), QString(250, 'A') + "BCDEF");
+    // A paste in the middle goes in as far as it fits.
+    x.Text2->setPlainText(QString(250, 'x'));
+    QTextCursor at(x.Text2->document());
+    at.setPosition(10);
+    x.Text2->setTextCursor(at);
+    QGuiApplication::clipboard()->setText("12345678");
+    x.Text2->paste();
+    EXPECT_EQ(x.Text2->toPlainText(), QString(10, 'x') + "12345" + QString(240, 'x'));
+    // Text given from code keeps to the limit too.
+    x.Text3->setPlainText(QString(300, 'z'));
+    EXPECT_EQ(x.Text3->toPlainText(), QString(255, 'z'));
+    x.Command17_Click();
+    return int(x.result());
+  });
+  w->Command1_Click();
+  EXPECT_EQ(w->txtDesc1->text(), QString(250, 'A') + "BCDEF");
+  EXPECT_EQ(w->txtDesc2->text(), QString(10, 'x') + "12345" + QString(240, 'x'));
+  EXPECT_EQ(w->txtDesc3->text(), QString(255, 'z'));
 }
 
 TEST_F(SideDialogs, TheShippingCostIsFormattedAndTheTotalsRecomputed) {

@@ -68,6 +68,25 @@ TEST_F(EditorFromMain, AnEditRefusedBecauseTheItemChangedCanBeSavedAfterTheReloa
             "2");
 }
 
+// Long stored values show their beginning in the opened editor, not the end
+// where filling a box leaves its cursor.
+TEST_F(EditorFromMain, LongValuesShowTheirBeginning) {
+  Exec("UPDATE Header SET Supplier = ?, SCountry = ?, BAddress1 = ? WHERE ItemNumber = 'PO0000011'",
+       {"KESTREL WELDING SUPPLY AND INDUSTRIAL GASES OF THE NORTHERN PLAINS", "UNITED STATES OF AMERICA AND TERRITORIES",
+        "1500 SUMMIT AVENUE, NORTH INDUSTRIAL PARK, BUILDING 7, RECEIVING DOCK B"});
+  Click("PO0000011");
+  ui->ExpectModalOf<frmAdd>([](frmAdd& w) {
+    w.show();
+    EXPECT_TRUE(w.cboSupplier->currentText().startsWith("KESTREL"));
+    for (QLineEdit* box : {w.cboSupplier->lineEdit(), w.SupplierBoxes()[5], w.BillToBoxes()[0]}) {
+      EXPECT_EQ(box->cursorPosition(), 0) << box->text().toStdString();
+    }
+    w.hide();
+    return 0;
+  });
+  OpenEditor(*main, 1);
+}
+
 TEST_F(EditorFromMain, AnItemClosedMeanwhileIsReloadedReadOnly) {
   Click("PO0000011");
   ui->ExpectModalOf<frmAdd>([this](frmAdd& w) {

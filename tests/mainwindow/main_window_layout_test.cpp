@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
+#include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QWheelEvent>
 #include <memory>
 
 #include "common/process_state.h"
@@ -221,6 +224,31 @@ TEST_F(MainWindowLayoutTest, TheHeaderScrollsWithinTheBarsRange) {
   EXPECT_EQ(main->picHeader->y(), -TwipsToPx(1660));
   main->PlaceSizingBar(6700);
   EXPECT_EQ(main->VScroll1->maximum(), 0);
+  EXPECT_EQ(main->picHeader->y(), 0);
+}
+
+TEST_F(MainWindowLayoutTest, TheWheelOverTheHeaderScrollsIt) {
+  ShowAt(925, 624);
+  main->PlaceSizingBar(1000);
+  const auto wheel = [this](int notches) {
+    // Over a text of the header, as the pointer mostly is.
+    QWidget* over = main->txtSupp[3];
+    const QPointF at(2, 2);
+    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // Delivered as the window system's is, travelling up from the text to
+    // the first control that takes it.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(over, &event);
+  };
+  wheel(-1);
+  const int down = main->VScroll1->value();
+  EXPECT_GT(down, 0);
+  EXPECT_EQ(main->picHeader->y(), -down);
+  for (int i = 0; i < 40; ++i) wheel(-1);
+  EXPECT_EQ(main->VScroll1->value(), main->VScroll1->maximum());
+  for (int i = 0; i < 40; ++i) wheel(1);
+  EXPECT_EQ(main->VScroll1->value(), 0);
   EXPECT_EQ(main->picHeader->y(), 0);
 }
 

@@ -424,6 +424,26 @@ TEST_F(ReceiveWindow, MarkOrderedSetsAndRemovesTheMark) {
   EXPECT_TRUE(main->Picture14->isHidden());
 }
 
+// The order date comes from the calendar only: its box does not look as if
+// it took typing, and the calendar's button stands right beside it.
+TEST_F(ReceiveWindow, TheOrderDateLooksReadOnlyWithItsCalendarBesideIt) {
+  ui->ExpectModalOf<frmOrdered>([](frmOrdered& w) {
+    w.show();
+    EXPECT_TRUE(w.Text1->isReadOnly());
+    EXPECT_EQ(w.Text1->palette().color(QPalette::Base), w.palette().color(QPalette::Window));
+    EXPECT_NE(w.Text1->palette().color(QPalette::Base), w.cboAccounts->palette().color(QPalette::Base));
+    const QRect box = w.Text1->geometry(), calendar = w.Command29->geometry();
+    EXPECT_GT(calendar.left(), box.right());
+    EXPECT_LE(calendar.left() - box.right(), 8);
+    EXPECT_TRUE(calendar.top() <= box.center().y() && box.center().y() <= calendar.bottom());
+    // Wide enough for the date it shows, not stretched across the window.
+    EXPECT_GE(w.Text1->width(), w.Text1->fontMetrics().horizontalAdvance(w.Text1->text()));
+    EXPECT_LT(w.Text1->width(), w.cboAccounts->width());
+    return 0;
+  });
+  main->menOrdered_Click();
+}
+
 TEST_F(ReceiveWindow, TheAccountsAreOfferedInTextOrderWithTheUsersOwnNameInItsPlace) {
   const QString users = tmp_.Path() + "/host";
   QDir().mkpath(users);

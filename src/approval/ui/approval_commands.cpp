@@ -125,7 +125,6 @@ void ApproveSelectedItem(frmMain& main) {
     grid->SetRow(row);
     main.MF1_Click();
   }
-  main.cmdApprove->setEnabled(false);
   grid->setFocus();
 }
 

@@ -359,7 +359,7 @@ QGridLayout* frmAdd::BuildTerms() {
   txtDateNeeded = new QLineEdit(this);
   // The stored date comes from the calendar only: a typed date would be
   // shown but never saved.
-  txtDateNeeded->setReadOnly(true);
+  ShowReadOnly(txtDateNeeded);
   txtDateNeeded->setToolTip(QStringLiteral("Date needed."));
   txtDateNeeded->installEventFilter(this);
   Command5 = new QPushButton(QStringLiteral("..."), this);
@@ -671,6 +671,7 @@ void frmAdd::Form_Load() {
   // The access level is a number: " 2" and "2.0" are administrators too.
   cmdReOpen->setVisible(lblStatus->text() == kStatusClosed &&
                         (Val(State().UserAccessLevel.trimmed()) == 2 || State().IsSuperUser != 0));
+  ShowTextBeginnings(this);
 }
 
 void frmAdd::LoadSuppliers() {
@@ -690,6 +691,7 @@ void frmAdd::LoadSupplierAddress(const QString& company, int party) {
   if (!address) return;
   const std::array<QLineEdit*, 9> boxes = party == 0 ? SupplierBoxes() : party == 1 ? BillToBoxes() : ShipToBoxes();
   for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText((*address)[i]);
+  ShowTextBeginnings(this);
 }
 
 void frmAdd::LockWindow() {
@@ -737,6 +739,7 @@ void frmAdd::Check1_Click() {
   const auto bill = BillToBoxes();
   const auto ship = ShipToBoxes();
   for (size_t i = 0; i < bill.size(); ++i) ship[i]->setText(bill[i]->text());
+  ShowTextBeginnings(this);
 }
 
 void frmAdd::chkTax_Click() { RecalcTotals(*this); }

@@ -153,20 +153,14 @@ frmMain& MainWindow() {
   if (!windows.main) {
     windows.main = std::make_unique<frmMain>();
     QObject::connect(windows.main->Timer1, &QTimer::timeout, windows.main.get(), [] { Timer1_Timer(); });
-    QObject::connect(windows.main->cmdMerge, &QPushButton::clicked, windows.main.get(),
-                     [] { OpenMergeSplit(MainWindow()); });
-    QObject::connect(windows.main->cmdFilter, &QPushButton::clicked, windows.main.get(),
-                     [] { OpenDisplayFilter(MainWindow()); });
-    QObject::connect(windows.main->cmdAdd, &QPushButton::clicked, windows.main.get(),
-                     [] { OpenEditor(MainWindow(), 0); });
-    QObject::connect(windows.main->cmdEdit, &QPushButton::clicked, windows.main.get(),
-                     [] { OpenEditor(MainWindow(), 1); });
-    QObject::connect(windows.main->Command3, &QPushButton::clicked, windows.main.get(),
-                     [] { OpenEditor(MainWindow(), 3); });
-    QObject::connect(windows.main->Command5, &QPushButton::clicked, windows.main.get(),
-                     [] { OpenMainAttachments(MainWindow()); });
-    QObject::connect(windows.main->Command1, &QPushButton::clicked, windows.main.get(),
-                     [] { OpenDetails(MainWindow()); });
+    frmMain& w = *windows.main;
+    w.OnItemCommand(w.cmdMerge, [] { OpenMergeSplit(MainWindow()); });
+    QObject::connect(w.cmdFilter, &QPushButton::clicked, &w, [] { OpenDisplayFilter(MainWindow()); });
+    w.OnItemCommand(w.cmdAdd, [] { OpenEditor(MainWindow(), 0); });
+    w.OnItemCommand(w.cmdEdit, [] { OpenEditor(MainWindow(), 1); });
+    w.OnItemCommand(w.Command3, [] { OpenEditor(MainWindow(), 3); });
+    w.OnItemCommand(w.Command5, [] { OpenMainAttachments(MainWindow()); });
+    w.OnItemCommand(w.Command1, [] { OpenDetails(MainWindow()); });
     MainWindowLoad(*windows.main);
   }
   return *windows.main;

@@ -17,6 +17,7 @@
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_notes.h"
 #include "platform/ui/combo_drop_width.h"
+#include "platform/ui/controls.h"
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_entry.h"
 #include "lineitems/ui/frm_generic_hier.h"
@@ -47,6 +48,11 @@ QComboBox* Combo(QWidget* parent, const QString& tip, bool editable) {
   box->setToolTip(tip);
   box->setEditable(editable);
   if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+  // The window keeps its own width whatever the lists hold: sized to its
+  // longest entry, the part list widened the window with every supplier's
+  // longer descriptions. The drop-down lists are widened on their own.
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(8);
   return box;
 }
 
@@ -137,10 +143,10 @@ void frmLineItem::BuildControls() {
   descCaption->addWidget(Command1, 0, Qt::AlignLeft);
   descCaption->addStretch(1);
   grid->addLayout(descCaption, row, 0, 4, 1);
-  txtDesc1 = Box(this, QStringLiteral("Description (1)"), 255);
-  txtDesc2 = Box(this, QStringLiteral("Description (2)"), 255);
-  txtDesc3 = Box(this, QStringLiteral("Description (3)"), 255);
-  txtDesc4 = Box(this, QStringLiteral("Description (4)"), 255);
+  txtDesc1 = Box(this, QStringLiteral("Description (1)"), kDescriptionLength);
+  txtDesc2 = Box(this, QStringLiteral("Description (2)"), kDescriptionLength);
+  txtDesc3 = Box(this, QStringLiteral("Description (3)"), kDescriptionLength);
+  txtDesc4 = Box(this, QStringLiteral("Description (4)"), kDescriptionLength);
   for (QLineEdit* d : {txtDesc1, txtDesc2, txtDesc3, txtDesc4}) grid->addWidget(d, row++, 1, 1, 3);
 
   caption(QStringLiteral("Quantity:"));
@@ -177,6 +183,15 @@ void frmLineItem::BuildControls() {
   commands->addStretch(1);
   commands->addWidget(cmdClose);
   outer->addLayout(commands);
+
+  // Tab follows the fields in the order they are filled; the buttons and
+  // check boxes come after them, so a key meant for a field never presses
+  // a button beside it. Save comes right after the last field, as Enter
+  // there leads to it.
+  QWidget* const tabOrder[] = {cboItemType, cboItem,  txtMfgPN, txtDesc1,       txtDesc2,      txtDesc3, txtDesc4,
+                               txtQty,      cboUOM,   txtCost,  cboCurrency,    cboCostCenter, cmdSave,  Command14,
+                               Check1,      cmdClose, Check2,   cmdShowDetails, cmdHier,       Command1};
+  for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   // Typing rules and where Enter moves.
   AttachKeyRule(cboItemType, key_rules::EnterOnly(),
@@ -291,6 +306,7 @@ void frmLineItem::Form_Load() {
   if (State().LineMode == 1) LoadGridLine();
   SetComboDropWidth(cboItem, 500);
   SetComboDropWidth(cboCostCenter, 300);
+  ShowTextBeginnings(this);
 }
 
 void frmLineItem::Form_Activate() {
@@ -513,6 +529,7 @@ void frmLineItem::LoadItemDetails() {
       txtCost->setText(link->cpu.trimmed());
       if (!link->model.trimmed().isEmpty()) txtDesc2->setText("MODEL: " + link->model.trimmed());
     }
+    ShowTextBeginnings(this);
   });
 }
 

@@ -27,6 +27,9 @@ frmXPandNotes::frmXPandNotes(frmLineItem* line, QWidget* parent) : QDialog(paren
     *box = new QPlainTextEdit(this);
     (*box)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AttachKeyRule(*box, key_rules::ExpandedDescription());
+    // Each box stands for a description line: it takes no more than the line
+    // holds, so nothing typed here is lost when it goes back.
+    LimitLength(*box, kDescriptionLength);
     outer->addWidget(*box);
   }
   auto* commands = new QHBoxLayout();
@@ -43,11 +46,10 @@ frmXPandNotes::frmXPandNotes(frmLineItem* line, QWidget* parent) : QDialog(paren
 }
 
 void frmXPandNotes::Command17_Click() {
-  // The 255-character limit of the boxes holds here too.
-  line_->txtDesc1->setText(Text1->toPlainText().left(255));
-  line_->txtDesc2->setText(Text2->toPlainText().left(255));
-  line_->txtDesc3->setText(Text3->toPlainText().left(255));
-  line_->txtDesc4->setText(Text4->toPlainText().left(255));
+  line_->txtDesc1->setText(Text1->toPlainText());
+  line_->txtDesc2->setText(Text2->toPlainText());
+  line_->txtDesc3->setText(Text3->toPlainText());
+  line_->txtDesc4->setText(Text4->toPlainText());
   done(QDialog::Accepted);
 }
 

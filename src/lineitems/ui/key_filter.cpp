@@ -12,7 +12,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 
 #include "common/ui_service.h"
 
@@ -196,6 +198,22 @@ KeyFilter* AttachKeyRule(QWidget* box, KeyRule rule, std::function<void()> onEnt
   if (QLineEdit* edit = LineEditOf(box); edit && edit != box) edit->installEventFilter(filter);
   box->setProperty("veltraneKeyFilter", QVariant::fromValue(static_cast<QObject*>(filter)));
   return filter;
+}
+
+void LimitLength(QPlainTextEdit* box, int maxLength) {
+  QTextDocument* document = box->document();
+  QObject::connect(document, &QTextDocument::contentsChange, box, [document, maxLength](int at, int, int added) {
+    // The text always ends in one paragraph mark that is not the user's.
+    const int excess = document->characterCount() - 1 - maxLength;
+    if (excess <= 0 || added <= 0) return;
+    // What went in last is what does not fit: the end of the added text
+    // (a new text counts the closing mark as added; it is not cut).
+    const int end = std::min(at + added, document->characterCount() - 1);
+    QTextCursor cut(document);
+    cut.setPosition(std::max(at, end - excess));
+    cut.setPosition(end, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+  });
 }
 
 KeyFilter* KeyFilterOf(QWidget* box) {

@@ -12,6 +12,7 @@
 
 #include "lineitems/key_rules.h"
 
+class QPlainTextEdit;
 class QWidget;
 
 namespace veltrane {
@@ -50,5 +51,10 @@ class KeyFilter : public QObject {
 KeyFilter* AttachKeyRule(QWidget* box, KeyRule rule, std::function<void()> onEnter = {}, bool selectOnFocus = false);
 // The filter attached to a box, or null.
 KeyFilter* KeyFilterOf(QWidget* box);
+
+// A multi-line box that holds no more than maxLength characters, as a line
+// box with that maximum length does: typing stops at the limit and a paste
+// or drop goes in as far as it fits. Text set from code is held to it too.
+void LimitLength(QPlainTextEdit* box, int maxLength);
 
 }  // namespace veltrane

@@ -136,6 +136,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_un
   MF1->installEventFilter(this);
   grdLineItems->viewport()->installEventFilter(this);
   picHeader->installEventFilter(this);
+  // The wheel over the item header, on whichever of its texts, scrolls it
+  // as its bar does.
+  picHeaderFrame->installEventFilter(this);
   picLock->installEventFilter(this);
   picSizer->installEventFilter(this);
   connect(menResetSizer, &QAction::triggered, this, &frmMain::menResetSizer_Click);
@@ -796,6 +799,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (watched == picSizer) picSizer_MouseUp();
       break;
+    case QEvent::Wheel:
+      if (watched == picHeaderFrame && VScroll1->isVisible()) {
+        QApplication::sendEvent(VScroll1, event);
+        return true;
+      }
+      break;
     default:
       break;
   }
@@ -813,6 +822,27 @@ void frmMain::MF1_Click() {
   // A row selected from code is shown whole, never half under the heading.
   MF1->EnsureRowVisible(row);
   ShowItem(*this, MF1->TextMatrix(row, 2));
+}
+
+void frmMain::OnItemCommand(QAbstractButton* control, std::function<void()> command) {
+  connect(control, &QAbstractButton::clicked, this, [this, command = std::move(command)] {
+    command();
+    ShowCurrentRowAgain();
+  });
+}
+
+void frmMain::OnItemCommand(QAction* control, std::function<void()> command) {
+  connect(control, &QAction::triggered, this, [this, command = std::move(command)] {
+    command();
+    ShowCurrentRowAgain();
+  });
+}
+
+void frmMain::ShowCurrentRowAgain() {
+  const int row = MF1->Row();
+  if (row < 1 || row >= MF1->Rows() || picHeaderFrame->isHidden()) return;
+  if (MF1->TextMatrix(row, 2).trimmed().isEmpty()) return;
+  MF1_Click();
 }
 
 void frmMain::MF1_SelChange() {

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -244,6 +245,17 @@ class frmMain : public QMainWindow {
   // As the click, but only while the window is visible and the current row
   // holds a number; unless the lock is ticked the item header scrolls to the top.
   void MF1_SelChange();
+
+  // Connects a command on the shown item to its control. After the command
+  // the listing's current row is shown again as it now is, so the details
+  // and the command states never lag behind what the command changed; a
+  // command that moved the current row (a reload to its row, a refresh to
+  // the first) is followed to where it left it.
+  void OnItemCommand(QAbstractButton* control, std::function<void()> command);
+  void OnItemCommand(QAction* control, std::function<void()> command);
+  // Shows the item of the current row again; nothing while the pane shows no
+  // item (an empty listing, a group of the tree) or no item row is current.
+  void ShowCurrentRowAgain();
 
   // F12: the bar-code window. Defined beside that window, which reads this
   // one.

@@ -525,20 +525,23 @@ void WireMainCommands(frmMain& m) {
   onMenu(m.menResetAll2, ResetStatusFilters);
   onClick(m.Command31, RefreshListing);
 
-  onClick(m.cmdDelete, DeleteCommand);
-  onClick(m.cmdReceive, [](frmMain& f) { f.cmdReceive_Click(); });
-  onMenu(m.menOrdered, [](frmMain& f) { f.menOrdered_Click(); });
-  onMenu(m.menOrdered2, [](frmMain& f) { f.menOrdered2_Click(); });
-  onClick(m.cmdSubmit, [](frmMain& f) { f.cmdSubmit_Click(); });
-  onClick(m.cmdApprove, [](frmMain& f) { f.cmdApprove_Click(); });
-  onMenu(m.menUnapprovePO, [](frmMain& f) { f.UnapprovePurchaseOrder(); });
-  onMenu(m.menUnapprovePO2, [](frmMain& f) { f.UnapprovePurchaseOrder(); });
-  onMenu(m.menForcedDelete, OverrideDeleteCommand);
-  onMenu(m.menForcedDelete2, OverrideDeleteCommand);
-  onMenu(m.menUrgentOn, [](frmMain& f) { MarkUrgent(f, true); });
-  onMenu(m.menUrgentOn2, [](frmMain& f) { MarkUrgent(f, true); });
-  onMenu(m.menUrgentOff, [](frmMain& f) { MarkUrgent(f, false); });
-  onMenu(m.menUrgentOff2, [](frmMain& f) { MarkUrgent(f, false); });
+  // The commands on the shown item: each is followed by the display of the
+  // current row as it now is.
+  auto onItemCommand = [w](auto* control, auto handler) { w->OnItemCommand(control, [w, handler] { handler(*w); }); };
+  onItemCommand(m.cmdDelete, DeleteCommand);
+  onItemCommand(m.cmdReceive, [](frmMain& f) { f.cmdReceive_Click(); });
+  onItemCommand(m.menOrdered, [](frmMain& f) { f.menOrdered_Click(); });
+  onItemCommand(m.menOrdered2, [](frmMain& f) { f.menOrdered2_Click(); });
+  onItemCommand(m.cmdSubmit, [](frmMain& f) { f.cmdSubmit_Click(); });
+  onItemCommand(m.cmdApprove, [](frmMain& f) { f.cmdApprove_Click(); });
+  onItemCommand(m.menUnapprovePO, [](frmMain& f) { f.UnapprovePurchaseOrder(); });
+  onItemCommand(m.menUnapprovePO2, [](frmMain& f) { f.UnapprovePurchaseOrder(); });
+  onItemCommand(m.menForcedDelete, OverrideDeleteCommand);
+  onItemCommand(m.menForcedDelete2, OverrideDeleteCommand);
+  onItemCommand(m.menUrgentOn, [](frmMain& f) { MarkUrgent(f, true); });
+  onItemCommand(m.menUrgentOn2, [](frmMain& f) { MarkUrgent(f, true); });
+  onItemCommand(m.menUrgentOff, [](frmMain& f) { MarkUrgent(f, false); });
+  onItemCommand(m.menUrgentOff2, [](frmMain& f) { MarkUrgent(f, false); });
 
   onClick(m.Command44, [](frmMain& f) { f.Command44_Click(); });
   onClick(m.Command46, ShowHostCalendar);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -42,6 +43,19 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip)
   if (!tip.isEmpty()) button->setToolTip(tip);
   button->setAutoDefault(false);
   return button;
+}
+
+void ShowReadOnly(QLineEdit* box) {
+  box->setReadOnly(true);
+  QPalette p = box->palette();
+  p.setColor(QPalette::Base, p.color(QPalette::Window));
+  box->setPalette(p);
+}
+
+void ShowTextBeginnings(QWidget* window) {
+  for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+    if (!box->hasFocus()) box->setCursorPosition(0);
+  }
 }
 
 namespace {

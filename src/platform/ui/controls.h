@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace veltrane {
@@ -34,6 +35,15 @@ void SetForeColor(QLabel* label, const QColor& color);
 // A command button with its caption and tooltip (none when empty). It is
 // never a dialog's default button by itself: Enter in a box does not press it.
 QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip = QString());
+
+// A box that only its picker fills (a date from the calendar beside it):
+// read-only, and drawn in the window's colour so it does not invite typing.
+void ShowReadOnly(QLineEdit* box);
+
+// Shows every text box of a window just filled from stored values from its
+// first character: setting a text leaves the cursor at its end, so a long
+// value would show only its end. The box that has the focus is left alone.
+void ShowTextBeginnings(QWidget* window);
 
 // Labels show the text put into them as it is: a stored value such as
 // "<B>ACME</B>" reads as typed, never as bold markup. Installed once on the

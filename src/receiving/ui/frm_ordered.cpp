@@ -68,7 +68,10 @@ frmOrdered::frmOrdered(frmMain& main) : QDialog(&main), main_(main) {
   cboAccounts->setMinimumWidth(TwipsToPx(5160) / 2);
   Label1 = Caption(this, QStringLiteral("Ordered On:"));
   Text1 = new QLineEdit(this);
-  Text1->setReadOnly(true);
+  // Only the calendar sets the date: the box is shown as read-only, wide
+  // enough for a date, with the calendar's button right beside it.
+  ShowReadOnly(Text1);
+  Text1->setFixedWidth(Text1->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('0'))) + TwipsToPx(180));
   Text1->setToolTip(QStringLiteral("Date ordered."));
   Text1->installEventFilter(this);
   Command29 = Button(this, QString(), QStringLiteral("Click to select a date."));
@@ -81,8 +84,12 @@ frmOrdered::frmOrdered(frmMain& main) : QDialog(&main), main_(main) {
   fields->addWidget(Label4, 0, 0);
   fields->addWidget(cboAccounts, 0, 1, 1, 2);
   fields->addWidget(Label1, 1, 0);
-  fields->addWidget(Text1, 1, 1);
-  fields->addWidget(Command29, 1, 2);
+  auto* dateRow = new QHBoxLayout();
+  dateRow->setSpacing(TwipsToPx(45));
+  dateRow->addWidget(Text1);
+  dateRow->addWidget(Command29);
+  dateRow->addStretch(1);
+  fields->addLayout(dateRow, 1, 1, 1, 2);
   fields->addWidget(Check1, 2, 1, 1, 2);
   outer->addLayout(fields);
 
