@@ -5,6 +5,13 @@
 //
 // EditorMode (process state) says how the window was opened: 0 new, 1 edit,
 // 3 copy. The opener constructs the window, runs Form_Load and shows it.
+//
+// Handlers defined beside the windows they open, whose folders include this
+// one:
+//   lineitems/ui/line_openers.cpp        Command3_Click (add a line),
+//                                        cmdEdit_Click (edit a line),
+//                                        Command15_Click (shipping cost)
+//   approval/ui/approval_commands.cpp    cmdReOpen_Click
 
 #include <QCheckBox>
 #include <QColor>

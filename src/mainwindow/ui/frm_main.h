@@ -7,6 +7,23 @@
 // fill the listing, the tree and the details set them directly, and other
 // windows read the current selection from them. The window itself holds no
 // database logic.
+//
+// Handlers that open another subsystem's window are declared here and
+// defined beside that window, because that subsystem's folder already
+// includes this one:
+//   admin/ui/admin_openers.cpp           Command21_Click (administration),
+//                                        Picture3_Click (the logo: About)
+//   approval/ui/approval_commands.cpp    cmdSubmit_Click, cmdApprove_Click,
+//                                        UnapprovePurchaseOrder
+//   lineitems/ui/line_openers.cpp        OpenBarCodeWindow (F12)
+//   receiving/ui/receive_openers.cpp     cmdReceive_Click, menOrdered_Click,
+//                                        menOrdered2_Click (mark ordered)
+//   reports/ui/report_openers.cpp        Command44_Click (report menu)
+//   search/ui/search_openers.cpp         Command19_Click (search),
+//                                        lblCount_Click (type breakdown),
+//                                        menBreakout_Click, menBreakout2_Click
+//                                        (status breakdown)
+// WireMainCommands (main_commands.cpp) connects the controls to all of them.
 
 #include <QCheckBox>
 #include <QComboBox>
