@@ -56,9 +56,8 @@ void FillItems(const QString& folder) {
     db.Execute(
         "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier, PTY, OrderedOn) "
         "VALUES (?,?,?,?,?,?,?)",
-        {number, kTypes[t], i % 3 ? "OPEN" : "CLOSED", kApprovals[i % 6],
-         "SUPPLIER " + QString::number(i % kSuppliers), i % 17 == 0 ? "1" : "",
-         i % 5 == 0 ? "03/01/2024" : ""});
+        {number, kTypes[t], i % 3 ? "OPEN" : "CLOSED", kApprovals[i % 6], "SUPPLIER " + QString::number(i % kSuppliers),
+         i % 17 == 0 ? "1" : "", i % 5 == 0 ? "03/01/2024" : ""});
     const qint64 id = db.LastInsertId();
     for (int line = 1; line <= 2; ++line) {
       db.Execute("INSERT INTO Details (ReqHeaderID, LineItem, Qty, RQty) VALUES (?,?,?,?)",

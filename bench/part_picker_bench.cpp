@@ -47,9 +47,10 @@ BenchData& Data() {
     Transaction unit(db);
     for (int i = 0; i < kParts; ++i) {
       const QString item = "P-" + QString::number(i).rightJustified(6, '0');
-      db.Execute("INSERT INTO tItems (Item, \"Desc\", ACTIVE, UnitofMeasure, Currency, UseWHCC, costcenter) "
-                 "VALUES (?, ?, ?, 'EA', 'USD', 'NO', 'MAINT')",
-                 {item, "PART NUMBER " + QString::number(i), i % 50 ? "YES" : "CON"});
+      db.Execute(
+          "INSERT INTO tItems (Item, \"Desc\", ACTIVE, UnitofMeasure, Currency, UseWHCC, costcenter) "
+          "VALUES (?, ?, ?, 'EA', 'USD', 'NO', 'MAINT')",
+          {item, "PART NUMBER " + QString::number(i), i % 50 ? "YES" : "CON"});
       if (i % 40 == 0) continue;  // some parts nobody supplies
       for (int link = 0; link < 2; ++link) {
         db.Execute("INSERT INTO MfgVend (mItem, CompName, Type, CPU, OrgPartNo, Active) VALUES (?, ?, ?, ?, ?, ?)",

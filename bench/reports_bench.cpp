@@ -43,10 +43,8 @@ void FillItems(const QString& folder) {
   Database db = Database::Open(QDir(folder).filePath(kMainDb));
   Transaction unit(db);
   for (int i = 1; i <= kItems; ++i) {
-    const QString created = QString("%1/%2/20%3")
-                                .arg(i % 12 + 1, 2, 10, QChar('0'))
-                                .arg(i % 28 + 1, 2, 10, QChar('0'))
-                                .arg(10 + i % 10);
+    const QString created =
+        QString("%1/%2/20%3").arg(i % 12 + 1, 2, 10, QChar('0')).arg(i % 28 + 1, 2, 10, QChar('0')).arg(10 + i % 10);
     const bool closed = i % 3 == 0;
     db.Execute(
         "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier, CreatedOn, CreatedBy, "

@@ -46,17 +46,18 @@ BenchData& Data() {
       const QString n = QString::number(i);
       db.Execute(
           "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier, SAddress1, SCity, "
-          "BillTo, BAddress1, ShipTo, HAddress1, DeliverToName, DateNeeded, Notes1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+          "BillTo, BAddress1, ShipTo, HAddress1, DeliverToName, DateNeeded, Notes1) VALUES "
+          "(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
           {"PO" + n.rightJustified(7, '0'), "PURCHASE ORDER", i % 4 ? "OPEN" : "CLOSED", "APPROVED",
-           "SUPPLIER " + QString::number(i % 400), n + " MAIN STREET", "SPRINGFIELD", "HEAD OFFICE",
-           "1 HIGH ROAD", "PLANT " + QString::number(i % 9), "YARD GATE", "PAT BUYER", "03/15/2024",
-           "DELIVER BEFORE NOON"});
+           "SUPPLIER " + QString::number(i % 400), n + " MAIN STREET", "SPRINGFIELD", "HEAD OFFICE", "1 HIGH ROAD",
+           "PLANT " + QString::number(i % 9), "YARD GATE", "PAT BUYER", "03/15/2024", "DELIVER BEFORE NOON"});
       const qint64 id = db.LastInsertId();
       for (int line = 1; line <= 2; ++line) {
-        db.Execute("INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, Desc1, Qty, UOM, CPU) "
-                   "VALUES (?,?,?,?,?,?,?,?)",
-                   {id, line, "GENERAL ITEM", "PN-" + n + "-" + QString::number(line),
-                    i == kItems / 2 && line == 2 ? "NORTH VALVE GASKET" : "HEX BOLT M8 X 40", "10", "EA", "0.25"});
+        db.Execute(
+            "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, Desc1, Qty, UOM, CPU) "
+            "VALUES (?,?,?,?,?,?,?,?)",
+            {id, line, "GENERAL ITEM", "PN-" + n + "-" + QString::number(line),
+             i == kItems / 2 && line == 2 ? "NORTH VALVE GASKET" : "HEX BOLT M8 X 40", "10", "EA", "0.25"});
       }
     }
     unit.Commit();

@@ -109,9 +109,7 @@ ServedItems& ServeItems(const QString& name, const std::function<void(const QStr
   try {
     BenchServer::Get().ServeFolder(items->data, name);
     fill(items->data);
-  } catch (const std::exception& e) {
-    items->error = std::string("no items on the server: ") + e.what();
-  }
+  } catch (const std::exception& e) { items->error = std::string("no items on the server: ") + e.what(); }
   return *items;
 }
 

@@ -8,9 +8,9 @@
 namespace veltrane {
 
 struct AddinLink {
-  QString name;         // "Lindqar"
+  QString name;  // "Lindqar"
   bool found = false;
-  QString status;       // the spaced-out status line
+  QString status;  // the spaced-out status line
   QString explanation;
 };
 

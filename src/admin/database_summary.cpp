@@ -16,11 +16,14 @@ bool ReadDatabaseSummary(const std::function<void(SummaryCount, qint64)>& counte
       {SummaryCount::Associations, "SELECT count(*) FROM Assoc", {}},
       {SummaryCount::Attachments, "SELECT count(*) FROM Attach", {}},
       {SummaryCount::Cancelled, "SELECT count(*) FROM Header WHERE ApprovalStatus = ?", {"CANCELLED"}},
-      {SummaryCount::ClosedOrders, "SELECT count(*) FROM Header WHERE Status = ? AND ItemType = ?",
+      {SummaryCount::ClosedOrders,
+       "SELECT count(*) FROM Header WHERE Status = ? AND ItemType = ?",
        {"CLOSED", "PURCHASE ORDER"}},
-      {SummaryCount::OpenRequisitions, "SELECT count(*) FROM Header WHERE Status = ? AND ItemType = ?",
+      {SummaryCount::OpenRequisitions,
+       "SELECT count(*) FROM Header WHERE Status = ? AND ItemType = ?",
        {"OPEN", "REQUISITION"}},
-      {SummaryCount::OpenOrders, "SELECT count(*) FROM Header WHERE Status = ? AND ItemType = ?",
+      {SummaryCount::OpenOrders,
+       "SELECT count(*) FROM Header WHERE Status = ? AND ItemType = ?",
        {"OPEN", "PURCHASE ORDER"}},
   };
   return RetryRead(QStringLiteral("RM164"), QStringLiteral("Retrieval Error"), [&] {

@@ -97,16 +97,14 @@ bool SaveDefaultAddress(AddressDefault which, const DefaultAddressRow& r) {
   values << QString(r.enDis ? "1" : "0");
   QStringList marks;
   for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-  const bool saved = RetryWrite(bill ? QStringLiteral("RM195") : QStringLiteral("RM197"), QStringLiteral("Update Failed"),
-                                [&] {
-                                  Database db = OpenMainDb();
-                                  Transaction unit(db);
-                                  db.Execute("DELETE FROM " + Table(which));
-                                  db.Execute("INSERT INTO " + Table(which) + " (" + columns + ") VALUES (" +
-                                                 marks.join(", ") + ")",
-                                             values);
-                                  unit.Commit();
-                                });
+  const bool saved =
+      RetryWrite(bill ? QStringLiteral("RM195") : QStringLiteral("RM197"), QStringLiteral("Update Failed"), [&] {
+        Database db = OpenMainDb();
+        Transaction unit(db);
+        db.Execute("DELETE FROM " + Table(which));
+        db.Execute("INSERT INTO " + Table(which) + " (" + columns + ") VALUES (" + marks.join(", ") + ")", values);
+        unit.Commit();
+      });
   if (!saved) return false;
   LogActivity(bill ? QStringLiteral("Updated Default BillTo Information")
                    : QStringLiteral("Updated Default ShipTo Information"));

@@ -16,9 +16,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFont>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QStandardPaths>
 #include <cstdio>
 #include <exception>
@@ -30,10 +30,10 @@
 #include "host/cls_main.h"
 #include "host/host_environment.h"
 #include "host/sample_environment.h"
-#include "schema/server_migration.h"
 #include "host/ui/startup.h"
 #include "platform/host_secrets.h"
 #include "platform/ui/controls.h"
+#include "schema/server_migration.h"
 #include "siblings/ui/associated_view.h"
 #include "siblings/ui/frm_remote.h"
 
@@ -97,8 +97,8 @@ int SiblingCall(QCoreApplication& app, const QCommandLineParser& parser) {
     answer = main.EView(name, company, empName, role, Arg(args, 4));
   } else {
     QString item = Arg(args, 0), empName = Arg(args, 1), role = Arg(args, 2), format = Arg(args, 3);
-    answer = parser.isSet("inview") ? main.INView(item, empName, role, format)
-                                    : main.EQView(item, empName, role, format);
+    answer =
+        parser.isSet("inview") ? main.INView(item, empName, role, format) : main.EQView(item, empName, role, format);
   }
   Print(answer.toString());
   if (frmRemote* window = LoadedRemoteWindow(); window && window->isVisible()) {
@@ -113,11 +113,10 @@ int SiblingCall(QCoreApplication& app, const QCommandLineParser& parser) {
 int main(int argc, char** argv) {
   // Creating a sample needs no screen; everything else may show a window or
   // a message.
-  const bool windowless =
-      HasOption(argc, argv, "--create-sample") || HasOption(argc, argv, "--migrate-to-server") ||
-      HasOption(argc, argv, "--help") || HasOption(argc, argv, "-h");
-  std::unique_ptr<QCoreApplication> app = windowless ? std::make_unique<QCoreApplication>(argc, argv)
-                                                     : std::make_unique<QApplication>(argc, argv);
+  const bool windowless = HasOption(argc, argv, "--create-sample") || HasOption(argc, argv, "--migrate-to-server") ||
+                          HasOption(argc, argv, "--help") || HasOption(argc, argv, "-h");
+  std::unique_ptr<QCoreApplication> app =
+      windowless ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
   // The application name alone names the per-user data folder
   // (~/.local/share/Veltrane); an organisation name would add a second level.
   QCoreApplication::setApplicationName("Veltrane");
@@ -195,9 +194,9 @@ int main(int argc, char** argv) {
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     // The grids' columns were measured in a narrow face too.
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"),
-                                                         QStringLiteral("DejaVu Sans Condensed"),
-                                                         QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Arial"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     if (parser.isSet("invorder") || parser.isSet("inview") || parser.isSet("eqview") || parser.isSet("eview")) {
       return SiblingCall(*app, parser);
     }

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 

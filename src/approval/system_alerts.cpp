@@ -124,9 +124,8 @@ AlertSave SaveAlertRule(bool editing, const QString& editedUser, const QString& 
         Transaction unit(db);
         const bool changed = !EqualNoCase(user, editedUser.trimmed()) || !EqualNoCase(type, editedType.trimmed());
         if (editing && changed) {
-          exists =
-              db.Query("SELECT AlertUser FROM Alerts WHERE AlertUser = ? AND AlertType = ? LIMIT 1", {user, type})
-                  .Next();
+          exists = db.Query("SELECT AlertUser FROM Alerts WHERE AlertUser = ? AND AlertType = ? LIMIT 1", {user, type})
+                       .Next();
           if (exists) return;
         }
         if (editing) db.Execute("DELETE FROM Alerts WHERE AlertUser = ? AND AlertType = ?", {user, type});

@@ -11,8 +11,7 @@
 
 namespace veltrane {
 
-void AppendActivityLine(const QString& folder, const QString& dateFormat, const QString& user,
-                        const QString& text) {
+void AppendActivityLine(const QString& folder, const QString& dateFormat, const QString& user, const QString& text) {
   if (folder.trimmed().isEmpty()) throw std::runtime_error("host library: no log folder");
   QFile f(QDir(folder.trimmed()).filePath(kActivityLogFile));
   if (!f.open(QIODevice::Append | QIODevice::Text)) throw std::runtime_error("host library: log not writable");

@@ -11,8 +11,7 @@ inline constexpr const char* kActivityLogFile = "activity.log";
 // when the folder is not given or the file cannot be written. The host
 // library's log member and LogActivity both write through it, so the line
 // has one layout.
-void AppendActivityLine(const QString& folder, const QString& dateFormat, const QString& user,
-                        const QString& text);
+void AppendActivityLine(const QString& folder, const QString& dateFormat, const QString& user, const QString& text);
 
 // Writes a line to the host's activity log under the signed-in user's name,
 // followed by " (Veltrane)". Failures are ignored: logging never stops work.

@@ -135,9 +135,7 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, boo
   dev_t device = 0;
   ino_t inode = 0;
   const bool exists = FileIdentity(path, device, inode);
-  if (!exists && !create) {
-    throw DbError("Veltrane.Database", kCantOpen, "Could not find file '" + path + "'.");
-  }
+  if (!exists && !create) { throw DbError("Veltrane.Database", kCantOpen, "Could not find file '" + path + "'."); }
   std::shared_ptr<Connection> conn = OpenSqliteConnection(path, create);
   if (share && FileIdentity(path, device, inode)) kept[key] = Kept{conn, device, inode};
   return conn;
@@ -195,7 +193,8 @@ Database Database::OpenSeparate(const QString& path) { return Database(OpenConne
 void Database::CloseConnections() { KeptConnections().clear(); }
 
 bool Database::IsServerBacked(const QString& path) {
-  return !ServerSchemaFor(path).isEmpty() && QFileInfo::exists(QDir(QFileInfo(path).absolutePath()).filePath(kServerFile));
+  return !ServerSchemaFor(path).isEmpty() &&
+         QFileInfo::exists(QDir(QFileInfo(path).absolutePath()).filePath(kServerFile));
 }
 
 bool Database::Exists(const QString& path) {
@@ -354,8 +353,7 @@ bool KeepWaiting(int count) {
   WaitState& w = Waiting();
   const Clock::time_point now = Clock::now();
   if (w.scopes == 0 && count == 0) w.lockStart = now;
-  const Clock::time_point deadline =
-      w.scopes > 0 ? w.deadline : w.lockStart + Budget();
+  const Clock::time_point deadline = w.scopes > 0 ? w.deadline : w.lockStart + Budget();
   if (now >= deadline) return false;
   if (w.scopes > 0) ShowWaiting(true);
   // Short sleeps first: most locks are held for a few milliseconds.

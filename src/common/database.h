@@ -62,7 +62,7 @@ class Recordset {
   QVariant Value(const QString& name) const;  // Null -> invalid QVariant
   QVariant Value(int index) const;
   bool IsNull(const QString& name) const;
-  double Number(const QString& name) const;   // Val() of the text, Null -> 0
+  double Number(const QString& name) const;  // Val() of the text, Null -> 0
   int FieldCount() const;
   QString FieldName(int index) const;
   QStringList FieldNames() const;

@@ -287,9 +287,7 @@ QString FormatSection(const NumSection& sec, Decimal d, bool minus) {
   for (size_t i = 0; i < t.size(); ++i) {
     switch (t[i].kind) {
       case NumToken::Zero:
-      case NumToken::Hash:
-        out += slotText[i];
-        break;
+      case NumToken::Hash: out += slotText[i]; break;
       case NumToken::Point:
         // Integer digits of a pattern without integer placeholders (".00")
         // still show, in front of the point.
@@ -299,9 +297,7 @@ QString FormatSection(const NumSection& sec, Decimal d, bool minus) {
       case NumToken::Comma:
         if (commaIsLiteral[i]) out += ',';
         break;
-      case NumToken::Literal:
-        out += t[i].text;
-        break;
+      case NumToken::Literal: out += t[i].text; break;
     }
   }
   return out;
@@ -464,8 +460,7 @@ std::vector<DateToken> ParseDatePattern(const QString& p) {
     while (prev >= 0 && toks[prev].kind == DateToken::Literal) --prev;
     size_t nxt = k + 1;
     while (nxt < toks.size() && toks[nxt].kind == DateToken::Literal) ++nxt;
-    if ((prev >= 0 && toks[prev].kind == DateToken::Hour) ||
-        (nxt < toks.size() && toks[nxt].kind == DateToken::Second))
+    if ((prev >= 0 && toks[prev].kind == DateToken::Hour) || (nxt < toks.size() && toks[nxt].kind == DateToken::Second))
       toks[k].kind = DateToken::Minute;
   }
   return toks;
@@ -495,21 +490,32 @@ QString FormatDateTokens(const QDateTime& dt, const QString& pattern) {
     switch (t.kind) {
       case DateToken::Literal: out += t.text; break;
       case DateToken::Day:
-        if (t.count <= 2) out += Pad(date.day(), t.count);
-        else if (t.count == 3) out += QString::fromLatin1(kDayNames[date.dayOfWeek()]).left(3);
-        else if (t.count == 4) out += QString::fromLatin1(kDayNames[date.dayOfWeek()]);
-        else if (t.count == 5) out += FormatDateTokens(dt, ShortDatePattern());
-        else out += FormatDateTokens(dt, QStringLiteral("dddd, mmmm d, yyyy"));
+        if (t.count <= 2)
+          out += Pad(date.day(), t.count);
+        else if (t.count == 3)
+          out += QString::fromLatin1(kDayNames[date.dayOfWeek()]).left(3);
+        else if (t.count == 4)
+          out += QString::fromLatin1(kDayNames[date.dayOfWeek()]);
+        else if (t.count == 5)
+          out += FormatDateTokens(dt, ShortDatePattern());
+        else
+          out += FormatDateTokens(dt, QStringLiteral("dddd, mmmm d, yyyy"));
         break;
       case DateToken::Month:
-        if (t.count <= 2) out += Pad(date.month(), t.count);
-        else if (t.count == 3) out += QString::fromLatin1(kMonthNames[date.month() - 1]).left(3);
-        else out += QString::fromLatin1(kMonthNames[date.month() - 1]);
+        if (t.count <= 2)
+          out += Pad(date.month(), t.count);
+        else if (t.count == 3)
+          out += QString::fromLatin1(kMonthNames[date.month() - 1]).left(3);
+        else
+          out += QString::fromLatin1(kMonthNames[date.month() - 1]);
         break;
       case DateToken::Year:
-        if (t.count == 1) out += QString::number(date.dayOfYear());
-        else if (t.count == 2) out += Pad(date.year() % 100, 2);
-        else out += Pad(date.year(), 4);
+        if (t.count == 1)
+          out += QString::number(date.dayOfYear());
+        else if (t.count == 2)
+          out += Pad(date.year() % 100, 2);
+        else
+          out += Pad(date.year(), 4);
         break;
       case DateToken::Hour: {
         int h = time.hour();
@@ -535,8 +541,10 @@ QString FormatDateTokens(const QDateTime& dt, const QString& pattern) {
         const bool pm = time.hour() >= 12;
         const bool upper = t.text[0].isUpper();
         QString s;
-        if (t.text.size() == 3) s = pm ? QStringLiteral("P") : QStringLiteral("A");
-        else s = pm ? QStringLiteral("PM") : QStringLiteral("AM");
+        if (t.text.size() == 3)
+          s = pm ? QStringLiteral("P") : QStringLiteral("A");
+        else
+          s = pm ? QStringLiteral("PM") : QStringLiteral("AM");
         out += upper ? s : s.toLower();
         break;
       }
@@ -724,10 +732,8 @@ bool IsNumberType(int typeId) {
     case QMetaType::ULong:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-      return true;
-    default:
-      return false;
+    case QMetaType::UChar: return true;
+    default: return false;
   }
 }
 
@@ -837,9 +843,8 @@ double Val(const QString& text) {
 }
 
 bool IsNumeric(const QString& text) {
-  static const QRegularExpression decimal(
-      QStringLiteral(R"(^[+-]?(?=\.?\d)(\d[\d,]*)?(\.\d*)?([ED][+-]?\d+)?$)"),
-      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(?=\.?\d)(\d[\d,]*)?(\.\d*)?([ED][+-]?\d+)?$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression radix(QStringLiteral(R"(^&(H[0-9A-F]+|O?[0-7]+)&?$)"),
                                         QRegularExpression::CaseInsensitiveOption);
   const QString s = text.trimmed();

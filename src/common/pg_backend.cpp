@@ -124,12 +124,12 @@ QString TranslatePiece(QString piece, int& parameters) {
 }
 
 const QSet<QString>& DdlWords() {
-  static const QSet<QString> words{"create", "table", "if",         "not",     "exists",   "integer", "primary",
-                                   "key",    "autoincrement", "text", "collate", "nocase",   "null",    "default",
-                                   "check",  "unique",        "real", "alter",   "add",      "column",  "and",
-                                   "or",     "index",         "on",   "constraint", "references", "foreign",
-                                   "blob",   "length",        "drop", "values",  "insert",   "into",    "rename",
-                                   "to",     "view",          "as",   "select",  "from",     "where",   "trim"};
+  static const QSet<QString> words{
+      "create", "table",   "if",     "not",    "exists",  "integer", "primary",    "key",        "autoincrement",
+      "text",   "collate", "nocase", "null",   "default", "check",   "unique",     "real",       "alter",
+      "add",    "column",  "and",    "or",     "index",   "on",      "constraint", "references", "foreign",
+      "blob",   "length",  "drop",   "values", "insert",  "into",    "rename",     "to",         "view",
+      "as",     "select",  "from",   "where",  "trim"};
   return words;
 }
 
@@ -155,13 +155,14 @@ void LearnNames(const QString& sql, std::unordered_map<QString, QString>& names,
 }
 
 bool IsTableDdl(const QString& sql) {
-  static const QRegularExpression ddl(R"(\b(CREATE|ALTER)\s+(TABLE|VIEW)\b)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression ddl(R"(\b(CREATE|ALTER)\s+(TABLE|VIEW)\b)",
+                                      QRegularExpression::CaseInsensitiveOption);
   return ddl.match(sql).hasMatch();
 }
 
 bool IsDdl(const QString& sql) {
-  static const QRegularExpression ddl(R"(^\s*(CREATE|ALTER|DROP)\b)", QRegularExpression::CaseInsensitiveOption |
-                                                                        QRegularExpression::MultilineOption);
+  static const QRegularExpression ddl(R"(^\s*(CREATE|ALTER|DROP)\b)",
+                                      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
   return ddl.match(sql).hasMatch();
 }
 
@@ -257,8 +258,8 @@ QString OrderNullsAsSqlite(const QString& sql) {
       if (!term.isEmpty() && !hasNulls.match(term).hasMatch()) {
         qsizetype at = end;
         while (at > termStart && sql[at - 1].isSpace()) --at;
-        inserts.emplace_back(at, descending.match(term).hasMatch() ? QStringLiteral(" NULLS LAST")
-                                                                     : QStringLiteral(" NULLS FIRST"));
+        inserts.emplace_back(
+            at, descending.match(term).hasMatch() ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
       }
     };
     for (; i < n; ++i) {
@@ -375,12 +376,9 @@ class PgCursor final : public Cursor {
     switch (PQftype(res_, i)) {
       case kFloat4Oid:
       case kFloat8Oid:
-      case kNumericOid:
-        return NumberText(Raw(i).toDouble());
-      case kBoolOid:
-        return Raw(i) == "t" ? "1" : "0";
-      default:
-        return Raw(i);
+      case kNumericOid: return NumberText(Raw(i).toDouble());
+      case kBoolOid: return Raw(i) == "t" ? "1" : "0";
+      default: return Raw(i);
     }
   }
   QVariant Value(int i) const override {
@@ -389,14 +387,11 @@ class PgCursor final : public Cursor {
       case kInt2Oid:
       case kInt4Oid:
       case kInt8Oid:
-      case kOidOid:
-        return QVariant(Raw(i).toLongLong());
-      case kBoolOid:
-        return QVariant(qlonglong(Raw(i) == "t" ? 1 : 0));
+      case kOidOid: return QVariant(Raw(i).toLongLong());
+      case kBoolOid: return QVariant(qlonglong(Raw(i) == "t" ? 1 : 0));
       case kFloat4Oid:
       case kFloat8Oid:
-      case kNumericOid:
-        return QVariant(Raw(i).toDouble());
+      case kNumericOid: return QVariant(Raw(i).toDouble());
       case kByteaOid: {
         size_t length = 0;
         unsigned char* bytes =
@@ -405,15 +400,12 @@ class PgCursor final : public Cursor {
         PQfreemem(bytes);
         return QVariant(out);
       }
-      default:
-        return QVariant(Raw(i));
+      default: return QVariant(Raw(i));
     }
   }
 
  private:
-  QString Raw(int i) const {
-    return QString::fromUtf8(PQgetvalue(res_, row_, i), PQgetlength(res_, row_, i));
-  }
+  QString Raw(int i) const { return QString::fromUtf8(PQgetvalue(res_, row_, i), PQgetlength(res_, row_, i)); }
   PGresult* res_;
   std::shared_ptr<const Names> names_;
   int rows_ = 0;
@@ -473,12 +465,12 @@ QString NoCaseKeyFunction(const QString& quotedSchema) {
   }
   const QString primary =
       ReplaceFolds("translate(normalize(t, NFD), '" + foldFrom + marks + "', '" + foldTo + "')", multi);
-  const QString folded =
-      ReplaceFolds("translate(t, '" + foldFrom + markFrom + "', '" + foldTo + markTo + "')", multi);
+  const QString folded = ReplaceFolds("translate(t, '" + foldFrom + markFrom + "', '" + foldTo + markTo + "')", multi);
   return "CREATE OR REPLACE FUNCTION " + quotedSchema +
          ".nocase_key(t text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $key$ SELECT CASE "
          "WHEN octet_length(t) = char_length(t) THEN lower(t COLLATE \"C\") || chr(1) || lower(t COLLATE \"C\") "
-         "ELSE " + primary + " || chr(1) || " + folded + " END $key$";
+         "ELSE " +
+         primary + " || chr(1) || " + folded + " END $key$";
 }
 
 // --- the connection -------------------------------------------------------------
@@ -494,19 +486,14 @@ struct Bound {
       const QVariant& v = params[i];
       if (!v.isValid() || v.isNull()) continue;
       switch (v.typeId()) {
-        case QMetaType::Bool:
-          values[size_t(i)] = v.toBool() ? "1" : "0";
-          break;
+        case QMetaType::Bool: values[size_t(i)] = v.toBool() ? "1" : "0"; break;
         case QMetaType::Double:
-        case QMetaType::Float:
-          values[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17);
-          break;
+        case QMetaType::Float: values[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17); break;
         case QMetaType::QByteArray:
           values[size_t(i)] = v.toByteArray();
           formats[size_t(i)] = 1;
           break;
-        default:
-          values[size_t(i)] = v.toString().toUtf8();
+        default: values[size_t(i)] = v.toString().toUtf8();
       }
       pointers[size_t(i)] = values[size_t(i)].constData();
       lengths[size_t(i)] = int(values[size_t(i)].size());
@@ -524,7 +511,6 @@ PGresult* Counted(F&& call, Args&&... args) {
   roundtrips::Add();
   return call(std::forward<Args>(args)...);
 }
-
 
 class PgConnection final : public Connection {
  public:
@@ -637,8 +623,9 @@ class PgConnection final : public Connection {
     const qint64 id = ok ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
     PQclear(res);
     if (inUnit) {
-      PQclear(Counted(PQexec, conn_, ok ? "RELEASE SAVEPOINT veltrane_lastval"
-                               : "ROLLBACK TO SAVEPOINT veltrane_lastval; RELEASE SAVEPOINT veltrane_lastval"));
+      PQclear(Counted(PQexec, conn_,
+                      ok ? "RELEASE SAVEPOINT veltrane_lastval"
+                         : "ROLLBACK TO SAVEPOINT veltrane_lastval; RELEASE SAVEPOINT veltrane_lastval"));
     }
     return id;
   }
@@ -665,7 +652,8 @@ class PgConnection final : public Connection {
   void Savepoint(const QString& name) override { Simple("SAVEPOINT " + name); }
   void Release(const QString& name) override { Simple("RELEASE SAVEPOINT " + name); }
   void RollbackTo(const QString& name) noexcept override {
-    PQclear(Counted(PQexec, conn_, ("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).toUtf8().constData()));
+    PQclear(
+        Counted(PQexec, conn_, ("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).toUtf8().constData()));
     lockTimeoutMs_ = 0;
   }
   bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
@@ -676,16 +664,18 @@ class PgConnection final : public Connection {
   }
 
   bool TableExists(const QString& table) override {
-    return Query("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                 "AND lower(table_name) = lower(?)",
-                 {table})
+    return Query(
+               "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+               "AND lower(table_name) = lower(?)",
+               {table})
         ->Next();
   }
   QStringList ColumnNames(const QString& table) override {
     QStringList names;
-    auto rs = Query("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
-                    "AND lower(table_name) = lower(?) ORDER BY ordinal_position",
-                    {table});
+    auto rs = Query(
+        "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+        "AND lower(table_name) = lower(?) ORDER BY ordinal_position",
+        {table});
     // The row number a keyless table carries on the server stands for
     // SQLite's hidden rowid: not one of the table's columns.
     while (rs->Next()) {
@@ -696,33 +686,37 @@ class PgConnection final : public Connection {
 
   QStringList TableNames() override {
     QStringList names;
-    auto rs = Query("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
-                    "AND table_type = 'BASE TABLE' AND table_name <> 'veltrane_names' ORDER BY table_name",
-                    {});
+    auto rs = Query(
+        "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+        "AND table_type = 'BASE TABLE' AND table_name <> 'veltrane_names' ORDER BY table_name",
+        {});
     while (rs->Next()) names << Proper(rs->Text(0), "t:");
     return names;
   }
   QString Layout() override {
     QStringList out;
-    auto cols = Query("SELECT table_name, column_name, data_type, is_nullable, column_default, is_identity "
-                      "FROM information_schema.columns WHERE table_schema = current_schema() "
-                      "AND table_name <> 'veltrane_names' ORDER BY table_name, ordinal_position",
-                      {});
+    auto cols = Query(
+        "SELECT table_name, column_name, data_type, is_nullable, column_default, is_identity "
+        "FROM information_schema.columns WHERE table_schema = current_schema() "
+        "AND table_name <> 'veltrane_names' ORDER BY table_name, ordinal_position",
+        {});
     while (cols->Next()) {
       out << "column " + Proper(cols->Text(0), "t:") + "." + Proper(cols->Text(1)) + ": " + cols->Text(2) +
                  (cols->Text(3) == "NO" ? " not null" : "") +
                  (cols->IsNull(4) ? QString() : " default " + cols->Text(4)) +
                  (cols->Text(5) == "YES" ? " identity" : "");
     }
-    auto idx = Query("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() "
-                     "AND tablename <> 'veltrane_names' ORDER BY indexname",
-                     {});
+    auto idx = Query(
+        "SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() "
+        "AND tablename <> 'veltrane_names' ORDER BY indexname",
+        {});
     while (idx->Next()) out << "index " + idx->Text(0) + ": " + idx->Text(1).remove(" " + schema_ + ".");
-    auto checks = Query("SELECT tc.table_name, cc.check_clause FROM information_schema.table_constraints tc "
-                        "JOIN information_schema.check_constraints cc ON cc.constraint_name = tc.constraint_name "
-                        "AND cc.constraint_schema = tc.constraint_schema WHERE tc.table_schema = current_schema() "
-                        "AND tc.constraint_type = 'CHECK' AND cc.check_clause NOT LIKE '% IS NOT NULL'",
-                        {});
+    auto checks = Query(
+        "SELECT tc.table_name, cc.check_clause FROM information_schema.table_constraints tc "
+        "JOIN information_schema.check_constraints cc ON cc.constraint_name = tc.constraint_name "
+        "AND cc.constraint_schema = tc.constraint_schema WHERE tc.table_schema = current_schema() "
+        "AND tc.constraint_type = 'CHECK' AND cc.check_clause NOT LIKE '% IS NOT NULL'",
+        {});
     QStringList checkLines;
     while (checks->Next()) checkLines << "check " + Proper(checks->Text(0), "t:") + ": " + checks->Text(1);
     checkLines.sort();
@@ -923,8 +917,9 @@ class PgConnection final : public Connection {
     std::unordered_map<QString, QString> names;
     DefinedNames(sql, names);
     if (names.empty()) return;
-    QString insert = "CREATE TABLE IF NOT EXISTS veltrane_names (lower_name TEXT PRIMARY KEY, name TEXT NOT NULL); "
-                     "INSERT INTO veltrane_names (lower_name, name) VALUES ";
+    QString insert =
+        "CREATE TABLE IF NOT EXISTS veltrane_names (lower_name TEXT PRIMARY KEY, name TEXT NOT NULL); "
+        "INSERT INTO veltrane_names (lower_name, name) VALUES ";
     bool first = true;
     for (const auto& [lower, name] : names) {
       insert += (first ? "" : ", ") + QString("(%1, %2)").arg(Literal(lower), Literal(name));
@@ -940,7 +935,7 @@ class PgConnection final : public Connection {
   std::unordered_map<QString, QString> schemaNames_;
   int counter_ = 0;
   bool forgetPending_ = false;
-  bool inserted_ = false;  // an insert succeeded in this session
+  bool inserted_ = false;        // an insert succeeded in this session
   bool hasKeyFunction_ = false;  // the schema has nocase_key
   // Each table's generated key column (its ID or row number), by the table's
   // lower-case name.
@@ -960,13 +955,33 @@ PGconn* Connect(const ServerConfig& config, const QString& schema) {
   // session left inside a unit (a crashed workstation) is ended by the
   // server after a minute, and keepalives notice a vanished peer.
   const QByteArray options = "-c search_path=" + schema.toUtf8() +
-                             ",public -c client_min_messages=warning -c work_mem=16MB -c idle_in_transaction_session_timeout=60000 -c lock_timeout=" +
+                             ",public -c client_min_messages=warning -c work_mem=16MB -c "
+                             "idle_in_transaction_session_timeout=60000 -c lock_timeout=" +
                              QByteArray::number(dbwait::kOperationWaitMs);
-  std::vector<const char*> keys{"host",       "port",           "dbname",         "user",
-                                "options",    "application_name", "client_encoding", "connect_timeout",
-                                "keepalives", "keepalives_idle",  "keepalives_interval", "keepalives_count"};
-  std::vector<const char*> values{host.constData(), port.constData(), dbname.constData(), user.constData(),
-                                  options.constData(), "veltrane", "UTF8", "10", "1", "30", "10", "3"};
+  std::vector<const char*> keys{"host",
+                                "port",
+                                "dbname",
+                                "user",
+                                "options",
+                                "application_name",
+                                "client_encoding",
+                                "connect_timeout",
+                                "keepalives",
+                                "keepalives_idle",
+                                "keepalives_interval",
+                                "keepalives_count"};
+  std::vector<const char*> values{host.constData(),
+                                  port.constData(),
+                                  dbname.constData(),
+                                  user.constData(),
+                                  options.constData(),
+                                  "veltrane",
+                                  "UTF8",
+                                  "10",
+                                  "1",
+                                  "30",
+                                  "10",
+                                  "3"};
   if (!password.isEmpty()) {
     keys.push_back("password");
     values.push_back(password.constData());
@@ -1050,15 +1065,15 @@ std::unique_ptr<Connection> OpenPgConnection(const ServerConfig& config, const Q
     // citext is a trusted extension: the database's owner may add it. Val
     // reads the leading number of a text, as the stored quantities need and
     // as the SQLite connections' Val does.
-    conn->Simple("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public; CREATE SCHEMA IF NOT EXISTS " +
-                 Quoted(schema) + "; CREATE OR REPLACE FUNCTION " + Quoted(schema) +
+    conn->Simple("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public; CREATE SCHEMA IF NOT EXISTS " + Quoted(schema) +
+                 "; CREATE OR REPLACE FUNCTION " + Quoted(schema) +
                  ".val(t text) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE(substring("
                  "translate(t, ' ' || chr(9) || chr(10) || chr(13), '') FROM "
                  "'^[+-]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)(?:[eE][+-]?[0-9]+)?')::double precision, 0) $$");
   } else if (!SchemaHasTables(raw, schema)) {
-    throw DbError("Veltrane.Database", 14,
-                  "Could not find the database '" + QFileInfo(path).fileName() + "' on the server named in " +
-                      config.file + ".");
+    throw DbError(
+        "Veltrane.Database", 14,
+        "Could not find the database '" + QFileInfo(path).fileName() + "' on the server named in " + config.file + ".");
   }
   conn->LoadNames();
   conn->EnsureKeyFunction();
@@ -1071,6 +1086,5 @@ bool ServerDatabaseExists(const ServerConfig& config, const QString& schema) {
   PQfinish(conn);
   return found;
 }
-
 
 }  // namespace veltrane

@@ -51,8 +51,8 @@ void SetServerPassword(const QString& password);
 
 // Connects with the schema as the search path. `create` makes a missing
 // schema; otherwise a schema without tables is a missing database.
-std::unique_ptr<Connection> OpenPgConnection(const ServerConfig& config, const QString& schema,
-                                             const QString& path, bool create);
+std::unique_ptr<Connection> OpenPgConnection(const ServerConfig& config, const QString& schema, const QString& path,
+                                             bool create);
 
 // Whether the server holds the database: its schema exists and has tables.
 bool ServerDatabaseExists(const ServerConfig& config, const QString& schema);

@@ -22,16 +22,13 @@ ProcessState& State() { return Instance(); }
 
 uint8_t ProcessState::*PermissionSwitch(int k) {
   static uint8_t ProcessState::*const fields[] = {
-      &ProcessState::SystemClosed,          &ProcessState::RegularMayEditLookups,
-      &ProcessState::CreatorOnlySubmits,    &ProcessState::RegularMayAdd,
-      &ProcessState::RegularMayEdit,        &ProcessState::RegularMayDelete,
-      &ProcessState::RegularMaySplitMerge,  &ProcessState::ReceiveUpdatesInventory,
-      &ProcessState::RequireRequisitions,   &ProcessState::RequireSubmission,
-      &ProcessState::RegularMayApprove,     &ProcessState::RegularMayReceive,
-      &ProcessState::ApproveOwnOnly,        &ProcessState::BreakdownForAll,
-      &ProcessState::ReportsForAll,         &ProcessState::CustomReportsForAll,
-      &ProcessState::ReadOnlyMayPrint,      &ProcessState::StartMaximized,
-      &ProcessState::BypassPrintPreview,    &ProcessState::HtmlLineBreaks,
+      &ProcessState::SystemClosed,         &ProcessState::RegularMayEditLookups,   &ProcessState::CreatorOnlySubmits,
+      &ProcessState::RegularMayAdd,        &ProcessState::RegularMayEdit,          &ProcessState::RegularMayDelete,
+      &ProcessState::RegularMaySplitMerge, &ProcessState::ReceiveUpdatesInventory, &ProcessState::RequireRequisitions,
+      &ProcessState::RequireSubmission,    &ProcessState::RegularMayApprove,       &ProcessState::RegularMayReceive,
+      &ProcessState::ApproveOwnOnly,       &ProcessState::BreakdownForAll,         &ProcessState::ReportsForAll,
+      &ProcessState::CustomReportsForAll,  &ProcessState::ReadOnlyMayPrint,        &ProcessState::StartMaximized,
+      &ProcessState::BypassPrintPreview,   &ProcessState::HtmlLineBreaks,
   };
   static_assert(std::size(fields) == 20);
   return k >= 1 && k <= 20 ? fields[k - 1] : nullptr;

@@ -14,24 +14,24 @@ namespace veltrane {
 
 struct ProcessState {
   // --- Host context (R_PATH, R_USER, R_FLAG) --------------------------------
-  QString HostSystemDataPath;   // R_PATH 1: folder of the host's t_sdat.mdb
-  QString HostReminderPath;     // R_PATH 2
-  QString HostMailPath;         // R_PATH 3
-  QString HostLogPath;          // R_PATH 4: activity-log folder
-  QString HostUserDataPath;     // R_PATH 5: folder of t_udat.mdb
-  QString HostInfoPath;         // R_PATH 7
-  QString SiteDataPath;         // R_PATH 8 or SetOverride; trimmed, upper-cased
-  QString HostSiteName;         // R_FLAG 11
+  QString HostSystemDataPath;  // R_PATH 1: folder of the host's t_sdat.mdb
+  QString HostReminderPath;    // R_PATH 2
+  QString HostMailPath;        // R_PATH 3
+  QString HostLogPath;         // R_PATH 4: activity-log folder
+  QString HostUserDataPath;    // R_PATH 5: folder of t_udat.mdb
+  QString HostInfoPath;        // R_PATH 7
+  QString SiteDataPath;        // R_PATH 8 or SetOverride; trimmed, upper-cased
+  QString HostSiteName;        // R_FLAG 11
   int32_t HostSiteId = 0;
 
-  QString UserAccount;          // R_USER 1
-  QString UserName;             // R_USER 2, as the host gives it
-  QString UserTitle;            // R_USER 3
-  QString UserClass;            // R_USER 4
-  QString UserWorkPhone;        // R_USER 12
-  QString UserCellPhone;        // R_USER 13
-  QString UserAccessLevel;      // R_USER 14: "0", "1" or "2" (administrator)
-  QString UserEMail;            // R_USER 16
+  QString UserAccount;      // R_USER 1
+  QString UserName;         // R_USER 2, as the host gives it
+  QString UserTitle;        // R_USER 3
+  QString UserClass;        // R_USER 4
+  QString UserWorkPhone;    // R_USER 12
+  QString UserCellPhone;    // R_USER 13
+  QString UserAccessLevel;  // R_USER 14: "0", "1" or "2" (administrator)
+  QString UserEMail;        // R_USER 16
 
   uint8_t RemindersDisabled = 0;            // R_FLAG 5
   uint8_t LevelZeroMayCreateReminders = 0;  // R_FLAG 6
@@ -40,8 +40,8 @@ struct ProcessState {
   QString PreferredDateFormat;              // R_FLAG 10
 
   // --- Folders -----------------------------------------------------------------
-  QString ProgramPath;          // folder of the program (where nMain.mdb lives)
-  QString ActivePath;           // data folder of the active locale (TWXMAIN.MDB)
+  QString ProgramPath;  // folder of the program (where nMain.mdb lives)
+  QString ActivePath;   // data folder of the active locale (TWXMAIN.MDB)
   QString BackupPath;
   QString Locale2Path;
 
@@ -63,9 +63,9 @@ struct ProcessState {
   QChar DecimalSeparator = QLatin1Char('.');
 
   // --- Retry convention ------------------------------------------------------
-  int16_t RetryLimit = 0;        // Retry_Count of the host, 50 when missing
-  int16_t RetryAttempt = 0;      // failed tries of the running operation
-  QString LastDbError;           // source ": " number ": " description
+  int16_t RetryLimit = 0;    // Retry_Count of the host, 50 when missing
+  int16_t RetryAttempt = 0;  // failed tries of the running operation
+  QString LastDbError;       // source ": " number ": " description
 
   // --- Permission switches (ParmKey K1..K20) --------------------------------
   // Each holds the byte its row spells. The administrator's window stores 1
@@ -93,67 +93,67 @@ struct ProcessState {
   uint8_t HtmlLineBreaks = 0;           // K20
 
   // --- eKeys settings: defaults and conversions in common/settings_table ---
-  int16_t RequisitionsForRegular{};   // REGALLOWREQ
-  int16_t BypassPartNumberCheck{};    // POSTALL (always off after a load)
-  int16_t BypassConfirmations{};      // BConf: quiet mode, no success confirmations
-  int16_t EnforceLookupConstraints{}; // USECONSTRAINTS: pick-list values in use may not be deleted
-  int16_t SortDescending{};           // DEFSORT
-  QString DefaultStatusFilter{}; // FILT1
-  QString DefaultApprovalFilter{};// FILT2
-  int16_t UiEnhancements{};          // UIFONTS
-  int16_t AutoSizeForms{};           // FRMAUTO
-  uint8_t StartDetailsLocked{};       // SLOCK
-  int16_t AutoRequestsAsOrders{};    // AUTOGENPO
-  uint8_t DefaultTaxable{};           // DEFTAX
-  QString DefaultTaxRate;               // DEFRATE
-  QString DefaultDaysNeeded{};     // DAYSOUT
-  int16_t LargePrintFonts{};          // LGFONTPRINT
-  int16_t ShowCostCenterOnView{};     // SacO
-  int16_t ShowCostCenterOnPrint{};    // SacP
-  int16_t MultiKeySearchDefault{};    // MULTIKEY
-  uint8_t AllowOverReceipt{};         // RECEXD
-  int16_t AnyReceiverMayOverrideDate{}; // ALLOWORALL
-  int16_t EnforceSupplier{};          // SUPPLYENFORCE
-  QString LineItemColor1{};  // LITEMBG1
-  QString LineItemColor2{};  // LITEMBG2
-  QString LineTotalsColor{}; // LITEMBG3
-  QString DefaultCurrency;              // DefCurr
-  QString LineNumberFormat{};     // LCFORMAT
-  uint8_t DeliverToDefault{};         // DELTO
-  int AttachmentPrintMode{};          // ATTACHPRINT
-  QString AttachmentPrintTypes{};// ATTACHTYPES
-  int IncludeGlobalAttachments{};     // UGLOBAL
-  int16_t BypassAttachAssociations{};// ATTACHASSOC
-  int MainWindowWidth{};          // _WSIZ (twips)
-  int MainWindowHeight{};          // _HSIZ (twips)
-  int16_t LocalesEnabled{};           // ILOCL
-  int16_t Locale2Enabled{};           // LC2E
-  QString Locale1Name{};      // LC1N
-  QString Locale2Name{};     // LC2N
-  int16_t MailDisabled{};             // DISABLML
-  int16_t MailToSupplierDisabled{};   // DISABLEMLSUPP
-  int16_t MailToAccountDisabled{};    // DISABLEMLACCT
-  int16_t MailToFreeAddressDisabled{};// DISABLEMLFREE
-  int16_t MailForRegular{};          // ALLOWREGML
-  int16_t MailForReadOnly{};         // ALLOWROML
-  int16_t MailDefaultToAccount{};     // MLDEFACCOUNT
-  int16_t MailDefaultToFreeAddress{}; // MLDEFFREE
-  int16_t MailDefaultHtml{};          // MLDEFHTML
-  int16_t MailDefaultAttach{};        // MLDEFATTACH
-  int16_t NotifyOnApproveReject{};    // APPREJNOTIFY
-  int16_t WaitingOnPartsNotice{};    // WOWAITNOTIFY
-  int16_t ShowLocations{};            // SHOWLOCS
-  QString PrintTableWidth{};      // PNTWIDTH
-  int PrintFontSize{};                // DEFPRINTSIZE
-  QString AlternateRowColor{};// PRINTBGCOL
-  QString ReportFontSize{};         // OUTFONT
-  QString ReportColumnWidth{};   // OUTCELLWIDTH
-  QString ReportBackColor{}; // OUTBG
-  QString ReportForeColor{};  // OUTFG
-  QString ReportHeadingBackColor{}; // OUTBG2
-  QString ReportHeadingForeColor{}; // OUTFG2
-  QString ReportOutputBackColor{};  // REPBG
-  int DatabaseSizeNoticeMB{};      // DBSIZEWARN: main database size that asks for archiving
+  int16_t RequisitionsForRegular{};      // REGALLOWREQ
+  int16_t BypassPartNumberCheck{};       // POSTALL (always off after a load)
+  int16_t BypassConfirmations{};         // BConf: quiet mode, no success confirmations
+  int16_t EnforceLookupConstraints{};    // USECONSTRAINTS: pick-list values in use may not be deleted
+  int16_t SortDescending{};              // DEFSORT
+  QString DefaultStatusFilter{};         // FILT1
+  QString DefaultApprovalFilter{};       // FILT2
+  int16_t UiEnhancements{};              // UIFONTS
+  int16_t AutoSizeForms{};               // FRMAUTO
+  uint8_t StartDetailsLocked{};          // SLOCK
+  int16_t AutoRequestsAsOrders{};        // AUTOGENPO
+  uint8_t DefaultTaxable{};              // DEFTAX
+  QString DefaultTaxRate;                // DEFRATE
+  QString DefaultDaysNeeded{};           // DAYSOUT
+  int16_t LargePrintFonts{};             // LGFONTPRINT
+  int16_t ShowCostCenterOnView{};        // SacO
+  int16_t ShowCostCenterOnPrint{};       // SacP
+  int16_t MultiKeySearchDefault{};       // MULTIKEY
+  uint8_t AllowOverReceipt{};            // RECEXD
+  int16_t AnyReceiverMayOverrideDate{};  // ALLOWORALL
+  int16_t EnforceSupplier{};             // SUPPLYENFORCE
+  QString LineItemColor1{};              // LITEMBG1
+  QString LineItemColor2{};              // LITEMBG2
+  QString LineTotalsColor{};             // LITEMBG3
+  QString DefaultCurrency;               // DefCurr
+  QString LineNumberFormat{};            // LCFORMAT
+  uint8_t DeliverToDefault{};            // DELTO
+  int AttachmentPrintMode{};             // ATTACHPRINT
+  QString AttachmentPrintTypes{};        // ATTACHTYPES
+  int IncludeGlobalAttachments{};        // UGLOBAL
+  int16_t BypassAttachAssociations{};    // ATTACHASSOC
+  int MainWindowWidth{};                 // _WSIZ (twips)
+  int MainWindowHeight{};                // _HSIZ (twips)
+  int16_t LocalesEnabled{};              // ILOCL
+  int16_t Locale2Enabled{};              // LC2E
+  QString Locale1Name{};                 // LC1N
+  QString Locale2Name{};                 // LC2N
+  int16_t MailDisabled{};                // DISABLML
+  int16_t MailToSupplierDisabled{};      // DISABLEMLSUPP
+  int16_t MailToAccountDisabled{};       // DISABLEMLACCT
+  int16_t MailToFreeAddressDisabled{};   // DISABLEMLFREE
+  int16_t MailForRegular{};              // ALLOWREGML
+  int16_t MailForReadOnly{};             // ALLOWROML
+  int16_t MailDefaultToAccount{};        // MLDEFACCOUNT
+  int16_t MailDefaultToFreeAddress{};    // MLDEFFREE
+  int16_t MailDefaultHtml{};             // MLDEFHTML
+  int16_t MailDefaultAttach{};           // MLDEFATTACH
+  int16_t NotifyOnApproveReject{};       // APPREJNOTIFY
+  int16_t WaitingOnPartsNotice{};        // WOWAITNOTIFY
+  int16_t ShowLocations{};               // SHOWLOCS
+  QString PrintTableWidth{};             // PNTWIDTH
+  int PrintFontSize{};                   // DEFPRINTSIZE
+  QString AlternateRowColor{};           // PRINTBGCOL
+  QString ReportFontSize{};              // OUTFONT
+  QString ReportColumnWidth{};           // OUTCELLWIDTH
+  QString ReportBackColor{};             // OUTBG
+  QString ReportForeColor{};             // OUTFG
+  QString ReportHeadingBackColor{};      // OUTBG2
+  QString ReportHeadingForeColor{};      // OUTFG2
+  QString ReportOutputBackColor{};       // REPBG
+  int DatabaseSizeNoticeMB{};            // DBSIZEWARN: main database size that asks for archiving
 
   // --- Start-up and alert state ----------------------------------------------
   QString PendingAlertItem;
@@ -162,7 +162,7 @@ struct ProcessState {
   uint8_t MainWindowActivated = 0;
 
   // --- Editor and numbering --------------------------------------------------
-  int EditorMode = 0;            // 0 new, 1 edit, 3 copy
+  int EditorMode = 0;  // 0 new, 1 edit, 3 copy
   int NumberWasBumped = 0;
   QString LookupCode, LookupPickedValue, LookupPreviousText;
   QString DisplayedItemTotal;

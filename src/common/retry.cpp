@@ -14,9 +14,7 @@ bool Attempt(const std::function<void()>& body) {
   try {
     body();
     return true;
-  } catch (const DbError& e) {
-    State().LastDbError = e.Text();
-  } catch (const std::exception& e) {
+  } catch (const DbError& e) { State().LastDbError = e.Text(); } catch (const std::exception& e) {
     State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what());
   }
   return false;

@@ -20,8 +20,7 @@ inline const QString kRetrieveFailed = QStringLiteral("Could not retrieve data f
 inline const QString kUpdateFailed = QStringLiteral("Could not update database.");
 
 // true when a try succeeded; false after the last failed try (reported).
-bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence,
-                  const std::function<void()>& body);
+bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence, const std::function<void()>& body);
 
 // Reads: "Could not retrieve data from database."
 inline bool RetryRead(const QString& code, const QString& kind, const std::function<void()>& body) {

@@ -139,9 +139,7 @@ const SettingRow* FindSettingRow(const QString& key) {
   return nullptr;
 }
 
-QString SettingDefault(const char* key) {
-  return QString::fromLatin1(FindSettingRow(QString::fromLatin1(key))->value);
-}
+QString SettingDefault(const char* key) { return QString::fromLatin1(FindSettingRow(QString::fromLatin1(key))->value); }
 
 void ApplySetting(const SettingRow& row, const std::optional<QString>& stored, ProcessState& state) {
   if (!stored && row.conversion == C::RawOrKeep) return;

@@ -39,7 +39,7 @@ using SettingField = std::variant<std::monostate, QString ProcessState::*, int16
                                   uint8_t ProcessState::*, int ProcessState::*>;
 
 struct SettingRow {
-  const char* key;  // Variable, in the letter case the row is written with
+  const char* key;     // Variable, in the letter case the row is written with
   SettingField field;  // monostate: read by its own window, not kept in the process state
   SettingConversion conversion;
   // What a missing row reads as, and the value the row is written with.

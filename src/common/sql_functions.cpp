@@ -181,14 +181,10 @@ void Dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     } else {
       sqlite3_result_null(ctx);
     }
-  } catch (const NullResult&) {
-    sqlite3_result_null(ctx);
-  } catch (const FnError& e) {
+  } catch (const NullResult&) { sqlite3_result_null(ctx); } catch (const FnError& e) {
     const QByteArray msg = QStringLiteral("%1: %2").arg(QString::fromLatin1(def->name), e.message).toUtf8();
     sqlite3_result_error(ctx, msg.constData(), msg.size());
-  } catch (const std::exception& e) {
-    sqlite3_result_error(ctx, e.what(), -1);
-  }
+  } catch (const std::exception& e) { sqlite3_result_error(ctx, e.what(), -1); }
 }
 
 qint64 AccessBool(bool b) { return b ? -1 : 0; }
@@ -252,9 +248,7 @@ Result FnDateSerial(const Args& a) {
   if (!base.isValid()) BadCall();
   return SerialOf(QDateTime(base.addMonths(static_cast<int>(m - 1)).addDays(d - 1), QTime(0, 0), Qt::UTC));
 }
-Result FnTimeSerial(const Args& a) {
-  return (a.Long(0) * 3600 + a.Long(1) * 60 + a.Long(2)) / 86400.0;
-}
+Result FnTimeSerial(const Args& a) { return (a.Long(0) * 3600 + a.Long(1) * 60 + a.Long(2)) / 86400.0; }
 
 enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
 
@@ -686,8 +680,7 @@ Result FnLike(const Args& a) {
   }
   auto compiled = std::make_unique<LikePattern>(CompileLike(a.Text(0), escape));
   const bool match = LikeMatch(*compiled, a.Text(1));
-  if (!escape)
-    sqlite3_set_auxdata(ctx, 0, compiled.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
+  if (!escape) sqlite3_set_auxdata(ctx, 0, compiled.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
   return AccessBool(match);
 }
 

@@ -15,7 +15,6 @@
 namespace veltrane {
 namespace {
 
-
 // ===========================================================================
 // The rewriter
 //
@@ -29,8 +28,8 @@ enum class Kind { Space, Str, Num, Ident, QIdent, Op, Param, Group, Raw };
 
 struct Node {
   Kind kind = Kind::Op;
-  QString text;  // the source text (what the rewrites compare)
-  QString out;   // what is written back
+  QString text;            // the source text (what the rewrites compare)
+  QString out;             // what is written back
   std::vector<Node> kids;  // a group's contents, without its parentheses
   bool closed = true;      // a group that had its ")"
 };
@@ -83,10 +82,10 @@ QString SerialLiteral(double serial) {
 // month first (m/d/y or y-m-d), whatever the regional order; like the Access
 // engine, a first number above 12 is taken as the day.
 std::optional<double> DateLiteralSerial(const QString& body) {
-  static const QRegularExpression re(QStringLiteral(
-      R"(^\s*(?:(\d{1,4})\s*([/-])\s*(\d{1,2})(?:\s*\2\s*(\d{1,4}))?)?\s*)"
-      R"((?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*([AP]M?)?)?\s*$)"),
-                                     QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression re(
+      QStringLiteral(R"(^\s*(?:(\d{1,4})\s*([/-])\s*(\d{1,2})(?:\s*\2\s*(\d{1,4}))?)?\s*)"
+                     R"((?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*([AP]M?)?)?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption);
   const auto m = re.match(body);
   if (m.hasMatch() && (m.capturedLength(1) > 0 || m.capturedLength(5) > 0)) {
     QTime time(0, 0);
@@ -273,7 +272,9 @@ class Lexer {
 // --- Token helpers ---------------------------------------------------------
 
 QString Upper(const Node& n) { return n.kind == Kind::Ident ? n.text.toUpper() : QString(); }
-bool IsWord(const Node& n, const char* word) { return n.kind == Kind::Ident && n.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+bool IsWord(const Node& n, const char* word) {
+  return n.kind == Kind::Ident && n.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
 bool IsOp(const Node& n, const char* op) { return n.kind == Kind::Op && n.text == QLatin1String(op); }
 
 int NextSig(const Seq& s, int i) {
@@ -291,13 +292,14 @@ int PrevSig(const Seq& s, int i) {
 // Words that end an operand: clauses, logical operators and the like.
 bool IsKeyword(const Node& n) {
   static const QSet<QString> words = {
-      "SELECT", "FROM", "WHERE", "AS", "ON", "GROUP", "BY", "ORDER", "HAVING", "WHEN", "THEN",
-      "ELSE", "END", "CASE", "SET", "VALUES", "DISTINCT", "DISTINCTROW", "TOP", "PERCENT", "ALL",
-      "UNION", "EXCEPT", "INTERSECT", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER", "FULL", "CROSS",
-      "NATURAL", "USING", "ASC", "DESC", "LIMIT", "OFFSET", "INTO", "INSERT", "UPDATE", "DELETE",
-      "AND", "OR", "NOT", "XOR", "EQV", "IMP", "LIKE", "GLOB", "REGEXP", "MATCH", "IS", "IN",
-      "BETWEEN", "EXISTS", "ESCAPE", "COLLATE", "MOD", "TRANSFORM", "PIVOT", "PARAMETERS", "WITH",
-      "OWNERACCESS", "ISNULL", "NOTNULL"};
+      "SELECT", "FROM",    "WHERE",   "AS",     "ON",        "GROUP",     "BY",         "ORDER",    "HAVING",
+      "WHEN",   "THEN",    "ELSE",    "END",    "CASE",      "SET",       "VALUES",     "DISTINCT", "DISTINCTROW",
+      "TOP",    "PERCENT", "ALL",     "UNION",  "EXCEPT",    "INTERSECT", "JOIN",       "INNER",    "LEFT",
+      "RIGHT",  "OUTER",   "FULL",    "CROSS",  "NATURAL",   "USING",     "ASC",        "DESC",     "LIMIT",
+      "OFFSET", "INTO",    "INSERT",  "UPDATE", "DELETE",    "AND",       "OR",         "NOT",      "XOR",
+      "EQV",    "IMP",     "LIKE",    "GLOB",   "REGEXP",    "MATCH",     "IS",         "IN",       "BETWEEN",
+      "EXISTS", "ESCAPE",  "COLLATE", "MOD",    "TRANSFORM", "PIVOT",     "PARAMETERS", "WITH",     "OWNERACCESS",
+      "ISNULL", "NOTNULL"};
   return n.kind == Kind::Ident && words.contains(n.text.toUpper());
 }
 
@@ -328,8 +330,7 @@ int BinaryPrec(const Node& n) {
     if (t == "%") return 6;
     if (t == "+" || t == "-") return 5;
     if (t == "&" || t == "||") return 4;
-    if (t == "=" || t == "<" || t == ">" || t == "<=" || t == ">=" || t == "<>" || t == "!=" || t == "==")
-      return 3;
+    if (t == "=" || t == "<" || t == ">" || t == "<=" || t == ">=" || t == "<>" || t == "!=" || t == "==") return 3;
     return -1;
   }
   const QString w = Upper(n);
@@ -358,20 +359,16 @@ int PrimaryEnd(const Seq& s, int i) {
     case Kind::Str:
     case Kind::Param:
     case Kind::Group:
-    case Kind::Raw:
-      return i;
+    case Kind::Raw: return i;
     case Kind::Ident:
       if (IsCallName(s, i)) return NextSig(s, i);
       if (IsKeyword(s[i])) return -1;
       break;
-    case Kind::QIdent:
-      break;
-    default:
-      return -1;
+    case Kind::QIdent: break;
+    default: return -1;
   }
   const int size = static_cast<int>(s.size());
-  while (end + 2 < size && IsOp(s[end + 1], ".") &&
-         (s[end + 2].kind == Kind::Ident || s[end + 2].kind == Kind::QIdent))
+  while (end + 2 < size && IsOp(s[end + 1], ".") && (s[end + 2].kind == Kind::Ident || s[end + 2].kind == Kind::QIdent))
     end += 2;
   return end;
 }
@@ -387,15 +384,12 @@ int PrimaryStart(const Seq& s, int j) {
     case Kind::Num:
     case Kind::Str:
     case Kind::Param:
-    case Kind::Raw:
-      return j;
+    case Kind::Raw: return j;
     case Kind::Ident:
       if (IsKeyword(s[j])) return -1;
       break;
-    case Kind::QIdent:
-      break;
-    default:
-      return -1;
+    case Kind::QIdent: break;
+    default: return -1;
   }
   while (start >= 2 && IsOp(s[start - 1], ".") &&
          (s[start - 2].kind == Kind::Ident || s[start - 2].kind == Kind::QIdent))
@@ -494,8 +488,10 @@ void RemoveAt(Seq& s, int i) {
 void RewriteWords(Seq& s) {
   // DISTINCTROW: on the single tables and joins used here it changes nothing.
   for (int i = 0; i < static_cast<int>(s.size());) {
-    if (IsWord(s[i], "DISTINCTROW")) RemoveAt(s, i);
-    else ++i;
+    if (IsWord(s[i], "DISTINCTROW"))
+      RemoveAt(s, i);
+    else
+      ++i;
   }
   // Delete * from T, Delete T.* from T -> DELETE FROM T.
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
@@ -582,8 +578,8 @@ void RewriteOperators(Seq& s) {
     const int r = RightOperandEnd(s, i, 8);
     if (r < 0) continue;
     const int first = NextSig(s, i);
-    if (first == r && s[r].kind == Kind::Num && s[r].out == s[r].text &&
-        !s[r].text.contains('.') && !s[r].text.contains('e', Qt::CaseInsensitive)) {
+    if (first == r && s[r].kind == Kind::Num && s[r].out == s[r].text && !s[r].text.contains('.') &&
+        !s[r].text.contains('e', Qt::CaseInsensitive)) {
       s[r].out += QStringLiteral(".0");
       continue;
     }

@@ -64,10 +64,8 @@ bool IsNetworkFsType(long type) {
     case 0x517Bul:
     case 0xFF534D42ul:
     case 0xFE534D42ul:
-    case 0x65735546ul:
-      return true;
-    default:
-      return false;
+    case 0x65735546ul: return true;
+    default: return false;
   }
 }
 
@@ -86,9 +84,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params) {
       rc = sqlite3_bind_null(stmt, i + 1);
     } else {
       switch (v.typeId()) {
-        case QMetaType::Bool:
-          rc = sqlite3_bind_int(stmt, i + 1, v.toBool() ? 1 : 0);
-          break;
+        case QMetaType::Bool: rc = sqlite3_bind_int(stmt, i + 1, v.toBool() ? 1 : 0); break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
@@ -99,13 +95,9 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params) {
         case QMetaType::SChar:
         case QMetaType::UChar:
         case QMetaType::Long:
-        case QMetaType::ULong:
-          rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-          break;
+        case QMetaType::ULong: rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
         case QMetaType::Double:
-        case QMetaType::Float:
-          rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
-          break;
+        case QMetaType::Float: rc = sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
         case QMetaType::QByteArray: {
           const QByteArray b = v.toByteArray();
           rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
@@ -123,12 +115,9 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params) {
 
 QString ColumnText(sqlite3_stmt* stmt, int i) {
   switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_NULL:
-      return QString();
-    case SQLITE_INTEGER:
-      return QString::number(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT:
-      return QString::number(sqlite3_column_double(stmt, i), 'g', 15);
+    case SQLITE_NULL: return QString();
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(stmt, i), 'g', 15);
     default:
       return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                sqlite3_column_bytes(stmt, i));
@@ -137,17 +126,13 @@ QString ColumnText(sqlite3_stmt* stmt, int i) {
 
 QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
   switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_NULL:
-      return QVariant();
-    case SQLITE_INTEGER:
-      return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-      return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_BLOB:
-      return QVariant(QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                 sqlite3_column_bytes(stmt, i)));
-    default:
-      return QVariant(ColumnText(stmt, i));
+      return QVariant(
+          QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default: return QVariant(ColumnText(stmt, i));
   }
 }
 
@@ -179,8 +164,7 @@ class SqliteConnection final : public Connection {
   int Execute(const QString& sql, const QVariantList& params) override {
     Lease lease = Prepare(sql, params);
     int rc;
-    while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {}
     Return(lease);
     if (rc != SQLITE_DONE) ThrowSqlite(db_, rc);
     return sqlite3_changes(db_);
@@ -217,7 +201,8 @@ class SqliteConnection final : public Connection {
 
   QStringList TableNames() override {
     QStringList names;
-    auto rs = Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name", {});
+    auto rs =
+        Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name", {});
     while (rs->Next()) names << rs->Text(0);
     return names;
   }

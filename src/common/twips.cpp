@@ -36,11 +36,7 @@ void SetScreenDpi(std::optional<double> x, std::optional<double> y) {
 double ScreenDpiX() { return ScreenDpi().x; }
 double ScreenDpiY() { return ScreenDpi().y; }
 
-double TwipsPerPixelX() {
-  return Usable(ScreenDpi().x) ? kTwipsPerInch / ScreenDpi().x : kTwipsPerPixel;
-}
-double TwipsPerPixelY() {
-  return Usable(ScreenDpi().y) ? kTwipsPerInch / ScreenDpi().y : kTwipsPerPixel;
-}
+double TwipsPerPixelX() { return Usable(ScreenDpi().x) ? kTwipsPerInch / ScreenDpi().x : kTwipsPerPixel; }
+double TwipsPerPixelY() { return Usable(ScreenDpi().y) ? kTwipsPerInch / ScreenDpi().y : kTwipsPerPixel; }
 
 }  // namespace veltrane

@@ -26,8 +26,7 @@ bool HasUi() { return Installed() != nullptr; }
 void SetUi(std::unique_ptr<UiService> service) { Installed() = std::move(service); }
 std::unique_ptr<UiService> TakeUi() { return std::move(Installed()); }
 
-MsgResult MsgBox(const QString& text, MsgIcon icon, const QString& title, MsgButtons buttons,
-                 int defaultButton) {
+MsgResult MsgBox(const QString& text, MsgIcon icon, const QString& title, MsgButtons buttons, int defaultButton) {
   return Ui().MsgBox(MessageRequest{text, title, icon, buttons, defaultButton});
 }
 

@@ -37,8 +37,8 @@ struct FileRequest {
   bool save = false;
   QString title;
   QString directory;
-  QString fileName;   // proposed name
-  QString filter;     // Qt filter text, e.g. "Databases (*.MDB *.mdb)"
+  QString fileName;  // proposed name
+  QString filter;    // Qt filter text, e.g. "Databases (*.MDB *.mdb)"
 };
 
 struct DateRequest {
@@ -108,9 +108,8 @@ void SetUi(std::unique_ptr<UiService> service);
 std::unique_ptr<UiService> TakeUi();
 
 // Shorthand for the common message box.
-MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None,
-                 const QString& title = QString(), MsgButtons buttons = MsgButtons::OK,
-                 int defaultButton = 1);
+MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, const QString& title = QString(),
+                 MsgButtons buttons = MsgButtons::OK, int defaultButton = 1);
 
 // A success confirmation: the information box titled "Success", not shown in
 // quiet mode (BypassConfirmations).

@@ -111,24 +111,20 @@ bool clsMain::InvOrder(QString& sItem, QString& sWH, QString& sSL, QString& sRQ)
   try {
     State().ActivePath = DLOC();
     if (!Handlers().fileReorderRequest) return false;
-    return Handlers().fileReorderRequest(sItem.trimmed().toUpper(), sWH.trimmed().toUpper(),
-                                         sSL.trimmed().toUpper(), sRQ.trimmed().toUpper());
-  } catch (const std::exception&) {
-    return false;
-  }
+    return Handlers().fileReorderRequest(sItem.trimmed().toUpper(), sWH.trimmed().toUpper(), sSL.trimmed().toUpper(),
+                                         sRQ.trimmed().toUpper());
+  } catch (const std::exception&) { return false; }
 }
 
-QVariant clsMain::AssociatedView(QString& key, QString& supplier, QString& name, QString& role,
-                                 QString& dateFormat, int kind) {
+QVariant clsMain::AssociatedView(QString& key, QString& supplier, QString& name, QString& role, QString& dateFormat,
+                                 int kind) {
   try {
     State().ActivePath = DLOC();
     // The texts go on as passed: the view shows some of them so in its
     // caption, and trims them in place itself.
     if (!Handlers().showAssociatedDocuments) return QVariant();
     return Handlers().showAssociatedDocuments(key, supplier, name, role, dateFormat, kind, 0);
-  } catch (const std::exception&) {
-    return QVariant();
-  }
+  } catch (const std::exception&) { return QVariant(); }
 }
 
 QVariant clsMain::INView(QString& strItem, QString& strEmpName, QString& strEmpRole, QString& gDateFormat) {

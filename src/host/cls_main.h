@@ -69,8 +69,7 @@ class clsMain {
                  QString gDateFormat = QString());
 
  private:
-  QVariant AssociatedView(QString& key, QString& supplier, QString& name, QString& role, QString& dateFormat,
-                          int kind);
+  QVariant AssociatedView(QString& key, QString& supplier, QString& name, QString& role, QString& dateFormat, int kind);
 };
 
 // What the user interface layer does when the host starts it: load the main

@@ -25,8 +25,7 @@ void EndProgram(int status) {
   for (const auto& cleanup : Cleanups()) {
     try {
       if (cleanup) cleanup();
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   if (Handler()) {
     Handler()();

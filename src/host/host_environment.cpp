@@ -54,7 +54,8 @@ HostEnvironment ReadHostContext(const QString& file) {
   QStringDecoder decode(QStringDecoder::Utf8);
   const QString content = decode(bytes);
   if (bytes.contains('\0') || decode.hasError()) {
-    throw HostContextError(("The host context file '" + file + "' cannot be used: it is not a text file.").toStdString());
+    throw HostContextError(
+        ("The host context file '" + file + "' cannot be used: it is not a text file.").toStdString());
   }
   // Sections and keys are found without regard to case; an add-in's
   // section keeps its name as written, for its program id.
@@ -120,7 +121,8 @@ QStringList MissingContextItems(const HostEnvironment& env) {
     const bool isAccessLevel = n.items == &env.user && n.position == 14;
     const bool valid = isAccessLevel ? (value == "0" || value == "1" || value == "2") : !value.isEmpty();
     if (!valid) {
-      missing << QStringLiteral("[%1] %2 (%3)").arg(QLatin1String(n.section)).arg(n.position).arg(QLatin1String(n.meaning));
+      missing
+          << QStringLiteral("[%1] %2 (%3)").arg(QLatin1String(n.section)).arg(n.position).arg(QLatin1String(n.meaning));
     }
   }
   missing << platform::MailRelayProblems(env.mailRelay);
@@ -131,8 +133,8 @@ HostEnvironment ReadCheckedHostContext(const QString& file) {
   HostEnvironment env = ReadHostContext(file);
   const QStringList missing = MissingContextItems(env);
   if (!missing.isEmpty()) {
-    throw HostContextError(("The host context file '" + file + "' cannot be used: it lacks " + missing.join(", ") + ".")
-                               .toStdString());
+    throw HostContextError(
+        ("The host context file '" + file + "' cannot be used: it lacks " + missing.join(", ") + ".").toStdString());
   }
   return env;
 }
@@ -171,9 +173,7 @@ void WriteHostContext(const QString& file, const HostEnvironment& env) {
          << "DataFolder=" << addIn.dataFolder << "\n\n";
   }
   text.flush();
-  if (!out.commit()) {
-    throw HostContextError(("Cannot write the host context file '" + file + "'.").toStdString());
-  }
+  if (!out.commit()) { throw HostContextError(("Cannot write the host context file '" + file + "'.").toStdString()); }
 }
 
 void InstallHostEnvironment(const HostEnvironment& env) {

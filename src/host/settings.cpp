@@ -103,7 +103,8 @@ void LoadSwitches(Database& db, AdminSettings& a) {
     bool isNumber = false;
     const int k = name.mid(1).toInt(&isNumber);
     if (!isNumber || k < 1 || k > 20) continue;
-    const long value = static_cast<long>(std::clamp(RoundHalfEven(Val(rs.Field("ParmVal"))), -2147483648.0, 2147483647.0));
+    const long value =
+        static_cast<long>(std::clamp(RoundHalfEven(Val(rs.Field("ParmVal"))), -2147483648.0, 2147483647.0));
     s.*PermissionSwitch(k) = ByteOf(rs.Field("ParmVal"));
     a.Check[k] = static_cast<int>(std::clamp(value, 0L, 2L));
   }
@@ -264,8 +265,7 @@ void RestoreLocatorFolders(const std::optional<LocatorFolders>& previous) {
       locator.Execute("DELETE FROM eConfig");
     }
     unit.Commit();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 }  // namespace
@@ -295,7 +295,8 @@ bool SaveAdminSettingsData(const AdminSettings& w) {
     Database db = Database::Open(SettingsPathIn(activePath));
     Transaction unit(db);
     for (int k = 1; k <= 20; ++k) {
-      db.Execute("UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {QString::number(w.Check[k]), "K" + QString::number(k)});
+      db.Execute("UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?",
+                 {QString::number(w.Check[k]), "K" + QString::number(k)});
     }
     db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'POSTALL'", {QString::number(w.chkPostAll)});
     db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'REGALLOWREQ'", {QString::number(w.Check[21])});
@@ -329,9 +330,9 @@ MainWindowCommandRules CommandRulesFromSettings() {
   MainWindowCommandRules rules;
   rules.disableCommand44 = !SwitchOn(s.ReportsForAll) && level != QLatin1String("2");
   rules.disableCommand20And52 = !SwitchOn(s.ReadOnlyMayPrint) && level == QLatin1String("0");
-  rules.command6Enabled = s.MailDisabled == 0 &&
-                          (level == QLatin1String("2") || (level == QLatin1String("1") && s.MailForRegular != 0) ||
-                           (level == QLatin1String("0") && s.MailForReadOnly != 0));
+  rules.command6Enabled =
+      s.MailDisabled == 0 && (level == QLatin1String("2") || (level == QLatin1String("1") && s.MailForRegular != 0) ||
+                              (level == QLatin1String("0") && s.MailForReadOnly != 0));
   return rules;
 }
 

@@ -73,11 +73,10 @@ bool SaveAdminSettingsData(const AdminSettings& window);
 // The enabled states the settings give the main window's commands. The
 // reporting, print and e-mail steps only ever disable.
 struct MainWindowCommandRules {
-  bool disableCommand44 = false;            // reports: K15 off, level not 2
-  bool disableCommand20And52 = false;       // print: K17 off, level 0
-  bool command6Enabled = false;             // e-mail
+  bool disableCommand44 = false;       // reports: K15 off, level not 2
+  bool disableCommand20And52 = false;  // print: K17 off, level 0
+  bool command6Enabled = false;        // e-mail
 };
 MainWindowCommandRules CommandRulesFromSettings();
-
 
 }  // namespace veltrane

@@ -14,11 +14,9 @@ namespace veltrane {
 // Texts of the start-up's refusals and notice.
 inline const QString kSecondInstanceText = QStringLiteral("Veltrane is already running for this user.");
 inline const QString kSecondInstanceTitle = QStringLiteral("Already Running");
-inline const QString kScreenTooSmallText =
-    QStringLiteral("Veltrane needs a screen of at least 800 x 600 pixels.");
+inline const QString kScreenTooSmallText = QStringLiteral("Veltrane needs a screen of at least 800 x 600 pixels.");
 inline const QString kScreenTooSmallTitle = QStringLiteral("Screen Too Small");
-inline const QString kSystemClosedText =
-    QStringLiteral("The system is closed to all non-administrator accounts.");
+inline const QString kSystemClosedText = QStringLiteral("The system is closed to all non-administrator accounts.");
 inline const QString kSystemClosedTitle = QStringLiteral("System Closed");
 inline const QString kDateFormatTitle = QStringLiteral("Date Format");
 inline const QString kDatabaseSizeTitle = QStringLiteral("Database Size");

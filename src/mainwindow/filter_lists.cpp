@@ -2,9 +2,9 @@
 
 #include <QDir>
 
-#include "common/main_db.h"
 #include "common/database.h"
 #include "common/file_names.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/text_compare.h"
 

@@ -13,10 +13,13 @@ namespace {
 const QString kNotAssigned = QStringLiteral("(NOT ASSIGNED)");
 const QString kUnknown = QStringLiteral("(UNKNOWN)");
 
-Grouping Plain(const char* name, const char* field, CaptionRule rule, const QString& empty,
-               const char* picture) {
+Grouping Plain(const char* name, const char* field, CaptionRule rule, const QString& empty, const char* picture) {
   const QString f = QString::fromLatin1(field);
-  return Grouping{QString::fromLatin1(name), f, rule, empty, QString::fromLatin1(picture),
+  return Grouping{QString::fromLatin1(name),
+                  f,
+                  rule,
+                  empty,
+                  QString::fromLatin1(picture),
                   QStringList{f, QStringLiteral("h.ItemNumber"), QStringLiteral("MiscCost")}};
 }
 
@@ -24,7 +27,7 @@ Grouping Plain(const char* name, const char* field, CaptionRule rule, const QStr
 // (ReadHierarchyRows): the key needs the stored-date rules, which live here
 // and not in either database's SQL.
 Grouping Dated(const char* name, const char* field) {
-  return Grouping{QString::fromLatin1(name), QString::fromLatin1(field), CaptionRule::Date, kUnknown,
+  return Grouping{QString::fromLatin1(name),  QString::fromLatin1(field), CaptionRule::Date, kUnknown,
                   QStringLiteral("CALENDAR"), kDefaultHierarchyOrder};
 }
 
@@ -102,8 +105,7 @@ QString GroupCaption(const Grouping& grouping, const QString& value) {
         // A stored text that is no date is shown as it is.
         if (const std::optional<QDate> date = ParseStoredDate(caption)) {
           caption = FormatDate(QDateTime(*date, QTime(0, 0)),
-                               State().MonthFirstDates ? QStringLiteral("MM/DD/YYYY")
-                                                       : QStringLiteral("DD/MM/YYYY"));
+                               State().MonthFirstDates ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY"));
         }
       }
       break;
@@ -112,9 +114,7 @@ QString GroupCaption(const Grouping& grouping, const QString& value) {
 }
 
 QString GroupPicture(const Grouping& grouping, const QString& caption) {
-  if (caption.trimmed().toUpper() == QLatin1String("(NO SUPPLIER SELECTED)")) {
-    return QStringLiteral("NOSUPPLIER");
-  }
+  if (caption.trimmed().toUpper() == QLatin1String("(NO SUPPLIER SELECTED)")) { return QStringLiteral("NOSUPPLIER"); }
   return grouping.picture;
 }
 
@@ -129,8 +129,7 @@ QString ItemNodePicture(const QString& itemType, const QString& status, const QS
   return urgent ? QStringLiteral("POURGENT") : QStringLiteral("PO");
 }
 
-std::vector<HierarchyRow> ReadHierarchyRows(Database& db, const ListingFilters& filters,
-                                            const Grouping* grouping) {
+std::vector<HierarchyRow> ReadHierarchyRows(Database& db, const ListingFilters& filters, const Grouping* grouping) {
   const FilterSql filter = ListingFilterSql(filters);
   const QString groupField = grouping ? "h." + grouping->field : QStringLiteral("''");
   QStringList order;

@@ -12,14 +12,14 @@
 namespace veltrane {
 
 enum class CaptionRule {
-  Kept,     // trimmed, letter case kept
-  Upper,    // trimmed, upper-cased
-  Date,     // a stored date, shown month-first or day-first
+  Kept,   // trimmed, letter case kept
+  Upper,  // trimmed, upper-cased
+  Date,   // a stored date, shown month-first or day-first
 };
 
 struct Grouping {
-  QString name;          // "BY SUPPLIER"
-  QString field;         // the Header field that gives the caption
+  QString name;   // "BY SUPPLIER"
+  QString field;  // the Header field that gives the caption
   CaptionRule rule;
   QString emptyCaption;  // "(NOT ASSIGNED)" or "(UNKNOWN)"
   QString picture;       // image key of the group nodes
@@ -53,7 +53,6 @@ struct HierarchyRow {
 
 // The items that pass the listing's filters, in the grouping's order. With
 // no grouping (an unknown text) GroupValue is empty. Throws DbError.
-std::vector<HierarchyRow> ReadHierarchyRows(Database& db, const ListingFilters& filters,
-                                            const Grouping* grouping);
+std::vector<HierarchyRow> ReadHierarchyRows(Database& db, const ListingFilters& filters, const Grouping* grouping);
 
 }  // namespace veltrane

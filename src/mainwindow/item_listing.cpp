@@ -56,8 +56,12 @@ std::vector<ListingRecord> ReadListing(Database& db, const ListingFilters& filte
       "COALESCE(d.LineCount, 0) AS LineCount, COALESCE(d.TotQty, 0) AS TotQty, "
       "COALESCE(d.TotRQty, 0) AS TotRQty "
       "FROM Header h LEFT JOIN ("
-      "SELECT ReqHeaderID, COUNT(DetailID) AS LineCount, SUM(" + QuantitySql(db, "Qty") + ") AS TotQty, "
-      "SUM(" + QuantitySql(db, "RQty") + ") AS TotRQty FROM Details GROUP BY ReqHeaderID) d "
+      "SELECT ReqHeaderID, COUNT(DetailID) AS LineCount, SUM(" +
+      QuantitySql(db, "Qty") +
+      ") AS TotQty, "
+      "SUM(" +
+      QuantitySql(db, "RQty") +
+      ") AS TotRQty FROM Details GROUP BY ReqHeaderID) d "
       "ON d.ReqHeaderID = h.ID" +
       filter.where + " ORDER BY " + db.CaseBlindOrder("h.ItemNumber") + (descending ? " DESC" : " ASC");
 

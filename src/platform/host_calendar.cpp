@@ -59,8 +59,9 @@ HostCalendarAnswer UseHostCalendar(const HostCalendarCall& call) {
   LogActivity(QStringLiteral("ERROR: ") + title);
   const QString text = !call.failureText.isEmpty()
                            ? call.failureText
-                           : QStringLiteral("Could not invoke calendar. \r\nEnsure you are using the latest version of "
-                                            "the Tovu DLL.\r\n(") +
+                           : QStringLiteral(
+                                 "Could not invoke calendar. \r\nEnsure you are using the latest version of "
+                                 "the Tovu DLL.\r\n(") +
                                  State().LastDbError + ')';
   MsgBox(text, MsgIcon::Critical, title);
   return {};

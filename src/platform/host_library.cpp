@@ -51,9 +51,7 @@ QDate OpeningDate(const QVariant& value) {
 }
 
 void RequireStoredDate(const QString& text, const char* what) {
-  if (!ParseStoredDate(text.trimmed())) {
-    throw std::runtime_error(std::string("host library: invalid ") + what);
-  }
+  if (!ParseStoredDate(text.trimmed())) { throw std::runtime_error(std::string("host library: invalid ") + what); }
 }
 
 QString UserDatabase(const QString& userDataPath) {
@@ -78,9 +76,8 @@ void clsTovu::DetUser(const QString& name, const QString& eMail, const QString& 
 }
 
 bool clsTovu::RemCreate(const QString& userDataPath, const QString& user, const QString& startDate,
-                        const QString& dueDate, const QString& subject, uint8_t calendarStyle,
-                        const QString& progId, const QString& item, const QString& account,
-                        const QString& reminderPath) {
+                        const QString& dueDate, const QString& subject, uint8_t calendarStyle, const QString& progId,
+                        const QString& item, const QString& account, const QString& reminderPath) {
   CheckToken();
   RequireStoredDate(startDate, "start date");
   RequireStoredDate(dueDate, "due date");
@@ -103,9 +100,8 @@ bool clsTovu::RemCreate(const QString& userDataPath, const QString& user, const 
   db.Execute(
       "INSERT INTO tReminders (RemUser, StartDate, DueDate, Subject, CalStyle, ProgId, ItemRef, Account, "
       "CreatedBy, ReminderFolder, RemText) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {user, ToStoredDate(reminder.start), ToStoredDate(reminder.due), reminder.subject.trimmed(),
-       int(calendarStyle), progId, item, account, creatorName_.isEmpty() ? user : creatorName_, reminderPath,
-       reminder.text});
+      {user, ToStoredDate(reminder.start), ToStoredDate(reminder.due), reminder.subject.trimmed(), int(calendarStyle),
+       progId, item, account, creatorName_.isEmpty() ? user : creatorName_, reminderPath, reminder.text});
   return true;
 }
 

@@ -44,15 +44,13 @@ class clsTovu {
   // of `userDataPath`. False when the user cancels: nothing is filed. The
   // dates are "mm/dd/yyyy" text; anything else fails before the window
   // shows, as does a missing database when filing.
-  bool RemCreate(const QString& userDataPath, const QString& user, const QString& startDate,
-                 const QString& dueDate, const QString& subject, uint8_t calendarStyle,
-                 const QString& progId, const QString& item, const QString& account,
-                 const QString& reminderPath);
+  bool RemCreate(const QString& userDataPath, const QString& user, const QString& startDate, const QString& dueDate,
+                 const QString& subject, uint8_t calendarStyle, const QString& progId, const QString& item,
+                 const QString& account, const QString& reminderPath);
   // Files an alert for `recipient` in t_udat.mdb of `userDataPath`.
   void CAlert(const QString& reminderPath, const QString& userDataPath, const QString& senderAccount,
-              const QString& senderName, const QString& product, const QString& recipient,
-              const QString& dueDate, int16_t priority, const QString& message, const QString& progId,
-              const QString& item);
+              const QString& senderName, const QString& product, const QString& recipient, const QString& dueDate,
+              int16_t priority, const QString& message, const QString& progId, const QString& item);
 
   // --- Company and support lines ------------------------------------------------
   // Line n of the company's details (1 name, 2-3 address, 4 city, 5 state,

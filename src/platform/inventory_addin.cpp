@@ -49,7 +49,8 @@ bool InventoryAddIn::UpdateCost(const QString& commandCode, const QString& part,
 void InventoryAddIn::Drop() { dropped_ = true; }
 
 QString InventoryAddIn::CheckAddRestrictions(const QString& part, const QString& quantity, const QString& commandCode) {
-  if (dropped_ || commandCode != QLatin1String(kInventoryCommandCode)) return QStringLiteral("Command code not accepted.");
+  if (dropped_ || commandCode != QLatin1String(kInventoryCommandCode))
+    return QStringLiteral("Command code not accepted.");
   if (Val(quantity) <= 0) return "Quantity " + quantity.trimmed() + " must be above zero.";
   Database db = Database::Open(QDir(DLOC()).filePath(kInventoryDb));
   Recordset rs = db.Query(QStringLiteral("SELECT ACTIVE FROM tItems WHERE Item = ?"), {part.trimmed()});

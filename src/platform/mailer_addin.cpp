@@ -87,9 +87,9 @@ std::string EmbedPicturesAsParts(const std::string& html, vmime::htmlTextPart& p
   qsizetype from = 0;
   for (const QRegularExpressionMatch& m : picture.globalMatch(text)) {
     const QByteArray data = QByteArray::fromBase64(m.captured(4).toLatin1());
-    const vmime::shared_ptr<const vmime::htmlTextPart::embeddedObject> object =
-        part.addObject(vmime::make_shared<vmime::stringContentHandler>(std::string(data.constData(), size_t(data.size()))),
-                       vmime::encoding(vmime::encodingTypes::BASE64), vmime::mediaType(Utf8(m.captured(3))));
+    const vmime::shared_ptr<const vmime::htmlTextPart::embeddedObject> object = part.addObject(
+        vmime::make_shared<vmime::stringContentHandler>(std::string(data.constData(), size_t(data.size()))),
+        vmime::encoding(vmime::encodingTypes::BASE64), vmime::mediaType(Utf8(m.captured(3))));
     out += text.mid(from, m.capturedStart() - from);
     out += m.captured(1) + m.captured(2) + QString::fromStdString(object->getReferenceId()) + m.captured(2);
     from = m.capturedEnd();
@@ -205,8 +205,8 @@ QString MailerAddIn::SendMail(const MailArguments& args) {
         if (!data) return QStringLiteral("Cannot read the attachment %1.").arg(path.trimmed());
         mb.appendAttachment(vmime::make_shared<vmime::defaultAttachment>(
             vmime::make_shared<vmime::stringContentHandler>(*data), vmime::encoding(vmime::encodingTypes::BASE64),
-            AttachmentType(path.trimmed()),
-            vmime::text(), vmime::word(Utf8(QFileInfo(path.trimmed()).fileName()), vmime::charsets::UTF_8)));
+            AttachmentType(path.trimmed()), vmime::text(),
+            vmime::word(Utf8(QFileInfo(path.trimmed()).fileName()), vmime::charsets::UTF_8)));
       }
     }
 

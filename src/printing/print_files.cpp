@@ -18,9 +18,8 @@ QString TemplateFolder() { return QDir(State().ProgramPath).filePath(QStringLite
 QString TemplatePath(const QString& fileName) { return QDir(TemplateFolder()).filePath(fileName); }
 
 QString PrintPageFolder() {
-  const QString folder =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-          .filePath(QStringLiteral("veltrane/pages"));
+  const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                             .filePath(QStringLiteral("veltrane/pages"));
   QDir().mkpath(folder);
   return folder;
 }

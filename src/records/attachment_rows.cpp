@@ -1,8 +1,8 @@
 #include "records/attachment_rows.h"
 
-#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "records/item_types.h"

@@ -10,8 +10,8 @@ class Database;
 class Recordset;
 
 struct AttachmentRow {
-  QString title;  // trimmed
-  QString path;   // trimmed
+  QString title;    // trimmed
+  QString path;     // trimmed
   int picture = 0;  // AttachPic: position of the picture in the attachment window's image list
 };
 

@@ -1,8 +1,8 @@
 #include "records/default_addresses.h"
 
 #include "common/database.h"
-#include "common/main_db.h"
 #include "common/formats.h"
+#include "common/main_db.h"
 #include "common/retry.h"
 
 namespace veltrane {

@@ -34,9 +34,7 @@ AddressBlock ReadBlock(const Recordset& rs, const QString& company, const QStrin
   return b;
 }
 
-bool IsAdministrator() {
-  return State().UserAccessLevel.trimmed() == QLatin1String("2") || State().IsSuperUser != 0;
-}
+bool IsAdministrator() { return State().UserAccessLevel.trimmed() == QLatin1String("2") || State().IsSuperUser != 0; }
 
 }  // namespace
 
@@ -82,8 +80,8 @@ std::optional<EditorItem> ReadEditorItem(Database& db, const QString& number, Ed
     }
   }
 
-  Recordset lines = db.Query("SELECT * FROM Details WHERE ReqHeaderID = ? ORDER BY LineItem ASC",
-                             {item.id.toLongLong()});
+  Recordset lines =
+      db.Query("SELECT * FROM Details WHERE ReqHeaderID = ? ORDER BY LineItem ASC", {item.id.toLongLong()});
   while (lines.Next()) {
     EditorLine line;
     line.lineNumber = FormatNumber(lines.Number("LineItem"), State().LineNumberFormat);

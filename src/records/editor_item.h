@@ -27,12 +27,12 @@ struct EditorLine {
   QString description;  // Desc1..Desc4 trimmed, joined by three middle dots
   QString qty;          // "0.0##", empty when stored empty
   QString uom;
-  QString cpu;          // "0.00####", empty when stored empty
+  QString cpu;  // "0.00####", empty when stored empty
   QString costCenter;
   QString curr;
-  QString rqty;         // edit: "0.0##"; copy: "0.0"
+  QString rqty;  // edit: "0.0##"; copy: "0.0"
   QString vm;
-  QString recvHist;     // edit: as stored, trimmed; copy: empty
+  QString recvHist;  // edit: as stored, trimmed; copy: empty
 };
 
 // An address block: company name and its nine boxes in the editor's order

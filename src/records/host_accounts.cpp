@@ -25,7 +25,8 @@ Recordset QueryAccountNames(Database& db) {
 }
 
 Recordset QueryEligibleAccountNames(Database& db) {
-  if (State().SiteDataPath.trimmed().isEmpty()) return db.Query("SELECT EmpName FROM EMPS WHERE Role <> '0' ORDER BY empno");
+  if (State().SiteDataPath.trimmed().isEmpty())
+    return db.Query("SELECT EmpName FROM EMPS WHERE Role <> '0' ORDER BY empno");
   return db.Query(
       "SELECT EmpName FROM EMPS, usites WHERE EMPS.empno = usites.empno AND usites.siteid = ? AND usites.role <> -1 "
       "AND usites.role <> 0 ORDER BY EMPS.empno",

@@ -1,8 +1,8 @@
 #include "records/item_checks.h"
 
-#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
+#include "common/main_db.h"
 #include "common/retry.h"
 #include "records/item_types.h"
 
@@ -43,8 +43,7 @@ bool HasLineItems(const QString& number) {
   TryOnce([&] {
     Database db = OpenMainDb();
     const QVariant total = db.Scalar(
-        "SELECT count(*) AS Total FROM Details d, Header r WHERE d.ReqHeaderID = r.ID AND r.ItemNumber = ?",
-        {number});
+        "SELECT count(*) AS Total FROM Details d, Header r WHERE d.ReqHeaderID = r.ID AND r.ItemNumber = ?", {number});
     has = total.isValid() && total.toLongLong() != 0;
   });
   return has;

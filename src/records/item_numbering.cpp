@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "records/item_types.h"

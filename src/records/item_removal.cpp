@@ -1,7 +1,7 @@
 #include "records/item_removal.h"
 
-#include "common/main_db.h"
 #include "common/database.h"
+#include "common/main_db.h"
 #include "common/retry.h"
 #include "records/item_types.h"
 
@@ -73,8 +73,10 @@ bool CopyItemLinks(const QString& sourceNumber, const QString& newNumber) {
         "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
         "SELECT ?, trim(AttachTitle), trim(AttachPath), AttachPic FROM Attach WHERE ItemNumber = ? ORDER BY rowid",
         {newNumber, sourceNumber});
-    db.Execute("INSERT INTO Assoc (ItemNumber, Project) SELECT ?, trim(Project) FROM Assoc WHERE ItemNumber = ? ORDER BY rowid",
-               {newNumber, sourceNumber});
+    db.Execute(
+        "INSERT INTO Assoc (ItemNumber, Project) SELECT ?, trim(Project) FROM Assoc WHERE ItemNumber = ? ORDER BY "
+        "rowid",
+        {newNumber, sourceNumber});
     unit.Commit();
   });
 }

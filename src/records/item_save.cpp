@@ -200,12 +200,12 @@ int InsertLines(Database& db, const SaveInputs& in, qint64 id) {
   std::vector<QVariantList> lines;
   for (const EditorLine& line : in.request.item.lines) {
     const std::array<QString, 4> desc = SplitDescription(line.description);
-    lines.push_back(
-        {id, int(Val(line.lineNumber.trimmed())), TrimmedToStored(line.itemType), TrimmedToStored(line.itemPN),
-         TrimmedToStored(line.itemMFGPN), TrimmedToStored(desc[0]), TrimmedToStored(desc[1]), TrimmedToStored(desc[2]),
-         TrimmedToStored(desc[3]), TrimmedToStored(line.qty), TrimmedToStored(line.uom), TrimmedToStored(line.cpu),
-         curr, TrimmedToStored(line.costCenter), copyLike ? QStringLiteral("0") : StoredQuantity(line.rqty),
-         TrimmedToStored(line.vm), copyLike ? QString() : TrimmedToStored(line.recvHist)});
+    lines.push_back({id, int(Val(line.lineNumber.trimmed())), TrimmedToStored(line.itemType),
+                     TrimmedToStored(line.itemPN), TrimmedToStored(line.itemMFGPN), TrimmedToStored(desc[0]),
+                     TrimmedToStored(desc[1]), TrimmedToStored(desc[2]), TrimmedToStored(desc[3]),
+                     TrimmedToStored(line.qty), TrimmedToStored(line.uom), TrimmedToStored(line.cpu), curr,
+                     TrimmedToStored(line.costCenter), copyLike ? QStringLiteral("0") : StoredQuantity(line.rqty),
+                     TrimmedToStored(line.vm), copyLike ? QString() : TrimmedToStored(line.recvHist)});
   }
   // The lines go in one step: on the server one exchange for all of them.
   db.ExecuteMany(

@@ -8,8 +8,8 @@ const std::array<ItemTypeInfo, 4>& ItemTypes() {
        "Requisition Number:", 0x0000C8},
       {kTypePurchaseOrder, kPurchaseOrder, "PO", "po", "POPrefix", "PO", "POCounter", "Purchase Order #",
        "Purchase Order Number:", 0xC80000},
-      {kTypeQuote, kQuote, "QTE", "quote", "QuotePrefix", "QT", "QuoteCounter", "Quote #", "Quote Number:",
-       std::nullopt},
+      {kTypeQuote, kQuote, "QTE", "quote", "QuotePrefix", "QT", "QuoteCounter", "Quote #",
+       "Quote Number:", std::nullopt},
       {kTypeInvoice, kInvoice, "INV", "invoice", "InvoicePrefix", "IN", "InvoiceCounter", "Invoice #",
        "Invoice Number:", std::nullopt},
   }};

@@ -23,14 +23,14 @@ inline const QString kNotApproved = QStringLiteral("NOT APPROVED");
 // instead of keeping their own copy.
 struct ItemTypeInfo {
   ItemTypeCode code;
-  QString text;          // stored ItemType: "REQUISITION"
-  QString listingCode;   // listing's type column: "REQ"
-  QString pictureKey;    // picture of the type: ":/icons/type/<key>.svg"
-  QString prefixField;   // Prefixes field: "ReqPrefix"
-  QString shippedPrefix; // the prefix a new installation starts with: "RQ"
-  QString counterField;  // Counters field: "ReqCounter"
-  QString editorLabel;   // editor's caption before the number: "Requisition #"
-  QString mainLabel;     // main window's label of the number: "Requisition Number:"
+  QString text;           // stored ItemType: "REQUISITION"
+  QString listingCode;    // listing's type column: "REQ"
+  QString pictureKey;     // picture of the type: ":/icons/type/<key>.svg"
+  QString prefixField;    // Prefixes field: "ReqPrefix"
+  QString shippedPrefix;  // the prefix a new installation starts with: "RQ"
+  QString counterField;   // Counters field: "ReqCounter"
+  QString editorLabel;    // editor's caption before the number: "Requisition #"
+  QString mainLabel;      // main window's label of the number: "Requisition Number:"
   // Border of the editor's type frame (0xRRGGBB); a type without one leaves
   // the border as it is.
   std::optional<uint32_t> editorBorder;

@@ -2,10 +2,10 @@
 
 #include <QDir>
 
-#include "common/main_db.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/formats.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "records/item_types.h"
@@ -14,8 +14,10 @@ namespace veltrane {
 namespace {
 
 const LookupList kLists[] = {
-    {kLookupPaymentTerms, "PT", "Payment Terms", "LPmtTerms", "LPmtTerms", "qryPaymentTerms", "Header", "PaymentTerms", 50},
-    {kLookupShipMethod, "SM", "Shipping Method", "LShipMethod", "ShipMthd", "qryShipMethods", "Header", "ShippingMethod", 50},
+    {kLookupPaymentTerms, "PT", "Payment Terms", "LPmtTerms", "LPmtTerms", "qryPaymentTerms", "Header", "PaymentTerms",
+     50},
+    {kLookupShipMethod, "SM", "Shipping Method", "LShipMethod", "ShipMthd", "qryShipMethods", "Header",
+     "ShippingMethod", 50},
     {kLookupFOB, "FO", "Freight on Board", "LFOB", "LFOB", "qryFOB", "Header", "FOB", 50},
     {kLookupCode, "CD", "Code", "LCode", "Code", "qryCode", "Header", "Code", 50},
     {kLookupProject, "PJ", "Project", "Projects", "prjName", "qryProjects", "Assoc", "Project", 40},
@@ -129,8 +131,8 @@ LookupChange DeleteLookupRows(int kind, const QString& value) {
       if (inUse) return;
     }
     Database db = OpenListDb(kind);
-    removed = db.Execute("DELETE FROM " + Sql(list->table) + " WHERE " + Sql(list->field) + " = ? COLLATE NOCASE",
-                         {value});
+    removed =
+        db.Execute("DELETE FROM " + Sql(list->table) + " WHERE " + Sql(list->field) + " = ? COLLATE NOCASE", {value});
   });
   if (!ok) return LookupChange::Failed;
   if (inUse) return LookupChange::InUse;

@@ -27,7 +27,7 @@ struct LookupList {
   const char* query;       // saved query the lookup window lists
   const char* inUseTable;  // where a value in use is found
   const char* inUseField;
-  int maxLength;           // entry limit of the lookup window
+  int maxLength;  // entry limit of the lookup window
 };
 
 // nullptr outside 1..5.

@@ -33,9 +33,8 @@ struct Group {
 
 // Groups of Header by `field`, counting its present values.
 std::vector<Group> CountBy(Database& db, const QString& field) {
-  Recordset rs = db.Query("SELECT h." + field + ", g.TOTAL, g.FIRSTID FROM (SELECT MIN(ID) AS FIRSTID, COUNT(" +
-                          field + ") AS TOTAL FROM Header GROUP BY " + field +
-                          ") g JOIN Header h ON h.ID = g.FIRSTID");
+  Recordset rs = db.Query("SELECT h." + field + ", g.TOTAL, g.FIRSTID FROM (SELECT MIN(ID) AS FIRSTID, COUNT(" + field +
+                          ") AS TOTAL FROM Header GROUP BY " + field + ") g JOIN Header h ON h.ID = g.FIRSTID");
   std::vector<Group> groups;
   while (rs.Next()) {
     groups.push_back({rs.Field(0), !rs.Value(0).isValid(), rs.Value(2).toLongLong(), rs.Value(1).toLongLong()});

@@ -34,16 +34,26 @@ struct Listing {
   std::vector<Column> columns;
 };
 
-constexpr const char* kHeading01 = "Req/PO #           Created On               Created By                   Status              Approval Status";
-constexpr const char* kHeading02 = "Req/PO #           Created On               Created By                   Status              Closed On";
-constexpr const char* kHeading03 = "Req/PO #           Created On               Created By                   Cancelled On             Cancelled By";
-constexpr const char* kHeading04 = "Req/PO #           Created On               Created By                   Closed On                Closed By";
-constexpr const char* kHeading06 = "Req/PO #           Created On               Created By                   Submitted On             Submitted By";
-constexpr const char* kHeading07 = "Req/PO #         Created On               Created By                     Status              Closed On";
-constexpr const char* kHeading08 = "Req/PO #           Created On               Created By                   Status              Approval Status";
-constexpr const char* kHeading09 = "Req/PO #           Created On               Created By                   Status              Closed On";
-constexpr const char* kHeading10 = "Req/PO #           Created On               Status                          Approval Status          Closed On";
-constexpr const char* kHeading11 = "Req/PO #         Created On           Created By           Status         Approval Status       Closed On";
+constexpr const char* kHeading01 =
+    "Req/PO #           Created On               Created By                   Status              Approval Status";
+constexpr const char* kHeading02 =
+    "Req/PO #           Created On               Created By                   Status              Closed On";
+constexpr const char* kHeading03 =
+    "Req/PO #           Created On               Created By                   Cancelled On             Cancelled By";
+constexpr const char* kHeading04 =
+    "Req/PO #           Created On               Created By                   Closed On                Closed By";
+constexpr const char* kHeading06 =
+    "Req/PO #           Created On               Created By                   Submitted On             Submitted By";
+constexpr const char* kHeading07 =
+    "Req/PO #         Created On               Created By                     Status              Closed On";
+constexpr const char* kHeading08 =
+    "Req/PO #           Created On               Created By                   Status              Approval Status";
+constexpr const char* kHeading09 =
+    "Req/PO #           Created On               Created By                   Status              Closed On";
+constexpr const char* kHeading10 =
+    "Req/PO #           Created On               Status                          Approval Status          Closed On";
+constexpr const char* kHeading11 =
+    "Req/PO #         Created On           Created By           Status         Approval Status       Closed On";
 
 // The closer and submitter: upper case, cut one shorter than the creator.
 const Column kClosedByLast{"ClosedBy", Shape::TrimmedUpper, 27, 0};
@@ -51,58 +61,129 @@ const Column kClosedByLast{"ClosedBy", Shape::TrimmedUpper, 27, 0};
 const std::vector<Listing>& Listings() {
   static const std::vector<Listing> listings = {
       // By status.
-      {5, kHeading01, "h.Status = 'OPEN'", nullptr,
-       {{"ItemNumber", Shape::AsStored, 0, 18}, {"CreatedOn", Shape::Date, 0, 24},
-        {"CreatedBy", Shape::Trimmed, 28, 28}, {"Status", Shape::AsStored, 0, 19},
+      {5,
+       kHeading01,
+       "h.Status = 'OPEN'",
+       nullptr,
+       {{"ItemNumber", Shape::AsStored, 0, 18},
+        {"CreatedOn", Shape::Date, 0, 24},
+        {"CreatedBy", Shape::Trimmed, 28, 28},
+        {"Status", Shape::AsStored, 0, 19},
         {"ApprovalStatus", Shape::AsStored, 0, 0}}},
-      {6, kHeading02, "h.Status = 'CLOSED'", nullptr,
-       {{"ItemNumber", Shape::AsStored, 0, 18}, {"CreatedOn", Shape::Date, 0, 24},
-        {"CreatedBy", Shape::AsStored, 0, 28}, {"Status", Shape::AsStored, 0, 19},
+      {6,
+       kHeading02,
+       "h.Status = 'CLOSED'",
+       nullptr,
+       {{"ItemNumber", Shape::AsStored, 0, 18},
+        {"CreatedOn", Shape::Date, 0, 24},
+        {"CreatedBy", Shape::AsStored, 0, 28},
+        {"Status", Shape::AsStored, 0, 19},
         {"ClosedOn", Shape::Date, 0, 0}}},
-      {7, kHeading03, "h.ApprovalStatus = 'CANCELLED'", nullptr,
-       {{"ItemNumber", Shape::AsStored, 0, 18}, {"CreatedOn", Shape::Date, 0, 24},
-        {"CreatedBy", Shape::AsStored, 0, 28}, {"ClosedOn", Shape::Date, 0, 24}, kClosedByLast}},
-      {8, kHeading04, "h.ApprovalStatus = 'COMPLETE'", nullptr,
-       {{"ItemNumber", Shape::AsStored, 0, 18}, {"CreatedOn", Shape::Date, 0, 24},
-        {"CreatedBy", Shape::AsStored, 0, 28}, {"ClosedOn", Shape::Date, 0, 24}, kClosedByLast}},
-      {9, kHeading04, "h.ApprovalStatus = 'INCOMPLETE'", nullptr,
-       {{"ItemNumber", Shape::AsStored, 0, 18}, {"CreatedOn", Shape::Date, 0, 24},
-        {"CreatedBy", Shape::AsStored, 0, 28}, {"ClosedOn", Shape::Date, 0, 24}, kClosedByLast}},
-      {10, kHeading06, "h.ApprovalStatus = 'SUBMITTED'", nullptr,
-       {{"ItemNumber", Shape::AsStored, 0, 18}, {"CreatedOn", Shape::Date, 24, 24},
-        {"CreatedBy", Shape::Trimmed, 28, 28}, {"SubmittedOn", Shape::Date, 0, 24},
+      {7,
+       kHeading03,
+       "h.ApprovalStatus = 'CANCELLED'",
+       nullptr,
+       {{"ItemNumber", Shape::AsStored, 0, 18},
+        {"CreatedOn", Shape::Date, 0, 24},
+        {"CreatedBy", Shape::AsStored, 0, 28},
+        {"ClosedOn", Shape::Date, 0, 24},
+        kClosedByLast}},
+      {8,
+       kHeading04,
+       "h.ApprovalStatus = 'COMPLETE'",
+       nullptr,
+       {{"ItemNumber", Shape::AsStored, 0, 18},
+        {"CreatedOn", Shape::Date, 0, 24},
+        {"CreatedBy", Shape::AsStored, 0, 28},
+        {"ClosedOn", Shape::Date, 0, 24},
+        kClosedByLast}},
+      {9,
+       kHeading04,
+       "h.ApprovalStatus = 'INCOMPLETE'",
+       nullptr,
+       {{"ItemNumber", Shape::AsStored, 0, 18},
+        {"CreatedOn", Shape::Date, 0, 24},
+        {"CreatedBy", Shape::AsStored, 0, 28},
+        {"ClosedOn", Shape::Date, 0, 24},
+        kClosedByLast}},
+      {10,
+       kHeading06,
+       "h.ApprovalStatus = 'SUBMITTED'",
+       nullptr,
+       {{"ItemNumber", Shape::AsStored, 0, 18},
+        {"CreatedOn", Shape::Date, 24, 24},
+        {"CreatedBy", Shape::Trimmed, 28, 28},
+        {"SubmittedOn", Shape::Date, 0, 24},
         {"SubmittedBy", Shape::TrimmedUpper, 27, 0}}},
       // For a chosen value.
-      {1, kHeading07, "h.Supplier = ?", "Supplier: ",
-       {{"ItemNumber", Shape::AsStored, 0, 16}, {"CreatedOn", Shape::Date, 0, 24},
-        {"CreatedBy", Shape::AsStored, 0, 30}, {"Status", Shape::AsStored, 0, 19},
+      {1,
+       kHeading07,
+       "h.Supplier = ?",
+       "Supplier: ",
+       {{"ItemNumber", Shape::AsStored, 0, 16},
+        {"CreatedOn", Shape::Date, 0, 24},
+        {"CreatedBy", Shape::AsStored, 0, 30},
+        {"Status", Shape::AsStored, 0, 19},
         {"ClosedOn", Shape::Date, 0, 0}}},
-      {2, kHeading08, "h.Supplier = ? AND h.Status = 'OPEN'", "Supplier: ",
-       {{"ItemNumber", Shape::AsStored, 0, 18}, {"CreatedOn", Shape::Date, 0, 24},
-        {"CreatedBy", Shape::AsStored, 0, 28}, {"Status", Shape::AsStored, 0, 19},
+      {2,
+       kHeading08,
+       "h.Supplier = ? AND h.Status = 'OPEN'",
+       "Supplier: ",
+       {{"ItemNumber", Shape::AsStored, 0, 18},
+        {"CreatedOn", Shape::Date, 0, 24},
+        {"CreatedBy", Shape::AsStored, 0, 28},
+        {"Status", Shape::AsStored, 0, 19},
         {"ApprovalStatus", Shape::AsStored, 0, 0}}},
-      {3, kHeading09, "h.Supplier = ? AND h.Status = 'CLOSED'", "Supplier: ",
-       {{"ItemNumber", Shape::AsStored, 0, 18}, {"CreatedOn", Shape::Date, 0, 24},
-        {"CreatedBy", Shape::AsStored, 0, 28}, {"Status", Shape::AsStored, 0, 19},
+      {3,
+       kHeading09,
+       "h.Supplier = ? AND h.Status = 'CLOSED'",
+       "Supplier: ",
+       {{"ItemNumber", Shape::AsStored, 0, 18},
+        {"CreatedOn", Shape::Date, 0, 24},
+        {"CreatedBy", Shape::AsStored, 0, 28},
+        {"Status", Shape::AsStored, 0, 19},
         {"ClosedOn", Shape::Date, 0, 0}}},
-      {11, kHeading10, "h.CreatedBy = ?", "USER: ",
-       {{"ItemNumber", Shape::AsStored, 0, 18}, {"CreatedOn", Shape::Date, 0, 24},
-        {"Status", Shape::AsStored, 0, 31}, {"ApprovalStatus", Shape::AsStored, 0, 24},
+      {11,
+       kHeading10,
+       "h.CreatedBy = ?",
+       "USER: ",
+       {{"ItemNumber", Shape::AsStored, 0, 18},
+        {"CreatedOn", Shape::Date, 0, 24},
+        {"Status", Shape::AsStored, 0, 31},
+        {"ApprovalStatus", Shape::AsStored, 0, 24},
         {"ClosedOn", Shape::Date, 0, 0}}},
-      {12, kHeading11, "h.DeliverToName = ?", "DELIVER TO USER: ",
-       {{"ItemNumber", Shape::AsStored, 0, 16}, {"CreatedOn", Shape::Date, 0, 20},
-        {"CreatedBy", Shape::AsStored, 0, 20}, {"Status", Shape::AsStored, 0, 14},
-        {"ApprovalStatus", Shape::AsStored, 0, 21}, {"ClosedOn", Shape::Date, 0, 0}}},
-      {13, kHeading11, "h.Code = ?", "CODE: ",
-       {{"ItemNumber", Shape::AsStored, 0, 16}, {"CreatedOn", Shape::Date, 0, 20},
-        {"CreatedBy", Shape::AsStored, 0, 20}, {"Status", Shape::AsStored, 0, 14},
-        {"ApprovalStatus", Shape::AsStored, 0, 21}, {"ClosedOn", Shape::Date, 0, 0}}},
+      {12,
+       kHeading11,
+       "h.DeliverToName = ?",
+       "DELIVER TO USER: ",
+       {{"ItemNumber", Shape::AsStored, 0, 16},
+        {"CreatedOn", Shape::Date, 0, 20},
+        {"CreatedBy", Shape::AsStored, 0, 20},
+        {"Status", Shape::AsStored, 0, 14},
+        {"ApprovalStatus", Shape::AsStored, 0, 21},
+        {"ClosedOn", Shape::Date, 0, 0}}},
+      {13,
+       kHeading11,
+       "h.Code = ?",
+       "CODE: ",
+       {{"ItemNumber", Shape::AsStored, 0, 16},
+        {"CreatedOn", Shape::Date, 0, 20},
+        {"CreatedBy", Shape::AsStored, 0, 20},
+        {"Status", Shape::AsStored, 0, 14},
+        {"ApprovalStatus", Shape::AsStored, 0, 21},
+        {"ClosedOn", Shape::Date, 0, 0}}},
       // The project's items through its links: an item linked twice is
       // listed twice.
-      {14, kHeading11, "a.Project = ?", "ASSOCIATED PROJECT: ",
-       {{"ItemNumber", Shape::AsStored, 0, 16}, {"CreatedOn", Shape::Date, 0, 20},
-        {"CreatedBy", Shape::AsStored, 0, 20}, {"Status", Shape::AsStored, 0, 14},
-        {"ApprovalStatus", Shape::AsStored, 0, 21}, {"ClosedOn", Shape::Date, 0, 0}}},
+      {14,
+       kHeading11,
+       "a.Project = ?",
+       "ASSOCIATED PROJECT: ",
+       {{"ItemNumber", Shape::AsStored, 0, 16},
+        {"CreatedOn", Shape::Date, 0, 20},
+        {"CreatedBy", Shape::AsStored, 0, 20},
+        {"Status", Shape::AsStored, 0, 14},
+        {"ApprovalStatus", Shape::AsStored, 0, 21},
+        {"ClosedOn", Shape::Date, 0, 0}}},
   };
   return listings;
 }

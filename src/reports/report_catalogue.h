@@ -38,10 +38,10 @@ struct ReportAnswers {
 using ReportBuilder = void (*)(int reportNumber, const ReportAnswers& answers, QStringList& lines);
 
 struct ReportEntry {
-  int menu;             // 1..38, "[01]".."[38]"
-  int reportNumber;     // 1..38, the node key's digits
-  const char* text;     // the node text, stored exactly
-  int group;            // 1..4: the group node "N1".."N4"
+  int menu;          // 1..38, "[01]".."[38]"
+  int reportNumber;  // 1..38, the node key's digits
+  const char* text;  // the node text, stored exactly
+  int group;         // 1..4: the group node "N1".."N4"
   ReportPrompt prompt;
   ReportBuilder build;  // nullptr: not offered yet
 

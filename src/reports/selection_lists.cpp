@@ -29,9 +29,7 @@ QStringList ReadSelectionEntries(ReportPrompt kind) {
   QStringList entries;
   Database main = OpenMainDb();
   switch (kind) {
-    case ReportPrompt::ItemType:
-      entries << QStringLiteral("REQUISITION") << QStringLiteral("PURCHASE ORDER");
-      break;
+    case ReportPrompt::ItemType: entries << QStringLiteral("REQUISITION") << QStringLiteral("PURCHASE ORDER"); break;
     case ReportPrompt::Supplier: {
       // One entry per supplier whatever its letter case, written as on its
       // first item, so both back ends offer the same text.

@@ -10,9 +10,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "common/settings_table.h"
 #include "common/database.h"
 #include "common/file_names.h"
+#include "common/settings_table.h"
 #include "schema/schema_upgrade.h"
 
 namespace veltrane {
@@ -304,7 +304,6 @@ void CreateDatabaseFile(const QString& path, const std::function<void(Database&)
     throw;
   }
 }
-
 
 void CreateFolderDatabases(const QString& folder, size_t stepsToRun) {
   if (!QDir().mkpath(folder)) {

@@ -4,10 +4,10 @@
 
 #include <QDir>
 
-#include "common/settings_table.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/settings_table.h"
 
 namespace veltrane {
 namespace {
@@ -129,37 +129,41 @@ VersionStep UpgradeV33() {
 }
 
 VersionStep UpgradeV35() {
-  return {"V35", WithSettings({
-              Main("CREATE TABLE IF NOT EXISTS DefAttach (\n"
-                   "  Supplier TEXT(255) COLLATE NOCASE,\n"
-                   "  AttachTitle TEXT(30) COLLATE NOCASE,\n"
-                   "  AttachPath TEXT(255) COLLATE NOCASE,\n"
-                   "  AttachPic INTEGER\n"
-                   ")"),
-                     }, "V35")};
+  return {"V35", WithSettings(
+                     {
+                         Main("CREATE TABLE IF NOT EXISTS DefAttach (\n"
+                              "  Supplier TEXT(255) COLLATE NOCASE,\n"
+                              "  AttachTitle TEXT(30) COLLATE NOCASE,\n"
+                              "  AttachPath TEXT(255) COLLATE NOCASE,\n"
+                              "  AttachPic INTEGER\n"
+                              ")"),
+                     },
+                     "V35")};
 }
 
 VersionStep UpgradeV37() {
-  return {"V37", WithSettings({
-              Main("CREATE TABLE IF NOT EXISTS NotifyRules (\n"
-                   "  Account TEXT(255) COLLATE NOCASE CHECK (Account <> ''),\n"
-                   "  Rule TEXT(30) COLLATE NOCASE\n"
-                   ")"),
-                     }, "V37")};
+  return {"V37", WithSettings(
+                     {
+                         Main("CREATE TABLE IF NOT EXISTS NotifyRules (\n"
+                              "  Account TEXT(255) COLLATE NOCASE CHECK (Account <> ''),\n"
+                              "  Rule TEXT(30) COLLATE NOCASE\n"
+                              ")"),
+                     },
+                     "V37")};
 }
 
-VersionStep UpgradeV40() {
-  return {"V40", Settings("V40")};
-}
+VersionStep UpgradeV40() { return {"V40", Settings("V40")}; }
 
 VersionStep UpgradeV42() {
-  return {"V42", WithSettings({
-              Main("CREATE TABLE IF NOT EXISTS DefGlobal (\n"
-                   "  AttachTitle TEXT(30) COLLATE NOCASE,\n"
-                   "  AttachPath TEXT(255) COLLATE NOCASE,\n"
-                   "  AttachPic INTEGER\n"
-                   ")"),
-                     }, "V42")};
+  return {"V42", WithSettings(
+                     {
+                         Main("CREATE TABLE IF NOT EXISTS DefGlobal (\n"
+                              "  AttachTitle TEXT(30) COLLATE NOCASE,\n"
+                              "  AttachPath TEXT(255) COLLATE NOCASE,\n"
+                              "  AttachPic INTEGER\n"
+                              ")"),
+                     },
+                     "V42")};
 }
 
 VersionStep UpgradeV46() { return {"V46", Settings("V46")}; }
@@ -194,9 +198,11 @@ VersionStep UpgradeV60() {
 }
 
 VersionStep UpgradeV61() {
-  return {"V61", WithSettings({
-              AddColumn("Details", "RecvHist", "TEXT COLLATE NOCASE"),
-                     }, "V61")};
+  return {"V61", WithSettings(
+                     {
+                         AddColumn("Details", "RecvHist", "TEXT COLLATE NOCASE"),
+                     },
+                     "V61")};
 }
 
 // Closed, non-cancelled purchase orders counted and their received cost
@@ -235,14 +241,12 @@ VersionStep MarkerOnly(const QString& name) { return {name, {}}; }
 
 std::vector<VersionStep> BuildSteps() {
   return {
-      UpgradeV15(),       UpgradeV20(), UpgradeV25(),       MarkerOnly("V30"), UpgradeV33(),
-      UpgradeV35(),       UpgradeV37(), MarkerOnly("V38"),  UpgradeV40(),      UpgradeV42(),
-      MarkerOnly("V44"),  UpgradeV46(), MarkerOnly("V48"),  UpgradeV50(),      MarkerOnly("V52"),
-      UpgradeV55(),       MarkerOnly("V57"), UpgradeV60(),  UpgradeV61(),      MarkerOnly("V65"),
-      UpgradeV70(),
+      UpgradeV15(),      UpgradeV20(),      UpgradeV25(),      MarkerOnly("V30"), UpgradeV33(),      UpgradeV35(),
+      UpgradeV37(),      MarkerOnly("V38"), UpgradeV40(),      UpgradeV42(),      MarkerOnly("V44"), UpgradeV46(),
+      MarkerOnly("V48"), UpgradeV50(),      MarkerOnly("V52"), UpgradeV55(),      MarkerOnly("V57"), UpgradeV60(),
+      UpgradeV61(),      MarkerOnly("V65"), UpgradeV70(),
   };
 }
-
 
 }  // namespace
 
@@ -263,8 +267,7 @@ int RunVersionStep(const VersionStep& step, Database* mainDb, Database* settings
   for (const StepStatement& st : step.statements) {
     Database* db = st.db == StepDb::Main ? mainDb : settingsDb;
     if (!db) continue;
-    if (!st.addsColumn.isEmpty() &&
-        db->ColumnNames(st.addsColumnTo).contains(st.addsColumn, Qt::CaseInsensitive)) {
+    if (!st.addsColumn.isEmpty() && db->ColumnNames(st.addsColumnTo).contains(st.addsColumn, Qt::CaseInsensitive)) {
       continue;
     }
     try {
@@ -303,9 +306,7 @@ FolderUpgrade UpgradeDataFolder(const QString& folder) {
     // next start, which its statements allow.
     try {
       WriteStepMarker(settingsDb, step.name);
-    } catch (const DbError&) {
-      ++result.failedStatements;
-    }
+    } catch (const DbError&) { ++result.failedStatements; }
   }
   if (!result.stepsRun.isEmpty()) RemakeMainViews(mainDb);
   return result;

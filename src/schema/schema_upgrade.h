@@ -54,8 +54,7 @@ enum class OnStatementFailure {
 // Runs the statements of `step` that concern the databases given (a null
 // database skips its statements). Returns how many statements failed. Does
 // not look at or write the marker.
-int RunVersionStep(const VersionStep& step, Database* mainDb, Database* settingsDb,
-                   OnStatementFailure onFailure);
+int RunVersionStep(const VersionStep& step, Database* mainDb, Database* settingsDb, OnStatementFailure onFailure);
 
 // Whether the settings database holds the step's marker row. A failed read
 // throws DbError.
@@ -67,7 +66,7 @@ void WriteStepMarker(Database& settingsDb, const QString& stepName);
 void InsertSettingIfMissing(Database& settingsDb, const QString& variable, const QString& value);
 
 struct FolderUpgrade {
-  QStringList stepsRun;   // names of the steps whose marker was missing
+  QStringList stepsRun;  // names of the steps whose marker was missing
   int failedStatements = 0;
 };
 

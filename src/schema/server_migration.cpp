@@ -33,7 +33,8 @@ int CopyTable(Database& source, Database& target, const QString& table) {
   const bool keyed = columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive);
   const QString insert =
       "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + ValueMarks(columns.size()) + ")";
-  Recordset rs = source.Query("SELECT " + columns.join(", ") + " FROM " + table + (keyed ? " ORDER BY ID" : " ORDER BY rowid"));
+  Recordset rs =
+      source.Query("SELECT " + columns.join(", ") + " FROM " + table + (keyed ? " ORDER BY ID" : " ORDER BY rowid"));
   int rows = 0;
   while (rs.Next()) {
     QVariantList values;
@@ -44,9 +45,9 @@ int CopyTable(Database& source, Database& target, const QString& table) {
   }
   if (keyed) {
     // The next AutoNumber follows the highest key copied.
-    target.Execute("SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT MAX(ID) FROM " + table +
-                       "), 0) + 1, false)",
-                   {table.toLower()});
+    target.Execute(
+        "SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT MAX(ID) FROM " + table + "), 0) + 1, false)",
+        {table.toLower()});
   }
   return rows;
 }
@@ -100,8 +101,8 @@ MigrationResult MigrateFolderToServer(const QString& folder, const QString& serv
     Transaction unit(target);
     BuildMainLayout(target);
     result.rows += CopyDatabase(sourceMain, target, result.skippedTables);
-    target.ExecuteScript("CREATE SCHEMA IF NOT EXISTS " + SchemaOf(kSettingsDb) + "; SET LOCAL search_path = " +
-                         SchemaOf(kSettingsDb) + ", public");
+    target.ExecuteScript("CREATE SCHEMA IF NOT EXISTS " + SchemaOf(kSettingsDb) +
+                         "; SET LOCAL search_path = " + SchemaOf(kSettingsDb) + ", public");
     BuildSettingsLayout(target);
     result.rows += CopyDatabase(sourceSettings, target, result.skippedTables);
     target.ExecuteScript("SET LOCAL search_path = " + SchemaOf(kMainDb) + ", public");

@@ -8,8 +8,8 @@
 namespace veltrane {
 
 struct MigrationResult {
-  int rows = 0;                 // rows copied, both databases
-  QStringList skippedTables;    // tables the program's layout does not have
+  int rows = 0;               // rows copied, both databases
+  QStringList skippedTables;  // tables the program's layout does not have
 };
 
 // Copies the main and settings databases of the SQLite data folder

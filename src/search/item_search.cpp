@@ -79,8 +79,8 @@ QStringList SearchItems(Database& db, const QString& phrase, bool includeClosed)
     if (!found) continue;
     haveLast = true;
     lastMatched = key;
-    entries << rs.Field(kNumber).trimmed() + QStringLiteral(" : ") + rs.Field(kType).trimmed() +
-                   QStringLiteral(" - ") + rs.Field(kSupplier).trimmed();
+    entries << rs.Field(kNumber).trimmed() + QStringLiteral(" : ") + rs.Field(kType).trimmed() + QStringLiteral(" - ") +
+                   rs.Field(kSupplier).trimmed();
   }
   return entries;
 }

@@ -40,11 +40,16 @@ StatusCounts ReadStatusCounts(Database& db) {
   const QString closed = QStringLiteral("CLOSED");
   const QString one = QStringLiteral("SUM(CASE WHEN Status = ? THEN 1 ELSE 0 END)");
   const QString both = QStringLiteral("SUM(CASE WHEN Status = ? AND ApprovalStatus = ? THEN 1 ELSE 0 END)");
-  const QString sql = QStringLiteral("SELECT COUNT(*), ") + QStringList{one, one, both, both, both, both, both, both}.join(", ") +
+  const QString sql = QStringLiteral("SELECT COUNT(*), ") +
+                      QStringList{one, one, both, both, both, both, both, both}.join(", ") +
                       QStringLiteral(" FROM Header");
-  const QVariantList params{open,   closed, open,   QStringLiteral("NOT APPROVED"), open, QStringLiteral("SUBMITTED"),
-                            open,   QStringLiteral("APPROVED"), closed, QStringLiteral("COMPLETE"), closed,
-                            QStringLiteral("INCOMPLETE"), closed, QStringLiteral("CANCELLED")};
+  const QVariantList params{open,   closed,
+                            open,   QStringLiteral("NOT APPROVED"),
+                            open,   QStringLiteral("SUBMITTED"),
+                            open,   QStringLiteral("APPROVED"),
+                            closed, QStringLiteral("COMPLETE"),
+                            closed, QStringLiteral("INCOMPLETE"),
+                            closed, QStringLiteral("CANCELLED")};
   Recordset rs = db.Query(sql, params);
   StatusCounts c;
   if (!rs.Next()) return c;

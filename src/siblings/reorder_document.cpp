@@ -164,7 +164,9 @@ void InsertLine(Database& db, const DocumentValues& v, qint64 headerId, const QS
 
 }  // namespace
 
-void SetSystemAlertRaiser(SystemAlertRaiser raiser) { AlertRaiser() = raiser ? std::move(raiser) : DefaultAlertRaiser(); }
+void SetSystemAlertRaiser(SystemAlertRaiser raiser) {
+  AlertRaiser() = raiser ? std::move(raiser) : DefaultAlertRaiser();
+}
 
 bool CreateReorderDocument(const QString& part, const QString& quantity, const QString& warehouse,
                            const QString& stockLocation) {

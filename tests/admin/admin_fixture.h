@@ -36,8 +36,8 @@ class AdminTest : public RecordsTest {
         const char* name;
         const char* role;
       };
-      for (const Row& r : {Row{1, "Zoe Adams", "1"}, Row{2, "Smith", "2"}, Row{3, "Bob Low", "0"},
-                           Row{4, "Ann Lee", "1"}}) {
+      for (const Row& r :
+           {Row{1, "Zoe Adams", "1"}, Row{2, "Smith", "2"}, Row{3, "Bob Low", "0"}, Row{4, "Ann Lee", "1"}}) {
         db.Execute("INSERT INTO EMPS (empno, EmpName, Role) VALUES (?, ?, ?)", {r.empno, r.name, r.role});
       }
     }

@@ -47,8 +47,9 @@ class DefaultAddress : public AdminTest {
 
 TEST_F(DefaultAddress, TheWindowsListCompaniesAccountsStatesAndTheStoredRow) {
   State().UserName = "SYSTEM";
-  Exec("INSERT INTO DefBT (Name, Addr1, City, ZIP, DeliverTo, DTele, SameAsShip, EnDis) "
-       "VALUES (' hq ', 'main st', 'town', '1', 'zoe adams', '7', '1', '0')");
+  Exec(
+      "INSERT INTO DefBT (Name, Addr1, City, ZIP, DeliverTo, DTele, SameAsShip, EnDis) "
+      "VALUES (' hq ', 'main st', 'town', '1', 'zoe adams', '7', '1', '0')");
   LoadDefaultAddressForm(0);
   frmBillToDefault& w = BillToDefaultForm();
   w.show();

@@ -80,11 +80,14 @@ TEST_F(InfoWindows, ConnectivityReportsWhatTheStartUpFound) {
   const Expected expected[] = {
       {w.Check8, w.Label4, w.Label1, true,
        "The Lindqar Add-In has been detected and provides information to this add-in."},
-      {w.Check1, w.Label3, w.Label2, false, "The Brosswin Add-In was not detected. Some information will not be available."},
+      {w.Check1, w.Label3, w.Label2, false,
+       "The Brosswin Add-In was not detected. Some information will not be available."},
       {w.Check2, w.Label6, w.Label5, true,
        "The Dravelle Add-In has been detected and provides information to this add-in."},
-      {w.Check3, w.Label7, w.Label8, false, "The Holtspar Add-In was not detected. Some information will not be available."},
-      {w.Check4, w.Label9, w.Label10, true, "The Sarvik Add-In has been detected. E-Mail functionality has been enabled."},
+      {w.Check3, w.Label7, w.Label8, false,
+       "The Holtspar Add-In was not detected. Some information will not be available."},
+      {w.Check4, w.Label9, w.Label10, true,
+       "The Sarvik Add-In has been detected. E-Mail functionality has been enabled."},
   };
   for (const Expected& e : expected) {
     EXPECT_EQ(e.check->isChecked(), e.found) << e.text;

@@ -1,8 +1,8 @@
 // The approval-limit check and the limits' storage.
 
 #include "approval/approval_limits.h"
-#include "records/host_accounts.h"
 #include "approval_test_fixture.h"
+#include "records/host_accounts.h"
 #include "support/db_snapshot.h"
 
 using namespace veltrane;

@@ -84,8 +84,8 @@ TEST_F(Windows, TheLimitsStandInTextOrder) {
   frmApprovalLimits w;
   w.Form_Load();
   w.show();
-  EXPECT_EQ(Lines(w.List1), (QStringList{Line("Ann Sand", "1.00"), Line("bob Low", "1.00"),
-                                         Line("émile Roux", "1.00"), Line("Zoe Adams", "1.00")}));
+  EXPECT_EQ(Lines(w.List1), (QStringList{Line("Ann Sand", "1.00"), Line("bob Low", "1.00"), Line("émile Roux", "1.00"),
+                                         Line("Zoe Adams", "1.00")}));
   // An account added from the list takes its place in the order.
   ui->ExpectModalOf<frmAccts>([](frmAccts& a) {
     a.List1->setCurrentRow(0);

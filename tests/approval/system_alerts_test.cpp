@@ -101,9 +101,14 @@ TEST_F(Alerts, NoRuleRaisesNothingAndFailuresAreOnlyLogged) {
 }
 
 TEST_F(Alerts, TheDueDaysAreReadAsANumber) {
-  const std::vector<std::pair<QString, std::optional<int>>> cases = {
-      {"7", 7}, {" 7.0 ", 7}, {"0", 0}, {"2.5", 2}, {"-1", -1}, {"", std::nullopt}, {"7 days", std::nullopt},
-      {"soon", std::nullopt}};
+  const std::vector<std::pair<QString, std::optional<int>>> cases = {{"7", 7},
+                                                                     {" 7.0 ", 7},
+                                                                     {"0", 0},
+                                                                     {"2.5", 2},
+                                                                     {"-1", -1},
+                                                                     {"", std::nullopt},
+                                                                     {"7 days", std::nullopt},
+                                                                     {"soon", std::nullopt}};
   for (const auto& [text, days] : cases) {
     State().ReminderDueDays = text;
     EXPECT_EQ(ReminderDueDayCount(), days) << text.toStdString();

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/host_secrets.h"
 #include "approval/workflow.h"
 #include "common/clock.h"
+#include "platform/host_secrets.h"
 #include "records/records_fixture.h"
 #include "support/db_snapshot.h"
 #include "support/qt_app.h"

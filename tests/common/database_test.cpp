@@ -61,9 +61,7 @@ TEST_F(DatabaseTest, MissingFileFailsToOpenUnlessCreated) {
   EXPECT_THROW(Database::Open(tmp.File("missing.db")), DbError);
   try {
     Database::Open(tmp.File("missing.db"));
-  } catch (const DbError& e) {
-    EXPECT_TRUE(e.Text().contains("Could not find file")) << e.Text().toStdString();
-  }
+  } catch (const DbError& e) { EXPECT_TRUE(e.Text().contains("Could not find file")) << e.Text().toStdString(); }
 }
 
 TEST_F(DatabaseTest, NestedOperationSharesTheOuterConnectionAndSeesItsWork) {
@@ -118,8 +116,7 @@ TEST_F(DatabaseTest, AFailedUnitOnAConnectionKeptOpenIsRolledBack) {
     Transaction unit(db);
     db.Execute("INSERT INTO Items (ItemNumber) VALUES ('A')");
     throw DbError("test", 1, "the unit's second statement failed");
-  } catch (const DbError&) {
-  }
+  } catch (const DbError&) {}
   // The connection outlives the unit, so closing it cannot be what undoes
   // the work: the unit itself must.
   EXPECT_EQ(Count(db), 0) << "the kept connection still sees the failed unit's row";
@@ -161,12 +158,10 @@ TEST_F(DatabaseTest, FaultLoopLeavesTheDatabaseUnchangedAfterEveryFailedRun) {
       db.Execute("INSERT INTO Items (ItemNumber) VALUES ('RQ2')");
       db.Execute("DELETE FROM Items WHERE ItemNumber = 'RQ1'");
       unit.Commit();
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) {}
   };
-  const int points = test::FaultLoop(write, [&](int n) {
-    EXPECT_EQ(test::Snapshot(path), before) << "after failing fault point " << n;
-  });
+  const int points = test::FaultLoop(
+      write, [&](int n) { EXPECT_EQ(test::Snapshot(path), before) << "after failing fault point " << n; });
   EXPECT_EQ(points, 6);  // open, BEGIN, three statements, commit
   EXPECT_NE(test::Snapshot(path), before);
 }

@@ -369,10 +369,10 @@ TEST_F(Formats, DateSerials) {
   EXPECT_FALSE(FromDateSerial(std::nan("")).isValid());
   EXPECT_FALSE(FromDateSerial(1e12).isValid());
 
-  for (const QDateTime& dt : {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
-                              QDateTime(QDate(2024, 3, 1), QTime(13, 14, 15)),
-                              QDateTime(QDate(1850, 6, 15), QTime(20, 30, 45)),
-                              QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))})
+  for (const QDateTime& dt :
+       {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(2024, 3, 1), QTime(13, 14, 15)), QDateTime(QDate(1850, 6, 15), QTime(20, 30, 45)),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))})
     EXPECT_EQ(FromDateSerial(ToDateSerial(dt)), dt) << dt.toString(Qt::ISODate).toStdString();
   // serials from arithmetic land on the nearest millisecond
   EXPECT_EQ(FromDateSerial(45352.0 + 1.0 / 3 * 3 - 1), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));

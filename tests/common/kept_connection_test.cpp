@@ -127,9 +127,8 @@ TEST_F(KeptConnectionTest, TheWaitForALockedFileIsSpentOncePerOperation) {
 
   // Once the other user lets go, the same write goes through.
   lock.Commit();
-  EXPECT_TRUE(RetryWrite("RM183", "Update Failed", [&] {
-    Database::Open(path).Execute("INSERT INTO Items (Name) VALUES ('mine')");
-  }));
+  EXPECT_TRUE(RetryWrite("RM183", "Update Failed",
+                         [&] { Database::Open(path).Execute("INSERT INTO Items (Name) VALUES ('mine')"); }));
 }
 
 // One case-blind comparison for every script: equality, DISTINCT, GROUP BY,
@@ -139,8 +138,12 @@ TEST_F(KeptConnectionTest, LetterCaseIsIgnoredInEveryScript) {
     const char* stored;
     const char* typed;
   };
-  const Case same[] = {{"MÜLLER GMBH", "müller gmbh"}, {"café", "CAFÉ"},         {"über nacht", "ÜBER NACHT"},
-                       {"ΣΟΦΙΑ", "σοφια"},             {"МОСКВА", "москва"},     {"ÆRØ", "ærø"},
+  const Case same[] = {{"MÜLLER GMBH", "müller gmbh"},
+                       {"café", "CAFÉ"},
+                       {"über nacht", "ÜBER NACHT"},
+                       {"ΣΟΦΙΑ", "σοφια"},
+                       {"МОСКВА", "москва"},
+                       {"ÆRØ", "ærø"},
                        {"acme", "ACME"}};
   Database db = Database::Open(path);
   db.ExecuteScript("CREATE UNIQUE INDEX ItemsName ON Items (Name);");

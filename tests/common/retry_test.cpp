@@ -141,9 +141,10 @@ TEST_F(RetryTest, AQuietRetryTriesItsCountAndReportsNothing) {
   for (const Case c : {Case{0, true, 1}, Case{4, true, 5}, Case{50, false, 5}}) {
     int tries = 0;
     State().RetryAttempt = 7;
-    EXPECT_EQ(RetryQuietly(5, [&] {
-                if (tries++ < c.failuresBeforeSuccess) Fail();
-              }),
+    EXPECT_EQ(RetryQuietly(5,
+                           [&] {
+                             if (tries++ < c.failuresBeforeSuccess) Fail();
+                           }),
               c.succeeds);
     EXPECT_EQ(tries, c.tries);
     EXPECT_EQ(State().RetryAttempt, 7) << "the caller's count is restored";

@@ -6,8 +6,8 @@
 
 #include "common/clock.h"
 #include "common/process_state.h"
-#include "support/test_scope.h"
 #include "common/sql_dialect.h"
+#include "support/test_scope.h"
 
 using namespace veltrane;
 
@@ -24,16 +24,18 @@ class SqlDialect : public test::ScopedTest {
     SetClock(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
     ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
     RegisterAccessFunctions(db_);
-    Exec("CREATE TABLE Items (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT COLLATE NOCASE, "
-         "Supplier TEXT COLLATE NOCASE, Qty TEXT COLLATE NOCASE, Cpu TEXT COLLATE NOCASE, "
-         "CreatedOn TEXT COLLATE NOCASE, ClosedOn TEXT COLLATE NOCASE)");
-    Exec("INSERT INTO Items (Name, Supplier, Qty, Cpu, CreatedOn, ClosedOn) VALUES "
-         "('apple', 'Acme', '2', '1.50', '01/31/2024', NULL),"
-         "('Banana', 'acme', '10', '0.25', '02/29/2024', '03/01/2024'),"
-         "('cherry', 'Zenith', '1,234.5', '2', '12/31/2023', '01/05/2024'),"
-         "('Apricot*', NULL, '', '3', '03/15/2024', ''),"
-         "('A1B', 'Bolt & Nut', '5', '', '03/14/2024', NULL),"
-         "('c#', 'Zenith', '1', '4', '02/01/2024', '02/15/2024')");
+    Exec(
+        "CREATE TABLE Items (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT COLLATE NOCASE, "
+        "Supplier TEXT COLLATE NOCASE, Qty TEXT COLLATE NOCASE, Cpu TEXT COLLATE NOCASE, "
+        "CreatedOn TEXT COLLATE NOCASE, ClosedOn TEXT COLLATE NOCASE)");
+    Exec(
+        "INSERT INTO Items (Name, Supplier, Qty, Cpu, CreatedOn, ClosedOn) VALUES "
+        "('apple', 'Acme', '2', '1.50', '01/31/2024', NULL),"
+        "('Banana', 'acme', '10', '0.25', '02/29/2024', '03/01/2024'),"
+        "('cherry', 'Zenith', '1,234.5', '2', '12/31/2023', '01/05/2024'),"
+        "('Apricot*', NULL, '', '3', '03/15/2024', ''),"
+        "('A1B', 'Bolt & Nut', '5', '', '03/14/2024', NULL),"
+        "('c#', 'Zenith', '1', '4', '02/01/2024', '02/15/2024')");
   }
 
   void TearDown() override {
@@ -58,8 +60,10 @@ class SqlDialect : public test::ScopedTest {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       QStringList cols;
       for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-        if (sqlite3_column_type(stmt, c) == SQLITE_NULL) cols << "NULL";
-        else cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+        if (sqlite3_column_type(stmt, c) == SQLITE_NULL)
+          cols << "NULL";
+        else
+          cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
       }
       rows << cols.join(',');
     }
@@ -82,8 +86,7 @@ class SqlDialect : public test::ScopedTest {
 TEST_F(SqlDialect, RewritesTheAccessSyntax) {
   const std::pair<const char*, const char*> cases[] = {
       // Text inside literals is left alone; "..." literals become '...'.
-      {"SELECT 'R&D * 2 #1/1/2024# [x] True' FROM T",
-       "SELECT 'R&D * 2 #1/1/2024# [x] True' FROM T"},
+      {"SELECT 'R&D * 2 #1/1/2024# [x] True' FROM T", "SELECT 'R&D * 2 #1/1/2024# [x] True' FROM T"},
       {"SELECT \"say \"\"hi\"\", it's\" FROM T", "SELECT 'say \"hi\", it''s' FROM T"},
       {"SELECT [Item Name], h.[Total Cost] AS [TOTAL] FROM [My Table] h",
        "SELECT \"Item Name\", h.\"Total Cost\" AS \"TOTAL\" FROM \"My Table\" h"},
@@ -152,8 +155,7 @@ TEST_F(SqlDialect, DateLiteralsAreSerials) {
       {"SELECT #1/31/2024 18:00:00#, #01/31/24 6:00 PM#, #2024-01-31#", "45322.75,45322.75,45322.0"},
       {"SELECT #13/01/2024#", "45304.0"},
       {"SELECT Name FROM Items WHERE CDate(CreatedOn) >= #2/29/2024# ORDER BY Id", "Banana|Apricot*|A1B"},
-      {"SELECT Name FROM Items WHERE CDate(CreatedOn) Between #1/1/2024# And #2/1/2024# ORDER BY Id",
-       "apple|c#"},
+      {"SELECT Name FROM Items WHERE CDate(CreatedOn) Between #1/1/2024# And #2/1/2024# ORDER BY Id", "apple|c#"},
       {"SELECT #3/1/2024# - #2/1/2024#", "29.0"},
   });
 }
@@ -161,8 +163,7 @@ TEST_F(SqlDialect, DateLiteralsAreSerials) {
 TEST_F(SqlDialect, DateDiffCountsBoundariesAndDateAddClampsMonthEnds) {
   RunTable({
       {"SELECT DateDiff('m', #1/31/2024#, #2/1/2024#), DateDiff(\"yyyy\", #12/31/2023#, #1/1/2024#)", "1,1"},
-      {"SELECT DateDiff('d', '01/31/2024', '03/01/2024'), DateDiff('d', #1/1/2024 23:00#, #1/2/2024 01:00#)",
-       "30,1"},
+      {"SELECT DateDiff('d', '01/31/2024', '03/01/2024'), DateDiff('d', #1/1/2024 23:00#, #1/2/2024 01:00#)", "30,1"},
       {"SELECT DateDiff('w', #3/1/2024#, #3/14/2024#), DateDiff('w', #3/14/2024#, #3/1/2024#)", "1,-1"},
       {"SELECT DateDiff('ww', #3/9/2024#, #3/10/2024#), DateDiff('q', #3/31/2024#, #4/1/2024#)", "1,1"},
       {"SELECT DateDiff('h', #1/1/2024 10:59#, #1/1/2024 11:00#), DateDiff('n', #10:00#, #10:01:59#)", "1,1"},
@@ -252,9 +253,9 @@ TEST_F(SqlDialect, NumbersAndOperators) {
 }
 
 TEST_F(SqlDialect, ConversionFailuresFailTheStatement) {
-  for (const char* sql : {"SELECT CDbl(Qty) FROM Items WHERE Id = 4", "SELECT CDate('not a date')",
-                          "SELECT DateDiff('x', #1/1/2024#, #1/2/2024#)", "SELECT Mid('abc', 0)",
-                          "SELECT CInt(40000)"}) {
+  for (const char* sql :
+       {"SELECT CDbl(Qty) FROM Items WHERE Id = 4", "SELECT CDate('not a date')",
+        "SELECT DateDiff('x', #1/1/2024#, #1/2/2024#)", "SELECT Mid('abc', 0)", "SELECT CInt(40000)"}) {
     EXPECT_TRUE(Run(sql).startsWith("ERROR: ")) << sql << " gave " << Run(sql).toStdString();
   }
 }

@@ -9,7 +9,10 @@
 using namespace veltrane;
 
 TEST(Twips, FixedFifteenTwipsPerPixelRounds) {
-  const struct { double twips; int px; } cases[] = {
+  const struct {
+    double twips;
+    int px;
+  } cases[] = {
       {0, 0}, {15, 1}, {1440, 96}, {1000, 67}, {1005, 67}, {22, 1}, {23, 2}, {-30, -2},
   };
   for (const auto& c : cases) EXPECT_EQ(TwipsToPx(c.twips), c.px) << c.twips;

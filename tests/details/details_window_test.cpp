@@ -391,8 +391,9 @@ TEST_F(DetailsTest, CopyAndExportTakeTheLinesAsRead) {
   w->grdReceive->SetTextMatrix(1, 1, "CHANGED");
   ui->ExpectOk("copied");
   w->Command31_Click();
-  EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith("Line #001, ABC-1 (INV-9), EA, Qty: 10.0, Received: 4.0, "
-                                                            "Variance: -6.0\r\n"));
+  EXPECT_TRUE(
+      QGuiApplication::clipboard()->text().endsWith("Line #001, ABC-1 (INV-9), EA, Qty: 10.0, Received: 4.0, "
+                                                    "Variance: -6.0\r\n"));
   const XlsxSheet sheet = Exported(*w);
   ASSERT_TRUE(sheet.ok);
   EXPECT_EQ(sheet.Text("B2"), "ABC-1 (INV-9)");

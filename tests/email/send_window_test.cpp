@@ -323,8 +323,9 @@ TEST_F(SendWindow, ThePageGoesNamedAfterTheItemWithItsLogoInsideIt) {
   SetItemPageRenderer([&](const QString&, const QString& page) {
     QFile file(page);
     file.open(QIODevice::WriteOnly);
-    file.write("<html><body><IMG border=0 SRC=\"CMP.JPG\"><img src='gone.png'>"
-               "<img src=\"https://example.org/x.png\"><p>RQ0000007</p></body></html>");
+    file.write(
+        "<html><body><IMG border=0 SRC=\"CMP.JPG\"><img src='gone.png'>"
+        "<img src=\"https://example.org/x.png\"><p>RQ0000007</p></body></html>");
     return true;
   });
   State().MailDefaultToFreeAddress = -1;

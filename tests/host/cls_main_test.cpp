@@ -23,8 +23,8 @@ class ClsMainTest : public HostTest {
 TEST_F(ClsMainTest, HostContextIsReadByPosition) {
   clsMain main;
   main.R_PATH({" /h/system/ ", "/h/rem", "/h/mail", "/h/log/", "/h/user", "/h/six", "/h/info", "  /Sites/North  "});
-  main.R_USER({"ACC7", "  Dana Whitfield ", "Manager", "MGMT", "5", "6", "7", "8", "9", "10", "11", "555-1",
-               "555-2", "2", "15", "dana@x.example", "17"});
+  main.R_USER({"ACC7", "  Dana Whitfield ", "Manager", "MGMT", "5", "6", "7", "8", "9", "10", "11", "555-1", "555-2",
+               "2", "15", "dana@x.example", "17"});
   main.R_FLAG({"1", "2", "3", "4", "1", "1", "1", "14", "9", "DD/MM/YYYY", "MAIN PLANT"});
   const ProcessState& s = State();
   EXPECT_EQ(s.HostSystemDataPath, "/h/system");
@@ -151,8 +151,8 @@ TEST_F(ClsMainTest, ViewCallsHandTheirTextsOnAsPassedAndBackByReference) {
     int kind = 0, closed = -1;
   } call;
   SiblingRequestHandlers handlers;
-  handlers.showAssociatedDocuments = [&](QString& key, QString& supplier, QString& name, QString& role,
-                                         QString& format, int kind, int closed) {
+  handlers.showAssociatedDocuments = [&](QString& key, QString& supplier, QString& name, QString& role, QString& format,
+                                         int kind, int closed) {
     call = {key, supplier, name, role, format, kind, closed};
     key = "K" + QString::number(kind);
     return QVariant(kind * 10);

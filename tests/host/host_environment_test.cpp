@@ -71,12 +71,13 @@ TEST_F(HostEnvironmentTest, AHandWrittenContextIsReadWithoutRegardToCase) {
   const QString file = Temp("hand.ini");
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
-  f.write("; written by hand\n"
-          "[program]\nfolder = /opt/v/ \n"
-          "[r_user]\n2 = Ruth Baker\n14=0\n"
-          "[r_flag]\n10=MM/DD/YYYY\n"
-          "# no add-ins but one\n"
-          "[addin hoskvar.clsMain]\nprogramfolder=/inv/p\ndatafolder=/inv/d\n");
+  f.write(
+      "; written by hand\n"
+      "[program]\nfolder = /opt/v/ \n"
+      "[r_user]\n2 = Ruth Baker\n14=0\n"
+      "[r_flag]\n10=MM/DD/YYYY\n"
+      "# no add-ins but one\n"
+      "[addin hoskvar.clsMain]\nprogramfolder=/inv/p\ndatafolder=/inv/d\n");
   f.close();
   const HostEnvironment env = ReadHostContext(file);
   EXPECT_EQ(env.programFolder, "/opt/v");
@@ -97,8 +98,7 @@ TEST_F(HostEnvironmentTest, AContextThatLacksWhatAStartNeedsIsRefusedWithOneMess
       "[R_PATH]\n1=/h/sys\n4=/h/log\n5=/h/user\n"
       "[R_USER]\n2=Ruth Baker\n14=1\n"
       "[R_FLAG]\n10=MM/DD/YYYY\n";
-  const QStringList everything = {"[R_PATH] 1", "[R_PATH] 4", "[R_PATH] 5",
-                                  "[R_USER] 2", "[R_USER] 14", "[R_FLAG] 10"};
+  const QStringList everything = {"[R_PATH] 1", "[R_PATH] 4", "[R_PATH] 5", "[R_USER] 2", "[R_USER] 14", "[R_FLAG] 10"};
   struct Case {
     const char* name;
     QByteArray content;
@@ -117,7 +117,8 @@ TEST_F(HostEnvironmentTest, AContextThatLacksWhatAStartNeedsIsRefusedWithOneMess
       {"program section only", "[Program]\nFolder=/opt/v\n", everything},
       {"no R_FLAG section", QByteArray(complete).replace("[R_FLAG]\n10=MM/DD/YYYY\n", ""), {"[R_FLAG] 10"}},
       {"sections without the items", "[R_PATH]\n2=/h/rem\n[R_USER]\n1=rb\n[R_FLAG]\n9=0\n", everything},
-      {"blank values", QByteArray(complete).replace("=/h/log", "=  ").replace("=Ruth Baker", "="),
+      {"blank values",
+       QByteArray(complete).replace("=/h/log", "=  ").replace("=Ruth Baker", "="),
        {"[R_PATH] 4", "[R_USER] 2"}},
       {"access level out of range", QByteArray(complete).replace("14=1", "14=5"), {"[R_USER] 14"}},
       {"a mail relay", complete + "[Mail]\nHost=smtp.plant.example\nPort=587\nSecurity=STARTTLS\nUser=buyer\n", {}},
@@ -160,9 +161,7 @@ TEST_F(HostEnvironmentTest, AContextThatLacksWhatAStartNeedsIsRefusedWithOneMess
   try {
     ReadCheckedHostContext(Temp("missing.ini"));
     ADD_FAILURE() << "a missing file was accepted";
-  } catch (const HostContextError& e) {
-    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(Temp("missing.ini")));
-  }
+  } catch (const HostContextError& e) { EXPECT_TRUE(QString::fromUtf8(e.what()).contains(Temp("missing.ini"))); }
 }
 
 TEST_F(HostEnvironmentTest, EverySampleContextHasWhatAStartNeeds) {
@@ -308,11 +307,17 @@ TEST_F(HostEnvironmentTest, TheSampleHasEveryKindOfItemAndTheHostsAccounts) {
   // Every item has lines numbered 1..n, each line belongs to an item, and no
   // item repeats a manufacturer's number.
   EXPECT_EQ(main.Scalar("SELECT COUNT(*) FROM Header h WHERE NOT EXISTS "
-                        "(SELECT 1 FROM Details d WHERE d.ReqHeaderID = h.ID)").toInt(), 0);
+                        "(SELECT 1 FROM Details d WHERE d.ReqHeaderID = h.ID)")
+                .toInt(),
+            0);
   EXPECT_EQ(main.Scalar("SELECT COUNT(*) FROM Details d WHERE NOT EXISTS "
-                        "(SELECT 1 FROM Header h WHERE h.ID = d.ReqHeaderID)").toInt(), 0);
+                        "(SELECT 1 FROM Header h WHERE h.ID = d.ReqHeaderID)")
+                .toInt(),
+            0);
   EXPECT_EQ(main.Scalar("SELECT COUNT(*) FROM (SELECT ReqHeaderID FROM Details GROUP BY ReqHeaderID "
-                        "HAVING MAX(LineItem) <> COUNT(*) OR COUNT(DISTINCT ItemMFGPN) <> COUNT(*))").toInt(), 0);
+                        "HAVING MAX(LineItem) <> COUNT(*) OR COUNT(DISTINCT ItemMFGPN) <> COUNT(*))")
+                .toInt(),
+            0);
   // The counters propose numbers after the sample's.
   EXPECT_EQ(main.Scalar("SELECT ReqCounter || POCounter FROM Counters").toString(), "00000050000015");
   EXPECT_FALSE(main.Scalar("SELECT 1 FROM Header WHERE ItemNumber = 'PO0000015'").isValid());
@@ -323,7 +328,8 @@ TEST_F(HostEnvironmentTest, TheSampleHasEveryKindOfItemAndTheHostsAccounts) {
   for (const QString& file : {sample.contextFile, sample.regularContextFile, sample.readOnlyContextFile}) {
     const HostEnvironment env = ReadHostContext(file);
     EXPECT_TRUE(user.Scalar("SELECT 1 FROM EMPS WHERE Account = ? AND EmpName = ? AND Role = ?",
-                            {env.user[0], env.user[1], env.user[13]}).isValid())
+                            {env.user[0], env.user[1], env.user[13]})
+                    .isValid())
         << file.toStdString();
     EXPECT_EQ(env.addIns.size(), 5u);
   }
@@ -381,9 +387,9 @@ TEST_F(HostEnvironmentTest, TheHostLibraryFilesRemindersAndAlertsAndAnswersItsLi
   tovu.CAlert("/h/rem", userFolder, "DWHITFIELD", "Dana Whitfield", "VELTRANE", "LIN CHEN", "05/08/2026", 2,
               "Item PO0000002 was added.", "KORVANTE.CLSMAIN", "PO0000002");
   Database user = Database::OpenSeparate(QDir(userFolder).filePath(kHostUserDb));
-  EXPECT_EQ(user.Scalar("SELECT RemUser || '|' || DueDate || '|' || ItemRef || '|' || CreatedBy FROM tReminders")
-                .toString(),
-            "Marco Ortega|05/11/2026|RQ0000001|Dana Whitfield");
+  EXPECT_EQ(
+      user.Scalar("SELECT RemUser || '|' || DueDate || '|' || ItemRef || '|' || CreatedBy FROM tReminders").toString(),
+      "Marco Ortega|05/11/2026|RQ0000001|Dana Whitfield");
   EXPECT_EQ(user.Scalar("SELECT Subject || '|' || RemText FROM tReminders").toString(),
             "REJECTED: RQ0000001|Quote two suppliers,\nthen submit again.");
   EXPECT_EQ(user.Scalar("SELECT COUNT(*) FROM tReminders").toInt(), 1);
@@ -412,17 +418,15 @@ TEST_F(HostEnvironmentTest, TheSampleInventoryHoldsEveryFieldAndCaseTheLineEdito
   const SampleEnvironment sample = MakeSample(1);
   Database inv = Database::OpenSeparate(QDir(sample.root).filePath(QString("addins/inventory/data/") + kInventoryDb));
   const QStringList itemColumns = inv.ColumnNames("tItems");
-  for (const char* column : {"Item", "Desc", "ACTIVE", "UnitofMeasure", "Currency", "UseWHCC", "costcenter",
-                             "ImagePath", "OrderDetails"}) {
+  for (const char* column :
+       {"Item", "Desc", "ACTIVE", "UnitofMeasure", "Currency", "UseWHCC", "costcenter", "ImagePath", "OrderDetails"}) {
     EXPECT_TRUE(itemColumns.contains(column, Qt::CaseInsensitive)) << column;
   }
   const QStringList linkColumns = inv.ColumnNames("MfgVend");
   for (const char* column : {"mItem", "CompName", "ACTIVE", "Type", "CPU", "OrgPartNo", "Model"}) {
     EXPECT_TRUE(linkColumns.contains(column, Qt::CaseInsensitive)) << column;
   }
-  auto count = [&](const char* where) {
-    return inv.Scalar(QString("SELECT COUNT(*) FROM ") + where).toInt();
-  };
+  auto count = [&](const char* where) { return inv.Scalar(QString("SELECT COUNT(*) FROM ") + where).toInt(); };
   EXPECT_GT(count("tItems WHERE ACTIVE = 'YES'"), 0);
   EXPECT_GT(count("tItems WHERE ACTIVE = 'CON'"), 0);
   EXPECT_GT(count("tItems WHERE ACTIVE NOT IN ('YES', 'CON')"), 0);

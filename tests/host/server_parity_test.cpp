@@ -43,9 +43,9 @@ QStringList EveryRead(const QString& root) {
         f.itemStatus = status;
         f.approvalStatus = approval;
         for (const ListingRecord& r : ReadListing(db, f, descending)) {
-          out << "listing " + Join({status, approval, r.ItemNumber, r.ItemType, r.ApprovalStatus, r.PTY, r.OrderedOn,
-                                    QString::number(r.LineCount), QString::number(r.TotQty),
-                                    QString::number(r.TotRQty)});
+          out << "listing " +
+                     Join({status, approval, r.ItemNumber, r.ItemType, r.ApprovalStatus, r.PTY, r.OrderedOn,
+                           QString::number(r.LineCount), QString::number(r.TotQty), QString::number(r.TotRQty)});
           if (QString(status) == "ALL" && QString(approval) == "ALL" && !descending) numbers << r.ItemNumber;
         }
       }

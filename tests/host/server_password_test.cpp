@@ -22,7 +22,8 @@ namespace {
 // Sets an environment variable for one test and puts it back after.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
     qputenv(name, value);
   }
   ~ScopedEnv() {
@@ -83,9 +84,7 @@ class ServerPasswordTest : public HostTest {
     try {
       Database::Open(QDir(data_).filePath(kMainDb)).Scalar("SELECT count(*) FROM Header");
       return QString();
-    } catch (const DbError& e) {
-      return e.Text();
-    }
+    } catch (const DbError& e) { return e.Text(); }
   }
 
   QString data_;
@@ -95,8 +94,8 @@ class ServerPasswordTest : public HostTest {
 TEST_F(ServerPasswordTest, TheHostEnvironmentsPasswordReachesTheServer) {
   struct Case {
     const char* name;
-    QString handedOver;    // the environment's database password
-    bool passwordFile;     // libpq's password file holds the server's password
+    QString handedOver;  // the environment's database password
+    bool passwordFile;   // libpq's password file holds the server's password
     bool opens;
   };
   const QString right = ServerPassword();
@@ -143,7 +142,8 @@ TEST_F(ServerPasswordTest, TheMoveToTheServerTakesThePasswordFromTheHostContext)
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(VELTRANE_PROGRAM), QStringList{"--migrate-to-server", files, serverFile} + extra);
     EXPECT_TRUE(program.waitForFinished(60000));
-    return std::pair{program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())};
+    return std::pair{program.exitCode(),
+                     QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError())};
   };
   const auto [refused, refusal] = run({});
   EXPECT_NE(refused, 0) << refusal.toStdString();

@@ -169,30 +169,75 @@ TEST_F(SettingsTest, AnEmptySettingsDatabaseGivesEveryMissingRowDefault) {
   ASSERT_TRUE(load.succeeded);
 
   const std::vector<std::pair<const char*, QString>> defaults = {
-      {"ReportFontSize", "8"}, {"ReportColumnWidth", "2500"}, {"ReportBackColor", "16777215"},
-      {"ReportForeColor", "8388608"}, {"ReportHeadingBackColor", "16711680"},
-      {"ReportHeadingForeColor", "16777215"}, {"ReportOutputBackColor", "16777215"},
-      {"DefaultStatusFilter", "OPEN"}, {"DefaultApprovalFilter", "ALL"}, {"StartDetailsLocked", "0"},
-      {"AutoRequestsAsOrders", "-1"}, {"DefaultTaxable", "0"}, {"DefaultTaxRate", ""},
-      {"DefaultDaysNeeded", "30"}, {"LargePrintFonts", "0"}, {"ShowCostCenterOnView", "0"},
-      {"ShowCostCenterOnPrint", "0"}, {"MultiKeySearchDefault", "0"}, {"AllowOverReceipt", "0"},
-      {"AnyReceiverMayOverrideDate", "0"}, {"EnforceSupplier", "0"}, {"LineItemColor1", "15132390"},
-      {"LineItemColor2", "16777215"}, {"LineTotalsColor", "14477040"}, {"BypassConfirmations", "0"},
-      {"DefaultCurrency", ""}, {"LineNumberFormat", "00#"}, {"AutoSizeForms", "-1"},
-      {"DeliverToDefault", "0"}, {"UiEnhancements", "-1"}, {"SortDescending", "0"},
-      {"AttachmentPrintMode", "0"}, {"AttachmentPrintTypes", "0000"}, {"IncludeGlobalAttachments", "0"},
-      {"BypassAttachAssociations", "-1"}, {"MainWindowWidth", "13875"}, {"MainWindowHeight", "9360"},
-      {"LocalesEnabled", "0"}, {"Locale2Enabled", "0"}, {"Locale1Name", "DEFAULT"},
-      {"Locale2Name", "LOCALE 2"}, {"Locale2Path", ""}, {"MailDisabled", "0"},
-      {"MailToSupplierDisabled", "0"}, {"MailToAccountDisabled", "0"}, {"MailToFreeAddressDisabled", "0"},
-      {"MailForRegular", "-1"}, {"MailForReadOnly", "-1"}, {"MailDefaultToAccount", "0"},
-      {"MailDefaultToFreeAddress", "0"}, {"MailDefaultHtml", "0"}, {"MailDefaultAttach", "0"},
-      {"NotifyOnApproveReject", "0"}, {"WaitingOnPartsNotice", "-1"}, {"BypassPartNumberCheck", "0"},
-      {"RequisitionsForRegular", "0"}, {"EnforceLookupConstraints", "0"}, {"ShowLocations", "0"},
-      {"PrintTableWidth", "660"}, {"PrintFontSize", "9"}, {"AlternateRowColor", "#EBEBEB"},
-      {"UserRoleOverride", "0"}, {"IsSuperUser", "0"}, {"RequireRequisitions", "0"},
-      {"RequireSubmission", "0"}, {"CreatorOnlySubmits", "0"}, {"RegularMayAdd", "0"},
-      {"BypassPrintPreview", "0"}, {"HtmlLineBreaks", "0"},
+      {"ReportFontSize", "8"},
+      {"ReportColumnWidth", "2500"},
+      {"ReportBackColor", "16777215"},
+      {"ReportForeColor", "8388608"},
+      {"ReportHeadingBackColor", "16711680"},
+      {"ReportHeadingForeColor", "16777215"},
+      {"ReportOutputBackColor", "16777215"},
+      {"DefaultStatusFilter", "OPEN"},
+      {"DefaultApprovalFilter", "ALL"},
+      {"StartDetailsLocked", "0"},
+      {"AutoRequestsAsOrders", "-1"},
+      {"DefaultTaxable", "0"},
+      {"DefaultTaxRate", ""},
+      {"DefaultDaysNeeded", "30"},
+      {"LargePrintFonts", "0"},
+      {"ShowCostCenterOnView", "0"},
+      {"ShowCostCenterOnPrint", "0"},
+      {"MultiKeySearchDefault", "0"},
+      {"AllowOverReceipt", "0"},
+      {"AnyReceiverMayOverrideDate", "0"},
+      {"EnforceSupplier", "0"},
+      {"LineItemColor1", "15132390"},
+      {"LineItemColor2", "16777215"},
+      {"LineTotalsColor", "14477040"},
+      {"BypassConfirmations", "0"},
+      {"DefaultCurrency", ""},
+      {"LineNumberFormat", "00#"},
+      {"AutoSizeForms", "-1"},
+      {"DeliverToDefault", "0"},
+      {"UiEnhancements", "-1"},
+      {"SortDescending", "0"},
+      {"AttachmentPrintMode", "0"},
+      {"AttachmentPrintTypes", "0000"},
+      {"IncludeGlobalAttachments", "0"},
+      {"BypassAttachAssociations", "-1"},
+      {"MainWindowWidth", "13875"},
+      {"MainWindowHeight", "9360"},
+      {"LocalesEnabled", "0"},
+      {"Locale2Enabled", "0"},
+      {"Locale1Name", "DEFAULT"},
+      {"Locale2Name", "LOCALE 2"},
+      {"Locale2Path", ""},
+      {"MailDisabled", "0"},
+      {"MailToSupplierDisabled", "0"},
+      {"MailToAccountDisabled", "0"},
+      {"MailToFreeAddressDisabled", "0"},
+      {"MailForRegular", "-1"},
+      {"MailForReadOnly", "-1"},
+      {"MailDefaultToAccount", "0"},
+      {"MailDefaultToFreeAddress", "0"},
+      {"MailDefaultHtml", "0"},
+      {"MailDefaultAttach", "0"},
+      {"NotifyOnApproveReject", "0"},
+      {"WaitingOnPartsNotice", "-1"},
+      {"BypassPartNumberCheck", "0"},
+      {"RequisitionsForRegular", "0"},
+      {"EnforceLookupConstraints", "0"},
+      {"ShowLocations", "0"},
+      {"PrintTableWidth", "660"},
+      {"PrintFontSize", "9"},
+      {"AlternateRowColor", "#EBEBEB"},
+      {"UserRoleOverride", "0"},
+      {"IsSuperUser", "0"},
+      {"RequireRequisitions", "0"},
+      {"RequireSubmission", "0"},
+      {"CreatorOnlySubmits", "0"},
+      {"RegularMayAdd", "0"},
+      {"BypassPrintPreview", "0"},
+      {"HtmlLineBreaks", "0"},
   };
   ASSERT_EQ(defaults.size(), AllSettings().size());
   for (const auto& [name, expected] : defaults) EXPECT_EQ(ReadSetting(name), expected) << name;
@@ -274,7 +319,8 @@ TEST_F(SettingsTest, AFullSettingsDatabaseConvertsEveryRow) {
       {"PRINTBGCOL", "#DDEEFF", "AlternateRowColor", "#DDEEFF"},
   };
   Exec(SettingsDb(), "DELETE FROM eKeys");
-  for (const Row& r : rows) Exec(SettingsDb(), "INSERT INTO eKeys (Variable, Value) VALUES (?, ?)", {r.variable, r.value});
+  for (const Row& r : rows)
+    Exec(SettingsDb(), "INSERT INTO eKeys (Variable, Value) VALUES (?, ?)", {r.variable, r.value});
   Scramble();
   ScriptedUiScope ui;
   ASSERT_TRUE(LoadSettingsData(true).succeeded);
@@ -437,8 +483,7 @@ TEST_F(SettingsTest, SavingWritesTheWindowsValues) {
   EXPECT_EQ(ui->Asked().at(0).icon, MsgIcon::Information);
 
   Database locator = Database::OpenSeparate(Locator());
-  EXPECT_EQ(locator.Scalar("SELECT ActiveDB || '|' || BackupDB FROM eConfig").toString(),
-            Temp("Data Two") + "|$APP");
+  EXPECT_EQ(locator.Scalar("SELECT ActiveDB || '|' || BackupDB FROM eConfig").toString(), Temp("Data Two") + "|$APP");
   EXPECT_EQ(State().ActivePath, Temp("Data Two"));
   EXPECT_EQ(State().BackupPath, Temp("program"));
 

@@ -49,9 +49,7 @@ class StartupTest : public HostTest {
     Exec(SettingsDb(), "UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {value, "K" + QString::number(k)});
   }
   QString SettingsDb() const { return QDir(sample_.root).filePath(QString("data/") + kSettingsDb); }
-  QString ActivityLog() const {
-    return ReadText(QDir(sample_.root).filePath(QString("host/log/") + kActivityLogFile));
-  }
+  QString ActivityLog() const { return ReadText(QDir(sample_.root).filePath(QString("host/log/") + kActivityLogFile)); }
 
   SampleEnvironment sample_;
   clsMain main_;
@@ -134,9 +132,7 @@ TEST_F(StartupTest, TheClosedSystemRefusesAllButAdministratorsAndSuperUsers) {
       if (c.refused) ui->ExpectMsgBox(MsgResult::OK, kSystemClosedText, kSystemClosedTitle);
       main_.M_Execute();
       Tick();
-      if (c.refused) {
-        EXPECT_EQ(ui->Asked().at(0).icon, MsgIcon::Critical);
-      }
+      if (c.refused) { EXPECT_EQ(ui->Asked().at(0).icon, MsgIcon::Critical); }
     }
     EXPECT_EQ(endProgramCalls, c.refused ? 1 : 0) << c.name;
     EXPECT_EQ(MainWindow().isVisible(), !c.refused) << c.name;
@@ -226,8 +222,7 @@ TEST_F(StartupTest, AScreenSmallerThan800By600EndsTheProcess) {
 TEST_F(StartupTest, AnAlertItemThatNoLongerExistsIsReported) {
   HandOver(sample_.contextFile);
   ScriptedUiScope ui;
-  ui->ExpectMsgBox(MsgResult::OK, "The object referenced in this alert / reminder no longer exists.",
-                   "Invalid Object");
+  ui->ExpectMsgBox(MsgResult::OK, "The object referenced in this alert / reminder no longer exists.", "Invalid Object");
   main_.M_ExecAlert("PO9999999");
   Tick();
   EXPECT_EQ(ui->Asked().at(0).icon, MsgIcon::Critical);
@@ -290,8 +285,8 @@ TEST_F(StartupTest, TheCommandsFollowTheUsersRights) {
     EXPECT_EQ(!w.Command21->isHidden(), c.admin) << label;
     EXPECT_EQ(w.cmdAdd->isEnabled(), c.add) << label;
     EXPECT_EQ(w.Command3->isEnabled(), c.add) << label;
-    const bool edit = c.edit == Edit::Always ||
-                      (c.edit == Edit::WhenNotApproved && w.lblShowStat->text() == "NOT APPROVED");
+    const bool edit =
+        c.edit == Edit::Always || (c.edit == Edit::WhenNotApproved && w.lblShowStat->text() == "NOT APPROVED");
     EXPECT_EQ(w.cmdEdit->isEnabled(), edit) << label << " shown " << w.lblShowStat->text().toStdString();
     UnloadStartupWindows();
     ReleaseInstanceLock();
@@ -421,7 +416,8 @@ TEST_F(StartupTest, LogLinesCarryTheUserAndNoSecretIsEverShown) {
   EXPECT_TRUE(lines.last().endsWith("\tOpened the listing (Veltrane)"));
   for (const QString& secret : secrets) {
     EXPECT_FALSE(log.contains(secret, Qt::CaseInsensitive));
-    for (const QString& error : errors) EXPECT_FALSE(error.contains(secret, Qt::CaseInsensitive)) << error.toStdString();
+    for (const QString& error : errors)
+      EXPECT_FALSE(error.contains(secret, Qt::CaseInsensitive)) << error.toStdString();
     for (const AskedPrompt& p : asked) {
       EXPECT_FALSE(p.text.contains(secret, Qt::CaseInsensitive)) << p.text.toStdString();
       EXPECT_FALSE(p.title.contains(secret, Qt::CaseInsensitive));

@@ -476,8 +476,8 @@ TEST_F(LineItem, TabFollowsTheFieldsAndLeavesTheButtonsForLast) {
 // The window keeps its width whatever the supplier's part list holds: it
 // neither widens for a long part description nor narrows on the next opening.
 TEST_F(LineItem, TheWindowKeepsItsWidthWhateverThePartListHolds) {
-  AddPart("LNG-1", QString("Hydraulic pump seal kit for the north conveyor drive, complete with gaskets"), "YES",
-          "EA", "USD", "YES", "");
+  AddPart("LNG-1", QString("Hydraulic pump seal kit for the north conveyor drive, complete with gaskets"), "YES", "EA",
+          "USD", "YES", "");
   AddLink("LNG-1", "ACME SUPPLY", "1", "99", "AC-LNG1", "", "1");
   QList<int> widths;
   for (const QString& type : {"INVENTORIED ITEM", "GENERAL ITEM", "INVENTORIED ITEM"}) {

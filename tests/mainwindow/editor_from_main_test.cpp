@@ -71,9 +71,10 @@ TEST_F(EditorFromMain, AnEditRefusedBecauseTheItemChangedCanBeSavedAfterTheReloa
 // Long stored values show their beginning in the opened editor, not the end
 // where filling a box leaves its cursor.
 TEST_F(EditorFromMain, LongValuesShowTheirBeginning) {
-  Exec("UPDATE Header SET Supplier = ?, SCountry = ?, BAddress1 = ? WHERE ItemNumber = 'PO0000011'",
-       {"KESTREL WELDING SUPPLY AND INDUSTRIAL GASES OF THE NORTHERN PLAINS", "UNITED STATES OF AMERICA AND TERRITORIES",
-        "1500 SUMMIT AVENUE, NORTH INDUSTRIAL PARK, BUILDING 7, RECEIVING DOCK B"});
+  Exec(
+      "UPDATE Header SET Supplier = ?, SCountry = ?, BAddress1 = ? WHERE ItemNumber = 'PO0000011'",
+      {"KESTREL WELDING SUPPLY AND INDUSTRIAL GASES OF THE NORTHERN PLAINS", "UNITED STATES OF AMERICA AND TERRITORIES",
+       "1500 SUMMIT AVENUE, NORTH INDUSTRIAL PARK, BUILDING 7, RECEIVING DOCK B"});
   Click("PO0000011");
   ui->ExpectModalOf<frmAdd>([](frmAdd& w) {
     w.show();

@@ -1,5 +1,5 @@
-#include "main_window_fixture.h"
 #include "search/ui/filter_lists.h"
+#include "main_window_fixture.h"
 #include "search/ui/frm_filter.h"
 
 using namespace veltrane;
@@ -80,8 +80,7 @@ TEST_F(FilterListsTest, NamesInAnyScriptAreListedOnceInAlphabeticalOrder) {
                {QString("PO%1").arg(db.Scalar("SELECT COUNT(*) FROM Header").toInt() + 100), QString::fromUtf8(name)});
   }
   frmFilter filter(*main);
-  EXPECT_EQ(Entries(filter.cboSuppliers),
-            (QStringList{"CAFE", "CAFÉ", "ÉCOLE", "FABRIK", "MÜLLER GMBH", "ΣΟΦΙΑ"}));
+  EXPECT_EQ(Entries(filter.cboSuppliers), (QStringList{"CAFE", "CAFÉ", "ÉCOLE", "FABRIK", "MÜLLER GMBH", "ΣΟΦΙΑ"}));
 }
 
 TEST_F(FilterListsTest, SavingSetsTheMainWindowsFilterCaptions) {

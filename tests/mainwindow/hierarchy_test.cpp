@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include "main_window_fixture.h"
 #include "mainwindow/hierarchy.h"
 #include "mainwindow/ui/hierarchy_tree.h"
-#include "main_window_fixture.h"
 
 using namespace veltrane;
 using namespace veltrane::test;
@@ -51,18 +51,16 @@ TEST_F(HierarchyTest, EachGroupingGivesItsGroupsCountsAndPictures) {
   const std::vector<GroupingCase> cases = {
       {"BY SUPPLIER",
        {"(NOT ASSIGNED) (2)|SUPPLIER", "(NO SUPPLIER SELECTED) (1)|NOSUPPLIER", "ACME SUPPLY (3)|SUPPLIER",
-        "Acme Supply (1)|SUPPLIER", "BOLT & NUT (1)|SUPPLIER", "bolt & nut (1)|SUPPLIER",
-        "O`NEIL PARTS (3)|SUPPLIER"}},
+        "Acme Supply (1)|SUPPLIER", "BOLT & NUT (1)|SUPPLIER", "bolt & nut (1)|SUPPLIER", "O`NEIL PARTS (3)|SUPPLIER"}},
       {"BY APPROVAL STATUS",
-       {"APPROVED (3)|APPSTATUS", "CANCELLED (1)|APPSTATUS", "COMPLETE (2)|APPSTATUS",
-        "INCOMPLETE (1)|APPSTATUS", "NOT APPROVED (3)|APPSTATUS", "SUBMITTED (2)|APPSTATUS"}},
+       {"APPROVED (3)|APPSTATUS", "CANCELLED (1)|APPSTATUS", "COMPLETE (2)|APPSTATUS", "INCOMPLETE (1)|APPSTATUS",
+        "NOT APPROVED (3)|APPSTATUS", "SUBMITTED (2)|APPSTATUS"}},
       // " JDOE" sorts first; "jdoe" later joins its group.
       {"BY ORIGINATOR", {"(UNKNOWN) (9)|ORIGINATOR", "JDOE (2)|ORIGINATOR", "ASMITH (1)|ORIGINATOR"}},
       {"BY DELIVER TO", {"(UNKNOWN) (10)|ORIGINATOR", "DOCK A (2)|ORIGINATOR"}},
       {"BY CODE", {"(UNKNOWN) (10)|CODE", "MAINT (2)|CODE"}},
       {"BY DATE NEEDED",
-       {"04/01/2024 (1)|CALENDAR", "03/15/2024 (2)|CALENDAR", "12/31/2023 (1)|CALENDAR",
-        "(UNKNOWN) (8)|CALENDAR"}},
+       {"04/01/2024 (1)|CALENDAR", "03/15/2024 (2)|CALENDAR", "12/31/2023 (1)|CALENDAR", "(UNKNOWN) (8)|CALENDAR"}},
       {"BY DATE APPROVED", {"03/20/2024 (2)|CALENDAR", "02/28/2024 (1)|CALENDAR", "(UNKNOWN) (9)|CALENDAR"}},
       {"BY ORG REQ NUMBER", {"(UNKNOWN) (10)|REQ", "RQ0000098 (1)|REQ", "RQ0000099 (1)|REQ"}},
       // Costs are text: ten sorts before nine.
@@ -96,8 +94,7 @@ TEST_F(HierarchyTest, ItemNodesCarryTypeNumberKeyAndPicture) {
   SetFilters("ALL", "ALL");
   Build("BY SUPPLIER");
   EXPECT_EQ(ChildrenOf("xACME SUPPLY"),
-            (QStringList{"INVOICE IN0000009|POCLOSED", "PURCHASE ORDER PO0000004|PO",
-                         "REQUISITION RQ0000001|REQ"}));
+            (QStringList{"INVOICE IN0000009|POCLOSED", "PURCHASE ORDER PO0000004|PO", "REQUISITION RQ0000001|REQ"}));
   EXPECT_EQ(ChildrenOf("x(NOT ASSIGNED)"),
             (QStringList{"PURCHASE ORDER PO0000007|POURGENTCLOSED", "REQUISITION RQ0000010|REQ"}));
   EXPECT_EQ(ChildrenOf("xAcme Supply"), QStringList{"REQUISITION RQ0000002|REQURGENT"});
@@ -108,9 +105,7 @@ TEST_F(HierarchyTest, ItemNodesCarryTypeNumberKeyAndPicture) {
   // Keys are the text and the item's ID; groups start collapsed and nothing is selected.
   EXPECT_TRUE(main->TV1->Exists("REQUISITION RQ0000001 (1)"));
   EXPECT_TRUE(main->TV1->Exists("PURCHASE ORDER PO0000012 (12)"));
-  for (int i = 0; i < main->TV1->topLevelItemCount(); ++i) {
-    EXPECT_FALSE(main->TV1->topLevelItem(i)->isExpanded());
-  }
+  for (int i = 0; i < main->TV1->topLevelItemCount(); ++i) { EXPECT_FALSE(main->TV1->topLevelItem(i)->isExpanded()); }
   EXPECT_EQ(main->TV1->SelectedItem(), nullptr);
 }
 
@@ -118,8 +113,8 @@ TEST_F(HierarchyTest, DayFirstDatesSwapDayAndMonthInDateCaptions) {
   State().MonthFirstDates = 0;
   SetFilters("ALL", "ALL");
   Build("BY DATE NEEDED");
-  EXPECT_EQ(Groups(), (QStringList{"01/04/2024 (1)|CALENDAR", "15/03/2024 (2)|CALENDAR",
-                                   "31/12/2023 (1)|CALENDAR", "(UNKNOWN) (8)|CALENDAR"}));
+  EXPECT_EQ(Groups(), (QStringList{"01/04/2024 (1)|CALENDAR", "15/03/2024 (2)|CALENDAR", "31/12/2023 (1)|CALENDAR",
+                                   "(UNKNOWN) (8)|CALENDAR"}));
   Build("BY ORDERED DATE");
   EXPECT_EQ(Groups().at(1), "03/01/2024 (1)|CALENDAR");
 }

@@ -1,18 +1,18 @@
-#include <memory>
 #include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 
 #include "common/activity_log.h"
 #include "common/program_version.h"
+#include "main_window_fixture.h"
 #include "mainwindow/hierarchy.h"
 #include "mainwindow/ui/hierarchy_tree.h"
-#include "main_window_fixture.h"
 #include "platform/host_library.h"
 #include "printing/print_files.h"
 #include "printing/ui/frm_print.h"
@@ -71,7 +71,6 @@ class HierarchyTextTest : public MainWindowTest {
     QFile f(folder.File(kActivityLogFile));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
-
 };
 
 TEST_F(HierarchyTextTest, CollapsedGroupsGiveTheirLinesOnly) {
@@ -187,9 +186,12 @@ TEST_F(HierarchyTextTest, DirectPrintFillsEveryTagAndPrintsOnceToThePdfPrinter) 
       "<p>Printed by DANA &lt;REYES&gt; &amp; CO</p>\r\n"
       "<img src=\"/img/own.png\"><img src=\"CMP.JPG\">\r\n"
       "<h1>ITEM HIERARCHY BY SUPPLIER</h1>\r\n"
-      "<p>Version " + v + "</p>\r\n"
+      "<p>Version " +
+      v +
+      "</p>\r\n"
       "<FONT FACE=\"Courier New\"><FONT SIZE=\"1\">\r\n"
-      "<p>DANA&nbsp;&lt;REYES&gt;&nbsp;&amp;&nbsp;CO|/img/own.png|ITEM&nbsp;HIERARCHY&nbsp;BY&nbsp;SUPPLIER|" + v +
+      "<p>DANA&nbsp;&lt;REYES&gt;&nbsp;&amp;&nbsp;CO|/img/own.png|ITEM&nbsp;HIERARCHY&nbsp;BY&nbsp;SUPPLIER|" +
+      v +
       "|ITEM&nbsp;HIERARCHY&nbsp;BY&nbsp;SUPPLIER<br><br>[]--&nbsp;BOLT&nbsp;&amp;&nbsp;NUT&nbsp;(1)<br>"
       "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;|--&nbsp;PURCHASE&nbsp;ORDER&nbsp;PO0000003<br><br>"
       "[]--&nbsp;bolt&nbsp;&amp;&nbsp;nut&nbsp;(1)<br></p>\r\n"
@@ -302,7 +304,8 @@ TEST_F(HierarchyTextTest, ALargePageIsLabelledWithGroupedThousands) {
   // A page of a few thousand bytes: the size label groups its digits.
   QStringList lines = {"<html><body>"};
   for (int i = 0; i < 60; ++i) lines << QString("<p>%1</p>").arg(QString(60, QChar('x')));
-  lines << "_F97!" << "</FONT></FONT></body></html>";
+  lines << "_F97!"
+        << "</FONT></FONT></body></html>";
   WriteTemplate(lines);
   LoadHierarchyTree(*main);
   State().BypassPrintPreview = 0;

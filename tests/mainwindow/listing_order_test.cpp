@@ -27,14 +27,13 @@ namespace {
 
 // Item numbers and suppliers whose order a byte or A-Z-only rule gets wrong:
 // accented capitals after Z, case pairs apart, Greek and German letters.
-const QStringList kNumbers{"FABRIK", "ÉCOLE", "ecole2", "cafe", "CAFÉ", "Café3", "Müller", "MUSTER",
-                           "ΣΟΦΙΑ", "σοφια2", "Ähre", "AHRE9", "zeta", "Zürich", " LEAD", "Ωmega"};
+const QStringList kNumbers{"FABRIK", "ÉCOLE",  "ecole2", "cafe",  "CAFÉ", "Café3",  "Müller", "MUSTER",
+                           "ΣΟΦΙΑ",  "σοφια2", "Ähre",   "AHRE9", "zeta", "Zürich", " LEAD",  "Ωmega"};
 const QStringList kSuppliers{"ÖLWERK", "OLIVE", "éclair", "Eagle", "Zander", "ÆTHER", "aether", "Ärger", "ARGON"};
 
 QStringList SortedByRule(QStringList names) {
-  std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    return CompareNoCase(a, b) < 0;
-  });
+  std::stable_sort(names.begin(), names.end(),
+                   [](const QString& a, const QString& b) { return CompareNoCase(a, b) < 0; });
   return names;
 }
 

@@ -22,8 +22,8 @@ QStringList ExpectedNumbers(const QString& itemStatus, const QString& approval, 
   for (const FixtureItem& it : FixtureItems()) {
     if (itemStatus != "ALL" && !SameText(it.status, itemStatus)) continue;
     if (approval != "ALL" && !SameText(it.approval, approval)) continue;
-    if (!p.isEmpty() && std::none_of(it.projects.begin(), it.projects.end(),
-                                     [&](const QString& pr) { return SameText(pr, p); })) {
+    if (!p.isEmpty() &&
+        std::none_of(it.projects.begin(), it.projects.end(), [&](const QString& pr) { return SameText(pr, p); })) {
       continue;
     }
     if (!s.isEmpty() && !SameText(it.supplier, s)) continue;
@@ -35,8 +35,7 @@ QStringList ExpectedNumbers(const QString& itemStatus, const QString& approval, 
 
 TEST_F(ListingTest, EveryFilterCombinationListsExactlyItsItems) {
   const QStringList itemStatuses = {"ALL", "OPEN", "CLOSED"};
-  const QStringList approvals = {"ALL",      "NOT APPROVED", "SUBMITTED", "APPROVED",
-                                 "COMPLETE", "INCOMPLETE",   "CANCELLED"};
+  const QStringList approvals = {"ALL", "NOT APPROVED", "SUBMITTED", "APPROVED", "COMPLETE", "INCOMPLETE", "CANCELLED"};
   const QStringList projects = {"", "SMITH`S PLANT", " smith`s plant ", "RIVER DAM", "NO SUCH"};
   const QStringList suppliers = {"", "O`NEIL PARTS", "acme supply ", "BOLT & NUT"};
   int nonEmpty = 0;
@@ -67,12 +66,17 @@ TEST_F(ListingTest, ExplicitFilterCases) {
     QStringList numbers;
   };
   const std::vector<Case> cases = {
-      {"ALL", "ALL", "", "",
-       {"IN0000009", "PO0000003", "PO0000004", "PO0000005", "PO0000006", "PO0000007", "PO0000011",
-        "PO0000012", "QT0000008", "RQ0000001", "RQ0000002", "RQ0000010"}},
-      {"OPEN", "ALL", "", "",
-       {"PO0000003", "PO0000004", "PO0000006", "PO0000011", "PO0000012", "QT0000008", "RQ0000001",
-        "RQ0000002"}},
+      {"ALL",
+       "ALL",
+       "",
+       "",
+       {"IN0000009", "PO0000003", "PO0000004", "PO0000005", "PO0000006", "PO0000007", "PO0000011", "PO0000012",
+        "QT0000008", "RQ0000001", "RQ0000002", "RQ0000010"}},
+      {"OPEN",
+       "ALL",
+       "",
+       "",
+       {"PO0000003", "PO0000004", "PO0000006", "PO0000011", "PO0000012", "QT0000008", "RQ0000001", "RQ0000002"}},
       {"CLOSED", "COMPLETE", "", "", {"IN0000009", "PO0000005"}},
       // Project names with a back-quote, matched whatever their case.
       {"ALL", "ALL", "SMITH`S PLANT", "", {"PO0000005", "PO0000006", "PO0000012"}},
@@ -118,16 +122,16 @@ TEST_F(ListingTest, RowsShowPicturesNumbersPercentagesAndCounts) {
   };
   const QColor white(255, 255, 255);
   const std::vector<Percent> percents = {
-      {"RQ0000001", "0%", white, "0"},                    // no lines
-      {"RQ0000002", "0%", white, "1"},                    // nothing received
-      {"PO0000003", "1%", white, "1"},                    // 1% stays white
+      {"RQ0000001", "0%", white, "0"},  // no lines
+      {"RQ0000002", "0%", white, "1"},  // nothing received
+      {"PO0000003", "1%", white, "1"},  // 1% stays white
       {"IN0000009", "2%", QColor(232, 232, 232), "3"},
       {"PO0000004", "80%", QColor(233, 241, 158), "2"},
       {"PO0000005", "100%", QColor(99, 193, 70), "1"},
       {"PO0000006", "150%", QColor(136, 136, 229), "1"},
-      {"QT0000008", "0%", white, "1"},                    // a Null received quantity counts 0
-      {"PO0000011", "0%", white, "1"},                    // a blank received quantity counts 0
-      {"PO0000012", "0%", white, "2"},                    // a line without quantity counts 0
+      {"QT0000008", "0%", white, "1"},  // a Null received quantity counts 0
+      {"PO0000011", "0%", white, "1"},  // a blank received quantity counts 0
+      {"PO0000012", "0%", white, "2"},  // a line without quantity counts 0
   };
   for (const Percent& p : percents) {
     SCOPED_TRACE(p.number);
@@ -151,14 +155,11 @@ TEST_F(ListingTest, RowsShowPicturesNumbersPercentagesAndCounts) {
   };
   frmMain& m = *main;
   const std::vector<Pictures> pictures = {
-      {"RQ0000001", m.picStatOpen, "REQ", m.picTypeReq},
-      {"RQ0000002", m.picStatSubmitted, "REQ", m.picTypeReq},
+      {"RQ0000001", m.picStatOpen, "REQ", m.picTypeReq},         {"RQ0000002", m.picStatSubmitted, "REQ", m.picTypeReq},
       {"PO0000003", m.picStatApproved, "PO", m.picTypePO},  // approved, ordered date blank
       {"PO0000004", m.picStatOrdered, "PO", m.picTypePO},   // approved and ordered
-      {"PO0000005", m.picStatComplete, "PO", m.picTypePO},
-      {"PO0000006", m.picStatIncomplete, "PO", m.picTypePO},
-      {"PO0000007", m.picStatCancelled, "PO", m.picTypePO},
-      {"QT0000008", m.picStatOpen, "QTE", m.picTypeQuote},
+      {"PO0000005", m.picStatComplete, "PO", m.picTypePO},       {"PO0000006", m.picStatIncomplete, "PO", m.picTypePO},
+      {"PO0000007", m.picStatCancelled, "PO", m.picTypePO},      {"QT0000008", m.picStatOpen, "QTE", m.picTypeQuote},
       {"IN0000009", m.picStatComplete, "INV", m.picTypeInvoice},
   };
   for (const Pictures& p : pictures) {
@@ -321,8 +322,8 @@ TEST_F(ListingTest, StatusFiltersHoldSortedEntriesAndTheDefaults) {
   EXPECT_EQ(items, (QStringList{"ALL", "CLOSED", "OPEN"}));
   items.clear();
   for (int i = 0; i < main->cboStatus->count(); ++i) items << main->cboStatus->itemText(i);
-  EXPECT_EQ(items, (QStringList{"ALL", "APPROVED", "CANCELLED", "COMPLETE", "INCOMPLETE", "NOT APPROVED",
-                                "SUBMITTED"}));
+  EXPECT_EQ(items,
+            (QStringList{"ALL", "APPROVED", "CANCELLED", "COMPLETE", "INCOMPLETE", "NOT APPROVED", "SUBMITTED"}));
   EXPECT_EQ(main->cboReqStatus->currentText(), "CLOSED");
   EXPECT_EQ(main->cboStatus->currentText(), "SUBMITTED");
   LoadListing(*main);
@@ -382,12 +383,12 @@ TEST_F(ListingTest, PercentReceivedOfAnItem) {
     const char* number;
     const char* percent;
   };
-  for (const Case& c : std::vector<Case>{{"RQ0000001", "0%"},    // no lines
+  for (const Case& c : std::vector<Case>{{"RQ0000001", "0%"},  // no lines
                                          {"PO0000004", "80%"},
                                          {"PO0000006", "150%"},
-                                         {"PO0000012", "0%"},    // Nulls count 0
-                                         {"po0000004", "80%"},   // any letter case
-                                         {"XX0000000", "0%"}}) { // no such item
+                                         {"PO0000012", "0%"},     // Nulls count 0
+                                         {"po0000004", "80%"},    // any letter case
+                                         {"XX0000000", "0%"}}) {  // no such item
     EXPECT_EQ(GetPercentReceived(c.number), c.percent) << c.number;
   }
   EXPECT_EQ(PercentReceivedText(8, 1), "13%");  // halves round up
@@ -404,10 +405,10 @@ TEST(PercentReceived, NumberAndTextAgreeWithTheGeneralFormat) {
     double ordered;
     double received;
   } cases[] = {
-      {8, 1},        {200, 1},    {200, 3},     {1000, 5},    {3, 1},       {3, 2},       {7, 3},
-      {40, 57},      {1, 1},      {0.1, 0.3},   {3, 0.0855},  {1e-12, 1},   {1e12, 1},    {-4, 1},
-      {4, -1},       {400, -1},   {400, -3},    {1, 1e15},    {6, 0.0003},  {0.07, 0.00035},
-      {2.5, 0.0125}, {97, 96.5},  {1, 0.995},   {1, 0.994999}, {1, 0.285},  {1, 1.005},
+      {8, 1},     {200, 1},   {200, 3},      {1000, 5},   {3, 1},      {3, 2},          {7, 3},
+      {40, 57},   {1, 1},     {0.1, 0.3},    {3, 0.0855}, {1e-12, 1},  {1e12, 1},       {-4, 1},
+      {4, -1},    {400, -1},  {400, -3},     {1, 1e15},   {6, 0.0003}, {0.07, 0.00035}, {2.5, 0.0125},
+      {97, 96.5}, {1, 0.995}, {1, 0.994999}, {1, 0.285},  {1, 1.005},
   };
   for (const auto& c : cases) {
     const QString expected = FormatNumber(c.received / c.ordered, QStringLiteral("0%"));
@@ -515,10 +516,9 @@ TEST_F(ListingTest, TheListingPicturesAreDistinctAndDrawn) {
   // The rows' pictures are compared with these holders; blank or equal
   // holders would let any picture pass.
   frmMain& m = *main;
-  const std::vector<QLabel*> holders = {m.picStatOpen,     m.picStatSubmitted, m.picStatApproved,
-                                        m.picStatOrdered,  m.picStatComplete,  m.picStatIncomplete,
-                                        m.picStatCancelled, m.picTypeReq,      m.picTypePO,
-                                        m.picTypeQuote,    m.picTypeInvoice};
+  const std::vector<QLabel*> holders = {m.picStatOpen,     m.picStatSubmitted,  m.picStatApproved,  m.picStatOrdered,
+                                        m.picStatComplete, m.picStatIncomplete, m.picStatCancelled, m.picTypeReq,
+                                        m.picTypePO,       m.picTypeQuote,      m.picTypeInvoice};
   for (size_t i = 0; i < holders.size(); ++i) {
     ASSERT_FALSE(holders[i]->pixmap().isNull()) << i;
     for (size_t j = 0; j < i; ++j) {

@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "common/clock.h"
 #include "approval/received_quantity.h"
 #include "attachments/ui/frm_attach.h"
+#include "common/clock.h"
+#include "common/twips.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/open_editor.h"
 #include "email/ui/frm_email.h"
@@ -20,7 +21,6 @@
 #include "platform/host_library.h"
 #include "platform/platform_databases.h"
 #include "platform/ui/desktop_open.h"
-#include "common/twips.h"
 #include "search/ui/frm_filter.h"
 #include "support/qstring_print.h"
 

@@ -5,13 +5,13 @@
 
 #include "approval/ui/frm_app_rej.h"
 #include "common/file_names.h"
+#include "email/ui/frm_email.h"
 #include "main_window_fixture.h"
 #include "mainwindow/ui/print_commands.h"
 #include "platform/platform_databases.h"
 #include "printing/print_files.h"
 #include "printing/ui/frm_bulk_print.h"
 #include "printing/ui/frm_print.h"
-#include "email/ui/frm_email.h"
 
 using namespace veltrane;
 using namespace veltrane::test;

@@ -259,8 +259,8 @@ TEST_F(ShowItemTest, LinesShowShadedMergedRowsAndTheTotals) {
   EXPECT_EQ(GridColumn(1), QStringList({"ITEM(S)", "MV-1", "P-100 : BEARING", "FIRST SECOND", "(WH: MAIN - SL: A1)",
                                         QString(25, ' ') + "MAINT-100", "GLOVES", "", "", "", ""}));
   EXPECT_EQ(GridColumn(2), QStringList({"QTY", "3.0", "", "", "", "", "1.0", "", "", "", ""}));
-  EXPECT_EQ(GridColumn(4),
-            QStringList({"COST / UNIT", "2.333", "", "", "", "", "93.00", "SUB-TOTAL:", "TAX:", "SHIPPING:", "TOTAL:"}));
+  EXPECT_EQ(GridColumn(4), QStringList({"COST / UNIT", "2.333", "", "", "", "", "93.00",
+                                        "SUB-TOTAL:", "TAX:", "SHIPPING:", "TOTAL:"}));
   EXPECT_EQ(GridColumn(5),
             QStringList({"EXT. COST", "7.00", "", "", "", "", "93.00", "100.00", "7.25", "12.50", "119.75"}));
   EXPECT_EQ(State().DisplayedItemTotal, "119.75");

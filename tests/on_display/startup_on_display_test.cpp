@@ -8,14 +8,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QPushButton>
 
 #include "common/activity_log.h"
 #include "common/database.h"

@@ -38,11 +38,11 @@ class FlexGridTest : public ::testing::Test {
   }
 
   void ClickAt(QPoint pos) {
-    QMouseEvent press(QEvent::MouseButtonPress, pos, grid.viewport()->mapToGlobal(pos),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, grid.viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, grid.viewport()->mapToGlobal(pos),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, grid.viewport()->mapToGlobal(pos), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &release);
   }
 
@@ -285,8 +285,7 @@ TEST_F(FlexGridTest, FillRowsReplacesTheDataRowsAndRestoresRedraw) {
 
 TEST_F(FlexGridTest, MergedFirstColumnSpansRunsOfEqualText) {
   grid.SetCols(2);
-  grid.FillRows({{"A", "1"}, {"A", "2"}, {"B", "3"}, {"B", "4"}, {"B", "5"}, {"", "6"}, {"", "7"},
-                 {"A", "8"}});
+  grid.FillRows({{"A", "1"}, {"A", "2"}, {"B", "3"}, {"B", "4"}, {"B", "5"}, {"", "6"}, {"", "7"}, {"A", "8"}});
   grid.SetMergeCells(flexMergeFree);
   grid.SetMergeCol(0, true);
   EXPECT_EQ(grid.rowSpan(1, 0), 2);
@@ -442,7 +441,10 @@ TEST_F(FlexGridTest, ACellFontStartsFromTheGridsFontAsItIsNow) {
 }
 
 TEST(FlexAlign, ValuesMapToQtAlignments) {
-  const struct { int align; Qt::Alignment qt; } cases[] = {
+  const struct {
+    int align;
+    Qt::Alignment qt;
+  } cases[] = {
       {flexAlignLeftTop, Qt::AlignLeft | Qt::AlignTop},
       {flexAlignCenterCenter, Qt::AlignHCenter | Qt::AlignVCenter},
       {flexAlignRightCenter, Qt::AlignRight | Qt::AlignVCenter},

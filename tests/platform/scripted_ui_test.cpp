@@ -46,8 +46,7 @@ TEST(ScriptedUi, AnswersInOrderAndRecordsEveryPrompt) {
   ui->ExpectDate(QDate(2024, 5, 31));
   ui->ExpectOk();
 
-  EXPECT_EQ(MsgBox("Delete order 7?", MsgIcon::Question, "Orders", MsgButtons::YesNo, 2),
-            MsgResult::Yes);
+  EXPECT_EQ(MsgBox("Delete order 7?", MsgIcon::Question, "Orders", MsgButtons::YesNo, 2), MsgResult::Yes);
   EXPECT_EQ(Ui().InputBox({"Quantity", "Receive", "1"}), QString("42"));
   FileRequest file;
   file.save = true;
@@ -75,8 +74,7 @@ TEST(ScriptedUi, AnswersInOrderAndRecordsEveryPrompt) {
 TEST(ScriptedUi, UnexpectedPromptFailsAndGetsAHarmlessAnswer) {
   ScriptedUi ui;
   MsgResult result = MsgResult::OK;
-  EXPECT_NONFATAL_FAILURE(result = ui.MsgBox(Box("Save changes?", MsgButtons::YesNoCancel)),
-                          "Save changes?");
+  EXPECT_NONFATAL_FAILURE(result = ui.MsgBox(Box("Save changes?", MsgButtons::YesNoCancel)), "Save changes?");
   EXPECT_EQ(result, MsgResult::Cancel);
   EXPECT_NONFATAL_FAILURE(result = ui.MsgBox(Box("Overwrite?", MsgButtons::YesNo)), "no scripted");
   EXPECT_EQ(result, MsgResult::No);
@@ -215,13 +213,18 @@ TEST(MsgButtons, OrderDefaultAndDismissal) {
   } cases[] = {
       {MsgButtons::OK, {MsgResult::OK}, 1, MsgResult::OK, MsgResult::OK},
       {MsgButtons::OKCancel, {MsgResult::OK, MsgResult::Cancel}, 2, MsgResult::Cancel, MsgResult::Cancel},
-      {MsgButtons::AbortRetryIgnore, {MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore}, 3,
-       MsgResult::Ignore, MsgResult::Abort},
-      {MsgButtons::YesNoCancel, {MsgResult::Yes, MsgResult::No, MsgResult::Cancel}, 2, MsgResult::No,
+      {MsgButtons::AbortRetryIgnore,
+       {MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore},
+       3,
+       MsgResult::Ignore,
+       MsgResult::Abort},
+      {MsgButtons::YesNoCancel,
+       {MsgResult::Yes, MsgResult::No, MsgResult::Cancel},
+       2,
+       MsgResult::No,
        MsgResult::Cancel},
       {MsgButtons::YesNo, {MsgResult::Yes, MsgResult::No}, 5, MsgResult::Yes, MsgResult::No},
-      {MsgButtons::RetryCancel, {MsgResult::Retry, MsgResult::Cancel}, 0, MsgResult::Retry,
-       MsgResult::Cancel},
+      {MsgButtons::RetryCancel, {MsgResult::Retry, MsgResult::Cancel}, 0, MsgResult::Retry, MsgResult::Cancel},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MsgButtonResults(c.buttons), c.results);

@@ -95,9 +95,7 @@ TEST_F(TreeViewTest, DuplicateKeyIsAnErrorAndChangesNothing) {
   try {
     tree.Add("ROOT", tvwChild, "S1", "Second Acme");
     FAIL() << "a duplicate key was accepted";
-  } catch (const ControlError& e) {
-    EXPECT_EQ(e.Number(), kErrKeyNotUnique);
-  }
+  } catch (const ControlError& e) { EXPECT_EQ(e.Number(), kErrKeyNotUnique); }
   EXPECT_EQ(tree.Count(), 7);
   EXPECT_EQ(tree.NodeByKey("ROOT")->Children(), 2);
   EXPECT_EQ(tree.NodeByKey("S1")->Text(), "Acme");
@@ -146,11 +144,11 @@ TEST_F(TreeViewTest, NodeClickOnlyFromTheUser) {
   EXPECT_EQ(clicked[0]->Key(), "O1");
 
   const QPoint at = tree.visualItemRect(tree.NodeByKey("O3")).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(tree.viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, tree.viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(tree.viewport(), &release);
   ASSERT_EQ(clicked.size(), 2u);
   EXPECT_EQ(clicked[1]->Key(), "O3");

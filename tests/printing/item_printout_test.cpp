@@ -199,8 +199,9 @@ TEST_F(ItemPrintout, UnitCostShowsItsThirdDecimalSoPriceTimesQuantityIsTheAmount
   Database db = OpenMainDb();
   const QString html = BuildLineItemsTable(db, QString::number(id), 7).html;
   for (const Case& c : cases) {
-    const QString cells = QStringLiteral(">%1</FONT></SPAN></B></TD><TD WIDTH='16%'><P ALIGN='RIGHT'><B><SPAN "
-                                         "STYLE='Font-Size : 7pt'><FONT COLOR='black' FACE='Arial, Times New Roman'>%2<")
+    const QString cells = QStringLiteral(
+                              ">%1</FONT></SPAN></B></TD><TD WIDTH='16%'><P ALIGN='RIGHT'><B><SPAN "
+                              "STYLE='Font-Size : 7pt'><FONT COLOR='black' FACE='Arial, Times New Roman'>%2<")
                               .arg(c.unitCost, c.amount);
     EXPECT_TRUE(html.contains(cells)) << c.cpu;
   }

@@ -18,10 +18,13 @@ TEST(PageRenderer, EveryTextValueIsEscaped) {
       {"a > b", "a &gt; b"},
       {"12\" PIPE", "12&quot; PIPE"},
       {"O'NEIL PARTS", "O&#39;NEIL PARTS"},
-      {"&amp;", "&amp;amp;"},  // a value that looks escaped is still text
+      {"&amp;", "&amp;amp;"},                    // a value that looks escaped is still text
       {"LINE 1\r\nLINE 2", "LINE 1\r\nLINE 2"},  // breaks are the caller's choice
       {"", ""},
-      {"\xC3\x9C" "BER \xE2\x82\xAC", "\xC3\x9C" "BER \xE2\x82\xAC"},
+      {"\xC3\x9C"
+       "BER \xE2\x82\xAC",
+       "\xC3\x9C"
+       "BER \xE2\x82\xAC"},
   };
   for (const auto& c : cases) {
     PageFields fields;
@@ -44,7 +47,10 @@ TEST(PageRenderer, MarkupGoesInAsItStands) {
 // wins, and text without markers is left alone.
 TEST(PageRenderer, FillsInOnePass) {
   PageFields fields;
-  fields.Text("*$%%", "HEADING").Text("////USER\\\\\\\\", "ANN *$%% _F9").Text("_F9", "nine").Text("_F97!", "tree")
+  fields.Text("*$%%", "HEADING")
+      .Text("////USER\\\\\\\\", "ANN *$%% _F9")
+      .Text("_F9", "nine")
+      .Text("_F97!", "tree")
       .Text("", "never");
   EXPECT_EQ(RenderPage("////USER\\\\\\\\|*$%%|_F97!|_F9|*$%%", fields), "ANN *$%% _F9|HEADING|tree|nine|HEADING");
   EXPECT_EQ(RenderPage("no markers here", fields), "no markers here");
@@ -65,9 +71,7 @@ TEST(PageRenderer, KeepSpacingMakesBreaksAndSpacesVisible) {
       {"A\nB", "A\nB"},  // only CR LF is a line of the printout
       {"BOLT & NUT (1)\r\n", "BOLT&nbsp;&amp;&nbsp;NUT&nbsp;(1)<br>"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(HtmlKeepSpacing(EscapeHtml(c.text)), QString::fromUtf8(c.html)) << c.text;
-  }
+  for (const auto& c : cases) { EXPECT_EQ(HtmlKeepSpacing(EscapeHtml(c.text)), QString::fromUtf8(c.html)) << c.text; }
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ class ReceivingTest : public RecordsTest {
       inv.Execute("INSERT INTO tItems (Item, ACTIVE) VALUES (?, ?)", {item, active});
     }
     inv.Execute("INSERT INTO Inventory (Item, Warehouse, StockLoc, Quantity) VALUES ('P-100', 'MAIN', 'A1', '7')");
-    inv.Execute("INSERT INTO MfgVend (mItem, CompName, CPU, Type, Active) VALUES ('P-100', 'ACME SUPPLY', '10.00', '2', '1')");
+    inv.Execute(
+        "INSERT INTO MfgVend (mItem, CompName, CPU, Type, Active) VALUES ('P-100', 'ACME SUPPLY', '10.00', '2', '1')");
     platform::InstallAddIn({platform::kInventoryProgId, tmp_.Path(), inventory_});
     State().InventoryDataPath = inventory_;
     State().ReceiveUpdatesInventory = 1;

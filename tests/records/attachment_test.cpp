@@ -1,7 +1,7 @@
 #include "attachments/ui/frm_attach.h"
+#include "editor/ui/attachment_ui.h"
 #include "editor/ui/frm_add.h"
 #include "mainwindow/ui/frm_main.h"
-#include "editor/ui/attachment_ui.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 

@@ -1,9 +1,9 @@
+#include "editor/ui/editor_load.h"
 #include <QAbstractItemView>
 #include "editor/ui/frm_add.h"
+#include "editor/ui/pick_list_ui.h"
 #include "mainwindow/ui/frm_main.h"
 #include "records/editor_item.h"
-#include "editor/ui/editor_load.h"
-#include "editor/ui/pick_list_ui.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 
@@ -51,7 +51,10 @@ TEST_F(EditorLoad, TypesOfferedAndNumberProposedByRightsAndSettings) {
           for (int mode : {1, 3}) {
             const bool admin = QString(level) == "2" || QString(level) == "super";
             SCOPED_TRACE(QString("%1 level %2 K9 %3 REGALLOWREQ %4 mode %5")
-                             .arg(source.number, level).arg(k9).arg(regAllowReq).arg(mode)
+                             .arg(source.number, level)
+                             .arg(k9)
+                             .arg(regAllowReq)
+                             .arg(mode)
                              .toStdString());
             State().UserAccessLevel = QString(level) == "super" ? "1" : level;
             State().IsSuperUser = QString(level) == "super" ? -1 : 0;
@@ -111,11 +114,25 @@ TEST_F(EditorLoad, HeaderValuesReachTheirControls) {
   Exec("INSERT INTO LPmtTerms (LPmtTerms) VALUES ('NET 30')");
   Exec("INSERT INTO LShipMethod (ShipMthd) VALUES ('TRUCK')");
   AddItem("PURCHASE ORDER", "PO0000007",
-          {{"Status", "CLOSED"}, {"ApprovalStatus", "COMPLETE"}, {"PaymentTerms", " net 30 "},
-           {"ShippingMethod", "AIR"}, {"DateNeeded", "03/04/2024"}, {"Tax", "1"}, {"TaxRate", "1.5"},
-           {"DeliverToName", "PAT"}, {"DeliverToTele", "555-1"}, {"Supplier", "ACME"}, {"SCity", " Reno "},
-           {"BillTo", "HQ"}, {"BAddress1", "1 MAIN ST"}, {"BAttention", "AP DEPT"}, {"ShipTo", "PLANT"},
-           {"HAddress1", "9 SIDE RD"}, {"ShipSameBill", "1"}, {"Notes2", " note two "}, {"MiscCost", "12.5"}});
+          {{"Status", "CLOSED"},
+           {"ApprovalStatus", "COMPLETE"},
+           {"PaymentTerms", " net 30 "},
+           {"ShippingMethod", "AIR"},
+           {"DateNeeded", "03/04/2024"},
+           {"Tax", "1"},
+           {"TaxRate", "1.5"},
+           {"DeliverToName", "PAT"},
+           {"DeliverToTele", "555-1"},
+           {"Supplier", "ACME"},
+           {"SCity", " Reno "},
+           {"BillTo", "HQ"},
+           {"BAddress1", "1 MAIN ST"},
+           {"BAttention", "AP DEPT"},
+           {"ShipTo", "PLANT"},
+           {"HAddress1", "9 SIDE RD"},
+           {"ShipSameBill", "1"},
+           {"Notes2", " note two "},
+           {"MiscCost", "12.5"}});
   State().EditorMode = 1;
   auto editor = std::make_unique<frmAdd>(nullptr);
   LoadPaymentTermList(*editor);
@@ -126,7 +143,7 @@ TEST_F(EditorLoad, HeaderValuesReachTheirControls) {
   EXPECT_EQ(Entries(editor->cboPaymentTerms), (QStringList{" ", "NET 30"}));
   EXPECT_EQ(editor->cboShippingMethods->currentText().toStdString(), "AIR");  // added, in order
   EXPECT_EQ(Entries(editor->cboShippingMethods), (QStringList{" ", "AIR", "TRUCK"}));
-  EXPECT_EQ(editor->cboCode->currentIndex(), -1);                            // empty: nothing selected
+  EXPECT_EQ(editor->cboCode->currentIndex(), -1);  // empty: nothing selected
   EXPECT_EQ(editor->txtDateNeeded->text().toStdString(), "04/03/2024");
   // Long company names show whole in the dropped lists.
   for (QComboBox* company : {editor->cboSupplier, editor->cboBillTo, editor->cboShipTo})
@@ -156,10 +173,24 @@ TEST_F(EditorLoad, HeaderValuesReachTheirControls) {
 TEST_F(EditorLoad, LinesFillTheGridAndACopyStartsWithNothingReceived) {
   State().LineNumberFormat = "0#";
   const qint64 id = AddItem("REQUISITION", "RQ0000003", {{"MiscCost", ""}});
-  AddLine(id, 2, {{"ItemPN", " PN-2 "}, {"Desc1", "two"}, {"Qty", "2.125"}, {"CPU", "1.2345678"},
-                  {"RQty", "1"}, {"RecvHist", "01/02/2024 1.0"}, {"Curr", "EUR"}, {"VM", "V"}});
-  AddLine(id, 1, {{"Desc1", " first "}, {"Desc3", "third"}, {"Qty", "2"}, {"CPU", "10"}, {"UOM", "EA"},
-                  {"CostCenter", "NONE"}, {"Curr", "USD"}, {"VM", "M"}});
+  AddLine(id, 2,
+          {{"ItemPN", " PN-2 "},
+           {"Desc1", "two"},
+           {"Qty", "2.125"},
+           {"CPU", "1.2345678"},
+           {"RQty", "1"},
+           {"RecvHist", "01/02/2024 1.0"},
+           {"Curr", "EUR"},
+           {"VM", "V"}});
+  AddLine(id, 1,
+          {{"Desc1", " first "},
+           {"Desc3", "third"},
+           {"Qty", "2"},
+           {"CPU", "10"},
+           {"UOM", "EA"},
+           {"CostCenter", "NONE"},
+           {"Curr", "USD"},
+           {"VM", "M"}});
   AddLine(id, 12, {{"Qty", ""}, {"CPU", ""}, {"Curr", "USD"}});
   const QString dot = QString(QChar(0x00B7));
 

@@ -7,7 +7,6 @@
 #include "attachments/ui/frm_attach_name.h"
 #include "common/file_names.h"
 #include "common/formats.h"
-#include "platform/host_calendar.h"
 #include "common/twips.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_add_copy_to_clip.h"
@@ -16,9 +15,10 @@
 #include "editor/ui/frm_cust_number.h"
 #include "editor/ui/frm_lookup.h"
 #include "editor/ui/frm_notes.h"
-#include "platform/ui/frm_data_zoom.h"
 #include "mainwindow/ui/frm_main.h"
+#include "platform/host_calendar.h"
 #include "platform/platform_databases.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "records/item_numbering.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
@@ -374,8 +374,7 @@ namespace {
 void ClickOn(QWidget* w) {
   const QPointF at(2, 2);
   QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
   QApplication::sendEvent(w, &release);
 }

@@ -7,10 +7,10 @@
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_associations.h"
 #include "editor/ui/frm_lookup.h"
+#include "editor/ui/pick_list_ui.h"
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
 #include "records/pick_lists.h"
-#include "editor/ui/pick_list_ui.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 

@@ -45,11 +45,13 @@ const HeldWrite kWrites[] = {
     {"DeleteItemAssociations", "UPDATE Assoc SET Project = Project", "RM170 : Update Failed",
      "Could not update database.", [] { return DeleteItemAssociations(kItem); }, "SELECT count(*) FROM Assoc", 1, 0},
     {"DeleteLookupRows", "UPDATE LPmtTerms SET LPmtTerms = LPmtTerms", "RM193 : Update Failed",
-     "Could not update database.",
-     [] { return DeleteLookupRows(kLookupPaymentTerms, "net 30") == LookupChange::Done; },
+     "Could not update database.", [] { return DeleteLookupRows(kLookupPaymentTerms, "net 30") == LookupChange::Done; },
      "SELECT count(*) FROM LPmtTerms WHERE LPmtTerms = 'NET 30'", 1, 0},
     {"DeleteAlertRule", "UPDATE Alerts SET AlertPr = AlertPr", "RM219 : Update Failed", "Could not delete alert.",
-     [] { return DeleteAlertRule({"ADDED", "Dana Reyes", "HIGH"}) == RowChange::Done; }, "SELECT count(*) FROM Alerts", 1, 0},
+     [] {
+       return DeleteAlertRule({"ADDED", "Dana Reyes", "HIGH"}) == RowChange::Done;
+     },
+     "SELECT count(*) FROM Alerts", 1, 0},
 };
 
 void PrintTo(const HeldWrite& w, std::ostream* os) { *os << w.name; }
@@ -93,8 +95,6 @@ TEST_P(HeldWriteTest, GivesUpWithinTheBudgetThenGoesThroughOnceTheOtherUnitEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(OutsideAUnit, HeldWriteTest, ::testing::ValuesIn(kWrites),
-                         [](const ::testing::TestParamInfo<HeldWrite>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<HeldWrite>& info) { return std::string(info.param.name); });
 
 }  // namespace

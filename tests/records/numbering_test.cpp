@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/host_secrets.h"
 #include "common/main_db.h"
+#include "platform/host_secrets.h"
 #include "records/item_numbering.h"
 #include "records_fixture.h"
 #include "support/db_snapshot.h"
@@ -101,9 +101,9 @@ TEST_F(Numbering, AProposalDrawnByAnotherUserMeanwhileIsBumpedBeforeItIsWritten)
 TEST_F(Numbering, TheAdvanceTakesTheFirstFreeNumberFromTheCounterAsItStandsNow) {
   struct Case {
     const char* name;
-    const char* counter;               // as stored when the save runs
-    std::vector<const char*> taken;    // numbers items have by then
-    const char* proposal;              // as proposed earlier
+    const char* counter;             // as stored when the save runs
+    std::vector<const char*> taken;  // numbers items have by then
+    const char* proposal;            // as proposed earlier
     const char* assigned;
     const char* counterAfter;
     bool bumped;
@@ -112,8 +112,13 @@ TEST_F(Numbering, TheAdvanceTakesTheFirstFreeNumberFromTheCounterAsItStandsNow) 
       {"free proposal at the counter", "5", {}, "RQ0000005", "RQ0000005", "0000006", false},
       {"stale proposal, counter moved on", "9", {"RQ0000005"}, "RQ0000005", "RQ0000009", "0000010", true},
       // Taken numbers below the counter are not looked at again.
-      {"counter value taken by a typed number", "7", {"RQ0000007", "RQ0000008"}, "RQ0000006", "RQ0000009",
-       "0000010", true},
+      {"counter value taken by a typed number",
+       "7",
+       {"RQ0000007", "RQ0000008"},
+       "RQ0000006",
+       "RQ0000009",
+       "0000010",
+       true},
       // The administrator lowered the counter after the proposal was shown.
       {"proposal above the counter, free", "3", {}, "RQ0000006", "RQ0000006", "0000007", false},
       {"proposal of an old prefix, free", "4", {}, "ZZ0000001", "ZZ0000001", "0000005", false},

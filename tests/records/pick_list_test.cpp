@@ -5,9 +5,9 @@
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_associations.h"
 #include "editor/ui/frm_lookup.h"
+#include "editor/ui/pick_list_ui.h"
 #include "platform/platform_databases.h"
 #include "records/pick_lists.h"
-#include "editor/ui/pick_list_ui.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 
@@ -228,8 +228,8 @@ TEST_F(PickLists, OnlyUsersWhoMayChangeListsChangeThem) {
     uint8_t k2;
     bool may;
   };
-  for (const Case c : {Case{"0", 0, 1, false}, Case{"1", 0, 0, false}, Case{"1", 0, 1, true},
-                       Case{"1", -1, 0, true}, Case{"2", 0, 0, true}}) {
+  for (const Case c : {Case{"0", 0, 1, false}, Case{"1", 0, 0, false}, Case{"1", 0, 1, true}, Case{"1", -1, 0, true},
+                       Case{"2", 0, 0, true}}) {
     SCOPED_TRACE(std::string(c.level) + " super " + std::to_string(c.superUser) + " K2 " + std::to_string(c.k2));
     State().UserAccessLevel = c.level;
     State().IsSuperUser = c.superUser;

@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QMap>
 
-#include "common/main_db.h"
 #include "common/activity_log.h"
 #include "common/database.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "platform/host_library.h"
@@ -94,7 +94,9 @@ class RecordsTest : public ScopedTest {
          {number, title, path, pic});
   }
 
-  void SetCounter(const QString& field, const QString& value) { Exec("UPDATE Counters SET " + field + " = ?", {value}); }
+  void SetCounter(const QString& field, const QString& value) {
+    Exec("UPDATE Counters SET " + field + " = ?", {value});
+  }
   QString Counter(const QString& field) { return Scalar("SELECT " + field + " FROM Counters").toString(); }
   void SetPrefix(const QString& field, const QString& value) { Exec("UPDATE Prefixes SET " + field + " = ?", {value}); }
 

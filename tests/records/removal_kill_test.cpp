@@ -81,15 +81,19 @@ TEST_F(RemovalKilled, EachItemIsWholeOrGone) {
   EXPECT_GT(left, 0) << "the child finished before it was killed";
   // No line, attachment or association outlives its item, and every item
   // left has all of them.
-  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Details d WHERE NOT EXISTS (SELECT 1 FROM Header h WHERE h.ID = d.ReqHeaderID)")
-                .toInt(),
-            0);
-  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Attach a WHERE NOT EXISTS (SELECT 1 FROM Header h WHERE h.ItemNumber = a.ItemNumber)")
-                .toInt(),
-            0);
-  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Assoc a WHERE NOT EXISTS (SELECT 1 FROM Header h WHERE h.ItemNumber = a.ItemNumber)")
-                .toInt(),
-            0);
+  EXPECT_EQ(
+      Scalar("SELECT COUNT(*) FROM Details d WHERE NOT EXISTS (SELECT 1 FROM Header h WHERE h.ID = d.ReqHeaderID)")
+          .toInt(),
+      0);
+  EXPECT_EQ(
+      Scalar(
+          "SELECT COUNT(*) FROM Attach a WHERE NOT EXISTS (SELECT 1 FROM Header h WHERE h.ItemNumber = a.ItemNumber)")
+          .toInt(),
+      0);
+  EXPECT_EQ(
+      Scalar("SELECT COUNT(*) FROM Assoc a WHERE NOT EXISTS (SELECT 1 FROM Header h WHERE h.ItemNumber = a.ItemNumber)")
+          .toInt(),
+      0);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Details").toInt(), left * 3);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Attach").toInt(), left);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Assoc").toInt(), left);

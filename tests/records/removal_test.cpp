@@ -1,7 +1,7 @@
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/item_commands.h"
 #include "mainwindow/ui/listing.h"
 #include "records/item_removal.h"
-#include "mainwindow/ui/item_commands.h"
 #include "records_fixture.h"
 #include "support/db_snapshot.h"
 #include "support/qt_app.h"

@@ -1,6 +1,6 @@
+#include "editor/ui/editor_load.h"
 #include "editor/ui/frm_add.h"
 #include "records/item_checks.h"
-#include "editor/ui/editor_load.h"
 #include "records_fixture.h"
 #include "support/qt_app.h"
 
@@ -21,15 +21,30 @@ TEST(RecalcTotals, TableOfCases) {
       {"rate that is no number", {{{"1.0", "10.00"}}, true, "abc", "0.00"}, "10.00", "0.00", "0.00", "10.00"},
       {"rate with decimals", {{{"2.0", "100.00"}}, true, "7.25", "0.00"}, "200.00", "14.50", "0.00", "214.50"},
       {"shipping with thousands separator",
-       {{{"1.0", "1000.00"}}, false, "", "1,234.5"}, "1,000.00", "0.00", "1,234.50", "2,234.50"},
+       {{{"1.0", "1000.00"}}, false, "", "1,234.5"},
+       "1,000.00",
+       "0.00",
+       "1,234.50",
+       "2,234.50"},
       {"tax from the unrounded sub-total",
-       {{{"4.0", "2.501"}}, true, "1000", "0.00"}, "10.00", "100.04", "0.00", "110.04"},
+       {{{"4.0", "2.501"}}, true, "1000", "0.00"},
+       "10.00",
+       "100.04",
+       "0.00",
+       "110.04"},
       // 1.004 + 0.502 would show 1.51.
       {"tax rounded before it joins the total",
-       {{{"1.0", "1.004"}}, true, "50", "0.00"}, "1.00", "0.50", "0.00", "1.50"},
+       {{{"1.0", "1.004"}}, true, "50", "0.00"},
+       "1.00",
+       "0.50",
+       "0.00",
+       "1.50"},
       {"several lines, blank cells count as 0",
        {{{"2.5", "10.00"}, {"", "3.00"}, {"3.0", ""}, {"1.125", "0.50"}}, false, "", ""},
-       "25.56", "0.00", "0.00", "25.56"},
+       "25.56",
+       "0.00",
+       "0.00",
+       "25.56"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -41,9 +41,8 @@ TEST_F(ReportGolden, EveryOfferedReportMatchesItsGoldenInBothDateOrders) {
       });
       ASSERT_EQ(run.outcome, ReportRun::Outcome::Done) << entry.text;
       EXPECT_EQ(asked.size(), entry.prompt == ReportPrompt::None ? 0 : 1) << entry.text;
-      const QString name = QStringLiteral("%1_%2.txt")
-                               .arg(entry.menu, 2, 10, QLatin1Char('0'))
-                               .arg(monthFirst ? "mdy" : "dmy");
+      const QString name =
+          QStringLiteral("%1_%2.txt").arg(entry.menu, 2, 10, QLatin1Char('0')).arg(monthFirst ? "mdy" : "dmy");
       const QString text = run.lines.join('\n') + '\n';
       const QString path = QDir(kGoldenFolder).filePath(name);
       if (update) {

@@ -1,8 +1,8 @@
 // The run frame and the formatters: what a golden text cannot show (retry,
 // cancel, a prompt that fails, the catalogue's shape).
 
-#include "common/database.h"
 #include "reports/report_run.h"
+#include "common/database.h"
 #include "reports/report_text.h"
 #include "reports/reports_fixture.h"
 

@@ -175,7 +175,7 @@ TEST_F(ReportWindows, FailingSupplierListAfterAnEarlierAnswerRunsNoReport) {
 TEST_F(ReportWindows, SelectionWindowReturnsTypedValueUpperCasedWithBackQuotes) {
   struct Case {
     QStringList entries;
-    QString typed;         // nullptr-like "\x01": keep what the window offers
+    QString typed;  // nullptr-like "\x01": keep what the window offers
     QString status;
     QString value;
     bool closed;

@@ -30,50 +30,97 @@ class ReportsTest : public RecordsTest {
 
   void AddFifteenItems() {
     const QString longCreator = "  Bartholomew Maximilian Worthington";  // 36, two leading blanks
-    const QString longCloser = "sam closerton of the receiving dock";   // over 27
+    const QString longCloser = "sam closerton of the receiving dock";    // over 27
     AddItem("REQUISITION", "RQ0000001",
-            {{"Supplier", "Acme Supply"}, {"CreatedOn", "03/04/2005"}, {"CreatedBy", "DANA REYES"},
-             {"DeliverToName", "PAT LEE"}, {"Code", "MAINT"}});
+            {{"Supplier", "Acme Supply"},
+             {"CreatedOn", "03/04/2005"},
+             {"CreatedBy", "DANA REYES"},
+             {"DeliverToName", "PAT LEE"},
+             {"Code", "MAINT"}});
     AddItem("PURCHASE ORDER", "PO0000001",
-            {{"Supplier", "ACME SUPPLY"}, {"ApprovalStatus", "APPROVED"}, {"CreatedOn", "01/15/2005"},
-             {"CreatedBy", longCreator}, {"DeliverToName", "pat lee"}});
+            {{"Supplier", "ACME SUPPLY"},
+             {"ApprovalStatus", "APPROVED"},
+             {"CreatedOn", "01/15/2005"},
+             {"CreatedBy", longCreator},
+             {"DeliverToName", "pat lee"}});
     AddItem("PURCHASE ORDER", "PO0000002",
-            {{"Supplier", "O`NEIL PARTS"}, {"Status", "CLOSED"}, {"ApprovalStatus", "COMPLETE"},
-             {"CreatedOn", "02/10/2005"}, {"CreatedBy", "DANA REYES"}, {"ClosedOn", "03/20/2005"},
+            {{"Supplier", "O`NEIL PARTS"},
+             {"Status", "CLOSED"},
+             {"ApprovalStatus", "COMPLETE"},
+             {"CreatedOn", "02/10/2005"},
+             {"CreatedBy", "DANA REYES"},
+             {"ClosedOn", "03/20/2005"},
              {"ClosedBy", longCloser}});
     AddItem("PURCHASE ORDER", "PO0000003",
-            {{"Supplier", "(NO SUPPLIER SELECTED)"}, {"Status", "CLOSED"}, {"ApprovalStatus", "CANCELLED"},
-             {"CreatedOn", "02/11/2005"}, {"CreatedBy", longCreator}, {"ClosedOn", "03/21/2005"},
+            {{"Supplier", "(NO SUPPLIER SELECTED)"},
+             {"Status", "CLOSED"},
+             {"ApprovalStatus", "CANCELLED"},
+             {"CreatedOn", "02/11/2005"},
+             {"CreatedBy", longCreator},
+             {"ClosedOn", "03/21/2005"},
              {"ClosedBy", "lee"}});
     AddItem("QUOTE", "QT0000001",
-            {{"Supplier", ""}, {"ApprovalStatus", "SUBMITTED"}, {"CreatedOn", "12/01/2004"},
-             {"CreatedBy", "PAT LEE"}, {"SubmittedOn", "12/02/2004"}, {"SubmittedBy", "  dana reyes"}});
-    AddItem("INVOICE", "IN0000001", {{"ApprovalStatus", "INCOMPLETE"}, {"CreatedOn", "12/15/2004"},
-                                     {"CreatedBy", "PAT LEE"}, {"ClosedBy", "pat lee"}});
+            {{"Supplier", ""},
+             {"ApprovalStatus", "SUBMITTED"},
+             {"CreatedOn", "12/01/2004"},
+             {"CreatedBy", "PAT LEE"},
+             {"SubmittedOn", "12/02/2004"},
+             {"SubmittedBy", "  dana reyes"}});
+    AddItem("INVOICE", "IN0000001",
+            {{"ApprovalStatus", "INCOMPLETE"},
+             {"CreatedOn", "12/15/2004"},
+             {"CreatedBy", "PAT LEE"},
+             {"ClosedBy", "pat lee"}});
     AddItem("PURCHASE ORDER", "PO0000004",
-            {{"Supplier", "Acme Supply"}, {"Status", "CLOSED"}, {"ApprovalStatus", "COMPLETE"},
-             {"CreatedOn", "12/28/2004"}, {"CreatedBy", "DANA REYES"}, {"ClosedOn", "01/05/2005"},
-             {"ClosedBy", "DANA REYES"}, {"Code", "maint"}});
+            {{"Supplier", "Acme Supply"},
+             {"Status", "CLOSED"},
+             {"ApprovalStatus", "COMPLETE"},
+             {"CreatedOn", "12/28/2004"},
+             {"CreatedBy", "DANA REYES"},
+             {"ClosedOn", "01/05/2005"},
+             {"ClosedBy", "DANA REYES"},
+             {"Code", "maint"}});
     AddItem("REQUISITION", "RQ0000002",
-            {{"Supplier", "Baker & Sons <Tools>"}, {"ApprovalStatus", "SUBMITTED"}, {"CreatedOn", ""},
+            {{"Supplier", "Baker & Sons <Tools>"},
+             {"ApprovalStatus", "SUBMITTED"},
+             {"CreatedOn", ""},
              {"CreatedBy", "DANA REYES"}});
     AddItem("REQUISITION", "RQ0000003",
             {{"Supplier", "Baker & Sons <Tools>"}, {"CreatedOn", "13/45/2005"}, {"CreatedBy", "DANA REYES"}});
     AddItem("PURCHASE ORDER", "PO0000005",
-            {{"Supplier", "O`NEIL PARTS"}, {"ApprovalStatus", "APPROVED"}, {"CreatedOn", "03/04/2005"},
-             {"CreatedBy", "dana reyes"}, {"DeliverToName", "PAT LEE"}});
+            {{"Supplier", "O`NEIL PARTS"},
+             {"ApprovalStatus", "APPROVED"},
+             {"CreatedOn", "03/04/2005"},
+             {"CreatedBy", "dana reyes"},
+             {"DeliverToName", "PAT LEE"}});
     AddItem("PURCHASE ORDER", "PO0000006",
-            {{"Supplier", "Acme Supply"}, {"Status", "CLOSED"}, {"ApprovalStatus", "INCOMPLETE"},
-             {"CreatedOn", "03/30/2005"}, {"CreatedBy", "PAT LEE"}, {"ClosedOn", " "}, {"ClosedBy", "PAT LEE"}});
-    const qint64 noStatus = AddItem("REQUISITION", "RQ0000004", {{"CreatedOn", "11/11/2004"}, {"CreatedBy", "PAT LEE"}});
+            {{"Supplier", "Acme Supply"},
+             {"Status", "CLOSED"},
+             {"ApprovalStatus", "INCOMPLETE"},
+             {"CreatedOn", "03/30/2005"},
+             {"CreatedBy", "PAT LEE"},
+             {"ClosedOn", " "},
+             {"ClosedBy", "PAT LEE"}});
+    const qint64 noStatus =
+        AddItem("REQUISITION", "RQ0000004", {{"CreatedOn", "11/11/2004"}, {"CreatedBy", "PAT LEE"}});
     Exec("UPDATE Header SET ApprovalStatus = NULL WHERE ID = ?", {noStatus});
     AddItem("PURCHASE ORDER", "PO0000007",
-            {{"Supplier", "acme supply"}, {"ApprovalStatus", "SUBMITTED"}, {"CreatedOn", "01/20/2005"},
-             {"CreatedBy", "PAT LEE"}, {"SubmittedOn", "01/21/2005"}, {"SubmittedBy", "pat lee"}});
+            {{"Supplier", "acme supply"},
+             {"ApprovalStatus", "SUBMITTED"},
+             {"CreatedOn", "01/20/2005"},
+             {"CreatedBy", "PAT LEE"},
+             {"SubmittedOn", "01/21/2005"},
+             {"SubmittedBy", "pat lee"}});
     AddItem("PURCHASE ORDER", "PO0000008",
-            {{"Supplier", "Zenith Valves"}, {"Status", "CLOSED"}, {"ApprovalStatus", "COMPLETE"},
-             {"CreatedOn", "02/01/2005"}, {"CreatedBy", "DANA REYES"}, {"ClosedOn", "02/28/2005"},
-             {"ClosedBy", "DANA REYES"}, {"DeliverToName", "PAT LEE"}, {"Code", "MAINT"}});
+            {{"Supplier", "Zenith Valves"},
+             {"Status", "CLOSED"},
+             {"ApprovalStatus", "COMPLETE"},
+             {"CreatedOn", "02/01/2005"},
+             {"CreatedBy", "DANA REYES"},
+             {"ClosedOn", "02/28/2005"},
+             {"ClosedBy", "DANA REYES"},
+             {"DeliverToName", "PAT LEE"},
+             {"Code", "MAINT"}});
     AddItem("REQUISITION", "RQ0000005",
             {{"Supplier", "Zenith Valves"}, {"CreatedOn", "3/4/2005"}, {"CreatedBy", "DANA REYES"}});
     for (const char* number : {"PO0000005", "RQ0000001", "PO0000005"}) {

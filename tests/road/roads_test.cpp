@@ -663,15 +663,14 @@ TEST_F(Road, AnApprovalAboveTheLimitIsRefusedAndTheRejectionLeavesTheOriginatorA
   bool daysOk = false;
   const int days = State().ReminderDueDays.trimmed().toInt(&daysOk);
   ASSERT_TRUE(daysOk) << State().ReminderDueDays.toStdString();
-  EXPECT_EQ(
-      RowsOf(HostUserDb(),
-             "SELECT RemUser, StartDate, DueDate, Subject, CalStyle, ProgId, ItemRef, Account, CreatedBy, "
-             "ReminderFolder, RemText FROM tReminders WHERE ItemRef = ?",
-             {req}),
-      QStringList{"MARCO ORTEGA|" + today.toString("MM/dd/yyyy") + "|" + today.addDays(days).toString("MM/dd/yyyy") +
-                  "|REJECTED: REQUISITION NUMBER: " + req + "|" + QString::number(State().CalendarStyle) +
-                  "|KORVANTE.CLSMAIN|" + req + "|JMERROW|Jonas Merrow|" + State().HostReminderPath +
-                  "|Above my limit: please split the order."});
+  EXPECT_EQ(RowsOf(HostUserDb(),
+                   "SELECT RemUser, StartDate, DueDate, Subject, CalStyle, ProgId, ItemRef, Account, CreatedBy, "
+                   "ReminderFolder, RemText FROM tReminders WHERE ItemRef = ?",
+                   {req}),
+            QStringList{"MARCO ORTEGA|" + today.toString("MM/dd/yyyy") + "|" +
+                        today.addDays(days).toString("MM/dd/yyyy") + "|REJECTED: REQUISITION NUMBER: " + req + "|" +
+                        QString::number(State().CalendarStyle) + "|KORVANTE.CLSMAIN|" + req + "|JMERROW|Jonas Merrow|" +
+                        State().HostReminderPath + "|Above my limit: please split the order."});
   EXPECT_TRUE(ActivityLog().contains("Rejected item " + req)) << ActivityLog().toStdString();
   EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
 }

@@ -23,9 +23,7 @@ inline QString MainIn(const QString& folder) { return QDir(folder).filePath(kMai
 inline QString SettingsIn(const QString& folder) { return QDir(folder).filePath(kSettingsDb); }
 
 // Every table, view and index with its SQL, without rows.
-inline QString SchemaOf(const QString& path) {
-  return Database::OpenSeparate(path).Layout();
-}
+inline QString SchemaOf(const QString& path) { return Database::OpenSeparate(path).Layout(); }
 
 inline QString FolderSnapshot(const QString& folder) {
   return Snapshot(MainIn(folder)) + "\n=====\n" + Snapshot(SettingsIn(folder));

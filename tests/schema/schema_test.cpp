@@ -18,21 +18,73 @@ struct TableLayout {
 };
 
 const TableLayout kMainLayout[] = {
-    {"Header",
-     {"ID",           "ItemType",      "ItemNumber",    "Supplier",       "SAddress1",     "SAddress2",
-      "SCity",        "SState",        "SZip",          "SCountry",       "STele",         "SFax",
-      "SAttention",   "BillTo",        "BAddress1",     "BAddress2",      "BCity",         "BState",
-      "BZip",         "BCountry",      "BTele",         "BFax",           "BAttention",    "ShipTo",
-      "HAddress1",    "HAddress2",     "HCity",         "HState",         "HZip",          "HCountry",
-      "HTele",        "HFax",          "HAttention",    "DeliverToName",  "DeliverToTele", "Status",
-      "ApprovalStatus", "PaymentTerms", "ShippingMethod", "FOB",          "Code",          "DateNeeded",
-      "Tax",          "TaxRate",       "ShipSameBill",  "Notes1",         "Notes2",        "Notes3",
-      "Notes4",       "CreatedBy",     "CreatedOn",     "LastUpdatedBy",  "LastUpdatedOn", "SubmittedBy",
-      "SubmittedOn",  "ApprovedBy",    "ApprovedOn",    "ClosedBy",       "ClosedOn",      "OrgReqNum",
-      "MiscCost",     "OrderedOn",     "OrderedBy",     "PTY"}},
+    {"Header", {"ID",
+                "ItemType",
+                "ItemNumber",
+                "Supplier",
+                "SAddress1",
+                "SAddress2",
+                "SCity",
+                "SState",
+                "SZip",
+                "SCountry",
+                "STele",
+                "SFax",
+                "SAttention",
+                "BillTo",
+                "BAddress1",
+                "BAddress2",
+                "BCity",
+                "BState",
+                "BZip",
+                "BCountry",
+                "BTele",
+                "BFax",
+                "BAttention",
+                "ShipTo",
+                "HAddress1",
+                "HAddress2",
+                "HCity",
+                "HState",
+                "HZip",
+                "HCountry",
+                "HTele",
+                "HFax",
+                "HAttention",
+                "DeliverToName",
+                "DeliverToTele",
+                "Status",
+                "ApprovalStatus",
+                "PaymentTerms",
+                "ShippingMethod",
+                "FOB",
+                "Code",
+                "DateNeeded",
+                "Tax",
+                "TaxRate",
+                "ShipSameBill",
+                "Notes1",
+                "Notes2",
+                "Notes3",
+                "Notes4",
+                "CreatedBy",
+                "CreatedOn",
+                "LastUpdatedBy",
+                "LastUpdatedOn",
+                "SubmittedBy",
+                "SubmittedOn",
+                "ApprovedBy",
+                "ApprovedOn",
+                "ClosedBy",
+                "ClosedOn",
+                "OrgReqNum",
+                "MiscCost",
+                "OrderedOn",
+                "OrderedBy",
+                "PTY"}},
     {"Details",
-     {"DetailID", "ReqHeaderID", "LineItem", "ItemType", "ItemPN", "ItemMFGPN", "Desc1", "Desc2", "Desc3",
-      "Desc4", "Qty", "UOM", "CPU", "Curr", "CostCenter", "RQty", "VM", "RecvHist"}},
+     {"DetailID", "ReqHeaderID", "LineItem", "ItemType", "ItemPN", "ItemMFGPN", "Desc1", "Desc2", "Desc3", "Desc4",
+      "Qty", "UOM", "CPU", "Curr", "CostCenter", "RQty", "VM", "RecvHist"}},
     {"Prefixes", {"ReqPrefix", "POPrefix", "QuotePrefix", "InvoicePrefix"}},
     {"Counters", {"ReqCounter", "POCounter", "QuoteCounter", "InvoiceCounter"}},
     {"LShipMethod", {"ShipMthd"}},
@@ -103,19 +155,32 @@ TEST_F(ShippedDatabases, DeclareTheFieldWidthsAndTypes) {
     const char* type;
   };
   const Case cases[] = {
-      {"Header", "ID", "INTEGER"},          {"Header", "ItemNumber", "TEXT(10)"},
-      {"Header", "Supplier", "TEXT(75)"},   {"Header", "Notes4", "TEXT(80)"},
-      {"Header", "MiscCost", "TEXT(25)"},   {"Header", "OrderedOn", "TEXT(50)"},
-      {"Header", "PTY", "TEXT(1)"},         {"Details", "ReqHeaderID", "INTEGER"},
-      {"Details", "LineItem", "INTEGER"},   {"Details", "ItemPN", "TEXT(70)"},
-      {"Details", "CostCenter", "TEXT(20)"}, {"Details", "VM", "TEXT(1)"},
-      {"Details", "RecvHist", "TEXT"},      {"Attach", "ItemNumber", "TEXT(70)"},
-      {"Attach", "AttachPic", "INTEGER"},   {"DefAttach", "Supplier", "TEXT(255)"},
-      {"DefGlobal", "AttachTitle", "TEXT(30)"}, {"Reports", "RepTitle", "TEXT(80)"},
-      {"Reports", "RepSQL", "TEXT"},        {"AppLimits", "Account", "TEXT(30)"},
-      {"NotifyRules", "Rule", "TEXT(30)"},  {"DefBT", "Name", "TEXT(75)"},
-      {"DefBT", "DTele", "TEXT(20)"},       {"DefST", "EnDis", "TEXT(1)"},
-      {"Assoc", "Project", "TEXT(40)"},     {"Prefixes", "ReqPrefix", "TEXT(2)"},
+      {"Header", "ID", "INTEGER"},
+      {"Header", "ItemNumber", "TEXT(10)"},
+      {"Header", "Supplier", "TEXT(75)"},
+      {"Header", "Notes4", "TEXT(80)"},
+      {"Header", "MiscCost", "TEXT(25)"},
+      {"Header", "OrderedOn", "TEXT(50)"},
+      {"Header", "PTY", "TEXT(1)"},
+      {"Details", "ReqHeaderID", "INTEGER"},
+      {"Details", "LineItem", "INTEGER"},
+      {"Details", "ItemPN", "TEXT(70)"},
+      {"Details", "CostCenter", "TEXT(20)"},
+      {"Details", "VM", "TEXT(1)"},
+      {"Details", "RecvHist", "TEXT"},
+      {"Attach", "ItemNumber", "TEXT(70)"},
+      {"Attach", "AttachPic", "INTEGER"},
+      {"DefAttach", "Supplier", "TEXT(255)"},
+      {"DefGlobal", "AttachTitle", "TEXT(30)"},
+      {"Reports", "RepTitle", "TEXT(80)"},
+      {"Reports", "RepSQL", "TEXT"},
+      {"AppLimits", "Account", "TEXT(30)"},
+      {"NotifyRules", "Rule", "TEXT(30)"},
+      {"DefBT", "Name", "TEXT(75)"},
+      {"DefBT", "DTele", "TEXT(20)"},
+      {"DefST", "EnDis", "TEXT(1)"},
+      {"Assoc", "Project", "TEXT(40)"},
+      {"Prefixes", "ReqPrefix", "TEXT(2)"},
   };
   SKIP_ON_SERVER("the server keeps no declared widths");
   Database db = Database::Open(MainIn(folder));
@@ -131,8 +196,7 @@ TEST_F(ShippedDatabases, TextComparesWithoutCaseAndItemNumbersAreUnique) {
   EXPECT_EQ(Column(db, "SELECT ItemNumber FROM Header WHERE Supplier = 'ACME' AND ItemType = 'requisition'"),
             QStringList{"RQ0000001"});
   // Another user saving the same number, in any letter case, is refused.
-  EXPECT_THROW(db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('PURCHASE ORDER', 'rq0000001')"),
-               DbError);
+  EXPECT_THROW(db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('PURCHASE ORDER', 'rq0000001')"), DbError);
   // Items without a number yet do not collide with each other.
   db.Execute("INSERT INTO Header (ItemType) VALUES ('QUOTE')");
   db.Execute("INSERT INTO Header (ItemType) VALUES ('QUOTE')");
@@ -173,19 +237,21 @@ TEST_F(ShippedDatabases, RefuseTheEmptyTextWhereZeroLengthIsNotAllowed) {
 
 TEST_F(ShippedDatabases, ShipOneNumberingRowTheSwitchesAndTheReportDefinition) {
   Database db = Database::Open(MainIn(folder));
-  EXPECT_EQ(Column(db, "SELECT ReqPrefix || '|' || POPrefix || '|' || QuotePrefix || '|' || InvoicePrefix FROM Prefixes"),
-            QStringList{"RQ|PO|QT|IN"});
-  EXPECT_EQ(Column(db, "SELECT ReqCounter || '|' || POCounter || '|' || QuoteCounter || '|' || InvoiceCounter "
-                       "FROM Counters"),
+  EXPECT_EQ(
+      Column(db, "SELECT ReqPrefix || '|' || POPrefix || '|' || QuotePrefix || '|' || InvoicePrefix FROM Prefixes"),
+      QStringList{"RQ|PO|QT|IN"});
+  EXPECT_EQ(Column(db,
+                   "SELECT ReqCounter || '|' || POCounter || '|' || QuoteCounter || '|' || InvoiceCounter "
+                   "FROM Counters"),
             QStringList{"0000001|0000001|0000001|0000001"});
   EXPECT_EQ(Column(db, "SELECT RepTitle || '|' || MinAccess FROM Reports"),
             QStringList{"CLOSED PURCHASE ORDERS BY MONTH|0"});
   const QString sql = db.Scalar("SELECT RepSQL FROM Reports").toString();
   EXPECT_GT(sql.size(), 255);
   EXPECT_FALSE(sql.contains('\'')) << "report definitions store apostrophes as ~";
-  for (const char* table : {"Header", "Details", "LShipMethod", "LPmtTerms", "LFOB", "LCode", "Assoc", "Attach",
-                            "DefAttach", "DefGlobal", "InvReorder", "Alerts", "AppLimits", "NotifyRules", "DefBT",
-                            "DefST"}) {
+  for (const char* table :
+       {"Header", "Details", "LShipMethod", "LPmtTerms", "LFOB", "LCode", "Assoc", "Attach", "DefAttach", "DefGlobal",
+        "InvReorder", "Alerts", "AppLimits", "NotifyRules", "DefBT", "DefST"}) {
     EXPECT_EQ(db.Scalar(QString("SELECT COUNT(*) FROM ") + table).toInt(), 0) << table;
   }
 
@@ -202,22 +268,69 @@ TEST_F(ShippedDatabases, ShipOneNumberingRowTheSwitchesAndTheReportDefinition) {
 // missing (or, for rows a version step adds, the value the step gives).
 TEST_F(ShippedDatabases, ShipEverySettingsRowWithItsDefaultAndEveryMarkerOnce) {
   const std::pair<const char*, const char*> expected[] = {
-      {"OUTFONT", "8"},          {"OUTCELLWIDTH", "2500"},    {"OUTBG", "16777215"},     {"OUTFG", "8388608"},
-      {"OUTBG2", "16711680"},    {"OUTFG2", "16777215"},      {"REPBG", "16777215"},     {"FILT1", "OPEN"},
-      {"FILT2", "ALL"},          {"SLOCK", "0"},              {"DEFTAX", "0"},           {"DEFRATE", ""},
-      {"DAYSOUT", "30"},         {"rptHeader", "0"},          {"rptFile", " "},          {"USECONSTRAINTS", "0"},
-      {"SHOWLOCS", "0"},         {"REGALLOWREQ", "0"},        {"PNTWIDTH", "660"},       {"DEFPRINTSIZE", "9"},
-      {"PRINTBGCOL", "#EBEBEB"}, {"ATTACHPRINT", "0"},        {"ATTACHTYPES", "0000"},   {"ATTACHASSOC", "1"},
-      {"APPREJNOTIFY", "0"},     {"DISABLML", "0"},           {"DISABLEMLSUPP", "0"},    {"DISABLEMLACCT", "0"},
-      {"DISABLEMLFREE", "0"},    {"ALLOWREGML", "1"},         {"ALLOWROML", "1"},        {"MLDEFACCOUNT", "0"},
-      {"MLDEFFREE", "0"},        {"MLDEFHTML", "0"},          {"MLDEFATTACH", "0"},      {"UGLOBAL", "0"},
-      {"POSTALL", "1"},          {"ILOCL", "0"},              {"LC1N", "DEFAULT"},       {"LC2N", "LOCALE 2"},
-      {"LC2P", ""},              {"LC2E", "0"},               {"WOWAITNOTIFY", "1"},     {"SACO", "0"},
-      {"SACP", "0"},             {"AUTOGENPO", "1"},          {"LGFONTPRINT", "NO"},     {"MULTIKEY", "0"},
-      {"RECEXD", "0"},           {"ALLOWORALL", "0"},         {"SUPPLYENFORCE", "0"},    {"LITEMBG1", "15132390"},
-      {"LITEMBG2", "16777215"},  {"LITEMBG3", "14477040"},    {"BCONF", "NO"},           {"DEFCURR", ""},
-      {"LCFORMAT", "00#"},       {"FRMAUTO", "1"},            {"DELTO", "0"},            {"UIFONTS", "1"},
-      {"DEFSORT", "0"},          {"_WSIZ", "13875"},          {"_HSIZ", "9360"},
+      {"OUTFONT", "8"},
+      {"OUTCELLWIDTH", "2500"},
+      {"OUTBG", "16777215"},
+      {"OUTFG", "8388608"},
+      {"OUTBG2", "16711680"},
+      {"OUTFG2", "16777215"},
+      {"REPBG", "16777215"},
+      {"FILT1", "OPEN"},
+      {"FILT2", "ALL"},
+      {"SLOCK", "0"},
+      {"DEFTAX", "0"},
+      {"DEFRATE", ""},
+      {"DAYSOUT", "30"},
+      {"rptHeader", "0"},
+      {"rptFile", " "},
+      {"USECONSTRAINTS", "0"},
+      {"SHOWLOCS", "0"},
+      {"REGALLOWREQ", "0"},
+      {"PNTWIDTH", "660"},
+      {"DEFPRINTSIZE", "9"},
+      {"PRINTBGCOL", "#EBEBEB"},
+      {"ATTACHPRINT", "0"},
+      {"ATTACHTYPES", "0000"},
+      {"ATTACHASSOC", "1"},
+      {"APPREJNOTIFY", "0"},
+      {"DISABLML", "0"},
+      {"DISABLEMLSUPP", "0"},
+      {"DISABLEMLACCT", "0"},
+      {"DISABLEMLFREE", "0"},
+      {"ALLOWREGML", "1"},
+      {"ALLOWROML", "1"},
+      {"MLDEFACCOUNT", "0"},
+      {"MLDEFFREE", "0"},
+      {"MLDEFHTML", "0"},
+      {"MLDEFATTACH", "0"},
+      {"UGLOBAL", "0"},
+      {"POSTALL", "1"},
+      {"ILOCL", "0"},
+      {"LC1N", "DEFAULT"},
+      {"LC2N", "LOCALE 2"},
+      {"LC2P", ""},
+      {"LC2E", "0"},
+      {"WOWAITNOTIFY", "1"},
+      {"SACO", "0"},
+      {"SACP", "0"},
+      {"AUTOGENPO", "1"},
+      {"LGFONTPRINT", "NO"},
+      {"MULTIKEY", "0"},
+      {"RECEXD", "0"},
+      {"ALLOWORALL", "0"},
+      {"SUPPLYENFORCE", "0"},
+      {"LITEMBG1", "15132390"},
+      {"LITEMBG2", "16777215"},
+      {"LITEMBG3", "14477040"},
+      {"BCONF", "NO"},
+      {"DEFCURR", ""},
+      {"LCFORMAT", "00#"},
+      {"FRMAUTO", "1"},
+      {"DELTO", "0"},
+      {"UIFONTS", "1"},
+      {"DEFSORT", "0"},
+      {"_WSIZ", "13875"},
+      {"_HSIZ", "9360"},
   };
   Database settings = Database::Open(SettingsIn(folder));
   for (const auto& [variable, value] : expected) {
@@ -232,11 +345,17 @@ TEST_F(ShippedDatabases, ShipEverySettingsRowWithItsDefaultAndEveryMarkerOnce) {
 
 TEST_F(ShippedDatabases, SavedQueriesListItemsWithTheirProjectAndThePickLists) {
   Database db = Database::Open(MainIn(folder));
-  db.Execute("INSERT INTO Header (ItemType, ItemNumber, Status, MiscCost) VALUES ('REQUISITION', 'RQ0000002', 'OPEN', '5.00')");
+  db.Execute(
+      "INSERT INTO Header (ItemType, ItemNumber, Status, MiscCost) VALUES ('REQUISITION', 'RQ0000002', 'OPEN', "
+      "'5.00')");
   db.Execute("INSERT INTO Header (ItemType, ItemNumber, Status) VALUES ('PURCHASE ORDER', 'PO0000001', 'CLOSED')");
   db.Execute("INSERT INTO Assoc (ItemNumber, Project) VALUES ('rq0000002', 'PUMP OVERHAUL')");
-  db.Execute("INSERT INTO Details (ReqHeaderID, LineItem, ItemMFGPN) SELECT ID, 1, 'A' FROM Header WHERE ItemNumber = 'PO0000001'");
-  db.Execute("INSERT INTO Details (ReqHeaderID, LineItem, ItemMFGPN) SELECT ID, 2, 'B' FROM Header WHERE ItemNumber = 'PO0000001'");
+  db.Execute(
+      "INSERT INTO Details (ReqHeaderID, LineItem, ItemMFGPN) SELECT ID, 1, 'A' FROM Header WHERE ItemNumber = "
+      "'PO0000001'");
+  db.Execute(
+      "INSERT INTO Details (ReqHeaderID, LineItem, ItemMFGPN) SELECT ID, 2, 'B' FROM Header WHERE ItemNumber = "
+      "'PO0000001'");
 
   // One row per item: the Header fields, its key, its project, and its
   // number under the name the searches use.
@@ -285,8 +404,7 @@ TEST_F(SchemaTest, CreatorsRefuseAnExistingFileAndLeaveNothingHalfMade) {
       [&] {
         try {
           CreateMainDatabase(other);
-        } catch (const DbError&) {
-        }
+        } catch (const DbError&) {}
       },
       [&](int n) {
         EXPECT_FALSE(QFile::exists(other)) << "fault " << n;
@@ -319,7 +437,8 @@ TEST_F(SchemaTest, TheCommandLineToolReadsEveryFile) {
     ASSERT_TRUE(tool.waitForFinished(-1));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-    for (const QString& s : c.shows) EXPECT_TRUE(out.contains(s)) << c.path.toStdString() << " lacks " << s.toStdString();
+    for (const QString& s : c.shows)
+      EXPECT_TRUE(out.contains(s)) << c.path.toStdString() << " lacks " << s.toStdString();
 
     tool.start("sqlite3", {c.path, "PRAGMA integrity_check"});
     ASSERT_TRUE(tool.waitForFinished(-1));
@@ -351,8 +470,9 @@ TEST_F(ShippedDatabases, ShippedReportDefinitionCountsAndTotalsClosedOrdersByMon
     db.Execute("INSERT INTO Header (ItemType, ItemNumber, Status, ApprovalStatus, ClosedOn) VALUES (?, ?, ?, ?, ?)",
                {i.type, i.number, i.status, i.approval, i.closedOn});
   }
-  const char* line = "INSERT INTO Details (ReqHeaderID, LineItem, ItemMFGPN, Qty, CPU, RQty) "
-                     "SELECT ID, ?, ?, '9.0', ?, ? FROM Header WHERE ItemNumber = ?";
+  const char* line =
+      "INSERT INTO Details (ReqHeaderID, LineItem, ItemMFGPN, Qty, CPU, RQty) "
+      "SELECT ID, ?, ?, '9.0', ?, ? FROM Header WHERE ItemNumber = ?";
   db.Execute(line, {1, "A", "1000.00", "2.0", "PO0000001"});  // 2,000.00 received
   db.Execute(line, {2, "B", "2.50", "", "PO0000001"});        // nothing received
   db.Execute(line, {1, "C", "0.125", "4.0", "PO0000002"});    // 0.50
@@ -360,7 +480,8 @@ TEST_F(ShippedDatabases, ShippedReportDefinitionCountsAndTotalsClosedOrdersByMon
   db.Execute(line, {1, "E", "3.00", "1.0", "RQ0000001"});     // not an order: left out
   // PO0000003 has no lines: counted, adds nothing.
 
-  QString sql = db.Scalar("SELECT RepSQL FROM Reports WHERE RepTitle = ?", {"CLOSED PURCHASE ORDERS BY MONTH"}).toString();
+  QString sql =
+      db.Scalar("SELECT RepSQL FROM Reports WHERE RepTitle = ?", {"CLOSED PURCHASE ORDERS BY MONTH"}).toString();
   sql = sql.replace('~', '\'').toUpper();
   Recordset rs = db.Query(AccessSql(sql));
   QStringList rows;

@@ -13,10 +13,12 @@ namespace {
 // old program wrote them (no MiscCost, no VM ...).
 void AddOldItems(const QString& folder) {
   Database db = Database::Open(MainIn(folder));
-  db.Execute("INSERT INTO Header (ItemType, ItemNumber, Supplier, Status, ApprovalStatus, Notes1, ClosedOn) "
-             "VALUES ('PURCHASE ORDER', 'PO0000007', 'ACME SUPPLY', 'CLOSED', 'COMPLETE', 'FIRST', '03/15/2004')");
-  db.Execute("INSERT INTO Header (ItemType, ItemNumber, Supplier, Status, ApprovalStatus) "
-             "VALUES ('REQUISITION', 'RQ0000003', 'BOLT CO', 'OPEN', 'NOT APPROVED')");
+  db.Execute(
+      "INSERT INTO Header (ItemType, ItemNumber, Supplier, Status, ApprovalStatus, Notes1, ClosedOn) "
+      "VALUES ('PURCHASE ORDER', 'PO0000007', 'ACME SUPPLY', 'CLOSED', 'COMPLETE', 'FIRST', '03/15/2004')");
+  db.Execute(
+      "INSERT INTO Header (ItemType, ItemNumber, Supplier, Status, ApprovalStatus) "
+      "VALUES ('REQUISITION', 'RQ0000003', 'BOLT CO', 'OPEN', 'NOT APPROVED')");
   const QVariant po = db.Scalar("SELECT ID FROM Header WHERE ItemNumber = 'PO0000007'");
   const QVariant rq = db.Scalar("SELECT ID FROM Header WHERE ItemNumber = 'RQ0000003'");
   const char* line =
@@ -26,7 +28,8 @@ void AddOldItems(const QString& folder) {
   db.Execute(line, {po, 2, "MFG-2", ""});
   db.Execute(line, {po, 3, "MFG-3", "   "});
   db.Execute(line, {rq, 1, "MFG-9", "SHOP"});
-  const char* attach = "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES ('PO0000007', ?, ?, ?)";
+  const char* attach =
+      "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES ('PO0000007', ?, ?, ?)";
   db.Execute(attach, {"DRAWING", "/DOCS/DRAWING.DOC", 5});
   db.Execute(attach, {"MANUAL", "/docs/manual.docx", 5});
   db.Execute(attach, {"COSTS", "/DOCS/COSTS.XLSX", 5});
@@ -42,10 +45,13 @@ void AddOldItems(const QString& folder) {
 QStringList OldRows(const QString& folder) {
   Database db = Database::Open(MainIn(folder));
   QStringList rows;
-  rows << Column(db, "SELECT ID || '|' || ItemType || '|' || ItemNumber || '|' || Supplier || '|' || Status || '|' || "
-                     "ApprovalStatus || '|' || COALESCE(Notes1, '') || '|' || COALESCE(ClosedOn, '') FROM Header ORDER BY ID");
-  rows << Column(db, "SELECT DetailID || '|' || ReqHeaderID || '|' || LineItem || '|' || ItemMFGPN || '|' || Qty || "
-                     "'|' || CPU || '|' || RQty FROM Details ORDER BY DetailID");
+  rows << Column(
+      db,
+      "SELECT ID || '|' || ItemType || '|' || ItemNumber || '|' || Supplier || '|' || Status || '|' || "
+      "ApprovalStatus || '|' || COALESCE(Notes1, '') || '|' || COALESCE(ClosedOn, '') FROM Header ORDER BY ID");
+  rows << Column(db,
+                 "SELECT DetailID || '|' || ReqHeaderID || '|' || LineItem || '|' || ItemMFGPN || '|' || Qty || "
+                 "'|' || CPU || '|' || RQty FROM Details ORDER BY DetailID");
   rows << Column(db, "SELECT ItemNumber || '|' || AttachTitle || '|' || AttachPath FROM Attach ORDER BY AttachTitle");
   rows << Column(db, "SELECT ItemNumber || '|' || Project FROM Assoc");
   rows << Column(db, "SELECT ItemNumber || '|' || Item || '|' || WH || '|' || SL || '|' || RQ FROM InvReorder");
@@ -115,8 +121,9 @@ TEST_F(Upgrade, OldInstallationComesOutCurrentWithItsRowsIntactAndFilled) {
 
   Database db = Database::Open(MainIn(folder));
   EXPECT_EQ(Column(db, "SELECT MiscCost FROM Header ORDER BY ID"), (QStringList{"0.00", "0.00"}));
-  EXPECT_EQ(Column(db, "SELECT OrderedOn FROM Header UNION ALL SELECT OrderedBy FROM Header UNION ALL "
-                       "SELECT PTY FROM Header"),
+  EXPECT_EQ(Column(db,
+                   "SELECT OrderedOn FROM Header UNION ALL SELECT OrderedBy FROM Header UNION ALL "
+                   "SELECT PTY FROM Header"),
             QStringList(6, "<null>"));
   EXPECT_EQ(Column(db, "SELECT VM FROM Details ORDER BY DetailID"), QStringList(4, "M"));
   EXPECT_EQ(Column(db, "SELECT CostCenter FROM Details ORDER BY DetailID"),
@@ -147,7 +154,8 @@ TEST_F(Upgrade, StepsFillOnlyRowsTheyFindUnfilledAndKeepExistingSettings) {
     Database db = Database::Open(MainIn(folder));
     db.Execute("UPDATE Header SET MiscCost = '12.50' WHERE ItemNumber = 'PO0000007'");
     db.Execute("UPDATE Details SET VM = 'V' WHERE ItemMFGPN = 'MFG-2'");
-    db.Execute("INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES ('RQ0000003', 'X', '/A.EXE', 1)");
+    db.Execute(
+        "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES ('RQ0000003', 'X', '/A.EXE', 1)");
     Database settings = Database::Open(SettingsIn(folder));
     settings.Execute("DELETE FROM eKeys WHERE Variable IN ('V15', 'V20')");
     // Settings an administrator already changed, stored in another case.
@@ -163,8 +171,9 @@ TEST_F(Upgrade, StepsFillOnlyRowsTheyFindUnfilledAndKeepExistingSettings) {
   EXPECT_EQ(Column(db, "SELECT VM FROM Details ORDER BY DetailID"), (QStringList{"M", "V", "M", "M"}));
   EXPECT_EQ(Column(db, "SELECT AttachPic FROM Attach WHERE AttachTitle = 'X'"), QStringList{"1"});
   Database settings = Database::Open(SettingsIn(folder));
-  EXPECT_EQ(Column(settings, "SELECT Variable || '=' || Value FROM eKeys WHERE Variable IN ('bConf', 'DISABLML') "
-                             "ORDER BY rowid"),
+  EXPECT_EQ(Column(settings,
+                   "SELECT Variable || '=' || Value FROM eKeys WHERE Variable IN ('bConf', 'DISABLML') "
+                   "ORDER BY rowid"),
             (QStringList{"disablml=1", "BCONF=YES"}));
   EXPECT_EQ(Markers(settings), AllStepNames());
 }
@@ -198,8 +207,8 @@ TEST_F(Upgrade, LocalesUpgradeBothFolders) {
 TEST_F(Upgrade, AFailingStatementDoesNotStopItsStep) {
   const VersionStep& v40 = *FindVersionStep("V40");
   ASSERT_EQ(v40.statements.size(), 10u);
-  const QStringList mailRows{"DISABLML", "DISABLEMLSUPP", "DISABLEMLACCT", "DISABLEMLFREE", "ALLOWREGML",
-                             "ALLOWROML", "MLDEFACCOUNT", "MLDEFFREE", "MLDEFHTML", "MLDEFATTACH"};
+  const QStringList mailRows{"DISABLML",  "DISABLEMLSUPP", "DISABLEMLACCT", "DISABLEMLFREE", "ALLOWREGML",
+                             "ALLOWROML", "MLDEFACCOUNT",  "MLDEFFREE",     "MLDEFHTML",     "MLDEFATTACH"};
   for (int k = 1; k <= 10; ++k) {
     SCOPED_TRACE(k);
     const QString folder = Folder("v40-" + QString::number(k));
@@ -214,8 +223,9 @@ TEST_F(Upgrade, AFailingStatementDoesNotStopItsStep) {
     Database settings = Database::Open(SettingsIn(folder));
     QStringList expected = mailRows;
     expected.removeAt(k - 1);
-    EXPECT_EQ(Column(settings, "SELECT Variable FROM eKeys WHERE Variable IN ('" + mailRows.join("','") + "') "
-                               "ORDER BY rowid"),
+    EXPECT_EQ(Column(settings, "SELECT Variable FROM eKeys WHERE Variable IN ('" + mailRows.join("','") +
+                                   "') "
+                                   "ORDER BY rowid"),
               expected);
     EXPECT_EQ(Markers(settings).count("V40"), 1);
     EXPECT_EQ(Markers(settings).count("V70"), 1);
@@ -253,8 +263,9 @@ TEST_F(Upgrade, AStepWhoseMarkerWasNotWrittenRunsAgainWithoutDoubling) {
   EXPECT_EQ(again.stepsRun, QStringList{"V40"});
   Database settings = Database::Open(SettingsIn(folder));
   EXPECT_EQ(Markers(settings), AllStepNames());
-  EXPECT_EQ(settings.Scalar("SELECT COUNT(*) FROM eKeys WHERE Variable LIKE 'DISAB%' OR Variable LIKE 'MLDEF%' "
-                            "OR Variable IN ('ALLOWREGML', 'ALLOWROML')")
+  EXPECT_EQ(settings
+                .Scalar("SELECT COUNT(*) FROM eKeys WHERE Variable LIKE 'DISAB%' OR Variable LIKE 'MLDEF%' "
+                        "OR Variable IN ('ALLOWREGML', 'ALLOWROML')")
                 .toInt(),
             10);
 }
@@ -265,8 +276,8 @@ TEST_F(Upgrade, DatabasesThatCannotBeOpenedAreReported) {
     bool hasMain;
     bool hasSettings;
   };
-  for (const Case& c : {Case{"no databases", false, false}, Case{"no settings", true, false},
-                        Case{"no main", false, true}}) {
+  for (const Case& c :
+       {Case{"no databases", false, false}, Case{"no settings", true, false}, Case{"no main", false, true}}) {
     SCOPED_TRACE(c.name);
     const QString folder = Folder(c.name);
     CreateDataFolder(folder);

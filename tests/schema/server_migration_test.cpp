@@ -27,11 +27,12 @@ class ServerMigration : public SchemaTest {
     Database db = Database::Open(MainIn(f));
     Transaction unit(db);
     db.Execute("DELETE FROM LShipMethod");
-    for (const char* m : {"TRUCK", "AIR", "über nacht"}) db.Execute("INSERT INTO LShipMethod (ShipMthd) VALUES (?)", {QString::fromUtf8(m)});
+    for (const char* m : {"TRUCK", "AIR", "über nacht"})
+      db.Execute("INSERT INTO LShipMethod (ShipMthd) VALUES (?)", {QString::fromUtf8(m)});
     for (int i = 1; i <= 3; ++i) {
       db.Execute("INSERT INTO Header (ItemType, ItemNumber, Status, Supplier, MiscCost) VALUES (?, ?, ?, ?, ?)",
-                 {"PURCHASE ORDER", QString("PO%1").arg(i, 7, 10, QChar('0')), "OPEN",
-                  QString::fromUtf8("MÜLLER GMBH"), i == 2 ? QVariant() : QVariant("1.50")});
+                 {"PURCHASE ORDER", QString("PO%1").arg(i, 7, 10, QChar('0')), "OPEN", QString::fromUtf8("MÜLLER GMBH"),
+                  i == 2 ? QVariant() : QVariant("1.50")});
       const qint64 id = db.LastInsertId();
       db.Execute("INSERT INTO Details (ReqHeaderID, LineItem, Qty, RQty) VALUES (?, 1, '2', '1')", {id});
     }
@@ -81,7 +82,8 @@ TEST_F(ServerMigration, EveryRowMovesAndTheFolderThenUsesTheServer) {
   // The next key follows the highest one copied, and names still compare
   // without case.
   db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('REQUISITION', 'RQ0000001')");
-  EXPECT_EQ(db.LastInsertId(), db.Scalar("SELECT MAX(ID) FROM Header WHERE ItemNumber <> 'RQ0000001'").toLongLong() + 1);
+  EXPECT_EQ(db.LastInsertId(),
+            db.Scalar("SELECT MAX(ID) FROM Header WHERE ItemNumber <> 'RQ0000001'").toLongLong() + 1);
   EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Header WHERE Supplier = ?", {QString::fromUtf8("müller gmbh")}).toInt(), 2);
   Database settings = Database::Open(SettingsIn(folder));
   EXPECT_EQ(Markers(settings), AllStepNames());

@@ -42,10 +42,8 @@ TEST_F(ItemSearchTest, AnItemIsListedOnceHoweverManyOfItsRowsMatch) {
 
 TEST_F(ItemSearchTest, HeaderLineAndReceiptColumnsAreSearched) {
   AddItem("RQ0000200", "REQUISITION", "OPEN", QVariant(), {{"Notes3", "ring the yard office"}});
-  AddItem("PO0000201", "PURCHASE ORDER", "OPEN", "ZED", {},
-          {{{"RecvHist", "12/01/2024 RECEIVED 5 BY KOWALSKI"}}});
-  AddItem("PO0000202", "PURCHASE ORDER", "OPEN", "ZED", {{"HAttention", "MRS PLUMTREE"}},
-          {{{"CostCenter", "CC-77"}}});
+  AddItem("PO0000201", "PURCHASE ORDER", "OPEN", "ZED", {}, {{{"RecvHist", "12/01/2024 RECEIVED 5 BY KOWALSKI"}}});
+  AddItem("PO0000202", "PURCHASE ORDER", "OPEN", "ZED", {{"HAttention", "MRS PLUMTREE"}}, {{{"CostCenter", "CC-77"}}});
   // A line-less item by its header; a Null supplier ends the entry in " - ".
   EXPECT_EQ(Search("yard office"), QStringList{"RQ0000200 : REQUISITION - "});
   EXPECT_EQ(Search("kowalski"), QStringList{"PO0000201 : PURCHASE ORDER - ZED"});
@@ -74,12 +72,9 @@ TEST_F(ItemSearchTest, WildcardsAndQuotesAreOrdinaryText) {
     const char* phrase;
     const char* found;
   } cases[] = {
-      {"%", "PO0000400 : PURCHASE ORDER - 100% STEEL"},
-      {"'", "PO0000401 : PURCHASE ORDER - O'HARA TOOLS"},
-      {"O'HARA", "PO0000401 : PURCHASE ORDER - O'HARA TOOLS"},
-      {"_", "PO0000402 : PURCHASE ORDER - PART_A SUPPLY"},
-      {"*", "PO0000403 : PURCHASE ORDER - STAR*GAZE?"},
-      {"?", "PO0000403 : PURCHASE ORDER - STAR*GAZE?"},
+      {"%", "PO0000400 : PURCHASE ORDER - 100% STEEL"},        {"'", "PO0000401 : PURCHASE ORDER - O'HARA TOOLS"},
+      {"O'HARA", "PO0000401 : PURCHASE ORDER - O'HARA TOOLS"}, {"_", "PO0000402 : PURCHASE ORDER - PART_A SUPPLY"},
+      {"*", "PO0000403 : PURCHASE ORDER - STAR*GAZE?"},        {"?", "PO0000403 : PURCHASE ORDER - STAR*GAZE?"},
   };
   for (const auto& c : cases) EXPECT_EQ(Search(c.phrase), QStringList{c.found}) << c.phrase;
 }

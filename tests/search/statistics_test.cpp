@@ -34,7 +34,8 @@ class TypeBreakdownTest : public SearchTest {
 
   static QStringList Bars(const frmResource& w) {
     QStringList bars;
-    for (int c = 1; c <= w.m1->ColumnCount(); ++c) bars << w.m1->ColumnLabel(c) + "=" + QString::number(w.m1->Data(1, c));
+    for (int c = 1; c <= w.m1->ColumnCount(); ++c)
+      bars << w.m1->ColumnLabel(c) + "=" + QString::number(w.m1->Data(1, c));
     return bars;
   }
 };
@@ -162,8 +163,8 @@ class StatusBreakdownTest : public SearchTest {
 };
 
 TEST_F(StatusBreakdownTest, AnEmptyDatabaseShowsZerosEverywhere) {
-  EXPECT_EQ(Opened(), (QStringList{"0", "0 0.00%", "0 0.00%", "0 0.00%", "0 0.00%", "0 0.00%", "0 0.00%",
-                                   "0 0.00%", "0 0.00%"}));
+  EXPECT_EQ(Opened(),
+            (QStringList{"0", "0 0.00%", "0 0.00%", "0 0.00%", "0 0.00%", "0 0.00%", "0 0.00%", "0 0.00%", "0 0.00%"}));
 }
 
 TEST_F(StatusBreakdownTest, EveryBoxCountsAndSharesItsParent) {
@@ -174,8 +175,8 @@ TEST_F(StatusBreakdownTest, EveryBoxCountsAndSharesItsParent) {
   AddMany(6000, "CLOSED", "COMPLETE");
   AddMany(1000, "CLOSED", "INCOMPLETE");
   AddMany(500, "CLOSED", "CANCELLED");
-  EXPECT_EQ(Opened(), (QStringList{"10,000", "2,500 25.00%", "7,500 75.00%", "1,000 40.00%", "500 20.00%",
-                                   "900 36.00%", "6,000 80.00%", "1,000 13.33%", "500 6.67%"}));
+  EXPECT_EQ(Opened(), (QStringList{"10,000", "2,500 25.00%", "7,500 75.00%", "1,000 40.00%", "500 20.00%", "900 36.00%",
+                                   "6,000 80.00%", "1,000 13.33%", "500 6.67%"}));
   // The second menu's entry opens the same window.
   ui->ExpectModalOf<frmBreakdown>([](frmBreakdown& w) {
     w.show();
@@ -189,8 +190,8 @@ TEST_F(StatusBreakdownTest, ItemsOfNeitherStatusCountInTheTotalOnly) {
   AddMany(1, "OPEN", "APPROVED");
   AddMany(30, "CLOSED", "COMPLETE");
   AddMany(1, "ON HOLD", "APPROVED");
-  EXPECT_EQ(Opened(), (QStringList{"32", "1 3.13%", "30 93.75%", "0 0.00%", "0 0.00%", "1 100.00%",
-                                   "30 100.00%", "0 0.00%", "0 0.00%"}));
+  EXPECT_EQ(Opened(), (QStringList{"32", "1 3.13%", "30 93.75%", "0 0.00%", "0 0.00%", "1 100.00%", "30 100.00%",
+                                   "0 0.00%", "0 0.00%"}));
 }
 
 TEST_F(StatusBreakdownTest, AnUnreadableDatabaseIsReportedNotShownAsZeros) {

@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "host/cls_main.h"
-#include "platform/ui/frm_data_zoom.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "siblings/associated_documents.h"
 #include "siblings/siblings_fixture.h"
 #include "siblings/ui/associated_view.h"

@@ -5,10 +5,10 @@
 
 #include <QComboBox>
 
+#include "editor/ui/frm_notes.h"
 #include "lineitems/line_fixture.h"
 #include "platform/ui/flex_grid.h"
 #include "siblings/inventory_handback.h"
-#include "editor/ui/frm_notes.h"
 #include "support/scripted_ui.h"
 
 namespace veltrane::test {

@@ -29,8 +29,8 @@ QString Snapshot(const QString& dbPath) {
   return out.join("\n");
 }
 
-int FaultLoop(const std::function<void()>& run, const std::function<void(int)>& afterFailedRun,
-              faults::Kind kind, int limit) {
+int FaultLoop(const std::function<void()>& run, const std::function<void(int)>& afterFailedRun, faults::Kind kind,
+              int limit) {
   for (int n = 1; n <= limit; ++n) {
     faults::FailAt(n, kind);
     run();

@@ -71,9 +71,7 @@ QString PromptKindName(PromptKind kind) {
 QString AskedPrompt::Describe() const {
   QString s = PromptKindName(kind) + " \"" + text + "\" titled \"" + title + "\"";
   if (kind == PromptKind::MsgBox) {
-    s += QString(" (icon %1, buttons %2, default %3)")
-             .arg(IconName(icon), ButtonsName(buttons))
-             .arg(defaultButton);
+    s += QString(" (icon %1, buttons %2, default %3)").arg(IconName(icon), ButtonsName(buttons)).arg(defaultButton);
   }
   return s;
 }
@@ -88,8 +86,7 @@ QString ScriptedUi::Answer::Describe() const {
 
 ScriptedUi::~ScriptedUi() = default;
 
-void ScriptedUi::ExpectMsgBox(MsgResult answer, const QString& textContains,
-                              const QString& titleContains) {
+void ScriptedUi::ExpectMsgBox(MsgResult answer, const QString& textContains, const QString& titleContains) {
   Answer a;
   a.kind = PromptKind::MsgBox;
   a.msgResult = answer;
@@ -173,8 +170,8 @@ std::optional<ScriptedUi::Answer> ScriptedUi::Take(const AskedPrompt& prompt) {
   Answer answer = std::move(script_.front());
   script_.pop_front();
   if (!Matches(answer, prompt)) {
-    ADD_FAILURE() << "the program showed " << Std(prompt.Describe())
-                  << " where the script expected a " << Std(answer.Describe());
+    ADD_FAILURE() << "the program showed " << Std(prompt.Describe()) << " where the script expected a "
+                  << Std(answer.Describe());
     return std::nullopt;
   }
   return answer;
@@ -190,8 +187,8 @@ MsgResult ScriptedUi::MsgBox(const MessageRequest& request) {
   const MsgResult harmless = MsgDismissResult(request.buttons);
   if (!answer) return harmless;
   if (!MsgButtonResults(request.buttons).contains(answer->msgResult)) {
-    ADD_FAILURE() << "the script answers " << Std(ResultName(answer->msgResult)) << " to "
-                  << Std(prompt.Describe()) << ", which has no such button";
+    ADD_FAILURE() << "the script answers " << Std(ResultName(answer->msgResult)) << " to " << Std(prompt.Describe())
+                  << ", which has no such button";
     return harmless;
   }
   return answer->msgResult;
@@ -258,9 +255,7 @@ ScriptedUiScope::ScriptedUiScope() : previous_(TakeUi()) {
 
 ScriptedUiScope::~ScriptedUiScope() {
   const QStringList unused = ui_->Unused();
-  if (!unused.isEmpty()) {
-    ADD_FAILURE() << "scripted answers left unused: " << Std(unused.join("; "));
-  }
+  if (!unused.isEmpty()) { ADD_FAILURE() << "scripted answers left unused: " << Std(unused.join("; ")); }
   TakeUi();  // destroys the script
   SetUi(std::move(previous_));
 }

@@ -49,8 +49,7 @@ class ScriptedUi : public UiService {
 
   // Answers the next message box. When given, the box's text and title must
   // contain these substrings; the answer must be one of the box's buttons.
-  void ExpectMsgBox(MsgResult answer, const QString& textContains = {},
-                    const QString& titleContains = {});
+  void ExpectMsgBox(MsgResult answer, const QString& textContains = {}, const QString& titleContains = {});
   void ExpectOk(const QString& textContains = {}) { ExpectMsgBox(MsgResult::OK, textContains); }
   // nullopt answers as Cancel.
   void ExpectInput(std::optional<QString> answer, const QString& promptContains = {});

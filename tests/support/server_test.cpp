@@ -42,8 +42,13 @@ PGconn* ConnectAsTests(const ServerConfig& c, const QString& database) {
   const QByteArray host = c.host.toUtf8(), port = QByteArray::number(c.port), user = c.user.toUtf8(),
                    dbname = database.toUtf8(), password = ServerPassword().toUtf8();
   const char* keys[] = {"host", "port", "user", "dbname", "password", "options", nullptr};
-  const char* values[] = {host.constData(),     port.constData(), user.constData(), dbname.constData(),
-                          password.constData(), "-c client_min_messages=warning", nullptr};
+  const char* values[] = {host.constData(),
+                          port.constData(),
+                          user.constData(),
+                          dbname.constData(),
+                          password.constData(),
+                          "-c client_min_messages=warning",
+                          nullptr};
   return PQconnectdbParams(keys, values, 0);
 }
 }  // namespace
@@ -62,8 +67,7 @@ ServerConfig FreshDatabase(ServerTemplate from = ServerTemplate::Icu) {
   }
   const QString templateName =
       from == ServerTemplate::Libc ? QStringLiteral("veltrane_template_libc") : QStringLiteral("veltrane_template");
-  PGresult* res =
-      PQexec(conn, ("CREATE DATABASE " + c.database + " TEMPLATE " + templateName).toUtf8().constData());
+  PGresult* res = PQexec(conn, ("CREATE DATABASE " + c.database + " TEMPLATE " + templateName).toUtf8().constData());
   const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
   const std::string message = PQerrorMessage(conn);
   PQclear(res);

@@ -37,7 +37,7 @@ void RemoveDatabase(const QString& path);
 }  // namespace veltrane::test
 
 // Skips a test that looks at the database files themselves.
-#define SKIP_ON_SERVER(why)                       \
-  do {                                            \
+#define SKIP_ON_SERVER(why)                                \
+  do {                                                     \
     if (::veltrane::test::OnServer()) GTEST_SKIP() << why; \
   } while (0)

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <optional>
 
+#include "admin/ui/frm_admin.h"
+#include "admin/ui/frm_default_address.h"
 #include "attachments/ui/attach_links_ui.h"
 #include "common/clock.h"
 #include "common/database.h"
@@ -12,8 +14,8 @@
 #include "common/twips.h"
 #include "email/mail_handoff.h"
 #include "email/ui/frm_email.h"
-#include "host/end_program.h"
 #include "host/cls_main.h"
+#include "host/end_program.h"
 #include "host/registry.h"
 #include "host/startup_rules.h"
 #include "host/ui/startup.h"
@@ -22,13 +24,11 @@
 #include "platform/host_calendar.h"
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
-#include "platform/ui/desktop_open.h"
 #include "platform/mail_relay.h"
 #include "platform/mailer_addin.h"
+#include "platform/ui/desktop_open.h"
 #include "printing/attachment_printing.h"
 #include "printing/ui/frm_print.h"
-#include "admin/ui/frm_admin.h"
-#include "admin/ui/frm_default_address.h"
 #include "siblings/reorder_document.h"
 #include "siblings/ui/frm_remote.h"
 
@@ -58,8 +58,8 @@ void ResetTestState() {
   SetSystemShortDatePattern(std::nullopt);
   // Preferences of the test process's own, empty at every test: windows
   // store preferences as they resize, and never in the user's file.
-  const QString preferences = QDir::temp().filePath(
-      QStringLiteral("veltrane-test-preferences-%1.ini").arg(QCoreApplication::applicationPid()));
+  const QString preferences =
+      QDir::temp().filePath(QStringLiteral("veltrane-test-preferences-%1.ini").arg(QCoreApplication::applicationPid()));
   QFile::remove(preferences);
   SetRegistryFile(preferences);
   SetInstanceLockFolder(QString());

@@ -24,9 +24,9 @@ class frmAbout : public QDialog {
   QLabel* picFade = nullptr;
   QLabel *Label7 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label8 = nullptr;   // captions
   QLabel *Label9 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label10 = nullptr;  // values
-  QLabel* Label6 = nullptr;    // the invitation
-  QLabel* Label15 = nullptr;   // the link
-  QPushButton* Command1 = nullptr;  // close: Enter and Esc
+  QLabel* Label6 = nullptr;                                                              // the invitation
+  QLabel* Label15 = nullptr;                                                             // the link
+  QPushButton* Command1 = nullptr;                                                       // close: Enter and Esc
 
   // Opens the vendor's site with the desktop's browser.
   void Label15_Click();

@@ -46,8 +46,8 @@ frmAddinEffects::frmAddinEffects(frmMain* main, QWidget* parent) : QDialog(paren
     int row, column;
   };
   const Spec specs[5] = {
-      {" Lindqar Add-In ", &Check8, &Label4, &Label1, 0, 0},  {" Brosswin Add-In ", &Check1, &Label3, &Label2, 1, 0},
-      {" Dravelle Add-In", &Check2, &Label6, &Label5, 1, 1},  {"Holtspar Add-In", &Check3, &Label7, &Label8, 0, 1},
+      {" Lindqar Add-In ", &Check8, &Label4, &Label1, 0, 0}, {" Brosswin Add-In ", &Check1, &Label3, &Label2, 1, 0},
+      {" Dravelle Add-In", &Check2, &Label6, &Label5, 1, 1}, {"Holtspar Add-In", &Check3, &Label7, &Label8, 0, 1},
       {" Sarvik Add-In ", &Check4, &Label9, &Label10, 2, 0},
   };
   for (const Spec& s : specs) {

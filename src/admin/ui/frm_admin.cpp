@@ -71,9 +71,7 @@ QPointer<frmAdmin>& Loaded() {
 bool MainDbIn(const QString& folder) {
   try {
     return Database::Exists(QDir(folder).filePath(QString::fromLatin1(kMainDb)));
-  } catch (const std::exception&) {
-    return false;
-  }
+  } catch (const std::exception&) { return false; }
 }
 
 }  // namespace
@@ -156,8 +154,10 @@ void frmAdmin::BuildParameters(QGroupBox* box) {
       row->addWidget(*mark);
     }
     auto* check = new SettingBox(QString::fromUtf8(caption), box);
-    if (n > 0) Check[n] = check;
-    else chkPostAll = check;
+    if (n > 0)
+      Check[n] = check;
+    else
+      chkPostAll = check;
     row->addWidget(check, 1);
     column->addLayout(row);
   };
@@ -231,7 +231,8 @@ void frmAdmin::BuildFunctions(QGroupBox* box) {
   }
   // Their windows belong to other parts of the administration that this
   // program does not have yet.
-  for (QPushButton* b : {Command4, Command5, Command7, Command11, Command13, Command16, Command18, Command19, Command20})
+  for (QPushButton* b :
+       {Command4, Command5, Command7, Command11, Command13, Command16, Command18, Command19, Command20})
     b->setEnabled(false);
 }
 
@@ -269,7 +270,8 @@ void frmAdmin::BuildDatabases(QGroupBox* box) {
   Text1->setToolTip(kActivePathDesignedTip);
   Text2->setToolTip(kBackupPathDesignedTip);
   for (QLineEdit* t : {Text1, Text2}) t->setMaxLength(255);
-  Command8 = Button(box, QStringLiteral("..."), QStringLiteral("Click to select the location for the active database."));
+  Command8 =
+      Button(box, QStringLiteral("..."), QStringLiteral("Click to select the location for the active database."));
   Command9 =
       Button(box, QStringLiteral("..."), QStringLiteral("Click to select the location to store the backup database."));
   grid->addWidget(Label2, 0, 0, 1, 2);
@@ -462,9 +464,12 @@ void frmAdmin::Command1_Click() {
 
   const ProcessState& s = State();
   QString folder;
-  if (!s.SiteDataPath.trimmed().isEmpty()) folder = FolderPath(s.SiteDataPath);
-  else if (Text1->text().trimmed().toUpper() == kProgramFolderToken) folder = FolderPath(s.ProgramPath);
-  else folder = Text1->text();
+  if (!s.SiteDataPath.trimmed().isEmpty())
+    folder = FolderPath(s.SiteDataPath);
+  else if (Text1->text().trimmed().toUpper() == kProgramFolderToken)
+    folder = FolderPath(s.ProgramPath);
+  else
+    folder = Text1->text();
   if (!MainDbIn(folder)) {
     MsgBox(QStringLiteral("The path of the ACTIVE DATABASE does not contain the TWXMAIN.MDB database.\r\n\r\n"
                           "This database must exist in the assigned location before you can change it."),

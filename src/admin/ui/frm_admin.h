@@ -54,8 +54,8 @@ class frmAdmin : public QDialog, public AdminSettingsView {
   QPushButton* Command9 = nullptr;  // pick the backup folder
 
   // Administrative functions.
-  QPushButton *Command5 = nullptr, *Command10 = nullptr, *Command4 = nullptr, *Command7 = nullptr,
-              *Command15 = nullptr, *Command16 = nullptr, *Command19 = nullptr;
+  QPushButton *Command5 = nullptr, *Command10 = nullptr, *Command4 = nullptr, *Command7 = nullptr, *Command15 = nullptr,
+              *Command16 = nullptr, *Command19 = nullptr;
   QPushButton *Command11 = nullptr, *Command12 = nullptr, *Command13 = nullptr, *Command14 = nullptr,
               *Command17 = nullptr, *Command18 = nullptr, *Command20 = nullptr;
 

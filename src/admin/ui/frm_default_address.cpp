@@ -119,9 +119,9 @@ DefaultAddressWindow::DefaultAddressWindow(AddressDefault which, frmMain* main, 
     Check1->setToolTip(QStringLiteral("Enable/Disable ship to duplication."));
     checks->addWidget(Check1);
   }
-  Check2 = new QCheckBox(bill ? QStringLiteral("Disable default BILL TO settings.")
-                              : QStringLiteral("Disable default SHIP TO settings."),
-                         this);
+  Check2 = new QCheckBox(
+      bill ? QStringLiteral("Disable default BILL TO settings.") : QStringLiteral("Disable default SHIP TO settings."),
+      this);
   Check2->setToolTip(bill ? QStringLiteral("Enable/Disable default bill to settings.")
                           : QStringLiteral("Enable/Disable default ship to settings."));
   checks->addWidget(Check2);

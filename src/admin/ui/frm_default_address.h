@@ -26,9 +26,9 @@ class DefaultAddressWindow : public QDialog {
 
   AddressDefault Which() const { return which_; }
 
-  QLabel* Picture1 = nullptr;  // logo
-  QLabel* Picture2 = nullptr;  // title
-  QLabel* Picture11 = nullptr; // fade strip
+  QLabel* Picture1 = nullptr;      // logo
+  QLabel* Picture2 = nullptr;      // title
+  QLabel* Picture11 = nullptr;     // fade strip
   QComboBox* cboBillTo = nullptr;  // the company (ship-to window too)
   QLineEdit* txtAddress1 = nullptr;
   QLineEdit* txtAddress2 = nullptr;
@@ -44,7 +44,7 @@ class DefaultAddressWindow : public QDialog {
   QCheckBox* Check1 = nullptr;        // ship-to follows bill-to, bill-to only
   QCheckBox* Check2 = nullptr;        // the default switched off
   QPushButton* cmdSave = nullptr;
-  QPushButton* Command5 = nullptr;    // close (Esc)
+  QPushButton* Command5 = nullptr;  // close (Esc)
 
   // A company picked from the list fills the address from the contacts
   // add-in, after asking when an address is there already.

@@ -31,9 +31,12 @@ frmSummary::frmSummary(frmMain* main, QWidget* parent) : QDialog(parent) {
     QLabel** value;
     const char* caption;
   };
-  const Line lines[6] = {{&Label8, "Number of Open Purchase Orders:"}, {&Label9, "Number of Open Requisitions:"},
-                         {&Label10, "Number of Closed Purchase Orders:"}, {&Label11, "Number of Cancelled Items:"},
-                         {&Label6, "Number of Attachments:"},           {&Label7, "Number of Associations:"}};
+  const Line lines[6] = {{&Label8, "Number of Open Purchase Orders:"},
+                         {&Label9, "Number of Open Requisitions:"},
+                         {&Label10, "Number of Closed Purchase Orders:"},
+                         {&Label11, "Number of Cancelled Items:"},
+                         {&Label6, "Number of Attachments:"},
+                         {&Label7, "Number of Associations:"}};
   for (int i = 0; i < 6; ++i) {
     auto* caption = new QLabel(QString::fromLatin1(lines[i].caption), this);
     caption->setFont(bold);

@@ -16,15 +16,15 @@ class frmSummary : public QDialog {
  public:
   explicit frmSummary(frmMain* main = nullptr, QWidget* parent = nullptr);
 
-  QLabel* Picture1 = nullptr;  // logo, from the administrator window
-  QLabel* Picture4 = nullptr;  // title
-  QLabel* Picture5 = nullptr;  // fade strip
-  QLabel* Label8 = nullptr;    // open purchase orders
-  QLabel* Label9 = nullptr;    // open requisitions
-  QLabel* Label10 = nullptr;   // closed purchase orders
-  QLabel* Label11 = nullptr;   // cancelled items
-  QLabel* Label6 = nullptr;    // attachments
-  QLabel* Label7 = nullptr;    // associations
+  QLabel* Picture1 = nullptr;        // logo, from the administrator window
+  QLabel* Picture4 = nullptr;        // title
+  QLabel* Picture5 = nullptr;        // fade strip
+  QLabel* Label8 = nullptr;          // open purchase orders
+  QLabel* Label9 = nullptr;          // open requisitions
+  QLabel* Label10 = nullptr;         // closed purchase orders
+  QLabel* Label11 = nullptr;         // cancelled items
+  QLabel* Label6 = nullptr;          // attachments
+  QLabel* Label7 = nullptr;          // associations
   QPushButton* Command15 = nullptr;  // close (Esc)
 
   void Command15_Click();

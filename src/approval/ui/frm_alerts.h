@@ -27,7 +27,7 @@ class frmAlertNew : public QDialog {
   QLabel* Label4 = nullptr;     // edited rule's event (hidden)
   QLabel* Label5 = nullptr;     // edited rule's user (hidden)
   QLabel* Label6 = nullptr;     // "0" new, "1" edit (hidden)
-  QLabel* Picture3 = nullptr;  // title picture
+  QLabel* Picture3 = nullptr;   // title picture
   QLabel* picFade = nullptr;
   QPushButton* Command16 = nullptr;  // save
   QPushButton* Command15 = nullptr;  // cancel
@@ -50,7 +50,7 @@ class frmAlerts : public QDialog {
  public:
   explicit frmAlerts(frmMain* main = nullptr, QWidget* parent = nullptr);
 
-  FlexGrid* m1 = nullptr;  // Action, Notify, Priority
+  FlexGrid* m1 = nullptr;      // Action, Notify, Priority
   QLabel* Picture3 = nullptr;  // title picture
   QLabel* picFade = nullptr;
   QPushButton* Command14 = nullptr;  // add

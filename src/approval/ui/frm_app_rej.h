@@ -18,12 +18,12 @@ class frmAppRej : public QDialog {
 
   QLabel* Label6 = nullptr;     // the item's type label, set by the opener
   QLabel* lblNumber = nullptr;  // the item's number, set by the opener
-  QLabel* Label1 = nullptr;  // what approving and rejecting do
-  QLabel* Label2 = nullptr;  // "APPROVE"
-  QLabel* Label3 = nullptr;  // "REJECT"
-  QLabel* Label4 = nullptr;  // the account whose limit is shown
-  QLabel* Label5 = nullptr;  // its limit
-  QLabel* Picture1 = nullptr;  // logo
+  QLabel* Label1 = nullptr;     // what approving and rejecting do
+  QLabel* Label2 = nullptr;     // "APPROVE"
+  QLabel* Label3 = nullptr;     // "REJECT"
+  QLabel* Label4 = nullptr;     // the account whose limit is shown
+  QLabel* Label5 = nullptr;     // its limit
+  QLabel* Picture1 = nullptr;   // logo
   QLabel* picFade = nullptr;
   QPushButton* cmdApprove = nullptr;
   QPushButton* cmdReject = nullptr;

@@ -20,8 +20,8 @@ class frmAccts : public QDialog {
  public:
   explicit frmAccts(QWidget* parent = nullptr);
 
-  QListWidget* List1 = nullptr;  // sorted accounts
-  QLabel* Label20 = nullptr;     // number of accounts
+  QListWidget* List1 = nullptr;     // sorted accounts
+  QLabel* Label20 = nullptr;        // number of accounts
   QPushButton* Command2 = nullptr;  // close
 
   // Called with each chosen account; the account then leaves the list.
@@ -54,7 +54,7 @@ class frmApprovalLimits : public QDialog {
   QLabel* Label5 = nullptr;          // what regular accounts may do
   QLabel* Label7 = nullptr;          // what unlisted super users may do
   QLabel* Label4 = nullptr;          // the selected account
-  QLabel* Picture1 = nullptr;  // logo
+  QLabel* Picture1 = nullptr;        // logo
   QLabel* picFade = nullptr;
 
   void Form_Load();

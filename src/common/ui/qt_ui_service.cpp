@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDialog>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
@@ -149,10 +149,9 @@ std::optional<QString> QtUiService::FileDialog(const FileRequest& request) {
   if (!request.fileName.isEmpty()) {
     start = start.isEmpty() ? request.fileName : QDir(start).filePath(request.fileName);
   }
-  const QString path =
-      request.save
-          ? QFileDialog::getSaveFileName(DialogParent(), request.title, start, request.filter)
-          : QFileDialog::getOpenFileName(DialogParent(), request.title, start, request.filter);
+  const QString path = request.save
+                           ? QFileDialog::getSaveFileName(DialogParent(), request.title, start, request.filter)
+                           : QFileDialog::getOpenFileName(DialogParent(), request.title, start, request.filter);
   if (path.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(path);
 }

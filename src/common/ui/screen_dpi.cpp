@@ -15,8 +15,7 @@ void InitScreenDpiFromScreen() {
   }
   const double x = screen->logicalDotsPerInchX();
   const double y = screen->logicalDotsPerInchY();
-  SetScreenDpi(x > 0 ? std::optional<double>(x) : std::nullopt,
-               y > 0 ? std::optional<double>(y) : std::nullopt);
+  SetScreenDpi(x > 0 ? std::optional<double>(x) : std::nullopt, y > 0 ? std::optional<double>(y) : std::nullopt);
 }
 
 }  // namespace veltrane

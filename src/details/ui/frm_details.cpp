@@ -15,10 +15,10 @@
 #include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
-#include "platform/ui/frm_data_zoom.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/spreadsheet.h"
 #include "platform/ui/desktop_open.h"
+#include "platform/ui/frm_data_zoom.h"
 
 namespace veltrane {
 namespace {

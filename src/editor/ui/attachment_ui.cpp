@@ -1,8 +1,8 @@
 #include "editor/ui/attachment_ui.h"
 
 #include "attachments/ui/frm_attach.h"
-#include "common/main_db.h"
 #include "common/database.h"
+#include "common/main_db.h"
 #include "common/retry.h"
 #include "editor/ui/frm_add.h"
 #include "mainwindow/ui/frm_main.h"

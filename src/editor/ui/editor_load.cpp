@@ -1,7 +1,7 @@
 #include "editor/ui/editor_load.h"
 
-#include "common/main_db.h"
 #include "common/database.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/ui_service.h"

@@ -76,12 +76,12 @@ class frmAdd : public QDialog {
 
   // --- Header values -------------------------------------------------------------
   QLineEdit* txtDateNeeded = nullptr;  // shown only: set through the calendar
-  QLabel* lblRealDate = nullptr;        // hidden: the stored date "MM/DD/YYYY"
-  QPushButton* Command5 = nullptr;      // the calendar (also F2 in the date box)
-  QCheckBox* chkTax = nullptr;        // "Taxable?"
-  QLineEdit* txtTaxRate = nullptr;    // "Tax Rate:" (percent), at most 5 characters
-  QLabel* Label20 = nullptr;          // the tax rate's hint
-  QComboBox* cboDeliverTo = nullptr;  // editable
+  QLabel* lblRealDate = nullptr;       // hidden: the stored date "MM/DD/YYYY"
+  QPushButton* Command5 = nullptr;     // the calendar (also F2 in the date box)
+  QCheckBox* chkTax = nullptr;         // "Taxable?"
+  QLineEdit* txtTaxRate = nullptr;     // "Tax Rate:" (percent), at most 5 characters
+  QLabel* Label20 = nullptr;           // the tax rate's hint
+  QComboBox* cboDeliverTo = nullptr;   // editable
   QLineEdit* txtTelephone = nullptr;
 
   QComboBox* cboSupplier = nullptr;  // editable company boxes

@@ -92,7 +92,8 @@ void frmCustNumber::cmdSave_Click() {
     return;
   }
   if (NumberInUse(candidate)) {
-    MsgBox(QStringLiteral("The item number you have entered has already been used.\r\nPlease enter in a different number."),
+    MsgBox(QStringLiteral(
+               "The item number you have entered has already been used.\r\nPlease enter in a different number."),
            MsgIcon::Critical, QStringLiteral("Invalid Number"));
     Text1->setFocus();
     return;

@@ -19,8 +19,8 @@ class frmCustNumber : public QDialog {
  public:
   explicit frmCustNumber(frmAdd* editor, QWidget* parent = nullptr);
 
-  QLabel* Label4 = nullptr;      // "Enter new item number:"
-  QLineEdit* Text1 = nullptr;    // at most 10 characters
+  QLabel* Label4 = nullptr;    // "Enter new item number:"
+  QLineEdit* Text1 = nullptr;  // at most 10 characters
   QPushButton* cmdSave = nullptr;
   QPushButton* Command2 = nullptr;  // close (Esc)
   QLabel* picFade = nullptr;

@@ -39,7 +39,7 @@ class frmLookup : public QDialog {
   explicit frmLookup(QWidget* parent = nullptr);
   ~frmLookup() override;
 
-  LookupData* Data1 = nullptr;  // the look-up table's rows and where they are kept
+  LookupData* Data1 = nullptr;       // the look-up table's rows and where they are kept
   FlexGrid* MSFlexGrid1 = nullptr;   // header row with the column names, then one row per value
   QLabel* Label20 = nullptr;         // number of values
   QPushButton* Command14 = nullptr;  // add

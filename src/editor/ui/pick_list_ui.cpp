@@ -71,17 +71,13 @@ void AddLookupValue(int kind, frmLookup& lookup) {
   if (!list) return;
   const QString name = QString::fromLatin1(list->name);
   switch (AddLookupRow(kind, lookup.Text1->text())) {
-    case LookupChange::NotAllowed:
-      NotAuthorized();
-      return;
+    case LookupChange::NotAllowed: NotAuthorized(); return;
     case LookupChange::Duplicate:
       MsgBox(name + " already exists!", MsgIcon::Exclamation, QStringLiteral("Duplicate Field"));
       lookup.Text1->setFocus();
       return;
-    case LookupChange::Done:
-      break;
-    default:
-      return;  // the failure was reported
+    case LookupChange::Done: break;
+    default: return;  // the failure was reported
   }
   lookup.Picture2->hide();
   lookup.Data1->Refresh();
@@ -94,24 +90,20 @@ void DeleteLookupValue(int kind, const QString& value, frmLookup& lookup) {
   if (!list) return;
   const QString name = QString::fromLatin1(list->name);
   switch (DeleteLookupRows(kind, value)) {
-    case LookupChange::NotAllowed:
-      NotAuthorized();
-      return;
+    case LookupChange::NotAllowed: NotAuthorized(); return;
     case LookupChange::InUse:
       MsgBox("Cannot delete " + name + ", it's currently assigned to an active record.", MsgIcon::Exclamation,
              QStringLiteral("Active Item"));
       return;
     case LookupChange::NotFound:
       // Another user removed it meanwhile: say so, and show the list as it is.
-      MsgBox(name + " '" + value + "' was not found; it may have been deleted by another user.",
-             MsgIcon::Exclamation, QStringLiteral("Not Found"));
+      MsgBox(name + " '" + value + "' was not found; it may have been deleted by another user.", MsgIcon::Exclamation,
+             QStringLiteral("Not Found"));
       lookup.Data1->Refresh();
       ReloadBox(kind, lookup);
       return;
-    case LookupChange::Done:
-      break;
-    default:
-      return;
+    case LookupChange::Done: break;
+    default: return;
   }
   lookup.Data1->Refresh();
   ReloadBox(kind, lookup);

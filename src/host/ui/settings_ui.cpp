@@ -32,9 +32,7 @@ void ApplyToMainWindow(frmMain& w, bool localeRowsRead) {
 }
 }  // namespace
 
-void SetAdminSettingsViewProvider(std::function<AdminSettingsView*()> provider) {
-  Provider() = std::move(provider);
-}
+void SetAdminSettingsViewProvider(std::function<AdminSettingsView*()> provider) { Provider() = std::move(provider); }
 
 const AdminSettings& LoadedAdminSettings() { return Loaded(); }
 

@@ -24,14 +24,13 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
-#include "records/ui/frm_merge_split.h"
-#include "search/ui/frm_filter.h"
 #include "mainwindow/ui/show_item.h"
+#include "records/ui/frm_merge_split.h"
 #include "schema/schema_upgrade.h"
+#include "search/ui/frm_filter.h"
 #include "siblings/reorder_requests.h"
 
 namespace veltrane {
-
 
 namespace {
 // The windows are destroyed by UnloadStartupWindows while the application

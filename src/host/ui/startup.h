@@ -43,8 +43,7 @@ void SetUpMainWindowForUser(frmMain& window);
 // "Invalid Object" when it is not listed.
 void SelectPendingAlertItem(frmMain& window);
 
-inline const char* const kAlertItemMissingText =
-    "The object referenced in this alert / reminder no longer exists.";
+inline const char* const kAlertItemMissingText = "The object referenced in this alert / reminder no longer exists.";
 inline const char* const kAlertItemMissingTitle = "Invalid Object";
 
 // Tests pin the screen size the screen-size rule sees (nullopt: the primary

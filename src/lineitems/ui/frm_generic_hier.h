@@ -22,7 +22,7 @@ class frmGenericHier : public QDialog {
   explicit frmGenericHier(frmLineItem* line, QWidget* parent = nullptr);
   ~frmGenericHier() override;
 
-  TreeView* TV1 = nullptr;  // the hierarchy being picked from
+  TreeView* TV1 = nullptr;   // the hierarchy being picked from
   QLabel* Label7 = nullptr;  // heading
   QLabel* Label3 = nullptr;  // busy label
   QPushButton* cmdExpandAll = nullptr;

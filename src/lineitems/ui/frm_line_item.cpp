@@ -16,8 +16,6 @@
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_notes.h"
-#include "platform/ui/combo_drop_width.h"
-#include "platform/ui/controls.h"
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_entry.h"
 #include "lineitems/ui/frm_generic_hier.h"
@@ -27,6 +25,8 @@
 #include "platform/automation.h"
 #include "platform/host_secrets.h"
 #include "platform/inventory_addin.h"
+#include "platform/ui/combo_drop_width.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 #include "printing/ui/frm_big_logo.h"
 

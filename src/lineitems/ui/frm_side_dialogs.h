@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <functional>
 
-
 namespace veltrane {
 
 class frmAdd;
@@ -75,6 +74,5 @@ class frmChangeRec : public QDialog {
   QLabel* ordered_;
   QLabel* received_;
 };
-
 
 }  // namespace veltrane

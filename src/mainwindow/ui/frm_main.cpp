@@ -15,8 +15,8 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/settings_table.h"
-#include "common/ui_service.h"
 #include "common/twips.h"
+#include "common/ui_service.h"
 #include "host/end_program.h"
 #include "host/registry.h"
 #include "mainwindow/ui/show_item.h"
@@ -29,9 +29,8 @@ namespace {
 
 // Keys of the tree's pictures, in the order the list holds them.
 const char* const kTreeImageKeys[] = {
-    "SUPPLIER", "REQ",      "PO",         "POCLOSED", "POURGENT", "REQURGENT",
-    "POURGENTCLOSED", "APPSTATUS", "ORIGINATOR", "NOSUPPLIER", "CALENDAR", "CODE",
-    "SANDH",    "FOB",      "PAYMENT",    "TRUCK",    "ITEMTYPE",
+    "SUPPLIER",   "REQ",      "PO",   "POCLOSED", "POURGENT", "REQURGENT", "POURGENTCLOSED", "APPSTATUS", "ORIGINATOR",
+    "NOSUPPLIER", "CALENDAR", "CODE", "SANDH",    "FOB",      "PAYMENT",   "TRUCK",          "ITEMTYPE",
 };
 
 QLabel* PictureHolder(QWidget* parent, const QString& resource, QSize size = QSize(16, 16)) {
@@ -56,7 +55,8 @@ QLabel* HeaderText(QWidget* parent, const QString& text, int left, int top, int 
 
 QLabel* Heading(QWidget* parent, const QString& text, int left, int top, int width) {
   auto* label = Placed(new QLabel(text, parent), left, top, width, 255);
-  label->setStyleSheet(QStringLiteral("background: rgb(64, 64, 64); color: white; font-weight: bold; padding-left: 4px;"));
+  label->setStyleSheet(
+      QStringLiteral("background: rgb(64, 64, 64); color: white; font-weight: bold; padding-left: 4px;"));
   return label;
 }
 
@@ -315,15 +315,15 @@ void frmMain::BuildListSide(QWidget* body) {
   // is shown at start.
   Command53 = At(PictureButton(body, "view_tree", QStringLiteral("Display equipment listing in hierarchy format.")),
                  "Command53");
-  Command54 = At(PictureButton(body, "view_list", QStringLiteral("Display equipment listing in list format.")),
-                 "Command54");
+  Command54 =
+      At(PictureButton(body, "view_list", QStringLiteral("Display equipment listing in list format.")), "Command54");
   for (QPushButton* b : {Command53, Command54}) b->setIconSize(QSize(14, 14));
   Command54->setEnabled(false);
   // The reminder button sits in the corner of the body pane, in front of the
   // listing's caption, which starts its text after it.
   Command51 = At(PictureButton(body, "reminder", QStringLiteral("Create a reminder.")), "Command51");
-  Label1->setIndent(TwipsToPx(DesignRect("Command51").left + DesignRect("Command51").width + 60 -
-                              DesignRect("Label1").left));
+  Label1->setIndent(
+      TwipsToPx(DesignRect("Command51").left + DesignRect("Command51").width + 60 - DesignRect("Label1").left));
   picLock = At(new QLabel(body), "picLock");
   picLock->setToolTip(QStringLiteral("Lock/Unlock details window."));
   picLock->setScaledContents(true);
@@ -384,8 +384,9 @@ void frmMain::BuildDetails(QWidget* body) {
   grdLineItems->SetMergeCells(flexMergeFree);
   // The lines are read, not chosen: no cell is painted as selected.
   grdLineItems->setSelectionMode(QAbstractItemView::NoSelection);
-  grdLineItems->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); "
-                                             "background-color: rgb(238, 238, 238); }"));
+  grdLineItems->setStyleSheet(
+      QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); "
+                     "background-color: rgb(238, 238, 238); }"));
 
   picNoItems = At(new QLabel(QStringLiteral("No items."), Picture2), "picNoItems");
   picNoItems->setAlignment(Qt::AlignCenter);
@@ -460,7 +461,8 @@ void frmMain::BuildItemHeader(QWidget* frame) {
   txtFOB = HeaderText(h, QString(), 3840, 1920, 3075);
   Text13 = HeaderText(h, QStringLiteral("Code:"), 3720, 2160, 2115);
   txtCode = HeaderText(h, QString(), 3840, 2400, 3075);
-  for (QLabel* caption : {Text9, Text10, Text14, Text13}) caption->setStyleSheet(QStringLiteral("color: rgb(90, 90, 90);"));
+  for (QLabel* caption : {Text9, Text10, Text14, Text13})
+    caption->setStyleSheet(QStringLiteral("color: rgb(90, 90, 90);"));
 
   Shape2 = Box(h, 3600, 2625, 1450, 495);
   Text17 = HeaderText(h, QStringLiteral("Date Needed:"), 3720, 2660, 1155);
@@ -481,9 +483,10 @@ void frmMain::BuildItemHeader(QWidget* frame) {
   }
   txtDateOrderedUS = HeaderText(h, QString(), 8520, 2880, 675);
   txtDateOrderedUS->hide();
-  for (QWidget* w : {static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Text2), static_cast<QWidget*>(txtDateApproved),
-                     static_cast<QWidget*>(Shape4), static_cast<QWidget*>(Text3), static_cast<QWidget*>(txtDateOrdered),
-                     static_cast<QWidget*>(Picture14)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Text2), static_cast<QWidget*>(txtDateApproved),
+        static_cast<QWidget*>(Shape4), static_cast<QWidget*>(Text3), static_cast<QWidget*>(txtDateOrdered),
+        static_cast<QWidget*>(Picture14)}) {
     w->hide();
   }
 
@@ -506,12 +509,23 @@ void frmMain::BuildItemHeader(QWidget* frame) {
   Command1 = PictureButton(h, "details", QStringLiteral("Click to view details about the displayed item."));
   Command1->setFlat(true);
   Command1->setIconSize(QSize(18, 18));
-  for (auto [name, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-           {"Command1", Command1}, {"Picture6", Picture6}, {"picSysGen", picSysGen}, {"Picture18", Picture18},
-           {"Picture19", Picture19}, {"Shape2", Shape2}, {"Text17", Text17}, {"txtDateNeeded", txtDateNeeded},
-           {"Shape3", Shape3}, {"Text2", Text2}, {"txtDateApproved", txtDateApproved}, {"Shape4", Shape4},
-           {"Text3", Text3}, {"txtDateOrdered", txtDateOrdered}, {"Picture14", Picture14},
-           {"Picture20", Picture20}, {"txtDeliverTo", txtDeliverTo}}) {
+  for (auto [name, w] : std::initializer_list<std::pair<const char*, QWidget*>>{{"Command1", Command1},
+                                                                                {"Picture6", Picture6},
+                                                                                {"picSysGen", picSysGen},
+                                                                                {"Picture18", Picture18},
+                                                                                {"Picture19", Picture19},
+                                                                                {"Shape2", Shape2},
+                                                                                {"Text17", Text17},
+                                                                                {"txtDateNeeded", txtDateNeeded},
+                                                                                {"Shape3", Shape3},
+                                                                                {"Text2", Text2},
+                                                                                {"txtDateApproved", txtDateApproved},
+                                                                                {"Shape4", Shape4},
+                                                                                {"Text3", Text3},
+                                                                                {"txtDateOrdered", txtDateOrdered},
+                                                                                {"Picture14", Picture14},
+                                                                                {"Picture20", Picture20},
+                                                                                {"txtDeliverTo", txtDeliverTo}}) {
     Place(w, QString::fromLatin1(name));
   }
   for (int i = 0; i < 10; ++i) {
@@ -682,13 +696,15 @@ void frmMain::ApplyLayout(const MainLayout& layout) {
   // The type label and the number size themselves to their texts; the
   // layout only gives them their tops.
   for (QLabel* l : {lblTypeNumber, lblTypeNumber2, lblNumber}) {
-    l->move(l->x(), TwipsToPx(layout.at(l == lblNumber       ? QStringLiteral("lblNumber")
-                                        : l == lblTypeNumber ? QStringLiteral("lblTypeNumber")
-                                                             : QStringLiteral("lblTypeNumber2"))
+    l->move(l->x(), TwipsToPx(layout
+                                  .at(l == lblNumber       ? QStringLiteral("lblNumber")
+                                      : l == lblTypeNumber ? QStringLiteral("lblTypeNumber")
+                                                           : QStringLiteral("lblTypeNumber2"))
                                   .top));
   }
   Picture6->setVisible(layout.statusPictureShown);
-  PlaceLine(Line1, DesignRect(QStringLiteral("Line1")).left, layout.lineRightEnd, DesignRect(QStringLiteral("Line1")).top);
+  PlaceLine(Line1, DesignRect(QStringLiteral("Line1")).left, layout.lineRightEnd,
+            DesignRect(QStringLiteral("Line1")).top);
   PlaceLine(Line3, DesignRect(QStringLiteral("Line3")).left, layout.lineRightEnd, layout.line3Y);
   if (layout.itemColumnWidth >= 0 && grdLineItems->Cols() > 1) grdLineItems->SetColWidth(1, layout.itemColumnWidth);
 
@@ -805,8 +821,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -954,8 +969,8 @@ void frmMain::ClearItemPane() {
   cmdApprove->show();
   cmdSubmit->hide();
   cmdSubmit->setEnabled(false);
-  for (QAction* a : {menBulk1, menBulk2, menForcedDelete, menForcedDelete2, mnuPRS, mnuPRS2, menUrgentOn,
-                     menUrgentOff, menUrgentOn2, menUrgentOff2, menOrdered, menOrdered2}) {
+  for (QAction* a : {menBulk1, menBulk2, menForcedDelete, menForcedDelete2, mnuPRS, mnuPRS2, menUrgentOn, menUrgentOff,
+                     menUrgentOn2, menUrgentOff2, menOrdered, menOrdered2}) {
     a->setEnabled(false);
   }
   for (QPushButton* b : {cmdDelete, Command3, cmdEdit, cmdReceive, cmdMerge}) b->setEnabled(false);

@@ -70,10 +70,10 @@ class frmMain : public QMainWindow {
   QLabel* Picture7 = nullptr;         // "saving" notice shown in the listing's place
 
   // --- Hierarchy panel ---------------------------------------------------------
-  QWidget* Picture39 = nullptr;       // shown = tree mode
-  QComboBox* cboSortType = nullptr;   // the 18 groupings
+  QWidget* Picture39 = nullptr;      // shown = tree mode
+  QComboBox* cboSortType = nullptr;  // the 18 groupings
   TreeView* TV1 = nullptr;           // the hierarchy tree
-  ImageList* ImageList1 = nullptr;    // the tree's 17 pictures, keyed
+  ImageList* ImageList1 = nullptr;   // the tree's 17 pictures, keyed
 
   // --- Shown item --------------------------------------------------------------
   QLabel* lblTypeNumber = nullptr;
@@ -88,41 +88,41 @@ class frmMain : public QMainWindow {
   QWidget* picBotFrame = nullptr;     // line-item pane
   QWidget* picSizer = nullptr;        // sizing bar between header and lines
   FlexGrid* grdLineItems = nullptr;
-  QLabel* picNoItems = nullptr;       // shown when no item is listed
-  QCheckBox* Check1 = nullptr;        // lock of the details position
-  QLabel* picLock = nullptr;          // padlock beside the lock; a click toggles it
+  QLabel* picNoItems = nullptr;  // shown when no item is listed
+  QCheckBox* Check1 = nullptr;   // lock of the details position
+  QLabel* picLock = nullptr;     // padlock beside the lock; a click toggles it
 
   // --- Item header fields (filled by ShowItem) ----------------------------------
   // txtSupp[0] to txtSupp[9] are txtSupp1 to txtSupp10; likewise the others.
   std::array<QLabel*, 10> txtSupp{};
   std::array<QLabel*, 10> txtBillTo{};
   std::array<QLabel*, 10> txtShipTo{};
-  QLabel* Picture17 = nullptr;        // headings of the supplier, bill-to,
-  QLabel* Picture18 = nullptr;        // ship-to and deliver-to blocks
-  QLabel* Picture19 = nullptr;        // "SHIP TO" heading
-  QLabel* Picture20 = nullptr;        // "DELIVER TO" heading
-  QLabel* Text9 = nullptr;            // "Payment Terms:"
+  QLabel* Picture17 = nullptr;  // headings of the supplier, bill-to,
+  QLabel* Picture18 = nullptr;  // ship-to and deliver-to blocks
+  QLabel* Picture19 = nullptr;  // "SHIP TO" heading
+  QLabel* Picture20 = nullptr;  // "DELIVER TO" heading
+  QLabel* Text9 = nullptr;      // "Payment Terms:"
   QLabel* txtPayment = nullptr;
-  QLabel* Text10 = nullptr;           // "Shipping Method:"
+  QLabel* Text10 = nullptr;  // "Shipping Method:"
   QLabel* txtShipMethod = nullptr;
-  QLabel* Text14 = nullptr;           // "Freight on Board (FOB):"
+  QLabel* Text14 = nullptr;  // "Freight on Board (FOB):"
   QLabel* txtFOB = nullptr;
-  QLabel* Text13 = nullptr;           // "Code:"
+  QLabel* Text13 = nullptr;  // "Code:"
   QLabel* txtCode = nullptr;
-  QFrame* Shape2 = nullptr;           // date-needed box
-  QLabel* Text17 = nullptr;           // "Date Needed:"
+  QFrame* Shape2 = nullptr;  // date-needed box
+  QLabel* Text17 = nullptr;  // "Date Needed:"
   QLabel* txtDateNeeded = nullptr;
-  QFrame* Shape3 = nullptr;           // approved-on mark
-  QLabel* Text2 = nullptr;            // "Approved On:"
+  QFrame* Shape3 = nullptr;  // approved-on mark
+  QLabel* Text2 = nullptr;   // "Approved On:"
   QLabel* txtDateApproved = nullptr;
-  QFrame* Shape4 = nullptr;           // ordered-on mark
-  QLabel* Text3 = nullptr;            // "Ordered On:"
+  QFrame* Shape4 = nullptr;  // ordered-on mark
+  QLabel* Text3 = nullptr;   // "Ordered On:"
   QLabel* txtDateOrdered = nullptr;
-  QLabel* Picture14 = nullptr;        // picture of the ordered-on mark
-  QLabel* txtDateOrderedUS = nullptr; // stored OrderedOn of the shown item (hidden)
+  QLabel* Picture14 = nullptr;         // picture of the ordered-on mark
+  QLabel* txtDateOrderedUS = nullptr;  // stored OrderedOn of the shown item (hidden)
   QLabel* txtDeliverTo = nullptr;
-  QLabel* picSysGen = nullptr;        // mark of a system-generated item
-  QLabel* Picture6 = nullptr;         // status banner behind lblShowStat
+  QLabel* picSysGen = nullptr;  // mark of a system-generated item
+  QLabel* Picture6 = nullptr;   // status banner behind lblShowStat
   // Hidden hand-off labels: the shown row's stored texts for the editor's
   // save and the rejection.
   QLabel* lblOriginator = nullptr;
@@ -145,53 +145,53 @@ class frmMain : public QMainWindow {
   QLabel* picTypeQuote = nullptr;
   QLabel* picTypeInvoice = nullptr;
   QLabel* picFade = nullptr;
-  QLabel* Picture3 = nullptr;         // logo
+  QLabel* Picture3 = nullptr;  // logo
   // Status banners, one per approval status (Picture6 copies one of them).
-  QLabel* Picture8 = nullptr;         // APPROVED
-  QLabel* Picture9 = nullptr;         // NOT APPROVED and anything else
-  QLabel* Picture10 = nullptr;        // SUBMITTED
-  QLabel* Picture11 = nullptr;        // CANCELLED
-  QLabel* Picture12 = nullptr;        // INCOMPLETE
-  QLabel* Picture13 = nullptr;        // COMPLETE
-  QLabel* picSwirl = nullptr;         // reorder mark of a line
-  QLabel* picCC = nullptr;            // cost-centre mark of a line
-  QLabel* picLockClosed = nullptr;    // the two padlocks picLock shows
+  QLabel* Picture8 = nullptr;       // APPROVED
+  QLabel* Picture9 = nullptr;       // NOT APPROVED and anything else
+  QLabel* Picture10 = nullptr;      // SUBMITTED
+  QLabel* Picture11 = nullptr;      // CANCELLED
+  QLabel* Picture12 = nullptr;      // INCOMPLETE
+  QLabel* Picture13 = nullptr;      // COMPLETE
+  QLabel* picSwirl = nullptr;       // reorder mark of a line
+  QLabel* picCC = nullptr;          // cost-centre mark of a line
+  QLabel* picLockClosed = nullptr;  // the two padlocks picLock shows
   QLabel* picLockOpen = nullptr;
 
   // --- Commands ----------------------------------------------------------------
   QPushButton* cmdAdd = nullptr;
   QPushButton* cmdEdit = nullptr;
   QPushButton* cmdDelete = nullptr;
-  QPushButton* Command3 = nullptr;    // copy
+  QPushButton* Command3 = nullptr;  // copy
   QPushButton* cmdApprove = nullptr;
   QPushButton* cmdSubmit = nullptr;
   QPushButton* cmdReceive = nullptr;
   QPushButton* cmdMerge = nullptr;
-  QPushButton* Command44 = nullptr;   // reports
-  QPushButton* Command20 = nullptr;   // print the shown item
-  QPushButton* Command52 = nullptr;   // print
-  QPushButton* Command6 = nullptr;    // e-mail
-  QPushButton* Command21 = nullptr;   // administration
-  QPushButton* Command53 = nullptr;   // to the tree view
-  QPushButton* Command54 = nullptr;   // back to the list view
-  QPushButton* Command5 = nullptr;    // attachments
-  QPushButton* Command45 = nullptr;   // picture: item without attachments
-  QPushButton* Command50 = nullptr;   // picture: item with attachments
+  QPushButton* Command44 = nullptr;  // reports
+  QPushButton* Command20 = nullptr;  // print the shown item
+  QPushButton* Command52 = nullptr;  // print
+  QPushButton* Command6 = nullptr;   // e-mail
+  QPushButton* Command21 = nullptr;  // administration
+  QPushButton* Command53 = nullptr;  // to the tree view
+  QPushButton* Command54 = nullptr;  // back to the list view
+  QPushButton* Command5 = nullptr;   // attachments
+  QPushButton* Command45 = nullptr;  // picture: item without attachments
+  QPushButton* Command50 = nullptr;  // picture: item with attachments
 
-  QPushButton* Command51 = nullptr;   // reminder
+  QPushButton* Command51 = nullptr;  // reminder
 
   // --- Locale indicator --------------------------------------------------------
-  QRadioButton* Option1 = nullptr;    // hidden: the default locale is active
-  QRadioButton* Option2 = nullptr;    // hidden: the alternate locale is active
-  QLabel* Label4 = nullptr;           // the active locale's name
+  QRadioButton* Option1 = nullptr;  // hidden: the default locale is active
+  QRadioButton* Option2 = nullptr;  // hidden: the alternate locale is active
+  QLabel* Label4 = nullptr;         // the active locale's name
 
   // --- Popup menus ---------------------------------------------------------------
   // menPopup opens on the hierarchy tree, menPopup3 on the listing; each item
   // entry of the first has a twin in the second whose name ends in 2.
   QMenu* menPopup = nullptr;
-  QMenu* menPopup2 = nullptr;         // on the item header: "Reset Sizing Bar"
+  QMenu* menPopup2 = nullptr;  // on the item header: "Reset Sizing Bar"
   QMenu* menPopup3 = nullptr;
-  QMenu* menPopup4 = nullptr;         // on a line's main row: cost history
+  QMenu* menPopup4 = nullptr;  // on a line's main row: cost history
   QAction *mnuPRS = nullptr, *mnuIRQ = nullptr, *menUnapprovePO = nullptr, *menBulk1 = nullptr,
           *menForcedDelete = nullptr, *menResetAll = nullptr, *menUrgentOn = nullptr, *menUrgentOff = nullptr,
           *menOrdered = nullptr, *menBreakout = nullptr, *menFontInc = nullptr, *menFontDec = nullptr,
@@ -203,32 +203,32 @@ class frmMain : public QMainWindow {
   QAction *menCostMV = nullptr, *menCostPN = nullptr;
 
   // --- Window frame: header band, body pane, bottom row ---------------------------
-  ShapeFrame* Shape1 = nullptr;       // band behind the logo and the filters
-  QLabel* Label45 = nullptr;          // "Item Status:"
-  QLabel* Label46 = nullptr;          // "Approval Status:"
-  QPushButton* Command32 = nullptr;   // item status filter to "ALL"
-  QPushButton* Command4 = nullptr;    // approval status filter to "ALL"
-  QWidget* Picture5 = nullptr;        // body pane: listing, tree and details
-  QWidget* Picture4 = nullptr;        // listing pane, holds MF1
-  QPushButton* cmdFilter = nullptr;   // "FILTER: OFF" / "FILTER: ON"
-  QPushButton* Command55 = nullptr;   // tree: expand all
-  QPushButton* Command56 = nullptr;   // tree: collapse all
-  QPushButton* Command57 = nullptr;   // tree: print
-  QPushButton* Command58 = nullptr;   // tree: copy to the clipboard
-  QLabel* Picture40 = nullptr;        // shown in the tree pane while it fills
-  ShapeFrame* Shape5 = nullptr;       // locale indicator: fill
-  ShapeFrame* Shape6 = nullptr;       // locale indicator: frame
-  QLabel* Picture16 = nullptr;        // locale indicator: picture
-  QLabel* Label3 = nullptr;           // "ACTIVE LOCALE"
-  QPushButton* Command1 = nullptr;    // details of the shown item
-  QFrame* Line1 = nullptr;            // separators of the item header
-  QFrame* Line3 = nullptr;            // separator under the item header
-  QLabel* picGrab = nullptr;          // cursor picture while the bar is dragged
-  QPushButton* Command2 = nullptr;    // exit
-  QPushButton* Command19 = nullptr;   // search
-  QPushButton* Command31 = nullptr;   // refresh
-  QPushButton* Command43 = nullptr;   // help
-  QPushButton* Command46 = nullptr;   // calendar
+  ShapeFrame* Shape1 = nullptr;      // band behind the logo and the filters
+  QLabel* Label45 = nullptr;         // "Item Status:"
+  QLabel* Label46 = nullptr;         // "Approval Status:"
+  QPushButton* Command32 = nullptr;  // item status filter to "ALL"
+  QPushButton* Command4 = nullptr;   // approval status filter to "ALL"
+  QWidget* Picture5 = nullptr;       // body pane: listing, tree and details
+  QWidget* Picture4 = nullptr;       // listing pane, holds MF1
+  QPushButton* cmdFilter = nullptr;  // "FILTER: OFF" / "FILTER: ON"
+  QPushButton* Command55 = nullptr;  // tree: expand all
+  QPushButton* Command56 = nullptr;  // tree: collapse all
+  QPushButton* Command57 = nullptr;  // tree: print
+  QPushButton* Command58 = nullptr;  // tree: copy to the clipboard
+  QLabel* Picture40 = nullptr;       // shown in the tree pane while it fills
+  ShapeFrame* Shape5 = nullptr;      // locale indicator: fill
+  ShapeFrame* Shape6 = nullptr;      // locale indicator: frame
+  QLabel* Picture16 = nullptr;       // locale indicator: picture
+  QLabel* Label3 = nullptr;          // "ACTIVE LOCALE"
+  QPushButton* Command1 = nullptr;   // details of the shown item
+  QFrame* Line1 = nullptr;           // separators of the item header
+  QFrame* Line3 = nullptr;           // separator under the item header
+  QLabel* picGrab = nullptr;         // cursor picture while the bar is dragged
+  QPushButton* Command2 = nullptr;   // exit
+  QPushButton* Command19 = nullptr;  // search
+  QPushButton* Command31 = nullptr;  // refresh
+  QPushButton* Command43 = nullptr;  // help
+  QPushButton* Command46 = nullptr;  // calendar
 
   // Fits every control to the window's current size (runs on every resize).
   void Form_Resize();

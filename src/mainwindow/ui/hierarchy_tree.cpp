@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QTextStream>
 
-#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/program_version.h"
 #include "common/retry.h"
@@ -49,9 +49,7 @@ void AppendChildren(TreeNode* node) {
   h.HierarchyIndent.clear();
 }
 
-QString SortHeading(const frmMain& m) {
-  return QStringLiteral("ITEM HIERARCHY ") + m.cboSortType->currentText();
-}
+QString SortHeading(const frmMain& m) { return QStringLiteral("ITEM HIERARCHY ") + m.cboSortType->currentText(); }
 
 }  // namespace
 
@@ -84,12 +82,10 @@ void LoadHierarchyTree(frmMain& m) {
         const QString text = row.ItemType.trimmed() + " " + row.ItemNumber.trimmed();
         const QString key = text + " (" + row.ID.trimmed() + ")";
         // A grouping text outside the 18 puts every item in one unknown group.
-        const QString caption =
-            grouping ? GroupCaption(*grouping, row.GroupValue) : QStringLiteral("(UNKNOWN)");
+        const QString caption = grouping ? GroupCaption(*grouping, row.GroupValue) : QStringLiteral("(UNKNOWN)");
         if (!captions.contains(caption)) {
           captions.insert(caption, true);
-          tv->Add(QString(), tvwLast, "x" + caption, caption,
-                  grouping ? GroupPicture(*grouping, caption) : QString());
+          tv->Add(QString(), tvwLast, "x" + caption, caption, grouping ? GroupPicture(*grouping, caption) : QString());
         }
         tv->Add("x" + caption, tvwChild, key, text, ItemNodePicture(row.ItemType, row.Status, row.PTY));
         h.HierarchyNodeCount += 1;
@@ -143,8 +139,7 @@ void PrintHierarchy(frmMain& m) {
   QFile tpl(TemplatePath(QStringLiteral("hrpnt.htm")));
   QFile page(PrintPagePath(QStringLiteral("hrtmp.htm")));
   const auto fail = [&](const QFile& file) {
-    State().LastDbError = file.fileName() + ": " + QString::number(int(file.error())) + ": " +
-                          file.errorString();
+    State().LastDbError = file.fileName() + ": " + QString::number(int(file.error())) + ": " + file.errorString();
     m.SetMousePointer(Qt::ArrowCursor);
     ReportFailure(QStringLiteral("RM410"), QStringLiteral("Printer Error"),
                   QStringLiteral("Error in sending data to printer."));
@@ -190,8 +185,7 @@ void PrintHierarchy(frmMain& m) {
   page.close();
 
   QPointer<frmPrint> form = &PrintForm(&m);
-  form->Label1->setText(FormatNumber(double(QFileInfo(page.fileName()).size()),
-                                     QStringLiteral("0,000 Bytes")));
+  form->Label1->setText(FormatNumber(double(QFileInfo(page.fileName()).size()), QStringLiteral("0,000 Bytes")));
   form->wb->Navigate(page.fileName());
   State().PrintAttachmentsNow = 0;
   if (!SwitchOn(State().BypassPrintPreview)) {

@@ -17,13 +17,9 @@ void ReportItemMissing(frmMain& main) {
 void DeleteItem(frmMain& main, const QString& number, const RaiseAlerts& raiseAlerts) {
   const int noted = main.MF1->Row();
   switch (DeleteItemRows(number)) {
-    case RowChange::Missing:
-      ReportItemMissing(main);
-      return;
-    case RowChange::Failed:
-      return;
-    case RowChange::Done:
-      break;
+    case RowChange::Missing: ReportItemMissing(main); return;
+    case RowChange::Failed: return;
+    case RowChange::Done: break;
   }
   LogActivity("Deleted item " + number);
   LoadListing(main);
@@ -49,13 +45,9 @@ void DeleteItem(frmMain& main, const QString& number, const RaiseAlerts& raiseAl
 
 bool RejectItem(frmMain& main, const QString& number) {
   switch (RejectItemRow(number)) {
-    case RowChange::Missing:
-      ReportItemMissing(main);
-      return false;
-    case RowChange::Failed:
-      return false;
-    case RowChange::Done:
-      break;
+    case RowChange::Missing: ReportItemMissing(main); return false;
+    case RowChange::Failed: return false;
+    case RowChange::Done: break;
   }
   LogActivity("Rejected item " + main.lblNumber->text().trimmed());
   ConfirmSuccess(QStringLiteral("Item has been successfully rejected."));

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "approval/percent_received.h"
-#include "common/main_db.h"
 #include "common/database.h"
 #include "common/formats.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/twips.h"
@@ -28,21 +28,22 @@ struct ListingPictures {
 QIcon PictureOf(const QLabel* holder) { return QIcon(holder->pixmap()); }
 
 ListingPictures PicturesOf(const frmMain& m) {
-  return ListingPictures{PictureOf(m.picStatOpen),     PictureOf(m.picStatSubmitted),
-                         PictureOf(m.picStatApproved), PictureOf(m.picStatOrdered),
-                         PictureOf(m.picStatComplete), PictureOf(m.picStatIncomplete),
-                         PictureOf(m.picStatCancelled),
-                         {PictureOf(m.picTypeReq), PictureOf(m.picTypePO), PictureOf(m.picTypeQuote),
-                          PictureOf(m.picTypeInvoice)}};
+  return ListingPictures{
+      PictureOf(m.picStatOpen),
+      PictureOf(m.picStatSubmitted),
+      PictureOf(m.picStatApproved),
+      PictureOf(m.picStatOrdered),
+      PictureOf(m.picStatComplete),
+      PictureOf(m.picStatIncomplete),
+      PictureOf(m.picStatCancelled),
+      {PictureOf(m.picTypeReq), PictureOf(m.picTypePO), PictureOf(m.picTypeQuote), PictureOf(m.picTypeInvoice)}};
 }
 
 const QIcon* ApprovalPicture(const ListingPictures& p, const ListingRecord& r) {
   const QString status = r.ApprovalStatus.trimmed();
   if (status == QLatin1String("NOT APPROVED")) return &p.open;
   if (status == QLatin1String("SUBMITTED")) return &p.submitted;
-  if (status == QLatin1String("APPROVED")) {
-    return r.OrderedOn.trimmed().isEmpty() ? &p.approved : &p.ordered;
-  }
+  if (status == QLatin1String("APPROVED")) { return r.OrderedOn.trimmed().isEmpty() ? &p.approved : &p.ordered; }
   if (status == QLatin1String("COMPLETE")) return &p.complete;
   if (status == QLatin1String("INCOMPLETE")) return &p.incomplete;
   if (status == QLatin1String("CANCELLED")) return &p.cancelled;
@@ -118,8 +119,8 @@ class SharedTexts {
       scratch_ = {PercentReceived(r.TotQty, r.TotRQty), PercentReceivedText(r.TotQty, r.TotRQty)};
       return scratch_;
     }
-    return percents_.emplace(sums, std::pair(PercentReceived(r.TotQty, r.TotRQty),
-                                             PercentReceivedText(r.TotQty, r.TotRQty)))
+    return percents_
+        .emplace(sums, std::pair(PercentReceived(r.TotQty, r.TotRQty), PercentReceivedText(r.TotQty, r.TotRQty)))
         .first->second;
   }
 
@@ -219,8 +220,7 @@ void LoadListing(frmMain& m) {
     const bool descending = State().SortDescending != 0;
     g->hide();
     try {
-      if (m.cboReqStatus->currentText().trimmed().isEmpty() ||
-          m.cboStatus->currentText().trimmed().isEmpty()) {
+      if (m.cboReqStatus->currentText().trimmed().isEmpty() || m.cboStatus->currentText().trimmed().isEmpty()) {
         // No query runs and the rows stay as they were; the grid is shown
         // again rather than left hidden.
         g->SetRedraw(true);
@@ -283,8 +283,7 @@ void LoadStatusFilters(frmMain& m) {
     box->setCurrentIndex(box->findText(selected, Qt::MatchExactly));
   };
   fill(m.cboReqStatus, {"ALL", "OPEN", "CLOSED"}, State().DefaultStatusFilter);
-  fill(m.cboStatus,
-       {"ALL", "NOT APPROVED", "APPROVED", "CANCELLED", "COMPLETE", "INCOMPLETE", "SUBMITTED"},
+  fill(m.cboStatus, {"ALL", "NOT APPROVED", "APPROVED", "CANCELLED", "COMPLETE", "INCOMPLETE", "SUBMITTED"},
        State().DefaultApprovalFilter);
 }
 

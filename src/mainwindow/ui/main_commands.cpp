@@ -337,8 +337,8 @@ QString DocumentationPage() {
 void OpenOnlineHelp(frmMain& main) {
   const QString page = DocumentationPage();
   if (!QFileInfo::exists(page) || !OpenWithDesktop(page)) {
-    MsgBox("The documentation page could not be opened:\r\n" + QDir::toNativeSeparators(page),
-           MsgIcon::Exclamation, QStringLiteral("Online Help"));
+    MsgBox("The documentation page could not be opened:\r\n" + QDir::toNativeSeparators(page), MsgIcon::Exclamation,
+           QStringLiteral("Online Help"));
   }
   main.MF1->setFocus();
 }
@@ -558,9 +558,8 @@ void WireMainCommands(frmMain& m) {
   // The e-mail window sends the item's printout page: rendered for it from
   // the main window, or the page the print preview already shows.
   QPointer<frmMain> main(&m);
-  SetItemPageRenderer([main](const QString& number, const QString&) {
-    return RenderItemPrintout(number, true, main.data());
-  });
+  SetItemPageRenderer(
+      [main](const QString& number, const QString&) { return RenderItemPrintout(number, true, main.data()); });
   SetPreviewSender([main](frmPrint& preview) {
     if (!main) return;
     // While the report menu is open the preview holds a report's page,

@@ -164,7 +164,7 @@ void Chart::Rebuild() {
   for (int r = 0; r < RowCount(); ++r) {
     anyRowLabel = anyRowLabel || !rowLabels_[r].isEmpty();
     categories << (rowLabels_[r].isEmpty() || categories.contains(rowLabels_[r]) ? QString::number(r + 1)
-                                                                                  : rowLabels_[r]);
+                                                                                 : rowLabels_[r]);
   }
   auto* xAxis = new QBarCategoryAxis();
   xAxis->append(categories);
@@ -214,9 +214,8 @@ void Chart::Rebuild() {
         series->setPointLabelsFormat(QStringLiteral("@yPoint"));
         series->setPointLabelsVisible(true);
       }
-      connect(series, &QLineSeries::clicked, this, [this, c](const QPointF& at) {
-        SelectPoint(c + 1, static_cast<int>(std::lround(at.x())) + 1);
-      });
+      connect(series, &QLineSeries::clicked, this,
+              [this, c](const QPointF& at) { SelectPoint(c + 1, static_cast<int>(std::lround(at.x())) + 1); });
       chart->addSeries(series);
       series->attachAxis(xAxis);
       series->attachAxis(yAxis);

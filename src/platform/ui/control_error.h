@@ -18,7 +18,7 @@ class ControlError : public std::runtime_error {
   int number_;
 };
 
-inline constexpr int kErrKeyNotUnique = 35602;   // "Key is not unique in collection"
-inline constexpr int kErrElementNotFound = 35601; // "Element not found"
+inline constexpr int kErrKeyNotUnique = 35602;     // "Key is not unique in collection"
+inline constexpr int kErrElementNotFound = 35601;  // "Element not found"
 
 }  // namespace veltrane

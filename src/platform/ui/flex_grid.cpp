@@ -92,9 +92,7 @@ class FlexGridModel : public QAbstractTableModel {
   explicit FlexGridModel(QObject* parent) : QAbstractTableModel(parent) { ClearTables(); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : cols_;
-  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols_; }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
   }
@@ -341,9 +339,7 @@ class FlexGridDelegate : public QStyledItemDelegate {
     const int row = index.row();
     const int col = index.column();
     int align = grid_->EffectiveAlignment(row, col);
-    if (align == flexAlignGeneral) {
-      align = LooksNumeric(option->text) ? flexAlignRightCenter : flexAlignLeftCenter;
-    }
+    if (align == flexAlignGeneral) { align = LooksNumeric(option->text) ? flexAlignRightCenter : flexAlignLeftCenter; }
     option->displayAlignment = FlexAlignToQt(align);
 
     if (grid_->IsFixed(row, col)) {
@@ -430,8 +426,7 @@ FlexGrid::FlexGrid(QWidget* parent)
       LayoutFrozen();
     }
   });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(),
-          &QScrollBar::setValue);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(), &QScrollBar::setValue);
 
   // The control's initial shape: two rows, two columns, one of each fixed,
   // the cursor on the first non-fixed cell.
@@ -874,9 +869,7 @@ int FlexGrid::RowTop(int row) const {
 int FlexGrid::CellLeft() const {
   return ValidCell(row_, col_) ? PxToTwips(viewport()->x() + columnViewportPosition(col_)) : 0;
 }
-int FlexGrid::CellTop() const {
-  return ValidCell(row_, col_) ? PxToTwips(viewport()->y() + RowTop(row_)) : 0;
-}
+int FlexGrid::CellTop() const { return ValidCell(row_, col_) ? PxToTwips(viewport()->y() + RowTop(row_)) : 0; }
 int FlexGrid::CellWidth() const { return ColWidth(col_); }
 int FlexGrid::CellHeight() const { return RowHeight(row_); }
 
@@ -933,9 +926,7 @@ void FlexGrid::SetMergeCells(int mode) {
   if (redraw_) ApplyMerge();
 }
 
-bool FlexGrid::MergeCol(int col) const {
-  return col >= 0 && col < Cols() && mergeCol_[col];
-}
+bool FlexGrid::MergeCol(int col) const { return col >= 0 && col < Cols() && mergeCol_[col]; }
 
 void FlexGrid::SetMergeCol(int col, bool merge) {
   if (col < 0 || col >= Cols()) return;
@@ -946,8 +937,7 @@ void FlexGrid::SetMergeCol(int col, bool merge) {
 void FlexGrid::ApplyMerge() {
   clearSpans();
   if (mergeCells_ == flexMergeNever) return;
-  const bool restricted =
-      mergeCells_ == flexMergeRestrictColumns || mergeCells_ == flexMergeRestrictAll;
+  const bool restricted = mergeCells_ == flexMergeRestrictColumns || mergeCells_ == flexMergeRestrictAll;
   const int rows = Rows();
   std::vector<bool> leftBreaks;  // run starts of the merged column to the left
   for (int c = 0; c < Cols(); ++c) {
@@ -1077,9 +1067,7 @@ std::pair<FlexGrid::Resizing, int> FlexGrid::ResizeHit(const QPoint& pos) const 
   if ((allowResizing_ & flexResizeRows) && cell.col < fixedCols_) {
     const int bottom = RowTop(cell.row) + rowHeight(cell.row);
     if (std::abs(pos.y() - bottom) <= kResizeGrip) return {Resizing::Row, cell.row};
-    if (cell.row > 0 && std::abs(pos.y() - RowTop(cell.row)) <= kResizeGrip) {
-      return {Resizing::Row, cell.row - 1};
-    }
+    if (cell.row > 0 && std::abs(pos.y() - RowTop(cell.row)) <= kResizeGrip) { return {Resizing::Row, cell.row - 1}; }
   }
   return {Resizing::None, -1};
 }

@@ -17,7 +17,7 @@ class frmDataZoom : public QDialog {
  public:
   explicit frmDataZoom(QWidget* parent = nullptr);
 
-  QPlainTextEdit* Text1 = nullptr;  // read-only unless the opener unlocks it
+  QPlainTextEdit* Text1 = nullptr;   // read-only unless the opener unlocks it
   QLabel* Label1 = nullptr;          // "Data Length:"
   QLabel* Label2 = nullptr;          // "<n> characters."
   QPushButton* Command17 = nullptr;  // overwrite, hidden unless an opener shows it

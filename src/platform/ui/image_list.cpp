@@ -5,9 +5,7 @@
 namespace veltrane {
 
 int ImageList::Add(const QString& key, const QIcon& picture) {
-  if (!key.isEmpty() && Contains(key)) {
-    throw ControlError(kErrKeyNotUnique, "Key is not unique in collection");
-  }
+  if (!key.isEmpty() && Contains(key)) { throw ControlError(kErrKeyNotUnique, "Key is not unique in collection"); }
   images_.append(Image{key, picture});
   ++generation_;
   return Count();

@@ -16,9 +16,7 @@ void TreeNode::SetImage(const QString& imageKey) {
   setIcon(0, tree_->PictureFor(imageKey));
 }
 
-int TreeNode::SiblingCount() const {
-  return parent() ? parent()->childCount() : tree_->topLevelItemCount();
-}
+int TreeNode::SiblingCount() const { return parent() ? parent()->childCount() : tree_->topLevelItemCount(); }
 
 TreeNode* TreeNode::SiblingAt(int i) const {
   if (i < 0 || i >= SiblingCount()) return nullptr;
@@ -30,9 +28,7 @@ int TreeNode::SiblingIndex() const {
                   : tree_->indexOfTopLevelItem(const_cast<TreeNode*>(this));
 }
 
-TreeNode* TreeNode::Child() const {
-  return childCount() > 0 ? static_cast<TreeNode*>(child(0)) : nullptr;
-}
+TreeNode* TreeNode::Child() const { return childCount() > 0 ? static_cast<TreeNode*>(child(0)) : nullptr; }
 TreeNode* TreeNode::Next() const { return SiblingAt(SiblingIndex() + 1); }
 TreeNode* TreeNode::Previous() const { return SiblingAt(SiblingIndex() - 1); }
 TreeNode* TreeNode::FirstSibling() const { return SiblingAt(0); }
@@ -61,18 +57,16 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
   setHeaderHidden(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSortingEnabled(false);
-  connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-    emit NodeClick(static_cast<TreeNode*>(item));
-  });
+  connect(this, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item, int) { emit NodeClick(static_cast<TreeNode*>(item)); });
   // Moving with the keyboard picks a node as a click does.
-  connect(this, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-            if (userInput_ == 0 || !current) return;
-            // What the handler does to the tree is code, not the user.
-            const int input = std::exchange(userInput_, 0);
-            emit NodeClick(static_cast<TreeNode*>(current));
-            userInput_ = input;
-          });
+  connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+    if (userInput_ == 0 || !current) return;
+    // What the handler does to the tree is code, not the user.
+    const int input = std::exchange(userInput_, 0);
+    emit NodeClick(static_cast<TreeNode*>(current));
+    userInput_ = input;
+  });
 }
 
 void TreeView::keyPressEvent(QKeyEvent* event) {
@@ -81,8 +75,8 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
   --userInput_;
 }
 
-TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationship,
-                        const QString& key, const QString& text, const QString& imageKey) {
+TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationship, const QString& key,
+                        const QString& text, const QString& imageKey) {
   // The key's place in the index is claimed at once: one look-up both
   // refuses a key in use and files the new node.
   TreeNode** slot = nullptr;

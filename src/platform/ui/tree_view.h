@@ -73,8 +73,8 @@ class TreeView : public QTreeWidget {
   // tree raises ControlError(kErrKeyNotUnique); an unknown relativeKey
   // raises ControlError(kErrElementNotFound). An empty key is allowed: the
   // node is then reached by index only.
-  TreeNode* Add(const QString& relativeKey, TreeRelationship relationship, const QString& key,
-                const QString& text, const QString& imageKey = QString());
+  TreeNode* Add(const QString& relativeKey, TreeRelationship relationship, const QString& key, const QString& text,
+                const QString& imageKey = QString());
 
   int Count() const { return static_cast<int>(nodes_.size()); }
   // By 1-based index; nullptr when out of range.

@@ -1,7 +1,7 @@
 #include "printing/ui/frm_print.h"
 
-#include <QCoreApplication>
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>

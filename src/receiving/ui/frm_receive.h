@@ -122,7 +122,7 @@ class frmReceive : public QDialog {
 
   frmMain& main_;
   QString loadedStatus_;
-  bool gridLoaded_ = false;  // the last load read the order
+  bool gridLoaded_ = false;          // the last load read the order
   std::vector<QString> loadedRQty_;  // per data row
 };
 

@@ -48,8 +48,8 @@ class frmMergeSplit : public QDialog {
   QLabel* Picture6 = nullptr;   // title picture
   QLabel* Picture3 = nullptr;   // logo
   QLabel* picFade = nullptr;
-  QLabel* Picture7 = nullptr;   // shaded strip along the bottom edge
-  QLabel* Picture8 = nullptr;   // shaded strip above the panel
+  QLabel* Picture7 = nullptr;  // shaded strip along the bottom edge
+  QLabel* Picture8 = nullptr;  // shaded strip above the panel
 
   void Form_Load();
   void Option1_Click();

@@ -168,9 +168,7 @@ void frmRepDisplay::Command1_Click() {
     try {
       FillReportSheet(lines, sheet, showProgress);
       filled = true;
-    } catch (const platform::SpreadsheetError& e) {
-      State().LastDbError = e.Text();
-    }
+    } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); }
     if (filled) break;
     QApplication::processEvents();
     if (++attempts >= State().RetryLimit) break;
@@ -180,9 +178,7 @@ void frmRepDisplay::Command1_Click() {
     try {
       sheet.SetVisible(true);
       shown = true;
-    } catch (const platform::SpreadsheetError& e) {
-      State().LastDbError = e.Text();
-    }
+    } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); }
   }
   List1->show();
   Label3->setText(QString());
@@ -193,9 +189,9 @@ void frmRepDisplay::Command1_Click() {
 }
 
 void frmRepDisplay::Command3_Click() {
-  const MsgResult answer = MsgBox(
-      QStringLiteral("Do you want to copy the entire report?\r\n(Select NO to only copy the selected entry.)"),
-      MsgIcon::Information, QStringLiteral("Copy to Clipboard"), MsgButtons::YesNoCancel);
+  const MsgResult answer =
+      MsgBox(QStringLiteral("Do you want to copy the entire report?\r\n(Select NO to only copy the selected entry.)"),
+             MsgIcon::Information, QStringLiteral("Copy to Clipboard"), MsgButtons::YesNoCancel);
   if (answer == MsgResult::Cancel) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
@@ -231,9 +227,7 @@ void frmRepDisplay::Command8_Click() {
   HostLines host;
   try {
     host = ReadHostLines();
-  } catch (const std::exception& e) {
-    return PrintFailed("Veltrane: 0: " + QString::fromUtf8(e.what()));
-  }
+  } catch (const std::exception& e) { return PrintFailed("Veltrane: 0: " + QString::fromUtf8(e.what())); }
   QFile tpl(TemplatePath(QStringLiteral("tblrpt.htm")));
   if (!tpl.open(QIODevice::ReadOnly)) {
     return PrintFailed(tpl.fileName() + ": " + QString::number(int(tpl.error())) + ": " + tpl.errorString());

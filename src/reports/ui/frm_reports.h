@@ -26,14 +26,14 @@ class frmReports : public QDialog {
   QLabel* Picture11 = nullptr;  // fade strip
   QLabel* Label1 = nullptr;     // "Available Reports:"
   TreeView* TV1 = nullptr;
-  QPushButton* Command4 = nullptr;        // run the selected report
+  QPushButton* Command4 = nullptr;  // run the selected report
   QPushButton* cmdExpandAll = nullptr;
   QPushButton* cmdCollapseAll = nullptr;
-  QCheckBox* Check1 = nullptr;            // "Maximize output screen."
-  QLabel* Label3 = nullptr;               // busy label during a run
-  QLabel* Picture4 = nullptr;             // busy picture during a run
-  QPushButton* Command1 = nullptr;        // custom report menu
-  QPushButton* Command2 = nullptr;        // close (Esc)
+  QCheckBox* Check1 = nullptr;      // "Maximize output screen."
+  QLabel* Label3 = nullptr;         // busy label during a run
+  QLabel* Picture4 = nullptr;       // busy picture during a run
+  QPushButton* Command1 = nullptr;  // custom report menu
+  QPushButton* Command2 = nullptr;  // close (Esc)
 
   void Form_Load();
   void Command4_Click();

@@ -20,9 +20,9 @@ class frmSelItem : public QDialog {
  public:
   explicit frmSelItem(QWidget* owner = nullptr);
 
-  QLabel* Label2 = nullptr;        // "Please make a selection:"
-  QLabel* Label1 = nullptr;        // the kind's label
-  QComboBox* Combo1 = nullptr;     // sorted, also takes typed text
+  QLabel* Label2 = nullptr;          // "Please make a selection:"
+  QLabel* Label1 = nullptr;          // the kind's label
+  QComboBox* Combo1 = nullptr;       // sorted, also takes typed text
   QPushButton* Command3 = nullptr;   // Continue (Enter)
   QPushButton* Command15 = nullptr;  // Exit (Esc)
 
@@ -39,9 +39,9 @@ class frmSelAnything : public QDialog {
  public:
   explicit frmSelAnything(QWidget* owner = nullptr);
 
-  QLabel* Label2 = nullptr;         // "Please provide input:"
-  QLabel* Label1 = nullptr;         // "Enter a part number:" unless the caller sets it
-  QLineEdit* txtInput = nullptr;    // at most 80 characters
+  QLabel* Label2 = nullptr;          // "Please provide input:"
+  QLabel* Label1 = nullptr;          // "Enter a part number:" unless the caller sets it
+  QLineEdit* txtInput = nullptr;     // at most 80 characters
   QPushButton* Command3 = nullptr;   // Accept (Enter)
   QPushButton* Command15 = nullptr;  // Cancel (Esc)
 

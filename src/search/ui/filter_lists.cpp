@@ -22,8 +22,7 @@ void LoadFilterProjects(frmFilter& filter) {
 
 void LoadFilterSuppliers(frmFilter& filter) {
   QStringList names;
-  if (RetryRead(QStringLiteral("RM213"), QStringLiteral("Retrieval Error"),
-                [&] { names = ReadFilterSuppliers(); })) {
+  if (RetryRead(QStringLiteral("RM213"), QStringLiteral("Retrieval Error"), [&] { names = ReadFilterSuppliers(); })) {
     filter.AddSorted(filter.cboSuppliers, names);
   }
 }

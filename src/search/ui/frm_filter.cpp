@@ -9,9 +9,9 @@
 #include "common/process_state.h"
 #include "common/text_compare.h"
 #include "common/ui_service.h"
-#include "search/ui/filter_lists.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/main_commands.h"
+#include "search/ui/filter_lists.h"
 
 namespace veltrane {
 

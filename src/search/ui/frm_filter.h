@@ -23,7 +23,7 @@ class frmFilter : public QDialog {
 
   QCheckBox* chkFilterItem = nullptr;  // "Filter listing by Associated Project:"
   QComboBox* cboProject = nullptr;
-  QCheckBox* Check1 = nullptr;         // "Filter listing by Supplier:"
+  QCheckBox* Check1 = nullptr;  // "Filter listing by Supplier:"
   QComboBox* cboSuppliers = nullptr;
   QPushButton* cmdSaveFilter = nullptr;
   QPushButton* cmdExitFilter = nullptr;

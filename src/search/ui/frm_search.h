@@ -23,12 +23,12 @@ class frmSearch : public QDialog {
   // `detached`: the modeless, topmost form, whose detach button is off.
   frmSearch(frmMain& main, bool detached);
 
-  QLabel* Picture2 = nullptr;  // the main window's logo
-  QLabel* Picture5 = nullptr;  // the main window's shading strip
-  QLabel* Picture1 = nullptr;  // title
-  QLabel* Label2 = nullptr;    // "Enter Search Word/Phrase:"
-  QLineEdit* Text1 = nullptr;  // the phrase, at most 60 characters
-  QCheckBox* Check1 = nullptr; // "Include closed items."
+  QLabel* Picture2 = nullptr;        // the main window's logo
+  QLabel* Picture5 = nullptr;        // the main window's shading strip
+  QLabel* Picture1 = nullptr;        // title
+  QLabel* Label2 = nullptr;          // "Enter Search Word/Phrase:"
+  QLineEdit* Text1 = nullptr;        // the phrase, at most 60 characters
+  QCheckBox* Check1 = nullptr;       // "Include closed items."
   QPushButton* Command1 = nullptr;   // search (the default button)
   QLabel* Label1 = nullptr;          // "Items that contain your Search Word/Phrase:"
   QListWidget* List1 = nullptr;      // results, in text order

@@ -174,8 +174,8 @@ class TreePanel : public QWidget {
     // show on it.
     const auto at = [this](int x, int y) { return QPoint(TwipsToPx(x), TwipsToPx(y)) - origin_; };
     p.setPen(QPen(QColor(192, 192, 192), 1, Qt::DotLine));
-    const int lines[][4] = {{2520, 1920, 3000, 1920}, {5280, 1920, 11760, 1920}, {2760, 4800, 3000, 4800},
-                            {5280, 4800, 11640, 4800}, {2760, 1920, 2760, 4800}, {6960, 1920, 6960, 2520},
+    const int lines[][4] = {{2520, 1920, 3000, 1920},  {5280, 1920, 11760, 1920},  {2760, 4800, 3000, 4800},
+                            {5280, 4800, 11640, 4800}, {2760, 1920, 2760, 4800},   {6960, 1920, 6960, 2520},
                             {9360, 1920, 9360, 2520},  {11760, 1920, 11760, 2520}, {6840, 4800, 6840, 5280},
                             {9360, 4800, 9360, 5280},  {11640, 4800, 11640, 5280}};
     for (const auto& l : lines) p.drawLine(at(l[0], l[1]), at(l[2], l[3]));
@@ -229,7 +229,7 @@ frmBreakdown::frmBreakdown(frmMain& main) : QDialog(&main) {
   };
   std::array<QLabel**, 9> counts{&Label10, &Label11, &Label15, &Label12, &Label13,
                                  &Label14, &Label16, &Label17, &Label18};
-  std::array<QLabel**, 9> shares{nullptr, &Label19, &Label20, &Label21, &Label22,
+  std::array<QLabel**, 9> shares{nullptr,  &Label19, &Label20, &Label21, &Label22,
                                  &Label23, &Label26, &Label25, &Label24};
   for (int i = 0; i < 9; ++i) {
     const BoxDesign& d = boxes[i];

@@ -16,9 +16,9 @@
 #include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
-#include "platform/ui/frm_data_zoom.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/frm_data_zoom.h"
 #include "siblings/associated_documents.h"
 #include "siblings/ui/associated_view.h"
 

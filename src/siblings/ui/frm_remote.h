@@ -23,7 +23,7 @@ class frmRemote : public QDialog {
  public:
   explicit frmRemote(QWidget* parent = nullptr);
 
-  QLabel* label1 = nullptr;  // "Associated items for : ..."
+  QLabel* label1 = nullptr;         // "Associated items for : ..."
   QLabel* Label2 = nullptr;         // "Requisitions / Purchase Orders:"
   QListWidget* List1 = nullptr;     // the associated items
   QLabel* lblCount = nullptr;       // number of listed items
