@@ -240,13 +240,14 @@ TEST_F(Commands, TheRejectionNoticePointsToAReminderOnlyWhenOneWasFiled) {
     const char* number;
     MsgResult remind;
     const char* dueDays;  // a count that is no number files no reminder
+    bool window;          // the host's reminder window opens (and is filed)
     int reminders;        // on file afterwards
     const char* notice;
   };
   const Case cases[] = {
-      {"RQ0000001", MsgResult::Yes, "3", 1, "Please check your REMINDERS"},
-      {"RQ0000002", MsgResult::No, "3", 1, "No reason for rejection was given."},
-      {"RQ0000003", MsgResult::Yes, "soon", 1, "No reason for rejection was given."},
+      {"RQ0000001", MsgResult::Yes, "3", true, 1, "Please check your REMINDERS"},
+      {"RQ0000002", MsgResult::No, "3", false, 1, "No reason for rejection was given."},
+      {"RQ0000003", MsgResult::Yes, "soon", false, 1, "No reason for rejection was given."},
   };
   for (const Case& c : cases) AddWithLine("REQUISITION", c.number, "SUBMITTED", "zoe adams");
   Exec("UPDATE Header SET SubmittedBy = 'ZOE ADAMS'");
@@ -258,6 +259,12 @@ TEST_F(Commands, TheRejectionNoticePointsToAReminderOnlyWhenOneWasFiled) {
       ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to reject", "Reject Item");
       ui->ExpectMsgBox(MsgResult::OK, "Item has been successfully rejected.");
       ui->ExpectMsgBox(c.remind, "Would you like to create a reminder to the originator", "Reminder Creation");
+      if (c.window) {
+        ui->ExpectReminder([](ReminderRequest& r) {
+          r.text = "Over budget.";
+          return true;
+        });
+      }
       w.cmdReject_Click();
       return 1;
     });

@@ -487,7 +487,11 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
   EXPECT_EQ(AttachmentsOf(po), QStringList{"SCOPE OF WORK"}) << "the attachments follow the new number";
   EXPECT_TRUE(Listed().contains(po));
   EXPECT_FALSE(Listed().contains(req));
-  EXPECT_FALSE(Main().cmdApprove->isEnabled());
+  // Approve follows the item now shown: offered only while it waits for approval.
+  const QString shown = Main().lblNumber->text().trimmed();
+  EXPECT_EQ(Main().cmdApprove->isEnabled(),
+            MainValue("SELECT ApprovalStatus FROM Header WHERE ItemNumber = ?", {shown}) == "SUBMITTED")
+      << shown.toStdString();
   EXPECT_TRUE(ActivityLog().contains("Approved item " + req)) << ActivityLog().toStdString();
 
   // The order, printed to a PDF file from its print preview.
