@@ -190,6 +190,13 @@ Database Database::Open(const QString& path, bool create) { return Database(Open
 
 Database Database::OpenSeparate(const QString& path) { return Database(OpenConnection(path, false, false)); }
 
+Database Database::OpenReadOnly(const QString& path) {
+  if (!QFileInfo(path).isAbsolute() || !QFileInfo::exists(path)) {
+    throw DbError("Veltrane.Database", kCantOpen, "Could not find file '" + path + "'.");
+  }
+  return Database(std::shared_ptr<Connection>(OpenSqliteReadOnly(path)));
+}
+
 void Database::CloseConnections() { KeptConnections().clear(); }
 
 bool Database::IsServerBacked(const QString& path) {

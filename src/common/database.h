@@ -84,6 +84,10 @@ class Database {
   // A connection of its own that no other operation shares: stands for a
   // second user of the same file (tests of concurrent numbering use it).
   static Database OpenSeparate(const QString& path);
+  // A connection of its own to an SQLite file that reads only and never
+  // changes the file (not even its journal mode): archives, snapshots and
+  // users' own statements. A missing file or a server-backed path is a DbError.
+  static Database OpenReadOnly(const QString& path);
   // Whether the database exists: the file, or the server's schema for it.
   static bool Exists(const QString& path);
   // Whether the database lives on a server (its folder holds a server file).

@@ -355,4 +355,39 @@ std::unique_ptr<Connection> OpenSqliteConnection(const QString& path, bool creat
   return conn;
 }
 
+namespace {
+// Reads only: a statement that would write, attach, change a setting or make
+// a temporary object is refused when it is prepared.
+int ReadsOnly(void*, int action, const char*, const char*, const char*, const char*) {
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE: return SQLITE_OK;
+    default: return SQLITE_DENY;
+  }
+}
+}  // namespace
+
+std::unique_ptr<Connection> OpenSqliteReadOnly(const QString& path) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    DbError err("SQLite", db ? sqlite3_extended_errcode(db) : rc,
+                db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_close_v2(db);
+    throw err;
+  }
+  auto conn = std::make_unique<SqliteConnection>(db);
+  conn->path = path;
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_handler(db, BusyHandler, nullptr);
+  sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+  RegisterAccessFunctions(db);
+  // The journal mode is left as the file has it: a reader never changes it.
+  sqlite3_set_authorizer(db, ReadsOnly, nullptr);
+  return conn;
+}
+
 }  // namespace veltrane

@@ -15,6 +15,12 @@ namespace veltrane {
 // file's filesystem and the bounded busy wait.
 std::unique_ptr<Connection> OpenSqliteConnection(const QString& path, bool create);
 
+// Opens an existing file for reading only, with the same collation and
+// functions; an authorizer refuses every statement that is not a read
+// (writes, ATTACH, PRAGMA, temporary objects), so no text run on it can
+// change the file. The file's journal mode is left as it is.
+std::unique_ptr<Connection> OpenSqliteReadOnly(const QString& path);
+
 // true when the folder lies on a network or user-space filesystem (NFS,
 // SMB/CIFS, FUSE), where SQLite's WAL mode is unsafe.
 bool IsNetworkFolder(const QString& folder);

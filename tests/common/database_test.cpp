@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "common/database.h"
 #include "support/db_snapshot.h"
 #include "support/test_env.h"
@@ -164,4 +166,28 @@ TEST_F(DatabaseTest, FaultLoopLeavesTheDatabaseUnchangedAfterEveryFailedRun) {
       write, [&](int n) { EXPECT_EQ(test::Snapshot(path), before) << "after failing fault point " << n; });
   EXPECT_EQ(points, 6);  // open, BEGIN, three statements, commit
   EXPECT_NE(test::Snapshot(path), before);
+}
+
+TEST_F(DatabaseTest, AReadOnlyOpenReadsButRefusesEveryChangeAndLeavesTheJournalAlone) {
+  {
+    Database db = Database::Open(path);
+    db.Execute("INSERT INTO Items (ItemNumber, Supplier) VALUES (?, ?)", {"PO0000001", "acme"});
+    db.ExecuteScript("PRAGMA journal_mode=DELETE;");
+  }
+  Database::CloseConnections();
+  Database ro = Database::OpenReadOnly(path);
+  // Reads keep the program's collation and functions.
+  EXPECT_EQ(ro.Scalar("SELECT COUNT(*) FROM Items WHERE Supplier = 'ACME'").toInt(), 1);
+  EXPECT_EQ(ro.Scalar("SELECT UCase(Supplier) FROM Items").toString(), "ACME");
+  const QString other = tmp.File("other.db");
+  for (const QString& sql : {QString("DELETE FROM Items"), QString("UPDATE Items SET Supplier = 'x'"),
+                             QString("INSERT INTO Items (Supplier) VALUES ('x')"), QString("DROP TABLE Items"),
+                             QString("CREATE TEMP TABLE t (a)"), QString("ATTACH '%1' AS y").arg(other),
+                             QString("PRAGMA writable_schema=1"), QString("PRAGMA journal_mode=WAL")}) {
+    EXPECT_THROW(ro.Execute(sql), DbError) << sql.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(other));
+  EXPECT_EQ(ro.Scalar("SELECT COUNT(*) FROM Items").toInt(), 1);
+  EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+  EXPECT_THROW(Database::OpenReadOnly(tmp.File("missing.db")), DbError);
 }
