@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "admin/about_info.h"
-#include "admin/ui/header_band.h"
 #include "common/activity_log.h"
 #include "common/process_state.h"
 #include "common/program_version.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
+#include "mainwindow/ui/header_band.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/desktop_open.h"
 

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "admin/addin_links.h"
-#include "admin/ui/header_band.h"
 #include "common/twips.h"
+#include "mainwindow/ui/header_band.h"
 #include "platform/ui/controls.h"
 
 namespace veltrane {

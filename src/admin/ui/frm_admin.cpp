@@ -12,7 +12,6 @@
 
 #include "admin/ui/frm_addin_effects.h"
 #include "admin/ui/frm_summary.h"
-#include "admin/ui/header_band.h"
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
 #include "common/database.h"
@@ -23,6 +22,7 @@
 #include "host/host_paths.h"
 #include "host/ui/startup.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/header_band.h"
 #include "mainwindow/ui/show_item.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/sorted_list.h"

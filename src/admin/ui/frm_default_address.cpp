@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "admin/ui/header_band.h"
 #include "common/process_state.h"
 #include "common/text_compare.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "host/ui/startup.h"
+#include "mainwindow/ui/header_band.h"
 #include "platform/ui/controls.h"
 #include "siblings/contacts.h"
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "admin/database_summary.h"
-#include "admin/ui/header_band.h"
 #include "common/twips.h"
+#include "mainwindow/ui/header_band.h"
 #include "platform/ui/controls.h"
 
 namespace veltrane {

@@ -1,4 +1,4 @@
-#include "admin/ui/header_band.h"
+#include "mainwindow/ui/header_band.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>

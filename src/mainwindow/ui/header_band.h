@@ -1,5 +1,5 @@
 #pragma once
-// The header band the administration windows share: a white band with the
+// The header band the program's windows share: a white band with the
 // logo at the left and the window's title at the right, and the fade strip
 // under it.
 
