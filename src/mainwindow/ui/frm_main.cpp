@@ -619,8 +619,8 @@ void frmMain::BuildPopupMenus() {
   menResetSizer = entry(menPopup2, "Reset Sizing Bar", true);
 
   menPopup4 = new QMenu(this);
-  menCostMV = entry(menPopup4, "View Cost History by M/V Part Number", true);
-  menCostPN = entry(menPopup4, "View Cost History by Item (PN)", true);
+  menCostHistoryPart = entry(menPopup4, "View Cost History by M/V Part Number", true);
+  menCostHistory = entry(menPopup4, "View Cost History by Item (PN)", true);
 }
 
 QString frmMain::TypeLabelOf(const QString& typeCode) {

@@ -22,7 +22,9 @@
 //   search/ui/search_openers.cpp         Command19_Click (search),
 //                                        lblCount_Click (type breakdown),
 //                                        menBreakout_Click, menBreakout2_Click
-//                                        (status breakdown)
+//                                        (status breakdown),
+//                                        menCostHistory_Click,
+//                                        menCostHistoryPart_Click (cost history)
 // WireMainCommands (main_commands.cpp) connects the controls to all of them.
 
 #include <QCheckBox>
@@ -200,7 +202,7 @@ class frmMain : public QMainWindow {
           *menForcedDelete2 = nullptr, *menResetAll2 = nullptr, *menUrgentOn2 = nullptr, *menUrgentOff2 = nullptr,
           *menOrdered2 = nullptr, *menBreakout2 = nullptr;
   QAction* menResetSizer = nullptr;
-  QAction *menCostMV = nullptr, *menCostPN = nullptr;
+  QAction *menCostHistoryPart = nullptr, *menCostHistory = nullptr;
 
   // --- Window frame: header band, body pane, bottom row ---------------------------
   ShapeFrame* Shape1 = nullptr;      // band behind the logo and the filters
@@ -304,6 +306,10 @@ class frmMain : public QMainWindow {
   void lblCount_Click();
   void menBreakout_Click();
   void menBreakout2_Click();
+  // The line grid's cost history, by item part number and by M/V part
+  // number.
+  void menCostHistory_Click();
+  void menCostHistoryPart_Click();
 
   // Puts the details area into its empty state: the panes and the urgent
   // mark hidden, the no-items picture shown, the item commands disabled.

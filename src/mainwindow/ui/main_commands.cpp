@@ -599,6 +599,8 @@ void WireMainCommands(frmMain& m) {
   onClick(m.Command19, [](frmMain& f) { f.Command19_Click(); });
   onMenu(m.menBreakout, [](frmMain& f) { f.menBreakout_Click(); });
   onMenu(m.menBreakout2, [](frmMain& f) { f.menBreakout2_Click(); });
+  onMenu(m.menCostHistory, [](frmMain& f) { f.menCostHistory_Click(); });
+  onMenu(m.menCostHistoryPart, [](frmMain& f) { f.menCostHistoryPart_Click(); });
   // The locale chooser belongs to the administration windows, not built
   // yet: only its refusal runs.
   OnClick(m.Label4, [] { LocaleChooserAllowed(); });

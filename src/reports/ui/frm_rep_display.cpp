@@ -1,29 +1,18 @@
 #include "reports/ui/frm_rep_display.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "common/activity_log.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
-#include "platform/spreadsheet.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/desktop_open.h"
-#include "printing/item_printout.h"
-#include "printing/print_files.h"
-#include "printing/ui/frm_print.h"
-#include "printing/ui/frm_rep_hdr.h"
-#include "reports/report_output.h"
 #include "reports/report_run.h"
 #include "reports/ui/frm_reports.h"
+#include "reports/ui/report_lines_commands.h"
 #include "reports/ui/report_prompts.h"
 
 namespace veltrane {
@@ -151,119 +140,20 @@ bool frmRepDisplay::Form_Load() {
 }
 
 void frmRepDisplay::Command1_Click() {
-  const QStringList lines = Lines();
-  Label2->setText(QStringLiteral("0%"));
-  List1->hide();
-  Label2->repaint();
-  auto showProgress = [this](int percent) {
-    Label2->setText(' ' + QString::number(percent) + '%');
-    Label2->repaint();
-  };
-  // Filling is tried again with a new workbook while it fails; the workbook
-  // is written and opened once, so a failure there is told at once and
-  // never leaves a second workbook behind.
-  platform::Spreadsheet sheet(OpenWithDesktop);
-  bool filled = false;
-  for (int attempts = 0; !filled;) {
-    try {
-      FillReportSheet(lines, sheet, showProgress);
-      filled = true;
-    } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); }
-    if (filled) break;
-    QApplication::processEvents();
-    if (++attempts >= State().RetryLimit) break;
-  }
-  bool shown = false;
-  if (filled) {
-    try {
-      sheet.SetVisible(true);
-      shown = true;
-    } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); }
-  }
-  List1->show();
+  ExportReportLines(Lines(), {List1}, Label2, QStringLiteral("RM406"));
   Label3->setText(QString());
-  if (shown) return;
-  MsgBox("An instance of excel could not be started properly.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
-         QStringLiteral("RM406 : Object Creation Error"));
-  LogActivity(QStringLiteral("ERROR: RM406 : Object Creation Error"));
 }
 
-void frmRepDisplay::Command3_Click() {
-  const MsgResult answer =
-      MsgBox(QStringLiteral("Do you want to copy the entire report?\r\n(Select NO to only copy the selected entry.)"),
-             MsgIcon::Information, QStringLiteral("Copy to Clipboard"), MsgButtons::YesNoCancel);
-  if (answer == MsgResult::Cancel) return;
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  clipboard->clear();
-  if (answer == MsgResult::Yes) {
-    clipboard->setText(ReportClipboardText(Lines()));
-  } else {
-    QListWidgetItem* selected = List1->currentItem();
-    clipboard->setText(selected && selected->isSelected() ? selected->text() : QString());
-  }
-  MsgBox(QStringLiteral("Information has been copied to your clipboard."), MsgIcon::Information,
-         QStringLiteral("Success"));
-}
+void frmRepDisplay::Command3_Click() { CopyReportLines(*List1); }
 
 void frmRepDisplay::ShowPrintBusy(bool busy) {
   Label3->setVisible(busy);
   Picture4->setVisible(busy);
 }
 
-void frmRepDisplay::PrintFailed(const QString& error) {
-  LogActivity(QStringLiteral("ERROR: RM405 : Conversion Error"));
-  ShowPrintBusy(false);
-  MsgBox("Cannot modify template file.\r\n(" + error + ")", MsgIcon::Exclamation,
-         QStringLiteral("RM405 : Conversion Error"));
-  if (QWidget* main = menu_.MainWindow()) main->setCursor(Qt::ArrowCursor);
-}
-
 void frmRepDisplay::Command8_Click() {
-  QWidget* main = menu_.MainWindow();
-  ShowPrintBusy(true);
-  if (main) main->setCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-
-  HostLines host;
-  try {
-    host = ReadHostLines();
-  } catch (const std::exception& e) { return PrintFailed("Veltrane: 0: " + QString::fromUtf8(e.what())); }
-  QFile tpl(TemplatePath(QStringLiteral("tblrpt.htm")));
-  if (!tpl.open(QIODevice::ReadOnly)) {
-    return PrintFailed(tpl.fileName() + ": " + QString::number(int(tpl.error())) + ": " + tpl.errorString());
-  }
-  const QString templateText = QString::fromUtf8(tpl.readAll());
-  tpl.close();
-  const QString page = FillReportPage(templateText, Lines(), host, []() -> std::optional<QString> {
-    LoadReportHeaderOptions();
-    frmRepHdr& header = RepHdrForm();
-    if (header.Option2->isChecked()) return header.Text1->text();
-    return std::nullopt;
-  });
-  // The page goes to the user's own print folder.
-  QFile out(PrintPagePath(QStringLiteral("tbltmp.htm")));
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page.toUtf8()) < 0 || !out.flush()) {
-    return PrintFailed(out.fileName() + ": " + QString::number(int(out.error())) + ": " + out.errorString());
-  }
-  out.close();
-
-  QPointer<frmPrint> form = &PrintForm(main);
-  form->Label1->setText(FormatNumber(double(QFileInfo(out.fileName()).size()), QStringLiteral("0,000 Bytes")));
-  form->wb->Navigate(out.fileName());
-  State().PrintAttachmentsNow = 0;
-  ProcessState& s = State();
-  if (SwitchOn(s.BypassPrintPreview)) {
-    s.PrintInProgress = -1;
-    s.BypassPrintPreview = 1;
-    form->PlaceOffScreen();
-    Ui().ShowModal(form.data());
-    s.PrintInProgress = 0;
-  } else {
-    form->PlaceForPreview();
-    Ui().ShowModal(form.data());
-  }
-  ShowPrintBusy(false);
-  if (main) main->setCursor(Qt::ArrowCursor);
+  PrintReportLines(
+      Lines(), menu_.MainWindow(), [this](bool busy) { ShowPrintBusy(busy); }, QStringLiteral("RM405"));
 }
 
 void frmRepDisplay::Command2_Click() { done(QDialog::Accepted); }

@@ -44,7 +44,6 @@ class frmRepDisplay : public QDialog {
 
  private:
   void ShowPrintBusy(bool busy);
-  void PrintFailed(const QString& error);
   frmReports& menu_;
 };
 

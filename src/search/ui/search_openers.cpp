@@ -7,6 +7,7 @@
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/main_commands.h"
+#include "search/ui/frm_cost_history.h"
 #include "search/ui/frm_search.h"
 #include "search/ui/frm_statistics.h"
 
@@ -33,5 +34,8 @@ void frmMain::lblCount_Click() {
 
 void frmMain::menBreakout_Click() { ShowStatusBreakdown(*this); }
 void frmMain::menBreakout2_Click() { ShowStatusBreakdown(*this); }
+
+void frmMain::menCostHistory_Click() { ShowCostHistory(*this, CostPartKind::ItemPart); }
+void frmMain::menCostHistoryPart_Click() { ShowCostHistory(*this, CostPartKind::MakerPart); }
 
 }  // namespace veltrane

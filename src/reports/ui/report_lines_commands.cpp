@@ -1,0 +1,138 @@
+#include "reports/ui/report_lines_commands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "common/activity_log.h"
+#include "common/formats.h"
+#include "common/process_state.h"
+#include "common/ui_service.h"
+#include "platform/spreadsheet.h"
+#include "platform/ui/desktop_open.h"
+#include "printing/item_printout.h"
+#include "printing/print_files.h"
+#include "printing/ui/frm_print.h"
+#include "printing/ui/frm_rep_hdr.h"
+#include "reports/report_output.h"
+
+namespace veltrane {
+
+bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hidden, QLabel* progress,
+                       const QString& code) {
+  progress->setText(QStringLiteral("0%"));
+  for (QWidget* w : hidden) w->hide();
+  progress->repaint();
+  auto showProgress = [progress](int percent) {
+    progress->setText(' ' + QString::number(percent) + '%');
+    progress->repaint();
+  };
+  // Filling is tried again with a new workbook while it fails; the workbook
+  // is written and opened once, so a failure there is told at once and
+  // never leaves a second workbook behind.
+  platform::Spreadsheet sheet(OpenWithDesktop);
+  bool filled = false;
+  for (int attempts = 0; !filled;) {
+    try {
+      FillReportSheet(lines, sheet, showProgress);
+      filled = true;
+    } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); }
+    if (filled) break;
+    QApplication::processEvents();
+    if (++attempts >= State().RetryLimit) break;
+  }
+  bool shown = false;
+  if (filled) {
+    try {
+      sheet.SetVisible(true);
+      shown = true;
+    } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); }
+  }
+  for (QWidget* w : hidden) w->show();
+  if (shown) return true;
+  const QString title = code + QStringLiteral(" : Object Creation Error");
+  MsgBox("An instance of excel could not be started properly.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
+         title);
+  LogActivity("ERROR: " + title);
+  return false;
+}
+
+void CopyReportLines(const QListWidget& list) {
+  const MsgResult answer =
+      MsgBox(QStringLiteral("Do you want to copy the entire report?\r\n(Select NO to only copy the selected entry.)"),
+             MsgIcon::Information, QStringLiteral("Copy to Clipboard"), MsgButtons::YesNoCancel);
+  if (answer == MsgResult::Cancel) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  if (answer == MsgResult::Yes) {
+    QStringList lines;
+    for (int i = 0; i < list.count(); ++i) lines << list.item(i)->text();
+    clipboard->setText(ReportClipboardText(lines));
+  } else {
+    QListWidgetItem* selected = list.currentItem();
+    clipboard->setText(selected && selected->isSelected() ? selected->text() : QString());
+  }
+  MsgBox(QStringLiteral("Information has been copied to your clipboard."), MsgIcon::Information,
+         QStringLiteral("Success"));
+}
+
+bool PrintReportLines(const QStringList& lines, QWidget* main, const std::function<void(bool)>& busy,
+                      const QString& code) {
+  const auto failed = [&](const QString& error) {
+    const QString title = code + QStringLiteral(" : Conversion Error");
+    LogActivity("ERROR: " + title);
+    busy(false);
+    MsgBox("Cannot modify template file.\r\n(" + error + ")", MsgIcon::Exclamation, title);
+    if (main) main->setCursor(Qt::ArrowCursor);
+    return false;
+  };
+  busy(true);
+  if (main) main->setCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+
+  HostLines host;
+  try {
+    host = ReadHostLines();
+  } catch (const std::exception& e) { return failed("Veltrane: 0: " + QString::fromUtf8(e.what())); }
+  QFile tpl(TemplatePath(QStringLiteral("tblrpt.htm")));
+  if (!tpl.open(QIODevice::ReadOnly)) {
+    return failed(tpl.fileName() + ": " + QString::number(int(tpl.error())) + ": " + tpl.errorString());
+  }
+  const QString templateText = QString::fromUtf8(tpl.readAll());
+  tpl.close();
+  const QString page = FillReportPage(templateText, lines, host, []() -> std::optional<QString> {
+    LoadReportHeaderOptions();
+    frmRepHdr& header = RepHdrForm();
+    if (header.Option2->isChecked()) return header.Text1->text();
+    return std::nullopt;
+  });
+  // The page goes to the user's own print folder.
+  QFile out(PrintPagePath(QStringLiteral("tbltmp.htm")));
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page.toUtf8()) < 0 || !out.flush()) {
+    return failed(out.fileName() + ": " + QString::number(int(out.error())) + ": " + out.errorString());
+  }
+  out.close();
+
+  QPointer<frmPrint> form = &PrintForm(main);
+  form->Label1->setText(FormatNumber(double(QFileInfo(out.fileName()).size()), QStringLiteral("0,000 Bytes")));
+  form->wb->Navigate(out.fileName());
+  ProcessState& s = State();
+  s.PrintAttachmentsNow = 0;
+  if (SwitchOn(s.BypassPrintPreview)) {
+    s.PrintInProgress = -1;
+    s.BypassPrintPreview = 1;
+    form->PlaceOffScreen();
+    Ui().ShowModal(form.data());
+    s.PrintInProgress = 0;
+  } else {
+    form->PlaceForPreview();
+    Ui().ShowModal(form.data());
+  }
+  busy(false);
+  if (main) main->setCursor(Qt::ArrowCursor);
+  return true;
+}
+
+}  // namespace veltrane
