@@ -1,8 +1,10 @@
 // The writes every save makes: the requisition counter's advance, and a
 // whole save of a header with three lines in one unit of work (the counter
-// advanced under the proposed number, the Header row, three Details rows),
-// each on a SQLite data folder (WAL) and on a data folder kept on a private
-// PostgreSQL server over a local socket.
+// advanced under the proposed number, the Header row, three Details rows);
+// and the two writes that follow it on the road, the conversion into a
+// purchase order and a receipt of its lines. Each on a SQLite data folder
+// (WAL) and on a data folder kept on a private PostgreSQL server over a
+// local socket, with its round trips counted.
 //
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BENCH=ON && cmake --build build-bench
 //   build-bench/bench/records_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
@@ -19,11 +21,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "approval/workflow.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "receiving/receipts.h"
 #include "records/item_numbering.h"
 #include "records/item_types.h"
 #include "schema/schema.h"
@@ -191,6 +195,60 @@ void BM_SaveHeaderAndThreeLines(benchmark::State& state, Where where) {
   }
 }
 
+// A new requisition turned into a purchase order, as an approval does: the
+// next order number drawn and the item, its links and requests moved to it
+// in one unit. The requisition is saved with the clock stopped.
+void BM_ConvertToOrder(benchmark::State& state, Where where) {
+  if (!UseFolder(state, where)) return;
+  Proposals proposals;
+  if (!proposals.Valid()) return state.SkipWithError("no number proposed");
+  bench::TripCount trips(state, where == Where::Server);
+  for (auto _ : state) {
+    QString assigned;
+    bool saved = false;
+    trips.Untimed([&] {
+      saved = SaveRequisition(proposals.Next(), &assigned);
+      if (saved) proposals.Taken(assigned);
+    });
+    if (!saved) return state.SkipWithError("the save failed");
+    if (ConvertRequisitionToPO(assigned, false).outcome != ConversionOutcome::Converted) {
+      return state.SkipWithError("the conversion failed");
+    }
+  }
+}
+
+// A receipt of every line of a new three-line order, as the receiving
+// window saves it: the order's lines read, then the received quantities and
+// one history line each written in one unit after the check that nobody
+// received meanwhile. The order is made with the clock stopped.
+void BM_ReceiptSave(benchmark::State& state, Where where) {
+  if (!UseFolder(state, where)) return;
+  Proposals proposals;
+  if (!proposals.Valid()) return state.SkipWithError("no number proposed");
+  bench::TripCount trips(state, where == Where::Server);
+  const QString stamp = QStringLiteral("06/15/2024 09:12:44 AM");
+  for (auto _ : state) {
+    QString order;
+    trips.Untimed([&] {
+      QString assigned;
+      if (!SaveRequisition(proposals.Next(), &assigned)) return;
+      proposals.Taken(assigned);
+      const Conversion c = ConvertRequisitionToPO(assigned, false);
+      if (c.outcome == ConversionOutcome::Converted) order = c.poNumber;
+    });
+    if (order.isEmpty()) return state.SkipWithError("no order to receive");
+    const std::optional<ReceivingOrder> loaded = LoadReceivingOrder(order);
+    if (!loaded) return state.SkipWithError("the order did not load");
+    std::vector<ReceiptRow> rows;
+    for (const ReceivingLine& line : loaded->lines) {
+      rows.push_back(
+          {line.detailId, line.qty, line.rqty, QStringLiteral("1"), line.history, QStringLiteral("PL-7"), line.rqty});
+    }
+    const ReceiptOutcome out = WriteReceipt(order, loaded->approvalStatus, rows, ReceiptCommand::Save, stamp);
+    if (out.result != ReceiptWrite::Written) return state.SkipWithError("the receipt was not written");
+  }
+}
+
 // The floor under the SQLite figures: the same statements of one save on a
 // connection of its own, prepared once and held open (WAL, synchronous
 // NORMAL, as the program's connections run), with no layer, retry or Qt
@@ -261,6 +319,10 @@ BENCHMARK_CAPTURE(BM_CounterAdvance, server, Where::Server)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_SaveHeaderAndThreeLines, sqlite, Where::File)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SaveHeaderAndThreeLines, server, Where::Server)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainSqliteSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ConvertToOrder, sqlite, Where::File)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ConvertToOrder, server, Where::Server)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReceiptSave, sqlite, Where::File)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReceiptSave, server, Where::Server)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

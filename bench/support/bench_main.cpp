@@ -42,8 +42,10 @@ bool AnsweringUi::ChoosePrinter(PrintRequest&) {
 TripCount::TripCount(benchmark::State& state, bool server)
     : state_(state), server_(server), start_(roundtrips::Count()) {}
 
+qint64 TripCount::Trips() { return roundtrips::Count(); }
+
 TripCount::~TripCount() {
-  const double trips = double(roundtrips::Count() - start_);
+  const double trips = double(roundtrips::Count() - start_ - excluded_);
   state_.counters["trips"] = benchmark::Counter(trips, benchmark::Counter::kAvgIterations);
   if (server_) state_.counters["ms_at_1ms_rtt"] = benchmark::Counter(trips, benchmark::Counter::kAvgIterations);
 }

@@ -45,10 +45,23 @@ class TripCount {
   TripCount(const TripCount&) = delete;
   TripCount& operator=(const TripCount&) = delete;
 
+  // Runs an iteration's set-up with the clock stopped and its trips left
+  // out of the count.
+  template <class Setup>
+  void Untimed(Setup&& setup) {
+    state_.PauseTiming();
+    const qint64 before = Trips();
+    setup();
+    excluded_ += Trips() - before;
+    state_.ResumeTiming();
+  }
+
  private:
+  static qint64 Trips();
   benchmark::State& state_;
   bool server_;
   qint64 start_;
+  qint64 excluded_ = 0;
 };
 
 // The answering UI that RunBenchmarks installed.
