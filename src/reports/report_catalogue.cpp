@@ -2,6 +2,7 @@
 
 #include "reports/item_counts.h"
 #include "reports/item_listings.h"
+#include "reports/received_on_date.h"
 
 namespace veltrane {
 namespace {
@@ -46,7 +47,8 @@ constexpr ReportEntry kCatalogue[] = {
      ReportPrompt::None, nullptr},
     {30, 30, "[30] Outstanding line items count/value for all APPROVED OPEN items (PO) for a selected supplier.", 2,
      ReportPrompt::Supplier, nullptr},
-    {31, 38, "[31] Received items for all items (PO) for a selected date.", 2, ReportPrompt::FreeText, nullptr},
+    {31, 38, "[31] Received items for all items (PO) for a selected date.", 2, ReportPrompt::FreeText,
+     BuildReceivedOnDate, ReceivedDatePrompt},
     {32, 24, "[32] Total costs by supplier for all received line items on CLOSED, NON-CANCELLED items (REQ/PO).", 3,
      ReportPrompt::None, nullptr},
     {33, 25,

@@ -1,0 +1,98 @@
+// The receipts of a day, the project cost, the cost history of a part and
+// the outstanding line items: the cases a golden text does not show.
+
+#include "receiving/receipts.h"
+#include "reports/report_run.h"
+#include "reports/report_text.h"
+#include "reports/reports_fixture.h"
+
+namespace veltrane::test {
+namespace {
+
+class ReceiptCostReports : public ReportsTest {
+ protected:
+  static const ReportEntry& Menu(int menu) { return ReportCatalogue()[menu - 1]; }
+  // The lines after the three title lines of a run answered with `value`.
+  QStringList Run(int menu, const QString& value = {}) {
+    const ReportRun run = RunReport(Menu(menu), Menu(menu).Text(), [value](ReportPrompt) {
+      State().PromptStatus = "x";
+      State().PromptValue = value;
+    });
+    EXPECT_EQ(run.outcome, ReportRun::Outcome::Done) << menu;
+    return run.lines.mid(3);
+  }
+  static QString Stamp(const QDate& day, const char* time) { return ReceiptDateText(day) + ' ' + time; }
+};
+
+// --- Received on a date -------------------------------------------------------
+
+TEST_F(ReceiptCostReports, TheTypedDayFindsItsReceiptsAsReceivingWroteThemInEitherDayOrder) {
+  const QDate day(2024, 3, 14);
+  for (const bool monthFirst : {true, false}) {
+    SCOPED_TRACE(monthFirst ? "month first" : "day first");
+    UseDateOrder(monthFirst);
+    Exec("DELETE FROM Details");
+    Exec("DELETE FROM Header");
+    const qint64 id = AddItem("PURCHASE ORDER", "PO0000001", {{"Supplier", "Acme Supply"}});
+    QString history = ReceiptLineText(Stamp(day.addDays(-1), "09:00:00 AM"), "DANA REYES", 1);
+    history = HistoryWithReceipt(history,
+                                 ReceiptLineText(Stamp(day, "10:15:00 AM"), "BARTHOLOMEW M WORTHINGTON", 2, "PK-77"));
+    history = HistoryWithReceipt(history, ReceiptLineText(Stamp(day, "03:30:00 PM"), "LEE", 1234.5));
+    AddLine(id, 1, {{"ItemPN", "BLT-2"}, {"ItemMFGPN", "AC-BLT2"}, {"CPU", "2.5"}, {"RecvHist", history}});
+    // Received on another day only.
+    const qint64 other = AddItem("PURCHASE ORDER", "PO0000002", {{"Supplier", "Zenith"}});
+    AddLine(other, 1, {{"CPU", "1"}, {"RecvHist", ReceiptLineText(Stamp(day.addDays(1), "09:00:00 AM"), "LEE", 5)}});
+
+    const QString detail = QString(11, ' ') + LeftAlignText("Acme Supply", 26) + ' ' + LeftAlignText("BLT-2", 21) +
+                           ' ' + LeftAlignText("AC-BLT2", 19) + ' ';
+    // Typed with and without leading zeros, in the regional order.
+    for (const QString typed :
+         monthFirst ? QStringList{"03/14/2024", "3/14/2024"} : QStringList{"14/03/2024", "14/3/2024"}) {
+      const QStringList lines = Run(31, typed);
+      ASSERT_EQ(lines.size(), 12) << lines.join('\n').toStdString();
+      EXPECT_EQ(lines[0], "DATE: " + typed);
+      EXPECT_EQ(lines[4], "PO0000001");
+      EXPECT_EQ(lines[5], detail + "       2.0         2.50            5.00");
+      EXPECT_EQ(lines[6], detail + "   1,234.5         2.50        3,086.25");
+      EXPECT_EQ(lines[7], "           ----> Total: 3,091.25");
+      EXPECT_EQ(lines[8], " ");
+      EXPECT_EQ(lines[9], RuleLine());
+      EXPECT_EQ(lines[10], "Total Quantity: 1,236.5");
+      EXPECT_EQ(lines[11], "Total Cost    : 3,091.25");
+    }
+  }
+}
+
+TEST_F(ReceiptCostReports, ADayWithoutReceiptsGivesTheFrameAndZeroTotals) {
+  AddFifteenItems();
+  EXPECT_EQ(Run(31, "01/02/2003"),
+            QStringList({"DATE: 01/02/2003", " ",
+                         "Item       Supplier                   Item (Part No.)       M/V Part No.              Qty.  "
+                         "       Cost           Total",
+                         RuleLine(), RuleLine(), "Total Quantity: 0.0", "Total Cost    : 0.00"}));
+}
+
+TEST_F(ReceiptCostReports, TheDatePromptIsPreparedInTheRegionalOrderBeforeEveryAttempt) {
+  for (const bool monthFirst : {true, false}) {
+    UseDateOrder(monthFirst);
+    State().RetryLimit = 2;
+    QList<FreeTextSetup> asked;
+    // A typed text that is no date fails the attempt; the prompt asks again.
+    ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM152 : Retrieval Error");
+    const ReportRun run = RunReport(Menu(31), Menu(31).Text(), [&](ReportPrompt prompt, const FreeTextSetup& setup) {
+      EXPECT_EQ(prompt, ReportPrompt::FreeText);
+      asked << setup;
+      State().PromptStatus = "x";
+      State().PromptValue = "YESTERDAY";
+    });
+    EXPECT_EQ(run.outcome, ReportRun::Outcome::Failed);
+    ASSERT_EQ(asked.size(), 2);
+    // The clock stands at 03/01/2024.
+    EXPECT_EQ(asked[1].label, monthFirst ? "Enter Date (mm/dd/yyyy):" : "Enter Date (dd/mm/yyyy):");
+    EXPECT_EQ(asked[1].text, monthFirst ? "02/29/2024" : "29/02/2024");
+    EXPECT_TRUE(State().LastDbError.contains("YESTERDAY"));
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::test
