@@ -2,6 +2,7 @@
 
 #include "reports/item_counts.h"
 #include "reports/item_listings.h"
+#include "reports/project_cost.h"
 #include "reports/received_on_date.h"
 
 namespace veltrane {
@@ -62,7 +63,8 @@ constexpr ReportEntry kCatalogue[] = {
      "[35] Total costs by cost center for all received line items on CLOSED, NON-CANCELLED items (REQ/PO) by "
      "month/year.",
      3, ReportPrompt::None, nullptr},
-    {36, 26, "[36] Total costs for all items (REQ/PO) by a selected project.", 3, ReportPrompt::Project, nullptr},
+    {36, 26, "[36] Total costs for all items (REQ/PO) by a selected project.", 3, ReportPrompt::Project,
+     BuildProjectCost},
     {37, 21, "[37] Cost history for a selected item (part number).", 3, ReportPrompt::FreeText, nullptr},
     {38, 28, "[38] Cost history for a selected M/V part number", 3, ReportPrompt::FreeText, nullptr},
 };

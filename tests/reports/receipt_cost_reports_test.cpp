@@ -94,5 +94,57 @@ TEST_F(ReceiptCostReports, TheDatePromptIsPreparedInTheRegionalOrderBeforeEveryA
   }
 }
 
+// --- Project cost -----------------------------------------------------------------
+
+TEST_F(ReceiptCostReports, ProjectCostCountsEachItemOnceWithItsMiscCostAndTax) {
+  struct Item {
+    const char* number;
+    const char* tax;
+    const char* rate;
+    const char* misc;
+    bool lines;
+    const char* cost;
+  };
+  const Item items[] = {
+      {"PO0000001", "1", "8.25", "10.00", true, "118.25"},  // taxed: the tax is on the lines only
+      {"PO0000002", "0", "8.25", "10.00", true, "110.00"},
+      {"PO0000003", "2", "8.25", "10.00", true, "0.00"},  // neither flag: no cost, still counted
+      {"PO0000004", "0", "", "7.50", false, "7.50"},      // no line items: its misc cost
+      {"PO0000005", "1", "abc", "x", false, "0.00"},      // figures that are no number count as 0
+  };
+  for (const Item& it : items) {
+    const qint64 id = AddItem("PURCHASE ORDER", it.number,
+                              {{"Supplier", "Acme"}, {"Tax", it.tax}, {"TaxRate", it.rate}, {"MiscCost", it.misc}});
+    if (it.lines) {
+      AddLine(id, 1, {{"Qty", "4"}, {"CPU", "20"}});
+      AddLine(id, 2, {{"Qty", "2"}, {"CPU", "10"}});
+      AddLine(id, 3, {{"Qty", "many"}, {"CPU", "10"}});
+    }
+    Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, 'Pump Overhaul')", {it.number});
+  }
+  // Linked twice: listed and counted once.
+  Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('PO0000001', 'PUMP OVERHAUL')");
+  const qint64 elsewhere = AddItem("PURCHASE ORDER", "PO0000009", {{"MiscCost", "1000"}});
+  AddLine(elsewhere, 1, {{"Qty", "1"}, {"CPU", "1"}});
+  Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('PO0000009', 'ROOF')");
+
+  const QStringList lines = Run(36, "PUMP OVERHAUL");
+  ASSERT_EQ(lines.size(), 4 + 5 + 3);
+  EXPECT_EQ(lines[0], "PROJECT: PUMP OVERHAUL");
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(lines[4 + i], LeftAlignText(items[i].number, 18) + LeftAlignText("OPEN", 17) +
+                                LeftAlignText("NOT APPROVED", 18) + LeftAlignText("Acme", 50) +
+                                RightAlignText(items[i].cost, 12));
+  }
+  EXPECT_EQ(lines[10], "Total Items : 5");
+  EXPECT_EQ(lines[11], "Grand Total : 235.75");
+
+  EXPECT_EQ(Run(36, "NO SUCH PROJECT"),
+            QStringList({"PROJECT: NO SUCH PROJECT", "",
+                         "Item              Status           Approval Status   Supplier                            "
+                         "                      Cost",
+                         RuleLine(), RuleLine(), "Total Items : 0", "Grand Total : 0.00"}));
+}
+
 }  // namespace
 }  // namespace veltrane::test
