@@ -1,5 +1,6 @@
 #include "reports/report_catalogue.h"
 
+#include "reports/cost_history.h"
 #include "reports/item_counts.h"
 #include "reports/item_listings.h"
 #include "reports/project_cost.h"
@@ -65,8 +66,8 @@ constexpr ReportEntry kCatalogue[] = {
      3, ReportPrompt::None, nullptr},
     {36, 26, "[36] Total costs for all items (REQ/PO) by a selected project.", 3, ReportPrompt::Project,
      BuildProjectCost},
-    {37, 21, "[37] Cost history for a selected item (part number).", 3, ReportPrompt::FreeText, nullptr},
-    {38, 28, "[38] Cost history for a selected M/V part number", 3, ReportPrompt::FreeText, nullptr},
+    {37, 21, "[37] Cost history for a selected item (part number).", 3, ReportPrompt::FreeText, BuildCostHistory},
+    {38, 28, "[38] Cost history for a selected M/V part number", 3, ReportPrompt::FreeText, BuildCostHistory},
 };
 
 constexpr ReportGroup kGroups[] = {

@@ -146,5 +146,40 @@ TEST_F(ReceiptCostReports, ProjectCostCountsEachItemOnceWithItsMiscCostAndTax) {
                          RuleLine(), RuleLine(), "Total Items : 0", "Grand Total : 0.00"}));
 }
 
+// --- Cost history ----------------------------------------------------------------
+
+TEST_F(ReceiptCostReports, CostHistoryListsTheNewestOfEachRunOfOneCost) {
+  // Added out of date order: the dates order the lines.
+  const struct {
+    const char* created;
+    const char* cost;
+  } bought[] = {{"03/02/2024", "10.00"}, {"03/04/2024", "12.00"}, {"03/01/2024", "12.00"}, {"03/03/2024", "12.00"}};
+  int n = 0;
+  for (const auto& b : bought) {
+    const qint64 id =
+        AddItem("PURCHASE ORDER", QString("PO%1").arg(++n, 7, 10, QChar('0')), {{"CreatedOn", b.created}});
+    AddLine(id, 1, {{"ItemPN", "bolt-7"}, {"ItemMFGPN", "MV-7"}, {"CPU", b.cost}});
+  }
+  // Another line of the same day and cost: no second line.
+  AddLine(AddItem("QUOTE", "QT0000001", {{"CreatedOn", "03/04/2024"}}), 1, {{"ItemPN", "BOLT-7"}, {"CPU", "12.00"}});
+  const auto row = [](const QString& date, const QString& cost) {
+    return LeftAlignText(date, 92) + ' ' + RightAlignText(cost, 25);
+  };
+  for (const bool monthFirst : {true, false}) {
+    UseDateOrder(monthFirst);
+    const QStringList lines = Run(37, "BOLT-7");
+    ASSERT_EQ(lines.size(), 4 + 3 + 2);
+    EXPECT_EQ(lines[0], "ITEM: BOLT-7 - ");
+    EXPECT_EQ(lines[4], row(monthFirst ? "03/04/2024" : "04/03/2024", "12.00"));
+    EXPECT_EQ(lines[5], row(monthFirst ? "03/02/2024" : "02/03/2024", "10.00"));
+    EXPECT_EQ(lines[6], row(monthFirst ? "03/01/2024" : "01/03/2024", "12.00"));
+    EXPECT_EQ(lines[8], "Note: Only dates where the unit cost has changed is listed on this report.");
+  }
+  EXPECT_EQ(Run(38, "MV-7").size(), 4 + 3 + 2);
+  EXPECT_EQ(Run(38, "BOLT-7"),
+            QStringList({"ITEM: BOLT-7 - ", "", "Date" + QString(101, ' ') + "Cost per Unit", RuleLine(), RuleLine(),
+                         "Note: Only dates where the unit cost has changed is listed on this report."}));
+}
+
 }  // namespace
 }  // namespace veltrane::test
