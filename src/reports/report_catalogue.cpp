@@ -3,6 +3,7 @@
 #include "reports/cost_history.h"
 #include "reports/item_counts.h"
 #include "reports/item_listings.h"
+#include "reports/outstanding_lines.h"
 #include "reports/project_cost.h"
 #include "reports/received_on_date.h"
 
@@ -46,9 +47,9 @@ constexpr ReportEntry kCatalogue[] = {
     {28, 20, "[28] Received count/value for all items (PO) by cost center, for a selected CREATION date range.", 2,
      ReportPrompt::DateRange, nullptr},
     {29, 29, "[29] Outstanding line items count/value for all APPROVED OPEN items (PO) by supplier.", 2,
-     ReportPrompt::None, nullptr},
+     ReportPrompt::None, BuildOutstandingLines},
     {30, 30, "[30] Outstanding line items count/value for all APPROVED OPEN items (PO) for a selected supplier.", 2,
-     ReportPrompt::Supplier, nullptr},
+     ReportPrompt::Supplier, BuildOutstandingLines},
     {31, 38, "[31] Received items for all items (PO) for a selected date.", 2, ReportPrompt::FreeText,
      BuildReceivedOnDate, ReceivedDatePrompt},
     {32, 24, "[32] Total costs by supplier for all received line items on CLOSED, NON-CANCELLED items (REQ/PO).", 3,

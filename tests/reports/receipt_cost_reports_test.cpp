@@ -181,5 +181,65 @@ TEST_F(ReceiptCostReports, CostHistoryListsTheNewestOfEachRunOfOneCost) {
                          "Note: Only dates where the unit cost has changed is listed on this report."}));
 }
 
+// --- Outstanding line items -------------------------------------------------------
+
+TEST_F(ReceiptCostReports, OutstandingLinesShowTheQuantityAndValueStillDue) {
+  const qint64 acme =
+      AddItem("PURCHASE ORDER", "PO0000001", {{"Supplier", "Acme Supply"}, {"ApprovalStatus", "APPROVED"}});
+  AddLine(acme, 1, {{"ItemPN", "BLT-2"}, {"ItemMFGPN", "AC-BLT2"}, {"Qty", "10"}, {"RQty", "4"}, {"CPU", "2.5"}});
+  AddLine(acme, 2, {{"ItemPN", "NUT-4"}, {"ItemMFGPN", "AC-NUT4"}, {"Qty", "2"}, {"RQty", "0.5"}, {"CPU", "4"}});
+  AddLine(acme, 3, {{"ItemPN", "FULL"}, {"Qty", "5"}, {"RQty", "5"}, {"CPU", "1"}});  // received in full
+  AddLine(acme, 4, {{"ItemPN", "OVER"}, {"Qty", "3"}, {"RQty", "7"}, {"CPU", "1"}});  // received beyond
+  // Not approved, or closed: not waited for.
+  AddLine(AddItem("PURCHASE ORDER", "PO0000002", {{"Supplier", "Acme Supply"}}), 1, {{"Qty", "9"}, {"CPU", "1"}});
+  AddLine(AddItem("PURCHASE ORDER", "PO0000003",
+                  {{"Supplier", "Acme Supply"}, {"Status", "CLOSED"}, {"ApprovalStatus", "APPROVED"}}),
+          1, {{"Qty", "9"}, {"CPU", "1"}});
+
+  const QString heading =
+      "Supplier        Item Number      Item (Part No.)             M/V Part No.                      Qty.     "
+      "Outstanding Cost";
+  const QString lead = QString(16, ' ') + LeftAlignText("PO0000001", 16) + ' ';
+  const QStringList expected = {heading,
+                                RuleLine(),
+                                " ",
+                                "Acme Supply",
+                                lead + LeftAlignText("BLT-2", 27) + ' ' + LeftAlignText("AC-BLT2", 21) + ' ' +
+                                    RightAlignText("6.0", 16) + ' ' + RightAlignText("15.00", 20),
+                                lead + LeftAlignText("NUT-4", 27) + ' ' + LeftAlignText("AC-NUT4", 21) + ' ' +
+                                    RightAlignText("1.5", 16) + ' ' + RightAlignText("6.00", 20),
+                                RuleLine(),
+                                "Total Items: 7.5",
+                                "Grand Total: 21.00"};
+  EXPECT_EQ(Run(29), expected);
+  EXPECT_EQ(Run(30, "ACME SUPPLY"), expected);
+  EXPECT_EQ(expected[4].size(), 120);
+  EXPECT_EQ(Run(30, "ZENITH"), QStringList({heading, RuleLine(), RuleLine(), "Total Items: 0.0", "Grand Total: 0.00"}));
+
+  // Without a supplier: first and under no heading. Without an item number:
+  // no line, but counted. A received quantity that is no number, or none at
+  // all, is nothing received.
+  const qint64 none = AddItem("PURCHASE ORDER", "PO0000004", {{"ApprovalStatus", "APPROVED"}});
+  AddLine(none, 1, {{"ItemPN", "X"}, {"Qty", "2"}, {"RQty", "abc"}, {"CPU", "1"}});
+  const qint64 blank = AddItem("PURCHASE ORDER", "PO0000005", {{"Supplier", "Zenith"}, {"ApprovalStatus", "APPROVED"}});
+  Exec("UPDATE Header SET ItemNumber = '' WHERE ID = ?", {blank});
+  AddLine(blank, 1, {{"ItemPN", "Y"}, {"Qty", "1"}, {"CPU", "3"}});
+  const QStringList all = Run(29);
+  ASSERT_EQ(all.size(), expected.size() + 3) << all.join("\n").toStdString();
+  EXPECT_TRUE(all[2].startsWith(QString(16, ' ') + "PO0000004"));
+  EXPECT_EQ(all[3], " ");
+  EXPECT_EQ(all[4], "Acme Supply");
+  EXPECT_EQ(all[7], " ");
+  EXPECT_EQ(all[8], "Zenith");
+  EXPECT_EQ(all[10], "Total Items: 10.5");
+  EXPECT_EQ(all[11], "Grand Total: 26.00");
+}
+
+TEST_F(ReceiptCostReports, ACancelledSupplierPromptLeavesNoReport) {
+  const ReportRun run = RunReport(Menu(30), Menu(30).Text(), [](ReportPrompt) { State().PromptStatus = " "; });
+  EXPECT_EQ(run.outcome, ReportRun::Outcome::Cancelled);
+  EXPECT_TRUE(run.lines.isEmpty());
+}
+
 }  // namespace
 }  // namespace veltrane::test
