@@ -52,13 +52,33 @@ void FillItems(const QString& folder) {
         {"PO" + QString::number(i).rightJustified(7, '0'), "PURCHASE ORDER", closed ? "CLOSED" : "OPEN",
          kApprovals[i % 6], "SUPPLIER " + QString::number(i % kSuppliers), created, "USER " + QString::number(i % 50),
          closed ? created : QString(), closed ? "USER 1" : ""});
+    const qint64 id = db.LastInsertId();
+    // One line item each; three in four received on the day the item was made.
+    const bool received = i % 4 != 0;
+    db.Execute(
+        "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Qty, RQty, CPU, CostCenter, "
+        "RecvHist) VALUES (?,?,?,?,?,?,?,?,?,?)",
+        {id, 1, "INVENTORIED ITEM", "PART " + QString::number(i % 500), "MV " + QString::number(i % 500),
+         QString::number(1 + i % 12), received ? QString::number(1 + i % 5) : "0",
+         QString::number(1 + (i % 997) / 4.0, 'f', 2), "CC " + QString::number(i % 30),
+         received ? created + " 10:00:00 AM - USER " + QString::number(i % 50) + " received QTY. " +
+                        QString::number(1 + i % 5) + ".0 (PL #" + QString::number(i) + ")"
+                  : QString()});
+    if (i % 3 == 0) {
+      db.Execute("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, ?)",
+                 {"PO" + QString::number(i).rightJustified(7, '0'), "PROJECT " + QString::number(i % 50)});
+    }
   }
   unit.Commit();
 }
 
-// What every report reads: the listing's columns of every item, in order.
+// What every report reads: the listing's columns of every item, in order;
+// the reports of line items read these columns of every line with its item.
 const char* const kPlainSql =
     "SELECT ItemNumber, CreatedOn, CreatedBy, Status, ApprovalStatus, ClosedOn, Supplier FROM Header ORDER BY ID";
+const char* const kPlainLinesSql =
+    "SELECT h.ItemNumber, h.Supplier, h.CreatedOn, d.ItemPN, d.ItemMFGPN, d.Qty, d.RQty, d.CPU, d.RecvHist "
+    "FROM Header h INNER JOIN Details d ON d.ReqHeaderID = h.ID ORDER BY d.DetailID";
 
 struct Folder {
   QTemporaryDir dir;
@@ -88,13 +108,16 @@ bench::ServedItems& ServerData() {
 
 bool ServerReady(benchmark::State& state) { return bench::ServerReady(state, ServerData()); }
 
+// Argument 0: the items; 1: the line items with their items.
+const char* PlainSql(benchmark::State& state) { return state.range(0) == 0 ? kPlainSql : kPlainLinesSql; }
+
 void BM_PlainSqliteRead(benchmark::State& state) {
   const QByteArray path = QDir(SqliteData().data).filePath(kMainDb).toUtf8();
   for (auto _ : state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, kPlainSql, -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, PlainSql(state), -1, &stmt, nullptr);
     int rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
@@ -111,7 +134,7 @@ void BM_PlainServerRead(benchmark::State& state) {
   const QByteArray info = bench::PlainConnectionInfo(ServerData().data);
   for (auto _ : state) {
     PGconn* conn = PQconnectdb(info.constData());
-    PGresult* res = PQexec(conn, kPlainSql);
+    PGresult* res = PQexec(conn, PlainSql(state));
     const int rows = PQresultStatus(res) == PGRES_TUPLES_OK ? PQntuples(res) : -1;
     for (int r = 0; r < rows; ++r) benchmark::DoNotOptimize(PQgetvalue(res, r, 0));
     PQclear(res);
@@ -121,13 +144,23 @@ void BM_PlainServerRead(benchmark::State& state) {
 }
 
 // One report of each family: the status listing (every open item), the
-// supplier listing, and the supplier, month and status counts.
-const int kFamilyMenus[] = {1, 7, 14, 17, 21};
+// supplier listing, the supplier, month and status counts, the outstanding
+// lines, the receipts of a day, a project's cost and a part's cost history.
+const int kFamilyMenus[] = {1, 7, 14, 17, 21, 29, 31, 36, 37};
+
+QString AnswerFor(int menu) {
+  switch (menu) {
+    case 31: return "03/14/2015";
+    case 36: return "PROJECT 1";
+    case 37: return "PART 1";
+  }
+  return "SUPPLIER 1";
+}
 
 void RunMenu(benchmark::State& state, const QString& folder) {
   const ReportEntry& entry = ReportCatalogue()[state.range(0) - 1];
   State().ActivePath = folder;
-  const ReportAnswers answers{"SUPPLIER 1", {}, {}};
+  const ReportAnswers answers{AnswerFor(int(state.range(0))), {}, {}};
   for (auto _ : state) {
     const QStringList lines = BuildReportLines(entry, answers);
     if (lines.size() < 4) state.SkipWithError("no report");
@@ -181,9 +214,9 @@ void FamilyArgs(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_PlainSqliteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainSqliteRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportSqlite)->Apply(FamilyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainServerRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainServerRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportServer)->Apply(FamilyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FillList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Workbook)->Unit(benchmark::kMillisecond)->Iterations(1);

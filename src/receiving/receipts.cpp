@@ -1,6 +1,7 @@
 #include "receiving/receipts.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include "common/clock.h"
 #include "common/database.h"
@@ -62,7 +63,11 @@ QString ReceiptFailureCode(ReceiptCommand command) {
 
 QString CurrentReceiptStamp() {
   const QDateTime now = Now();
-  return FormatDate(now, State().PreferredDateFormat) + ' ' + FormatDate(now, QStringLiteral("hh:nn:ss AM/PM"));
+  return ReceiptDateText(now.date()) + ' ' + FormatDate(now, QStringLiteral("hh:nn:ss AM/PM"));
+}
+
+QString ReceiptDateText(const QDate& day) {
+  return FormatDate(QDateTime(day, QTime(0, 0)), State().PreferredDateFormat);
 }
 
 bool IsValidOverrideDate(const QString& text) { return ParseLooseDateTime(text.trimmed()).has_value(); }
@@ -77,6 +82,62 @@ QString ReceiptLineText(const QString& stamp, const QString& user, double qty, c
 QString HistoryWithReceipt(const QString& history, const QString& line) {
   const QString old = history.trimmed();
   return (old.isEmpty() ? line : old + QStringLiteral("\r\n") + line).trimmed();
+}
+
+namespace {
+
+// A quantity as receiving writes it: "," groups three digits, "." is the point.
+const QRegularExpression kWrittenQuantity(QStringLiteral(R"(^[+-]?(\d{1,3}(,\d{3})+|\d*)(\.\d*)?$)"));
+// A quantity written with a decimal comma, "." grouping.
+const QRegularExpression kCommaQuantity(QStringLiteral(R"(^[+-]?(\d{1,3}(\.\d{3})+|\d*)(,\d*)?$)"));
+// The time that follows the date in a stamp.
+const QRegularExpression kStampTime(QStringLiteral(R"(\s+\d{1,2}:\d{2}(:\d{2})?(\s*[AP]M)?$)"),
+                                    QRegularExpression::CaseInsensitiveOption);
+
+double ReceiptQuantity(QString text) {
+  text = text.trimmed();
+  if (!kWrittenQuantity.match(text).hasMatch() && State().DecimalSeparator == QLatin1Char(',') &&
+      kCommaQuantity.match(text).hasMatch()) {
+    return Val(text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+  }
+  return Val(text.remove(QLatin1Char(',')));
+}
+
+std::optional<QDate> StampDate(const QString& stamp) {
+  QString date = stamp.trimmed();
+  date.remove(kStampTime);
+  if (auto d = ParseDateInFormat(date, State().PreferredDateFormat)) return d;
+  if (auto dt = ParseLooseDateTime(stamp)) return dt->date();
+  return std::nullopt;
+}
+
+}  // namespace
+
+ReceiptEntry ParseReceiptLine(const QString& line) {
+  ReceiptEntry entry;
+  const qsizetype dash = line.indexOf(QLatin1String(" - "));
+  entry.stamp = (dash < 0 ? line : line.left(dash)).trimmed();
+  entry.date = StampDate(entry.stamp);
+  const qsizetype marker = line.indexOf(QLatin1String("QTY."));
+  if (marker >= 0) {
+    entry.hasQuantity = true;
+    const qsizetype from = marker + 5;  // the marker and the blank after it
+    qsizetype to = from;
+    while (to < line.size() && line[to] != QLatin1Char(' ') && line[to] != QLatin1Char('\r')) ++to;
+    entry.quantityText = from < line.size() ? line.mid(from, to - from) : QString();
+    entry.quantity = ReceiptQuantity(entry.quantityText);
+  }
+  return entry;
+}
+
+std::vector<ReceiptEntry> ParseReceiptHistory(const QString& history) {
+  std::vector<ReceiptEntry> entries;
+  for (QStringView line : QStringView(history).split(QLatin1Char('\n'))) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.trimmed().isEmpty()) continue;
+    entries.push_back(ParseReceiptLine(line.toString()));
+  }
+  return entries;
 }
 
 bool AnyLineOutstanding(const std::vector<ReceiptRow>& rows) {

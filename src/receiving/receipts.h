@@ -8,6 +8,7 @@
 // their received quantities and histories and the order's approval status
 // are still as loaded, and writes nothing when they are not.
 
+#include <QDate>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -57,6 +58,8 @@ struct ReceiptRow {
 // The date and time that begin a receipt line: today in PreferredDateFormat,
 // a blank and the time as "HH:MM:SS AM/PM".
 QString CurrentReceiptStamp();
+// A day as a receipt line's stamp begins with it (PreferredDateFormat).
+QString ReceiptDateText(const QDate& day);
 // Whether an override text reads as a date, with or without a time.
 bool IsValidOverrideDate(const QString& text);
 // "<stamp> - <user> received QTY. <qty as #,###,##0.0##>", with
@@ -64,6 +67,26 @@ bool IsValidOverrideDate(const QString& text);
 QString ReceiptLineText(const QString& stamp, const QString& user, double qty, const QString& packingSlip = {});
 // The history with the receipt line added (CR LF between lines), trimmed.
 QString HistoryWithReceipt(const QString& history, const QString& line);
+
+// One receipt line of a history read back: what ReceiptLineText wrote.
+struct ReceiptEntry {
+  QString stamp;              // the text before the first " - "
+  std::optional<QDate> date;  // the stamp's date; none when it reads as no date
+  bool hasQuantity = false;   // the line holds "QTY."
+  QString quantityText;       // after "QTY." and one blank, up to the next blank
+  double quantity = 0;        // its value; 0 when it is no number
+};
+
+// Reads one receipt line. The stamp's date is read in PreferredDateFormat,
+// the form receiving writes it in, and otherwise as a typed date (an
+// overridden receipt date). The quantity is read in the form receiving
+// writes it ("1,234.5"), whatever the region; only a text that cannot be
+// in that form and reads as a decimal-comma number where the region writes
+// one ("2,5", "1.234,5") is read that way.
+ReceiptEntry ParseReceiptLine(const QString& line);
+// The lines of a history (split at each line break), each read as above;
+// blank lines hold no receipt and are left out.
+std::vector<ReceiptEntry> ParseReceiptHistory(const QString& history);
 
 // Whether any row's received total is below its ordered quantity.
 bool AnyLineOutstanding(const std::vector<ReceiptRow>& rows);

@@ -1,7 +1,11 @@
 #include "reports/report_catalogue.h"
 
+#include "reports/cost_history.h"
 #include "reports/item_counts.h"
 #include "reports/item_listings.h"
+#include "reports/outstanding_lines.h"
+#include "reports/project_cost.h"
+#include "reports/received_on_date.h"
 
 namespace veltrane {
 namespace {
@@ -43,10 +47,11 @@ constexpr ReportEntry kCatalogue[] = {
     {28, 20, "[28] Received count/value for all items (PO) by cost center, for a selected CREATION date range.", 2,
      ReportPrompt::DateRange, nullptr},
     {29, 29, "[29] Outstanding line items count/value for all APPROVED OPEN items (PO) by supplier.", 2,
-     ReportPrompt::None, nullptr},
+     ReportPrompt::None, BuildOutstandingLines},
     {30, 30, "[30] Outstanding line items count/value for all APPROVED OPEN items (PO) for a selected supplier.", 2,
-     ReportPrompt::Supplier, nullptr},
-    {31, 38, "[31] Received items for all items (PO) for a selected date.", 2, ReportPrompt::FreeText, nullptr},
+     ReportPrompt::Supplier, BuildOutstandingLines},
+    {31, 38, "[31] Received items for all items (PO) for a selected date.", 2, ReportPrompt::FreeText,
+     BuildReceivedOnDate, ReceivedDatePrompt},
     {32, 24, "[32] Total costs by supplier for all received line items on CLOSED, NON-CANCELLED items (REQ/PO).", 3,
      ReportPrompt::None, nullptr},
     {33, 25,
@@ -60,9 +65,10 @@ constexpr ReportEntry kCatalogue[] = {
      "[35] Total costs by cost center for all received line items on CLOSED, NON-CANCELLED items (REQ/PO) by "
      "month/year.",
      3, ReportPrompt::None, nullptr},
-    {36, 26, "[36] Total costs for all items (REQ/PO) by a selected project.", 3, ReportPrompt::Project, nullptr},
-    {37, 21, "[37] Cost history for a selected item (part number).", 3, ReportPrompt::FreeText, nullptr},
-    {38, 28, "[38] Cost history for a selected M/V part number", 3, ReportPrompt::FreeText, nullptr},
+    {36, 26, "[36] Total costs for all items (REQ/PO) by a selected project.", 3, ReportPrompt::Project,
+     BuildProjectCost},
+    {37, 21, "[37] Cost history for a selected item (part number).", 3, ReportPrompt::FreeText, BuildCostHistory},
+    {38, 28, "[38] Cost history for a selected M/V part number", 3, ReportPrompt::FreeText, BuildCostHistory},
 };
 
 constexpr ReportGroup kGroups[] = {

@@ -32,6 +32,13 @@ struct ReportAnswers {
   QString dateEnd;    // PromptDateEnd, "MM/DD/YYYY"
 };
 
+// How a report prepares the free-text prompt before it shows: its label
+// and the text it starts with.
+struct FreeTextSetup {
+  QString label;  // empty keeps "Enter a part number:"
+  QString text;
+};
+
 // Appends a report's lines (everything after the three title lines).
 // Throws DbError (or another exception) when the database fails; the run
 // retries from scratch.
@@ -44,6 +51,9 @@ struct ReportEntry {
   int group;         // 1..4: the group node "N1".."N4"
   ReportPrompt prompt;
   ReportBuilder build;  // nullptr: not offered yet
+  // The free text's label and first text, prepared afresh before each ask;
+  // nullptr: as the prompt is designed.
+  FreeTextSetup (*freeTextSetup)() = nullptr;
 
   QString Key() const { return QStringLiteral("_") + QString::number(reportNumber); }
   QString Text() const { return QString::fromUtf8(text); }

@@ -26,7 +26,7 @@ ReportRun RunReport(const ReportEntry& entry, const QString& nodeText, const Rep
     if (entry.prompt != ReportPrompt::None) {
       ProcessState& s = State();
       s.PromptStatus = QStringLiteral(" ");
-      ask(entry.prompt);
+      ask(entry.prompt, entry.freeTextSetup ? entry.freeTextSetup() : FreeTextSetup{});
       cancelled = s.PromptStatus.trimmed().isEmpty() ||
                   (entry.prompt == ReportPrompt::DateRange &&
                    (s.PromptDateStart.trimmed().isEmpty() || s.PromptDateEnd.trimmed().isEmpty()));

@@ -8,15 +8,32 @@
 
 #include <QString>
 #include <QStringList>
+#include <concepts>
 #include <functional>
 
 #include "reports/report_catalogue.h"
 
 namespace veltrane {
 
-// Shows the prompt of that kind and returns when it has closed; its answer
-// is in PromptStatus, PromptValue, PromptDateStart and PromptDateEnd.
-using ReportPromptAsker = std::function<void(ReportPrompt prompt)>;
+// Shows the prompt of that kind (the free text prepared as the setup says)
+// and returns when it has closed; its answer is in PromptStatus,
+// PromptValue, PromptDateStart and PromptDateEnd. An asker with no use for
+// the setup may take the prompt alone.
+class ReportPromptAsker {
+ public:
+  ReportPromptAsker() = default;
+  template <class F>
+  requires std::invocable<F&, ReportPrompt, const FreeTextSetup&> ReportPromptAsker(F ask) : ask_(std::move(ask)) {}
+  template <class F>
+  requires(std::invocable<F&, ReportPrompt> && !std::invocable<F&, ReportPrompt, const FreeTextSetup&>)
+      ReportPromptAsker(F ask)
+      : ask_([ask = std::move(ask)](ReportPrompt p, const FreeTextSetup&) mutable { ask(p); }) {}
+
+  void operator()(ReportPrompt prompt, const FreeTextSetup& setup = {}) const { ask_(prompt, setup); }
+
+ private:
+  std::function<void(ReportPrompt, const FreeTextSetup&)> ask_;
+};
 
 struct ReportRun {
   enum class Outcome { Done, Cancelled, Failed };

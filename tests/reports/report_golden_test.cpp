@@ -13,8 +13,11 @@ namespace {
 const QString kGoldenFolder = QStringLiteral(VELTRANE_SOURCE_DIR "/tests/reports/golden");
 
 // The value each report's prompt is answered with.
-QString AnswerFor(ReportPrompt prompt) {
-  switch (prompt) {
+QString AnswerFor(const ReportEntry& entry, bool monthFirst) {
+  if (entry.menu == 31) return monthFirst ? "03/14/2005" : "14/03/2005";
+  if (entry.menu == 37) return "BLT-2";
+  if (entry.menu == 38) return "AC-BLT2";
+  switch (entry.prompt) {
     case ReportPrompt::Supplier: return "ACME SUPPLY";
     case ReportPrompt::User: return "DANA REYES";
     case ReportPrompt::Code: return "MAINT";
@@ -37,7 +40,7 @@ TEST_F(ReportGolden, EveryOfferedReportMatchesItsGoldenInBothDateOrders) {
       const ReportRun run = RunReport(entry, entry.Text(), [&](ReportPrompt p) {
         asked << p;
         State().PromptStatus = "x";
-        State().PromptValue = AnswerFor(p);
+        State().PromptValue = AnswerFor(entry, monthFirst);
       });
       ASSERT_EQ(run.outcome, ReportRun::Outcome::Done) << entry.text;
       EXPECT_EQ(asked.size(), entry.prompt == ReportPrompt::None ? 0 : 1) << entry.text;

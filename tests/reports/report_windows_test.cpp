@@ -146,6 +146,26 @@ TEST_F(ReportWindows, SupplierReportRunsThroughThePromptIntoTheReportWindow) {
   EXPECT_FALSE(menu->Picture4->isVisible());
 }
 
+TEST_F(ReportWindows, DateReportAsksForTheDayInTheRegionalOrderStartingAtYesterday) {
+  AddFifteenItems();
+  UseDateOrder(false);
+  Select(31);
+  ui->ExpectModalOf<frmSelAnything>([](frmSelAnything& w) {
+    w.show();
+    EXPECT_EQ(w.Label1->text(), "Enter Date (dd/mm/yyyy):");
+    EXPECT_EQ(w.txtInput->text(), "29/02/2024");
+    w.txtInput->setText("14/03/2005");
+    w.Command3_Click();
+    return 1;
+  });
+  QStringList lines;
+  ExpectReportWindow(&lines);
+  menu->Command4_Click();
+  ASSERT_GE(lines.size(), 5);
+  EXPECT_EQ(lines[3], "DATE: 14/03/2005");
+  EXPECT_EQ(lines.last(), "Total Cost    : 2.13");
+}
+
 TEST_F(ReportWindows, CancelledPromptShowsNoWindowAndNoMessage) {
   Select(12);
   ui->ExpectModalOf<frmSelItem>([](frmSelItem& w) {

@@ -127,6 +127,74 @@ class ReportsTest : public RecordsTest {
       Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, ?)", {number, "PUMP OVERHAUL"});
     }
     Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, ?)", {"PO0000008", "ROOF"});
+    AddLineItems();
+  }
+
+  // A line item of the item of that number.
+  void AddLineTo(const QString& number, int lineItem, const QMap<QString, QString>& fields) {
+    AddLine(Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {number}).toLongLong(), lineItem, fields);
+  }
+
+  // Line items of the fifteen items: outstanding, received in full and
+  // beyond, costs that are no number, one part bought at several costs, and
+  // receipt histories written month first and day first.
+  void AddLineItems() {
+    Exec("UPDATE Header SET Tax = '1', TaxRate = '8.25', MiscCost = '10.00' WHERE ItemNumber = 'RQ0000001'");
+    Exec("UPDATE Header SET Tax = '0', MiscCost = '0.00' WHERE ItemNumber = 'PO0000005'");
+    AddLineTo("RQ0000001", 1, {{"ItemPN", "BLT-9"}, {"Qty", "4"}, {"CPU", "25"}, {"RQty", "0"}});
+    AddLineTo("PO0000001", 1,
+              {{"ItemPN", "BLT-2"},
+               {"ItemMFGPN", "AC-BLT2"},
+               {"Qty", "10"},
+               {"RQty", "4"},
+               {"CPU", "2.5"},
+               {"RecvHist",
+                "03/13/2005 09:00:00 AM - DANA REYES received QTY. 1.0\r\n"
+                "03/14/2005 10:15:00 AM - DANA REYES received QTY. 2.0 (PL #PK-77)\r\n"
+                "03/14/2005 03:30:00 PM - PAT LEE received QTY. 1.0"}});
+    AddLineTo("PO0000001", 2,
+              {{"ItemPN", "A-VERY-LONG-PART-NUMBER"},
+               {"ItemMFGPN", "MFG-NUMBER-LONGER-THAN-21"},
+               {"Qty", "2"},
+               {"RQty", "0.5"},
+               {"CPU", "abc"},
+               {"RecvHist", "14/03/2005 08:00:00 AM - BARTHOLOMEW MAXIMILIAN WORTHINGTON received QTY. 0.5"}});
+    AddLineTo("PO0000001", 3, {{"ItemPN", "BLT-2"}, {"Qty", "5"}, {"RQty", "5"}, {"CPU", "2.5"}});
+    AddLineTo("PO0000001", 4, {{"ItemPN", "NUT-4"}, {"Qty", "3"}, {"RQty", "7"}, {"CPU", "1.00"}});
+    AddLineTo("PO0000005", 1,
+              {{"ItemPN", "VLV-9"}, {"ItemMFGPN", "OV-9"}, {"Qty", "12"}, {"RQty", ""}, {"CPU", "1234.5"}});
+    AddLineTo("PO0000005", 2,
+              {{"ItemMFGPN", "OV-10"},
+               {"Qty", "3"},
+               {"RQty", "1"},
+               {"CPU", "2.125"},
+               {"RecvHist", "14/03/2005 11:00:00 AM - PAT LEE received QTY. 1.0 (PL #A-1)"}});
+    AddLineTo(
+        "PO0000002", 1,
+        {{"ItemPN", "PIPE-1"},
+         {"ItemMFGPN", "ON-PIPE-1"},
+         {"Qty", "1234.5"},
+         {"RQty", "1234.5"},
+         {"CPU", "1.10"},
+         {"RecvHist", "03/14/2005 01:00:00 PM - SAM CLOSERTON OF THE RECEIVING DOCK received QTY. 1,234.5 (PL #9)"}});
+    AddLineTo("PO0000004", 1,
+              {{"ItemPN", "BLT-2"},
+               {"ItemMFGPN", "AC-BLT2"},
+               {"Qty", "2"},
+               {"RQty", "2"},
+               {"CPU", "2.50"},
+               {"RecvHist", "03/04/2005 10:00:00 AM - DANA REYES received QTY. 2.0"}});
+    // The day is in the history, but no receipt of that day.
+    AddLineTo("PO0000008", 1,
+              {{"ItemPN", "blt-2"},
+               {"ItemMFGPN", "ac-blt2"},
+               {"Qty", "1"},
+               {"RQty", "1"},
+               {"CPU", "2.5"},
+               {"RecvHist", "03/15/2005 10:00:00 AM - DANA REYES received QTY. 1.0 (PL #03/14/2005)"}});
+    AddLineTo("PO0000007", 1, {{"ItemPN", "BLT-2"}, {"Qty", "1"}, {"CPU", "2.75"}});
+    AddLineTo("RQ0000003", 1, {{"ItemPN", "BLT-2"}, {"Qty", "1"}, {"CPU", "3.00"}});
+    AddLineTo("RQ0000005", 1, {{"ItemPN", "BLT-2"}, {"Qty", "1"}, {"CPU", "2.75"}});
   }
 
   static QString ReadFile(const QString& path) {

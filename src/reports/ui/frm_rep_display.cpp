@@ -130,7 +130,8 @@ bool frmRepDisplay::Form_Load() {
     menu_.ShowBusy(false);
     return false;
   }
-  const ReportRun run = RunReport(*entry, node->Text(), [this](ReportPrompt p) { ShowReportPrompt(p, &menu_); });
+  const ReportRun run = RunReport(
+      *entry, node->Text(), [this](ReportPrompt p, const FreeTextSetup& setup) { ShowReportPrompt(p, &menu_, setup); });
   menu_.ShowBusy(false);
   if (run.outcome == ReportRun::Outcome::Cancelled) return false;
   List1->clear();

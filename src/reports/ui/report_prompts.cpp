@@ -306,10 +306,10 @@ void ShowDateRangePrompt(QWidget* owner) {
   Ui().ShowModal(&window);
 }
 
-void ShowReportPrompt(ReportPrompt prompt, QWidget* owner) {
+void ShowReportPrompt(ReportPrompt prompt, QWidget* owner, const FreeTextSetup& freeText) {
   if (prompt == ReportPrompt::None) return;
   if (prompt == ReportPrompt::DateRange) return ShowDateRangePrompt(owner);
-  ShowSelectionPrompt(prompt, owner);
+  ShowSelectionPrompt(prompt, owner, freeText);
 }
 
 }  // namespace veltrane

@@ -78,12 +78,6 @@ class frmDateRange : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// What a caller of the free text may set before it shows.
-struct FreeTextSetup {
-  QString label;  // empty keeps "Enter a part number:"
-  QString text;
-};
-
 // Fills the selection window for the kind and shows it modally, or for the
 // free text shows the free-text window. When the list cannot be read the
 // failure is reported (RM189) after the retries and no window opens.
@@ -93,7 +87,8 @@ void ShowSelectionPrompt(ReportPrompt kind, QWidget* owner = nullptr, const Free
 // before as the starting date.
 void ShowDateRangePrompt(QWidget* owner = nullptr);
 
-// The prompt of a report, as the run asks for it.
-void ShowReportPrompt(ReportPrompt prompt, QWidget* owner = nullptr);
+// The prompt of a report, as the run asks for it; the free text prepared
+// as the report's setup says.
+void ShowReportPrompt(ReportPrompt prompt, QWidget* owner = nullptr, const FreeTextSetup& freeText = {});
 
 }  // namespace veltrane
