@@ -1,5 +1,6 @@
 #include "reports/report_catalogue.h"
 
+#include "reports/cost_center_totals.h"
 #include "reports/item_counts.h"
 #include "reports/item_listings.h"
 
@@ -28,7 +29,7 @@ constexpr ReportEntry kCatalogue[] = {
     {18, 16, "[18] Closed items (REQ/PO) closed by month; sorted by count.", 1, ReportPrompt::None, BuildItemCounts},
     {19, 37, "[19] Closed items (REQ/PO) closed by month; sorted by month.", 1, ReportPrompt::None, BuildItemCounts},
     {20, 17, "[20] Outstanding item count/value for APPROVED OPEN items (PO) by cost center.", 1, ReportPrompt::None,
-     nullptr},
+     BuildCostCenterTotals},
     {21, 23, "[21] Overall item count (REQ/PO) by approval status.", 1, ReportPrompt::None, BuildItemCounts},
     {22, 31, "[22] Aging report for all OPEN and APPROVED items (PO).", 1, ReportPrompt::None, nullptr},
     {23, 32, "[23] Aging report for all OPEN and APPROVED items (PO) for a selected supplier.", 1,
@@ -37,11 +38,12 @@ constexpr ReportEntry kCatalogue[] = {
      nullptr},
     {25, 34, "[25] Items (PO) that are OPEN and APPROVED that exceed the date needed date for a selected supplier.", 1,
      ReportPrompt::Supplier, nullptr},
-    {26, 18, "[26] Received count/value for all items (PO) by cost center.", 2, ReportPrompt::None, nullptr},
+    {26, 18, "[26] Received count/value for all items (PO) by cost center.", 2, ReportPrompt::None,
+     BuildCostCenterTotals},
     {27, 19, "[27] Received count/value for all items (PO) by cost center, for a selected CLOSED date range.", 2,
-     ReportPrompt::DateRange, nullptr},
+     ReportPrompt::DateRange, BuildCostCenterTotals},
     {28, 20, "[28] Received count/value for all items (PO) by cost center, for a selected CREATION date range.", 2,
-     ReportPrompt::DateRange, nullptr},
+     ReportPrompt::DateRange, BuildCostCenterTotals},
     {29, 29, "[29] Outstanding line items count/value for all APPROVED OPEN items (PO) by supplier.", 2,
      ReportPrompt::None, nullptr},
     {30, 30, "[30] Outstanding line items count/value for all APPROVED OPEN items (PO) for a selected supplier.", 2,

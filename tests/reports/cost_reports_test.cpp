@@ -1,0 +1,104 @@
+// The cost-centre, aging and cost-total reports: the cases a golden text on
+// the fifteen items cannot show (ranges at their ends, negative figures,
+// ages from today, rounding after months are folded).
+
+#include "reports/report_dates.h"
+#include "reports/report_run.h"
+#include "reports/report_text.h"
+#include "reports/reports_fixture.h"
+
+namespace veltrane::test {
+namespace {
+
+TEST(ReportDates, MonthsAndRangesReadFromTheStoredText) {
+  StoredDates dates;
+  const ReportMonth march = dates.Month("03/31/2024");
+  EXPECT_TRUE(march.valid);
+  EXPECT_EQ(march.label, "Mar 2024");
+  EXPECT_EQ(march.key, 202403);
+  EXPECT_GT(march.key, dates.Month("12/01/2023").key);
+  EXPECT_FALSE(dates.Month("13/45/2005").valid);
+  EXPECT_FALSE(dates.Month(" ").valid);
+
+  const auto range = ReportDateRange::FromAnswers({{}, "03/01/2024", "03/31/2024"});
+  ASSERT_TRUE(range);
+  const struct {
+    const char* stored;
+    bool inside;
+  } cases[] = {{"02/29/2024", false}, {"03/01/2024", true},  {"03/15/2024", true},
+               {"03/31/2024", true},  {"04/01/2024", false}, {"3/31/2024", true}};
+  for (const auto& c : cases) EXPECT_EQ(range->Contains(*dates.Date(c.stored)), c.inside) << c.stored;
+  EXPECT_FALSE(ReportDateRange::FromAnswers({{}, "03/01/2024", ""}));
+}
+
+class CostReportsTest : public ReportsTest {
+ protected:
+  static const ReportEntry& Menu(int menu) { return ReportCatalogue()[menu - 1]; }
+  static QStringList Run(int menu, const QString& value = {}, const QString& start = {}, const QString& end = {}) {
+    const ReportRun run = RunReport(Menu(menu), Menu(menu).Text(), [&](ReportPrompt) {
+      State().PromptStatus = "x";
+      State().PromptValue = value;
+      State().PromptDateStart = start;
+      State().PromptDateEnd = end;
+    });
+    EXPECT_EQ(run.outcome, ReportRun::Outcome::Done) << menu;
+    return run.lines;
+  }
+  // An item with one line item under the cost centre.
+  qint64 AddCosted(const QString& number, QMap<QString, QString> header, const QString& centre, const QString& qty,
+                   const QString& received, const QString& cost) {
+    const qint64 id = AddItem("PURCHASE ORDER", number, header);
+    AddLine(id, 1, {{"CostCenter", centre}, {"Qty", qty}, {"RQty", received}, {"CPU", cost}});
+    return id;
+  }
+};
+
+TEST_F(CostReportsTest, LineReceivedBeyondItsOrderGivesANegativeCostCentre) {
+  const QMap<QString, QString> openApproved{{"ApprovalStatus", "APPROVED"}};
+  AddCosted("PO0000001", openApproved, "DOCK", "2", "5", "3");
+  // A figure that is no number counts as 0 rather than failing the report.
+  AddCosted("PO0000002", openApproved, "DOCK", "abc", "", "2");
+  AddCosted("PO0000003", openApproved, "YARD", "4", "1", "0.5");
+  const QStringList lines = Run(20);
+  ASSERT_EQ(lines.size(), 10);
+  EXPECT_EQ(lines[5],
+            LeftAlignText("DOCK", 72) + " " + RightAlignText("-3.00", 18) + " " + RightAlignText("-9.00", 26));
+  EXPECT_EQ(lines[6], LeftAlignText("YARD", 72) + " " + RightAlignText("3.00", 18) + " " + RightAlignText("1.50", 26));
+  EXPECT_EQ(lines[8], "Total Cost Centers: 2");
+  EXPECT_EQ(lines[9], "Grand Total       : -7.50");
+}
+
+TEST_F(CostReportsTest, DateRangeTakesBothEndDaysAndShowsThePromptsDatesOnADayFirstHost) {
+  UseDateOrder(false);
+  const struct {
+    const char* number;
+    const char* day;
+    const char* status;
+  } items[] = {{"PO0000001", "02/29/2024", "CLOSED"},
+               {"PO0000002", "03/01/2024", "CLOSED"},
+               {"PO0000003", "03/31/2024", "CLOSED"},
+               {"PO0000004", "04/01/2024", "CLOSED"},
+               {"PO0000005", "03/15/2024", "OPEN"}};
+  for (const auto& i : items) {
+    AddCosted(i.number, {{"Status", i.status}, {"ClosedOn", i.day}, {"CreatedOn", i.day}}, i.number, "1", "1", "1");
+  }
+  const auto listed = [](const QStringList& lines) {
+    QStringList numbers;
+    for (const QString& line : lines) {
+      if (line.startsWith("PO")) numbers << line.left(9);
+    }
+    return numbers;
+  };
+  // Closed within the range: only closed items count.
+  const QStringList closed = Run(27, {}, "03/01/2024", "03/31/2024");
+  EXPECT_EQ(closed[3], "DATE RANGE: 03/01/2024 - 03/31/2024");
+  EXPECT_EQ(closed[4], " ");
+  EXPECT_EQ(listed(closed), QStringList({"PO0000002", "PO0000003"}));
+  const QStringList created = Run(28, {}, "03/01/2024", "03/31/2024");
+  EXPECT_EQ(listed(created), QStringList({"PO0000002", "PO0000003", "PO0000005"}));
+  // One day is a range of its own.
+  EXPECT_EQ(listed(Run(27, {}, "03/31/2024", "03/31/2024")), QStringList({"PO0000003"}));
+}
+
+}  // namespace
+}  // namespace veltrane::test
