@@ -1,5 +1,6 @@
 #include "reports/report_catalogue.h"
 
+#include "reports/aging_reports.h"
 #include "reports/cost_center_totals.h"
 #include "reports/item_counts.h"
 #include "reports/item_listings.h"
@@ -31,13 +32,13 @@ constexpr ReportEntry kCatalogue[] = {
     {20, 17, "[20] Outstanding item count/value for APPROVED OPEN items (PO) by cost center.", 1, ReportPrompt::None,
      BuildCostCenterTotals},
     {21, 23, "[21] Overall item count (REQ/PO) by approval status.", 1, ReportPrompt::None, BuildItemCounts},
-    {22, 31, "[22] Aging report for all OPEN and APPROVED items (PO).", 1, ReportPrompt::None, nullptr},
+    {22, 31, "[22] Aging report for all OPEN and APPROVED items (PO).", 1, ReportPrompt::None, BuildAgingReport},
     {23, 32, "[23] Aging report for all OPEN and APPROVED items (PO) for a selected supplier.", 1,
-     ReportPrompt::Supplier, nullptr},
+     ReportPrompt::Supplier, BuildAgingReport},
     {24, 33, "[24] Items (PO) that are OPEN and APPROVED that exceed the date needed date.", 1, ReportPrompt::None,
-     nullptr},
+     BuildAgingReport},
     {25, 34, "[25] Items (PO) that are OPEN and APPROVED that exceed the date needed date for a selected supplier.", 1,
-     ReportPrompt::Supplier, nullptr},
+     ReportPrompt::Supplier, BuildAgingReport},
     {26, 18, "[26] Received count/value for all items (PO) by cost center.", 2, ReportPrompt::None,
      BuildCostCenterTotals},
     {27, 19, "[27] Received count/value for all items (PO) by cost center, for a selected CLOSED date range.", 2,

@@ -100,5 +100,76 @@ TEST_F(CostReportsTest, DateRangeTakesBothEndDaysAndShowsThePromptsDatesOnADayFi
   EXPECT_EQ(listed(Run(27, {}, "03/31/2024", "03/31/2024")), QStringList({"PO0000003"}));
 }
 
+TEST_F(CostReportsTest, AgesInDaysAndWholeWeeksFromTodayOldestFirst) {
+  // Today is 03/01/2024 (the pinned clock, in the afternoon).
+  const struct {
+    const char* number;
+    const char* created;
+    const char* days;
+    const char* weeks;
+  } cases[] = {{"PO0000001", "02/10/2024", "20", "2"},
+               {"PO0000002", "02/23/2024", "7", "1"},
+               {"PO0000003", "02/24/2024", "6", "0"},
+               {"PO0000004", "03/01/2024", "0", "0"},
+               {"PO0000005", "03/05/2024", "4", "0"}};  // created after today: listed last, without sign
+  // Inserted newest first, so the order comes from the ages.
+  for (int i = 4; i >= 0; --i) {
+    AddItem(
+        "PURCHASE ORDER", cases[i].number,
+        {{"ApprovalStatus", "APPROVED"}, {"Supplier", "ACME"}, {"CreatedOn", cases[i].created}, {"CreatedBy", "PAT"}});
+  }
+  AddItem("PURCHASE ORDER", "PO0000006", {{"ApprovalStatus", "SUBMITTED"}, {"CreatedOn", "01/01/2024"}});
+  for (const bool monthFirst : {true, false}) {
+    UseDateOrder(monthFirst);
+    const QStringList lines = Run(22);
+    ASSERT_EQ(lines.size(), 12);
+    for (int i = 0; i < 5; ++i) {
+      const QString& line = lines[5 + i];
+      EXPECT_EQ(line.size(), 117);
+      EXPECT_EQ(line.left(9), cases[i].number);
+      EXPECT_EQ(line.mid(49, 10), cases[i].created);
+      EXPECT_EQ(line.mid(86, 15).trimmed(), cases[i].days) << cases[i].number;
+      EXPECT_EQ(line.mid(102).trimmed(), cases[i].weeks) << cases[i].number;
+    }
+    EXPECT_EQ(lines.last(), "Total Items: 5");
+  }
+}
+
+TEST_F(CostReportsTest, LateItemsUnderTheirDateNeededMostOverdueFirstAndDueTodayLeftOut) {
+  const struct {
+    const char* number;
+    const char* needed;
+    const char* supplier;
+  } items[] = {{"PO0000001", "03/01/2024", "ACME"},  // due today: not late
+               {"PO0000002", "02/29/2024", "ACME"},
+               {"PO0000003", "02/22/2024", "acme"},
+               {"PO0000004", "02/22/2024", "ZENITH"},
+               {"PO0000005", "", "ACME"}};
+  for (const auto& i : items) {
+    AddItem("PURCHASE ORDER", i.number,
+            {{"ApprovalStatus", "APPROVED"}, {"Supplier", i.supplier}, {"DateNeeded", i.needed}, {"CreatedBy", "PAT"}});
+  }
+  const auto detail = [](const char* supplier, const char* number, int days, int weeks) {
+    return QString(16, ' ') + LeftAlignText(supplier, 34) + ' ' + LeftAlignText(number, 16) + ' ' +
+           LeftAlignText("PAT", 16) + ' ' + RightAlignText(QString::number(days), 17) + ' ' +
+           RightAlignText(QString::number(weeks), 15);
+  };
+  const QStringList all = Run(24);
+  const QStringList expected = {" ",
+                                "02/22/2024",
+                                detail("acme", "PO0000003", 8, 1),
+                                detail("ZENITH", "PO0000004", 8, 1),
+                                " ",
+                                "02/29/2024",
+                                detail("ACME", "PO0000002", 1, 0),
+                                RuleLine(),
+                                "Total Items: 3"};
+  EXPECT_EQ(all.mid(5), expected);
+  // One supplier, whatever the letter case it is stored in.
+  const QStringList acme = Run(25, "ACME");
+  EXPECT_EQ(acme.mid(5, 3), expected.mid(0, 3));
+  EXPECT_EQ(acme.last(), "Total Items: 2");
+}
+
 }  // namespace
 }  // namespace veltrane::test
