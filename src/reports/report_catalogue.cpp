@@ -2,6 +2,7 @@
 
 #include "reports/aging_reports.h"
 #include "reports/cost_center_totals.h"
+#include "reports/cost_totals.h"
 #include "reports/item_counts.h"
 #include "reports/item_listings.h"
 
@@ -51,18 +52,18 @@ constexpr ReportEntry kCatalogue[] = {
      ReportPrompt::Supplier, nullptr},
     {31, 38, "[31] Received items for all items (PO) for a selected date.", 2, ReportPrompt::FreeText, nullptr},
     {32, 24, "[32] Total costs by supplier for all received line items on CLOSED, NON-CANCELLED items (REQ/PO).", 3,
-     ReportPrompt::None, nullptr},
+     ReportPrompt::None, BuildCostTotals},
     {33, 25,
      "[33] Total costs by supplier for all received line items on CLOSED, NON-CANCELLED items (REQ/PO) by month/year.",
-     3, ReportPrompt::None, nullptr},
+     3, ReportPrompt::None, BuildCostTotals},
     {34, 27,
      "[34] Total costs by supplier for all received line items on CLOSED, NON-CANCELLED items (REQ/PO) by month/year "
      "for a selected CLOSED date range.",
-     3, ReportPrompt::DateRange, nullptr},
+     3, ReportPrompt::DateRange, BuildCostTotals},
     {35, 22,
      "[35] Total costs by cost center for all received line items on CLOSED, NON-CANCELLED items (REQ/PO) by "
      "month/year.",
-     3, ReportPrompt::None, nullptr},
+     3, ReportPrompt::None, BuildCostTotals},
     {36, 26, "[36] Total costs for all items (REQ/PO) by a selected project.", 3, ReportPrompt::Project, nullptr},
     {37, 21, "[37] Cost history for a selected item (part number).", 3, ReportPrompt::FreeText, nullptr},
     {38, 28, "[38] Cost history for a selected M/V part number", 3, ReportPrompt::FreeText, nullptr},

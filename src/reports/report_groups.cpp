@@ -19,7 +19,7 @@ NamedTotal& NamedTotals::Add(const QString& name, qint64 firstId) {
 std::vector<NamedTotal> NamedTotals::Sorted() const {
   std::vector<NamedTotal> sorted(groups_.cbegin(), groups_.cend());
   std::sort(sorted.begin(), sorted.end(), [](const NamedTotal& a, const NamedTotal& b) {
-    const int c = CompareNoCase(a.label, b.label);
+    const int c = CompareNoCase(a.label.trimmed(), b.label.trimmed());
     return c != 0 ? c < 0 : a.firstId < b.firstId;
   });
   return sorted;

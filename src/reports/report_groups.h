@@ -22,7 +22,8 @@ class NamedTotals {
  public:
   // The group of the name, its label taken from the row with the lowest key.
   NamedTotal& Add(const QString& name, qint64 firstId);
-  // Names in alphabetical order without regard to case, the key after.
+  // Names in alphabetical order of their trimmed text without regard to
+  // case, the key after.
   std::vector<NamedTotal> Sorted() const;
   bool Empty() const { return groups_.isEmpty(); }
 

@@ -171,5 +171,74 @@ TEST_F(CostReportsTest, LateItemsUnderTheirDateNeededMostOverdueFirstAndDueToday
   EXPECT_EQ(acme.last(), "Total Items: 2");
 }
 
+TEST_F(CostReportsTest, SupplierSumsAreRoundedToCentsOnceTheirMonthIsGathered) {
+  const QMap<QString, QString> closed{{"Status", "CLOSED"}, {"ApprovalStatus", "COMPLETE"}, {"Supplier", "ACME"}};
+  // Two days of one month, an eighth of a cent each way: 0.25 for the month,
+  // where rounding each day first would give 0.26.
+  for (const auto& [number, day] : {std::pair{"PO0000001", "03/05/2024"}, std::pair{"PO0000002", "03/20/2024"}}) {
+    QMap<QString, QString> h = closed;
+    h["ClosedOn"] = day;
+    AddCosted(number, h, "A", "1", "1", "0.125");
+  }
+  const QStringList months = Run(33);
+  ASSERT_EQ(months.size(), 10);
+  EXPECT_EQ(months[5], LeftAlignText("Mar 2024", 15) + LeftAlignText("ACME", 85) + RightAlignText("0.25", 18));
+  EXPECT_EQ(months[6], "");
+  EXPECT_EQ(months[7], QString(15, ' ') + LeftAlignText("        Month Total ----------------------->", 45) +
+                           RightAlignText("0.25", 18));
+  EXPECT_EQ(months[9], "Grand Total: 0.25");
+}
+
+TEST_F(CostReportsTest, CostCentreMonthsAddTheirUnroundedSums) {
+  const qint64 id = AddItem("PURCHASE ORDER", "PO0000001",
+                            {{"Status", "CLOSED"}, {"ApprovalStatus", "COMPLETE"}, {"ClosedOn", "03/05/2024"}});
+  AddLine(id, 1, {{"CostCenter", "A"}, {"RQty", "1"}, {"CPU", "0.004"}});
+  AddLine(id, 2, {{"CostCenter", "B"}, {"RQty", "2"}, {"CPU", "0.002"}});
+  const QStringList lines = Run(35);
+  ASSERT_EQ(lines.size(), 11);
+  EXPECT_EQ(lines[5].right(4), "0.00");
+  EXPECT_EQ(lines[6].right(4), "0.00");
+  EXPECT_EQ(lines[8].right(4), "0.01");
+  EXPECT_EQ(lines[10], "Grand Total: 0.01");
+}
+
+TEST_F(CostReportsTest, GrandTotalIsGroupedWithTwoDecimalsAndEmptyReportsCloseWithZero) {
+  const QStringList empty = Run(33);
+  const QStringList expected = {
+      "",
+      QString(15, ' ') + LeftAlignText("        Month Total ----------------------->", 45) + RightAlignText("0.00", 18),
+      RuleLine(), "Grand Total: 0.00"};
+  EXPECT_EQ(empty.mid(5), expected);
+  EXPECT_EQ(Run(32).mid(5), QStringList({RuleLine(), "Grand Total: 0.00"}));
+
+  AddCosted("PO0000001", {{"Status", "CLOSED"}, {"Supplier", "ACME"}, {"ClosedOn", "03/05/2024"}}, "A", "1", "1",
+            "12345.6");
+  const QStringList lines = Run(32);
+  ASSERT_EQ(lines.size(), 8);
+  EXPECT_EQ(lines[5], LeftAlignText("ACME", 100) + RightAlignText("12,345.60", 18));
+  EXPECT_EQ(lines[7], "Grand Total: 12,345.60");
+}
+
+TEST_F(CostReportsTest, ClosingDateRangeTakesBothEndDaysOnADayFirstHost) {
+  UseDateOrder(false);
+  const struct {
+    const char* number;
+    const char* day;
+  } items[] = {{"PO0000001", "02/29/2024"},
+               {"PO0000002", "03/01/2024"},
+               {"PO0000003", "03/31/2024"},
+               {"PO0000004", "04/01/2024"}};
+  for (const auto& i : items) {
+    AddCosted(i.number, {{"Status", "CLOSED"}, {"Supplier", i.number}, {"ClosedOn", i.day}}, "A", "1", "1", "1");
+  }
+  const QStringList lines = Run(34, {}, "03/01/2024", "03/31/2024");
+  ASSERT_EQ(lines.size(), 13);
+  EXPECT_EQ(lines[3], "DATE RANGE: 03/01/2024 - 03/31/2024");
+  EXPECT_EQ(lines[4], " ");
+  EXPECT_EQ(lines[7].left(24), "Mar 2024       PO0000002");
+  EXPECT_EQ(lines[8].left(24), "               PO0000003");
+  EXPECT_EQ(lines[12], "Grand Total: 2.00");
+}
+
 }  // namespace
 }  // namespace veltrane::test

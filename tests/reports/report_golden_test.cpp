@@ -58,7 +58,7 @@ TEST_F(ReportGolden, EveryOfferedReportMatchesItsGoldenInBothDateOrders) {
     }
   }
   // Every report offered, in both orders.
-  EXPECT_EQ(compared, 2 * 28);
+  EXPECT_EQ(compared, 2 * 32);
 }
 
 }  // namespace
