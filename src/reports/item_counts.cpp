@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/database.h"
-#include "common/formats.h"
 #include "common/main_db.h"
 #include "common/text_compare.h"
+#include "reports/report_dates.h"
 #include "reports/report_text.h"
 
 namespace veltrane {
@@ -73,17 +73,17 @@ void MonthCounts(Database& db, const QString& field, bool closed, bool byCount, 
   Recordset rs = db.Query("SELECT " + field + ", COUNT(*) AS TOTAL FROM Header" +
                           (closed ? " WHERE " + field + " <> ''" : QString()) + " GROUP BY " + field);
   std::map<QString, Month> months;
+  StoredDates dates;
   while (rs.Next()) {
     const QString stored = rs.Field(0);
     // A closing date of blanks is no closing; any other text that is no
     // date counts under an empty label instead of failing the report.
     if (closed && stored.trimmed().isEmpty()) continue;
-    const std::optional<QDate> date = ParseStoredDate(stored);
+    const ReportMonth month = dates.Month(stored);
     Month m;
-    if (date) {
-      const QDateTime at(*date, QTime(0, 0));
-      m.label = FormatDate(at, QStringLiteral("MMM YYYY"));
-      m.sortKey = FormatDate(at, QStringLiteral("YYYY MMM"));
+    if (month.valid) {
+      m.label = month.label;
+      m.sortKey = QString::number(month.key / 100) + ' ' + month.label.section(' ', 0, 0);
     }
     Month& into = months[m.sortKey];
     into.label = m.label;

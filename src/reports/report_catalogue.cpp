@@ -1,6 +1,9 @@
 #include "reports/report_catalogue.h"
 
+#include "reports/aging_reports.h"
+#include "reports/cost_center_totals.h"
 #include "reports/cost_history.h"
+#include "reports/cost_totals.h"
 #include "reports/item_counts.h"
 #include "reports/item_listings.h"
 #include "reports/outstanding_lines.h"
@@ -32,20 +35,21 @@ constexpr ReportEntry kCatalogue[] = {
     {18, 16, "[18] Closed items (REQ/PO) closed by month; sorted by count.", 1, ReportPrompt::None, BuildItemCounts},
     {19, 37, "[19] Closed items (REQ/PO) closed by month; sorted by month.", 1, ReportPrompt::None, BuildItemCounts},
     {20, 17, "[20] Outstanding item count/value for APPROVED OPEN items (PO) by cost center.", 1, ReportPrompt::None,
-     nullptr},
+     BuildCostCenterTotals},
     {21, 23, "[21] Overall item count (REQ/PO) by approval status.", 1, ReportPrompt::None, BuildItemCounts},
-    {22, 31, "[22] Aging report for all OPEN and APPROVED items (PO).", 1, ReportPrompt::None, nullptr},
+    {22, 31, "[22] Aging report for all OPEN and APPROVED items (PO).", 1, ReportPrompt::None, BuildAgingReport},
     {23, 32, "[23] Aging report for all OPEN and APPROVED items (PO) for a selected supplier.", 1,
-     ReportPrompt::Supplier, nullptr},
+     ReportPrompt::Supplier, BuildAgingReport},
     {24, 33, "[24] Items (PO) that are OPEN and APPROVED that exceed the date needed date.", 1, ReportPrompt::None,
-     nullptr},
+     BuildAgingReport},
     {25, 34, "[25] Items (PO) that are OPEN and APPROVED that exceed the date needed date for a selected supplier.", 1,
-     ReportPrompt::Supplier, nullptr},
-    {26, 18, "[26] Received count/value for all items (PO) by cost center.", 2, ReportPrompt::None, nullptr},
+     ReportPrompt::Supplier, BuildAgingReport},
+    {26, 18, "[26] Received count/value for all items (PO) by cost center.", 2, ReportPrompt::None,
+     BuildCostCenterTotals},
     {27, 19, "[27] Received count/value for all items (PO) by cost center, for a selected CLOSED date range.", 2,
-     ReportPrompt::DateRange, nullptr},
+     ReportPrompt::DateRange, BuildCostCenterTotals},
     {28, 20, "[28] Received count/value for all items (PO) by cost center, for a selected CREATION date range.", 2,
-     ReportPrompt::DateRange, nullptr},
+     ReportPrompt::DateRange, BuildCostCenterTotals},
     {29, 29, "[29] Outstanding line items count/value for all APPROVED OPEN items (PO) by supplier.", 2,
      ReportPrompt::None, BuildOutstandingLines},
     {30, 30, "[30] Outstanding line items count/value for all APPROVED OPEN items (PO) for a selected supplier.", 2,
@@ -53,18 +57,18 @@ constexpr ReportEntry kCatalogue[] = {
     {31, 38, "[31] Received items for all items (PO) for a selected date.", 2, ReportPrompt::FreeText,
      BuildReceivedOnDate, ReceivedDatePrompt},
     {32, 24, "[32] Total costs by supplier for all received line items on CLOSED, NON-CANCELLED items (REQ/PO).", 3,
-     ReportPrompt::None, nullptr},
+     ReportPrompt::None, BuildCostTotals},
     {33, 25,
      "[33] Total costs by supplier for all received line items on CLOSED, NON-CANCELLED items (REQ/PO) by month/year.",
-     3, ReportPrompt::None, nullptr},
+     3, ReportPrompt::None, BuildCostTotals},
     {34, 27,
      "[34] Total costs by supplier for all received line items on CLOSED, NON-CANCELLED items (REQ/PO) by month/year "
      "for a selected CLOSED date range.",
-     3, ReportPrompt::DateRange, nullptr},
+     3, ReportPrompt::DateRange, BuildCostTotals},
     {35, 22,
      "[35] Total costs by cost center for all received line items on CLOSED, NON-CANCELLED items (REQ/PO) by "
      "month/year.",
-     3, ReportPrompt::None, nullptr},
+     3, ReportPrompt::None, BuildCostTotals},
     {36, 26, "[36] Total costs for all items (REQ/PO) by a selected project.", 3, ReportPrompt::Project,
      BuildProjectCost},
     {37, 21, "[37] Cost history for a selected item (part number).", 3, ReportPrompt::FreeText, BuildCostHistory},

@@ -30,6 +30,7 @@ class ReportGolden : public ReportsTest {};
 
 TEST_F(ReportGolden, EveryOfferedReportMatchesItsGoldenInBothDateOrders) {
   AddFifteenItems();
+  AddCostLines();
   const bool update = qEnvironmentVariableIsSet("VELTRANE_UPDATE_GOLDEN");
   int compared = 0;
   for (const bool monthFirst : {true, false}) {
@@ -41,6 +42,8 @@ TEST_F(ReportGolden, EveryOfferedReportMatchesItsGoldenInBothDateOrders) {
         asked << p;
         State().PromptStatus = "x";
         State().PromptValue = AnswerFor(entry, monthFirst);
+        State().PromptDateStart = "03/01/2005";
+        State().PromptDateEnd = "03/31/2005";
       });
       ASSERT_EQ(run.outcome, ReportRun::Outcome::Done) << entry.text;
       EXPECT_EQ(asked.size(), entry.prompt == ReportPrompt::None ? 0 : 1) << entry.text;
@@ -57,8 +60,8 @@ TEST_F(ReportGolden, EveryOfferedReportMatchesItsGoldenInBothDateOrders) {
       ++compared;
     }
   }
-  // Every report of the three families, in both orders.
-  EXPECT_EQ(compared, 2 * 20);
+  // Every report offered, in both orders.
+  EXPECT_EQ(compared, 2 * 38);
 }
 
 }  // namespace

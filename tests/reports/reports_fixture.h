@@ -197,6 +197,29 @@ class ReportsTest : public RecordsTest {
     AddLineTo("RQ0000005", 1, {{"ItemPN", "BLT-2"}, {"Qty", "1"}, {"CPU", "2.75"}});
   }
 
+  // Line items under the fifteen items for the cost and receiving totals:
+  // cost centres in two letter cases and missing, a line received beyond its
+  // order, figures that are no numbers, a closed item without lines, and two
+  // open approved items late on the same date needed.
+  void AddCostLines() {
+    auto id = [&](const char* number) {
+      return Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {number}).toLongLong();
+    };
+    using Line = QMap<QString, QString>;
+    AddLine(id("PO0000001"), 1, Line{{"CostCenter", "SHOP"}, {"Qty", "10"}, {"RQty", "4"}, {"CPU", "2.5"}});
+    AddLine(id("PO0000001"), 2, Line{{"CostCenter", "shop"}, {"Qty", "2"}, {"RQty", "3"}, {"CPU", "1.25"}});
+    AddLine(id("PO0000001"), 3, Line{{"Qty", "1"}, {"RQty", "0"}, {"CPU", "5"}});
+    AddLine(id("PO0000005"), 1, Line{{"CostCenter", ""}, {"Qty", "3"}, {"RQty", "1"}, {"CPU", "n/a"}});
+    AddLine(id("PO0000005"), 2, Line{{"CostCenter", "FLEET"}, {"Qty", "1000000"}, {"RQty", ""}, {"CPU", "1"}});
+    AddLine(id("PO0000002"), 1, Line{{"CostCenter", "FLEET"}, {"Qty", "2"}, {"RQty", "2"}, {"CPU", "10.005"}});
+    AddLine(id("PO0000002"), 2, Line{{"CostCenter", "  SHOP"}, {"Qty", "3"}, {"RQty", "1.5"}, {"CPU", "0.333"}});
+    AddLine(id("PO0000003"), 1, Line{{"CostCenter", "FLEET"}, {"Qty", "5"}, {"RQty", "5"}, {"CPU", "100"}});
+    AddLine(id("PO0000004"), 1, Line{{"CostCenter", "Shop"}, {"Qty", "2"}, {"RQty", "2"}, {"CPU", "3.3333"}});
+    AddLine(id("PO0000006"), 1, Line{{"CostCenter", "FLEET"}, {"Qty", "1"}, {"RQty", "1"}, {"CPU", "7"}});
+    AddLine(id("RQ0000001"), 1, Line{{"CostCenter", "SHOP"}, {"Qty", "1"}, {"RQty", "1"}, {"CPU", "1"}});
+    Exec("UPDATE Header SET DateNeeded = ? WHERE ItemNumber IN ('PO0000001', 'PO0000005')", {"02/20/2024"});
+  }
+
   static QString ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
