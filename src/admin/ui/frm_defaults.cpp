@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "admin/ui/frm_default_address.h"
+#include "admin/ui/frm_defaults_other.h"
 #include "admin/ui/settings_window.h"
 #include "attachments/ui/frm_attach_assoc.h"
 #include "common/database.h"
@@ -211,7 +212,6 @@ frmDefaults::frmDefaults(frmMain* main, QWidget* parent) : QDialog(parent), main
   outer->addLayout(buttons);
   // The role overrides window is connected to this door separately.
   Command5->setEnabled(false);
-  Command9->setEnabled(false);
   cmdAttachPrint->setEnabled(false);
 
   connect(cmdSaveDef, &QPushButton::clicked, this, [this] { cmdSaveDef_Click(); });
@@ -223,6 +223,7 @@ frmDefaults::frmDefaults(frmMain* main, QWidget* parent) : QDialog(parent), main
   connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
   connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
   connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
   connect(cmdExitFilter, &QPushButton::clicked, this, [this] { cmdExitFilter_Click(); });
@@ -356,6 +357,11 @@ void frmDefaults::Command1_Click() {
 void frmDefaults::Command2_Click() {
   LoadDefaultAddressForm(1);
   Ui().ShowModal(&ShipToDefaultForm());
+}
+
+void frmDefaults::Command9_Click() {
+  frmDefaultsOther window(main_, this);
+  Ui().ShowModal(&window);
 }
 
 void frmDefaults::Command10_Click() {

@@ -87,6 +87,7 @@ class frmDefaults : public QDialog {
   void Command8_Click();
   void Command1_Click();
   void Command2_Click();
+  void Command9_Click();
   void Command10_Click();
   void Command11_Click();
   void cmdExitFilter_Click();
