@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "admin/ui/frm_attach_defaults.h"
 #include "admin/ui/frm_default_address.h"
 #include "admin/ui/frm_defaults_other.h"
 #include "admin/ui/settings_window.h"
@@ -212,7 +213,6 @@ frmDefaults::frmDefaults(frmMain* main, QWidget* parent) : QDialog(parent), main
   outer->addLayout(buttons);
   // The role overrides window is connected to this door separately.
   Command5->setEnabled(false);
-  cmdAttachPrint->setEnabled(false);
 
   connect(cmdSaveDef, &QPushButton::clicked, this, [this] { cmdSaveDef_Click(); });
   connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
@@ -224,6 +224,7 @@ frmDefaults::frmDefaults(frmMain* main, QWidget* parent) : QDialog(parent), main
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+  connect(cmdAttachPrint, &QPushButton::clicked, this, [this] { cmdAttachPrint_Click(); });
   connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
   connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
   connect(cmdExitFilter, &QPushButton::clicked, this, [this] { cmdExitFilter_Click(); });
@@ -361,6 +362,11 @@ void frmDefaults::Command2_Click() {
 
 void frmDefaults::Command9_Click() {
   frmDefaultsOther window(main_, this);
+  Ui().ShowModal(&window);
+}
+
+void frmDefaults::cmdAttachPrint_Click() {
+  frmAttachDefaults window(main_, this);
   Ui().ShowModal(&window);
 }
 

@@ -88,6 +88,7 @@ class frmDefaults : public QDialog {
   void Command1_Click();
   void Command2_Click();
   void Command9_Click();
+  void cmdAttachPrint_Click();
   void Command10_Click();
   void Command11_Click();
   void cmdExitFilter_Click();
