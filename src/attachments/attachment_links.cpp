@@ -8,6 +8,7 @@
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/settings_store.h"
 #include "host/host_paths.h"
 
 namespace veltrane {
@@ -165,11 +166,17 @@ bool RemoveDefaultFromAllSuppliers(const QString& title) {
 }
 
 bool SetBypassAttachAssociations(bool bypass) {
-  State().BypassAttachAssociations = bypass ? -1 : 0;
-  return TryOnce([&] {
-    Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
-    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'ATTACHASSOC'", {bypass ? "1" : "0"});
-  });
+  const SettingValues rows = {{QStringLiteral("ATTACHASSOC"), bypass ? QStringLiteral("1") : QStringLiteral("0")}};
+  if (!TryOnce([&] {
+        Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
+        Transaction unit(db);
+        WriteSettingRows(db, rows);
+        unit.Commit();
+      })) {
+    return false;
+  }
+  ApplySettingValues(rows);
+  return true;
 }
 
 }  // namespace veltrane

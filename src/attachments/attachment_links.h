@@ -72,8 +72,9 @@ bool RemoveSupplierDefault(const QString& supplier, const QString& title);
 bool RemoveDefaultFromAllSuppliers(const QString& title);
 
 // Stores the switch that turns the copying of supplier defaults off ("1")
-// or on ("0") and sets BypassAttachAssociations (-1 or 0) for this process
-// whatever the store's outcome. false when the store failed.
+// or on ("0"), adding its row when it is missing, and then sets
+// BypassAttachAssociations (-1 or 0) for this process. false when the store
+// failed; the setting is then as it was.
 bool SetBypassAttachAssociations(bool bypass);
 
 }  // namespace veltrane

@@ -68,6 +68,12 @@ struct ReminderRequest {
   QDate due;
 };
 
+// The colour chooser. Colours are numbers as the settings store them:
+// red + 256 x green + 65536 x blue.
+struct ColorRequest {
+  QString title;
+};
+
 class UiService {
  public:
   virtual ~UiService() = default;
@@ -93,6 +99,10 @@ class UiService {
   // true when the user files the reminder (request holds what was written),
   // false when cancelled.
   virtual bool EditReminder(ReminderRequest& request) = 0;
+
+  // The chosen colour, or nullopt when cancelled. A service without a
+  // chooser answers as a cancel.
+  virtual std::optional<int> PickColor(const ColorRequest& request) { return std::nullopt; }
 
   // The wait cursor while an operation waits for a database that another
   // user holds; nothing to answer.

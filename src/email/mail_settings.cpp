@@ -1,15 +1,11 @@
 #include "email/mail_settings.h"
 
-#include <QDir>
 #include <QString>
 #include <utility>
 #include <vector>
 
-#include "common/database.h"
-#include "common/file_names.h"
 #include "common/process_state.h"
-#include "common/retry.h"
-#include "common/settings_table.h"
+#include "common/settings_store.h"
 #include "common/ui_service.h"
 
 namespace veltrane {
@@ -52,19 +48,9 @@ bool SaveMailSettings(const MailSettings& m) {
       {"MLDEFHTML", m.defaultHtml},
       {"MLDEFATTACH", m.defaultAttach},
   };
-  const bool saved = RetryWrite("RM232", "Update Failed", [&] {
-    Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
-    Transaction unit(db);
-    for (const auto& [variable, on] : rows) {
-      db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?", {Stored(on), QString::fromLatin1(variable)});
-    }
-    unit.Commit();
-  });
-  if (!saved) return false;
-  // The process state takes the saved rows as the settings load reads them.
-  for (const auto& [variable, on] : rows) {
-    ApplySetting(*FindSettingRow(QString::fromLatin1(variable)), Stored(on), State());
-  }
+  SettingValues values;
+  for (const auto& [variable, on] : rows) values.emplace_back(QString::fromLatin1(variable), Stored(on));
+  if (!StoreSettingsThenApply(QStringLiteral("RM232"), QStringLiteral("Update Failed"), values)) return false;
   ConfirmSuccess(QStringLiteral("Notification parameters have been updated successfully."));
   return true;
 }

@@ -21,8 +21,8 @@ struct MailSettings {
 // The settings as held in memory.
 MailSettings CurrentMailSettings();
 
-// Updates the ten existing eKeys rows in one unit (a missing row is not
-// made) and then the settings in memory; confirms unless in quiet mode. A
+// Stores the ten eKeys rows in one unit (a missing row is added) and then
+// the settings in memory; confirms unless in quiet mode. A
 // failure is retried and reported (RM232, "Update Failed"); false then, and
 // neither the rows nor the memory changed.
 bool SaveMailSettings(const MailSettings& settings);

@@ -8,6 +8,7 @@
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/settings_store.h"
 #include "common/ui_service.h"
 
 namespace veltrane {
@@ -42,15 +43,10 @@ QStringList LoadAccountList() {
 
 bool SaveNotificationSettings(const NotificationSettings& settings) {
   const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-  const bool saved = RetryWrite("RM228", "Update Failed", [&] {
-    // The list is written inside the settings' unit, so a failing list
-    // leaves the switches as they were too.
-    Database settingsDb = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
-    Transaction settingsUnit(settingsDb);
-    settingsDb.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'APPREJNOTIFY'",
-                       {flag(settings.notifyOnApproveReject)});
-    settingsDb.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'WOWAITNOTIFY'",
-                       {flag(settings.waitingOnPartsNotice)});
+  const SettingValues rows = {{QStringLiteral("APPREJNOTIFY"), flag(settings.notifyOnApproveReject)},
+                              {QStringLiteral("WOWAITNOTIFY"), flag(settings.waitingOnPartsNotice)}};
+  // A failing list leaves the switches as they were too.
+  const bool saved = StoreSettingsThenApply(QStringLiteral("RM228"), QStringLiteral("Update Failed"), rows, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     db.Execute("DELETE FROM NotifyRules");
@@ -60,11 +56,8 @@ bool SaveNotificationSettings(const NotificationSettings& settings) {
       db.Execute("INSERT INTO NotifyRules (Account, Rule) VALUES (?, 'NEEDSAPPROVAL')", {account.trimmed().toUpper()});
     }
     unit.Commit();
-    settingsUnit.Commit();
   });
   if (!saved) return false;
-  State().NotifyOnApproveReject = settings.notifyOnApproveReject ? -1 : 0;
-  State().WaitingOnPartsNotice = settings.waitingOnPartsNotice ? -1 : 0;
   LogActivity(QStringLiteral("Updated notification settings."));
   ConfirmSuccess(QStringLiteral("Notifications have been updated successfully."));
   return true;

@@ -6,6 +6,7 @@
 #include "common/file_names.h"
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "common/settings_store.h"
 
 namespace veltrane {
 namespace {
@@ -17,22 +18,13 @@ QVariant SettingValue(Database& db, const QString& variable) {
   return rs.Value(0);
 }
 
-// Sets a setting's value, adding its row when it is missing.
-void StoreSetting(Database& db, const QString& variable, const QString& value) {
-  if (db.Query("SELECT Variable FROM eKeys WHERE Variable = ?", {variable}).Next()) {
-    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?", {value, variable});
-  } else {
-    db.Execute("INSERT INTO eKeys (Variable, Value) VALUES (?, ?)", {variable, value});
-  }
-}
-
 }  // namespace
 
 void WriteReportHeaderOptions(bool ownHeader, const QString& imageFile) {
   Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
   Transaction unit(db);
-  StoreSetting(db, QStringLiteral("rptHeader"), ownHeader ? QStringLiteral("1") : QStringLiteral("0"));
-  StoreSetting(db, QStringLiteral("rptFile"), ownHeader ? imageFile : QStringLiteral(" "));
+  WriteSettingRows(db, {{QStringLiteral("rptHeader"), ownHeader ? QStringLiteral("1") : QStringLiteral("0")},
+                        {QStringLiteral("rptFile"), ownHeader ? imageFile : QStringLiteral(" ")}});
   unit.Commit();
 }
 

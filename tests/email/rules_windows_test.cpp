@@ -221,7 +221,7 @@ TEST_F(MailSettingsWindow, OpensFromTheSettingsInMemoryAndSavesEveryRow) {
   EXPECT_EQ(s.MailDefaultHtml, -1);
 }
 
-TEST_F(MailSettingsWindow, AMissingRowIsNotMadeAndCloseDiscards) {
+TEST_F(MailSettingsWindow, AMissingRowIsAddedAndCloseDiscards) {
   {
     Database db = Database::Open(SettingsDb());
     db.Execute("DELETE FROM eKeys WHERE Variable = 'MLDEFHTML'");
@@ -233,7 +233,7 @@ TEST_F(MailSettingsWindow, AMissingRowIsNotMadeAndCloseDiscards) {
   EXPECT_TRUE(ui->Asked().empty());
   EXPECT_EQ(State().MailDefaultHtml, -1);
   Database db = Database::Open(SettingsDb());
-  EXPECT_FALSE(db.Scalar("SELECT Value FROM eKeys WHERE Variable = 'MLDEFHTML'").isValid());
+  EXPECT_EQ(db.Scalar("SELECT Value FROM eKeys WHERE Variable = 'MLDEFHTML'").toString(), "1");
 
   frmMailConfig again;
   EXPECT_TRUE(again.Check5->isChecked());

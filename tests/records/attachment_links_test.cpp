@@ -172,3 +172,23 @@ TEST_F(AttachmentLinks, NewItemsReceiveTheirSuppliersDefaultsOnlyWhenTheSwitchIs
   EXPECT_EQ(State().BypassAttachAssociations, -1);
   EXPECT_EQ(SettingsValue("ATTACHASSOC"), "1");
 }
+
+TEST_F(AttachmentLinks, TheSwitchIsAddedWhenItsRowIsMissingAndAFailedStoreKeepsTheSetting) {
+  {
+    Database db = Database::OpenSeparate(QDir(DataFolder()).filePath("WXBLM.MDB"));
+    db.Execute("DELETE FROM eKeys WHERE Variable = 'ATTACHASSOC'");
+  }
+  State().BypassAttachAssociations = -1;
+  ASSERT_TRUE(SetBypassAttachAssociations(false));
+  EXPECT_EQ(SettingsValue("ATTACHASSOC"), "0");
+  EXPECT_EQ(State().BypassAttachAssociations, 0);
+
+  const QString before = test::Snapshot(QDir(DataFolder()).filePath("WXBLM.MDB"));
+  test::FaultLoop([&] { SetBypassAttachAssociations(true); },
+                  [&](int n) {
+                    EXPECT_EQ(test::Snapshot(QDir(DataFolder()).filePath("WXBLM.MDB")), before) << "fault point " << n;
+                    EXPECT_EQ(State().BypassAttachAssociations, 0) << "fault point " << n;
+                  });
+  EXPECT_EQ(State().BypassAttachAssociations, -1);
+  EXPECT_EQ(SettingsValue("ATTACHASSOC"), "1");
+}

@@ -64,6 +64,7 @@ QString PromptKindName(PromptKind kind) {
     case PromptKind::Date: return "date pick";
     case PromptKind::Printer: return "printer dialog";
     case PromptKind::Reminder: return "reminder window";
+    case PromptKind::Color: return "colour dialog";
   }
   return "?";
 }
@@ -135,6 +136,13 @@ void ScriptedUi::ExpectReminder(std::function<bool(ReminderRequest&)> handler) {
   Answer a;
   a.kind = PromptKind::Reminder;
   a.reminder = std::move(handler);
+  script_.push_back(std::move(a));
+}
+
+void ScriptedUi::ExpectColor(std::optional<int> answer) {
+  Answer a;
+  a.kind = PromptKind::Color;
+  a.color = answer;
   script_.push_back(std::move(a));
 }
 
@@ -245,6 +253,13 @@ bool ScriptedUi::EditReminder(ReminderRequest& request) {
   const std::optional<Answer> answer = Take(prompt);
   if (!answer || !answer->reminder) return false;
   return answer->reminder(request);
+}
+
+std::optional<int> ScriptedUi::PickColor(const ColorRequest& request) {
+  AskedPrompt prompt = Prompt(PromptKind::Color, QString(), request.title);
+  const std::optional<Answer> answer = Take(prompt);
+  if (!answer) return std::nullopt;
+  return answer->color;
 }
 
 ScriptedUiScope::ScriptedUiScope() : previous_(TakeUi()) {

@@ -28,7 +28,7 @@
 
 namespace veltrane::test {
 
-enum class PromptKind { MsgBox, Input, Modal, File, Date, Printer, Reminder };
+enum class PromptKind { MsgBox, Input, Modal, File, Date, Printer, Reminder, Color };
 QString PromptKindName(PromptKind kind);
 
 // One prompt as the program showed it. `text` is the message, the input
@@ -78,6 +78,8 @@ class ScriptedUi : public UiService {
   // with), writes into it as the user would, and returns true to file it or
   // false to cancel.
   void ExpectReminder(std::function<bool(ReminderRequest&)> handler);
+  // A colour number (red + 256 x green + 65536 x blue); nullopt cancels.
+  void ExpectColor(std::optional<int> answer);
 
   void SetTolerant(bool on) { tolerant_ = on; }
 
@@ -95,6 +97,7 @@ class ScriptedUi : public UiService {
   std::optional<QDate> PickDate(const DateRequest& request) override;
   bool ChoosePrinter(PrintRequest& request) override;
   bool EditReminder(ReminderRequest& request) override;
+  std::optional<int> PickColor(const ColorRequest& request) override;
   void WaitCursor(bool on) override {
     if (on) ++waitCursorShown_;
     waitCursorUp_ = on;
@@ -109,6 +112,7 @@ class ScriptedUi : public UiService {
     std::optional<QString> text;
     std::optional<QDate> date;
     std::optional<PrintRequest> printer;
+    std::optional<int> color;
     std::function<int(QObject*)> handler;
     std::function<bool(ReminderRequest&)> reminder;
     QString Describe() const;

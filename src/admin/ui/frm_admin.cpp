@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "admin/ui/frm_addin_effects.h"
+#include "admin/ui/frm_defaults.h"
 #include "admin/ui/frm_summary.h"
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
@@ -134,6 +135,7 @@ frmAdmin::frmAdmin(frmMain* main, QWidget* parent) : QDialog(parent ? parent : m
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
   connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
   connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
   connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
@@ -231,8 +233,7 @@ void frmAdmin::BuildFunctions(QGroupBox* box) {
   }
   // Their windows belong to other parts of the administration that this
   // program does not have yet.
-  for (QPushButton* b :
-       {Command4, Command5, Command7, Command11, Command13, Command16, Command18, Command19, Command20})
+  for (QPushButton* b : {Command5, Command7, Command11, Command13, Command16, Command18, Command19, Command20})
     b->setEnabled(false);
 }
 
@@ -494,6 +495,13 @@ void frmAdmin::Command2_Click() { done(QDialog::Rejected); }
 // --- Doors ---------------------------------------------------------------------------------
 
 QPixmap frmAdmin::Logo() const { return main_ ? main_->Picture3->pixmap() : QPixmap(); }
+
+void frmAdmin::Command4_Click() {
+  frmDefaults window(main_, this);
+  FillDefaults(window);
+  window.Picture1->setPixmap(Logo());
+  Ui().ShowModal(&window);
+}
 
 void frmAdmin::Command10_Click() { ShowReportHeaderOptions(Logo()); }
 

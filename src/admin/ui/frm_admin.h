@@ -80,6 +80,7 @@ class frmAdmin : public QDialog, public AdminSettingsView {
   void Command2_Click();
 
   // The doors whose windows exist.
+  void Command4_Click();
   void Command10_Click();
   void Command12_Click();
   void Command14_Click();

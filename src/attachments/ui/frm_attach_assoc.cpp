@@ -1,5 +1,7 @@
 #include "attachments/ui/frm_attach_assoc.h"
 
+#include <QSignalBlocker>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -186,7 +188,11 @@ void frmAttachAssoc::Command4_Click() {
 
 void frmAttachAssoc::Check1_Click() {
   if (!isVisible()) return;
-  SetBypassAttachAssociations(Check1->isChecked());
+  // A switch that could not be stored is shown as it still is.
+  if (!SetBypassAttachAssociations(Check1->isChecked())) {
+    const QSignalBlocker quiet(Check1);
+    Check1->setChecked(!Check1->isChecked());
+  }
 }
 
 void frmAttachAssoc::cmdExit_Click() { reject(); }

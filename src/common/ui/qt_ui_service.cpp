@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QColorDialog>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -24,6 +25,7 @@
 
 #include "common/clock.h"
 #include "common/msg_buttons.h"
+#include "common/ui/stored_color.h"
 
 namespace veltrane {
 namespace {
@@ -202,6 +204,12 @@ bool QtUiService::ChoosePrinter(PrintRequest& request) {
   }
   request.copies = printer.copyCount();
   return true;
+}
+
+std::optional<int> QtUiService::PickColor(const ColorRequest& request) {
+  const QColor chosen = QColorDialog::getColor(Qt::white, DialogParent(), TitleOrAppName(request.title));
+  if (!chosen.isValid()) return std::nullopt;
+  return StoredColorNumber(chosen);
 }
 
 bool QtUiService::EditReminder(ReminderRequest& request) {

@@ -25,6 +25,7 @@ class QtUiService : public UiService {
   std::optional<QDate> PickDate(const DateRequest& request) override;
   bool ChoosePrinter(PrintRequest& request) override;
   bool EditReminder(ReminderRequest& request) override;
+  std::optional<int> PickColor(const ColorRequest& request) override;
   void WaitCursor(bool on) override;
 };
 

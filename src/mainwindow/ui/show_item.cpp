@@ -5,6 +5,7 @@
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/ui/stored_color.h"
 #include "display/command_rules.h"
 #include "display/item_display.h"
 #include "mainwindow/ui/frm_main.h"
@@ -14,14 +15,6 @@
 
 namespace veltrane {
 namespace {
-
-// A stored colour setting: the decimal Windows colour number, red in the low
-// byte. A setting that is no number fails the display like any bad value.
-QColor ColorSetting(const QString& stored) {
-  if (!IsNumeric(stored)) throw DbError("Veltrane.Display", 13, QStringLiteral("Type mismatch"));
-  const auto v = static_cast<quint32>(NumberFromDisplay(stored));
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 void SetBoth(QAction* a, QAction* twin, bool enabled) {
   a->setEnabled(enabled);

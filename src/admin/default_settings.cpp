@@ -1,0 +1,141 @@
+#include "admin/default_settings.h"
+
+#include <QDir>
+
+#include "common/activity_log.h"
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/formats.h"
+#include "common/main_db.h"
+#include "common/process_state.h"
+#include "common/retry.h"
+#include "common/settings_store.h"
+#include "common/ui_service.h"
+#include "lineitems/inventory_reads.h"
+
+namespace veltrane {
+namespace {
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString Number(int value) { return QString::number(value); }
+
+// The counter as the number it spells, leading zeros dropped.
+QString CounterShown(const QString& stored) { return QString::number(static_cast<qlonglong>(Val(stored.trimmed()))); }
+
+// Sets the numbering's one row, adding it when the table has none.
+void StoreNumberingRow(Database& db, const QString& table, const QString& firstField, const QString& first,
+                       const QString& secondField, const QString& second) {
+  if (db.Execute("UPDATE " + table + " SET " + firstField + " = ?, " + secondField + " = ?", {first, second}) == 0) {
+    db.Execute("INSERT INTO " + table + " (" + firstField + ", " + secondField + ") VALUES (?, ?)", {first, second});
+  }
+}
+
+// The success box of the settings windows shows in quiet mode too.
+void Confirm(const QString& text) { MsgBox(text, MsgIcon::Information, QStringLiteral("Success")); }
+
+}  // namespace
+
+const std::array<const char*, 5> kReportColorKeys = {"OUTBG", "OUTFG", "OUTBG2", "OUTFG2", "REPBG"};
+
+std::optional<NumberingDefaults> ReadNumberingDefaults() {
+  NumberingDefaults numbering;
+  const bool read = TryOnce([&] {
+    numbering = NumberingDefaults();
+    Database db = OpenMainDb();
+    Recordset prefixes = db.Query("SELECT ReqPrefix, POPrefix FROM Prefixes LIMIT 1");
+    if (prefixes.Next()) {
+      numbering.reqPrefix = prefixes.Field(0).toUpper().trimmed();
+      numbering.poPrefix = prefixes.Field(1).toUpper().trimmed();
+    }
+    Recordset counters = db.Query("SELECT ReqCounter, POCounter FROM Counters LIMIT 1");
+    if (counters.Next()) {
+      numbering.reqCounter = CounterShown(counters.Field(0));
+      numbering.poCounter = CounterShown(counters.Field(1));
+    }
+  });
+  if (!read) return std::nullopt;
+  return numbering;
+}
+
+bool SaveDefaultSettings(const DefaultSettings& d) {
+  SettingValues rows = {{QStringLiteral("OUTFONT"), d.fontSize.trimmed()},
+                        {QStringLiteral("OUTCELLWIDTH"), d.columnWidth.trimmed()}};
+  for (size_t i = 0; i < kReportColorKeys.size(); ++i) {
+    rows.emplace_back(QString::fromLatin1(kReportColorKeys[i]), Number(d.colors[i]));
+  }
+  const SettingValues rest = {
+      {QStringLiteral("FILT1"), d.statusFilter},
+      {QStringLiteral("FILT2"), d.approvalFilter},
+      {QStringLiteral("SLOCK"), Flag(d.detailsLocked)},
+      {QStringLiteral("DefTax"), Flag(d.taxable)},
+      {QStringLiteral("DefRate"), d.taxRate.trimmed().toUpper()},
+      {QStringLiteral("DaysOut"), d.daysNeeded.trimmed().toUpper()},
+      {QStringLiteral("SacO"), Flag(d.costCenterOnView)},
+      {QStringLiteral("SacP"), Flag(d.costCenterOnPrint)},
+      {QStringLiteral("MultiKey"), Flag(d.multiKeySearch)},
+      {QStringLiteral("RECEXD"), Flag(d.overReceipt)},
+      {QStringLiteral("ALLOWORALL"), Flag(d.anyReceiverOverride)},
+      {QStringLiteral("SUPPLYENFORCE"), Flag(d.enforceSupplier)},
+      {QStringLiteral("LGFONTPRINT"), d.largeFonts ? QStringLiteral("YES") : QStringLiteral("NO")},
+      {QStringLiteral("AUTOGENPO"), Flag(d.requestsAsOrders)},
+  };
+  rows.insert(rows.end(), rest.begin(), rest.end());
+  const NumberingDefaults& n = d.numbering;
+  const bool saved = StoreSettingsThenApply(QStringLiteral("RM132"), QStringLiteral("Update Failed"), rows, [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    StoreNumberingRow(db, QStringLiteral("Prefixes"), QStringLiteral("ReqPrefix"), n.reqPrefix.trimmed().toUpper(),
+                      QStringLiteral("POPrefix"), n.poPrefix.trimmed().toUpper());
+    StoreNumberingRow(db, QStringLiteral("Counters"), QStringLiteral("ReqCounter"), n.reqCounter.trimmed().toUpper(),
+                      QStringLiteral("POCounter"), n.poCounter.trimmed().toUpper());
+    unit.Commit();
+  });
+  if (!saved) return false;
+  LogActivity(QStringLiteral("Default settings updated."));
+  Confirm(QStringLiteral("Default settings updated successfully."));
+  return true;
+}
+
+bool SaveOtherDefaults(const OtherDefaults& d) {
+  const SettingValues rows = {
+      {QStringLiteral("LItemBG1"), Number(d.lineColors[0])},
+      {QStringLiteral("LItemBG2"), Number(d.lineColors[1])},
+      {QStringLiteral("LItemBG3"), Number(d.lineColors[2])},
+      {QStringLiteral("FRMAUTO"), Flag(d.autoSizeForms)},
+      {QStringLiteral("DELTO"), Flag(d.deliverToRequester)},
+      {QStringLiteral("bConf"), d.bypassConfirmations ? QStringLiteral("YES") : QStringLiteral("NO")},
+      {QStringLiteral("UIFONTS"), Flag(d.uiEnhancements)},
+      {QStringLiteral("DEFSORT"), Flag(d.sortDescending)},
+      {QStringLiteral("DefCurr"), d.currency},
+      {QStringLiteral("LCFormat"), d.lineNumberFormat},
+  };
+  if (!StoreSettingsThenApply(QStringLiteral("RM215"), QStringLiteral("Update Failed"), rows)) return false;
+  Confirm(QStringLiteral("Defaults have been successfully saved."));
+  return true;
+}
+
+std::optional<QStringList> LoadDefaultCurrencies() {
+  QStringList currencies;
+  const QString folder = State().EquipmentDataPath.trimmed();
+  if (folder.isEmpty()) return currencies;
+  const bool read = RetryRead(QStringLiteral("RM214"), QStringLiteral("Retrieval Failed"), [&] {
+    Database db = Database::Open(QDir(folder).filePath(kEquipmentDb));
+    currencies = ReadReferenceList(db, ReferenceList::Currencies);
+  });
+  if (!read) return std::nullopt;
+  return currencies;
+}
+
+bool SaveAttachmentPrintDefaults(const AttachmentPrintDefaults& d) {
+  const SettingValues rows = {
+      {QStringLiteral("ATTACHPRINT"), Number(d.mode)},
+      {QStringLiteral("UGLOBAL"), Flag(d.includeGlobal)},
+      {QStringLiteral("ATTACHTYPES"), d.types},
+  };
+  if (!StoreSettingsThenApply(QStringLiteral("RM221"), QStringLiteral("Update Failed"), rows)) return false;
+  Confirm(QStringLiteral("Attachment defaults have been successfully saved."));
+  return true;
+}
+
+}  // namespace veltrane

@@ -1,0 +1,87 @@
+#include "common/settings_store.h"
+
+#include <QDir>
+#include <optional>
+
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/process_state.h"
+#include "common/retry.h"
+#include "common/settings_table.h"
+
+namespace veltrane {
+
+void WriteSettingRows(Database& db, const SettingValues& rows) {
+  for (const auto& [variable, value] : rows) {
+    if (db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?", {value, variable}) == 0) {
+      db.Execute("INSERT INTO eKeys (Variable, Value) VALUES (?, ?)", {variable, value});
+    }
+  }
+}
+
+void ApplySettingValues(const SettingValues& rows) {
+  for (const auto& [variable, value] : rows) {
+    if (const SettingRow* row = FindSettingRow(variable)) ApplySetting(*row, value, State());
+  }
+}
+
+namespace {
+
+// The stored value of each row; nullopt for a row that is not there.
+std::vector<std::optional<QString>> ReadSettingRows(Database& db, const SettingValues& rows) {
+  std::vector<std::optional<QString>> values;
+  for (const auto& [variable, value] : rows) {
+    Recordset rs = db.Query("SELECT Value FROM eKeys WHERE Variable = ?", {variable});
+    values.push_back(rs.Next() ? std::optional<QString>(rs.Field(0)) : std::nullopt);
+  }
+  return values;
+}
+
+// Puts the rows back as they were read: the work on the other databases
+// failed after the settings had committed.
+void RestoreSettingRows(const QString& path, const SettingValues& rows,
+                        const std::vector<std::optional<QString>>& previous) {
+  try {
+    Database db = Database::Open(path);
+    Transaction unit(db);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (previous[i]) {
+        db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?", {*previous[i], rows[i].first});
+      } else {
+        db.Execute("DELETE FROM eKeys WHERE Variable = ?", {rows[i].first});
+      }
+    }
+    unit.Commit();
+  } catch (...) {
+    // The failure being reported is the one that counts; the settings
+    // then hold the new values, as a repeated save would write them.
+  }
+}
+
+}  // namespace
+
+bool StoreSettingsThenApply(const QString& code, const QString& kind, const SettingValues& rows,
+                            const std::function<void()>& alsoInUnit) {
+  const bool saved = RetryWrite(code, kind, [&] {
+    const QString path = QDir(State().ActivePath).filePath(kSettingsDb);
+    std::vector<std::optional<QString>> previous;
+    {
+      Database db = Database::Open(path);
+      Transaction unit(db);
+      if (alsoInUnit) previous = ReadSettingRows(db, rows);
+      WriteSettingRows(db, rows);
+      unit.Commit();
+    }
+    if (!alsoInUnit) return;
+    try {
+      alsoInUnit();
+    } catch (...) {
+      RestoreSettingRows(path, rows, previous);
+      throw;
+    }
+  });
+  if (saved) ApplySettingValues(rows);
+  return saved;
+}
+
+}  // namespace veltrane
