@@ -234,12 +234,7 @@ void frmRepDisplay::Command8_Click() {
   }
   const QString templateText = QString::fromUtf8(tpl.readAll());
   tpl.close();
-  const QString page = FillReportPage(templateText, Lines(), host, []() -> std::optional<QString> {
-    LoadReportHeaderOptions();
-    frmRepHdr& header = RepHdrForm();
-    if (header.Option2->isChecked()) return header.Text1->text();
-    return std::nullopt;
-  });
+  const QString page = FillReportPage(templateText, Lines(), host, OwnHeaderImage);
   // The page goes to the user's own print folder.
   QFile out(PrintPagePath(QStringLiteral("tbltmp.htm")));
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page.toUtf8()) < 0 || !out.flush()) {
@@ -247,21 +242,7 @@ void frmRepDisplay::Command8_Click() {
   }
   out.close();
 
-  QPointer<frmPrint> form = &PrintForm(main);
-  form->Label1->setText(FormatNumber(double(QFileInfo(out.fileName()).size()), QStringLiteral("0,000 Bytes")));
-  form->wb->Navigate(out.fileName());
-  State().PrintAttachmentsNow = 0;
-  ProcessState& s = State();
-  if (SwitchOn(s.BypassPrintPreview)) {
-    s.PrintInProgress = -1;
-    s.BypassPrintPreview = 1;
-    form->PlaceOffScreen();
-    Ui().ShowModal(form.data());
-    s.PrintInProgress = 0;
-  } else {
-    form->PlaceForPreview();
-    Ui().ShowModal(form.data());
-  }
+  ShowReportPage(out.fileName(), main);
   ShowPrintBusy(false);
   if (main) main->setCursor(Qt::ArrowCursor);
 }
