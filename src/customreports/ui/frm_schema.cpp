@@ -1,6 +1,10 @@
 #include "customreports/ui/frm_schema.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "common/twips.h"
@@ -110,6 +114,29 @@ constexpr FieldEntry kEntries[] = {
     {"[Header] - PTY (T1)", 3, "Priority"},
 };
 
+// Draws the entries with tab stops every eight average characters, the
+// stops the tab counts of the entries were chosen for, so the descriptions
+// line up in a second column.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    const QString text = plain.text;
+    plain.text.clear();
+    QStyle* style = plain.widget ? plain.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
+    QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+    layout.setWrapMode(QTextOption::NoWrap);
+    layout.setTabStopDistance(8.0 * option.fontMetrics.averageCharWidth());
+    painter->save();
+    painter->setFont(option.font);
+    painter->drawText(QRectF(option.rect.adjusted(3, 0, 0, 0)), text, layout);
+    painter->restore();
+  }
+};
+
 }  // namespace
 
 const QStringList& ReportFieldEntries() {
@@ -150,6 +177,7 @@ frmSchema::frmSchema(frmMain* main, QWidget* parent) : QDialog(parent) {
   List1->setSelectionMode(QAbstractItemView::NoSelection);
   List1->setFocusPolicy(Qt::NoFocus);
   List1->setMinimumSize(TwipsToPx(6765), TwipsToPx(5310));
+  List1->setItemDelegate(new TabStopDelegate(List1));
   body->addWidget(Label2);
   body->addWidget(List1, 1);
   outer->addLayout(body, 1);
