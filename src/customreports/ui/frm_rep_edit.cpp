@@ -26,8 +26,10 @@ ReportEditorRun& EditorRun() {
   return run;
 }
 
-QLabel* CountLabel(QWidget* parent, const QString& tip) {
-  auto* label = new QLabel(QStringLiteral("0"), parent);
+}  // namespace
+
+QLabel* CountLabel(QWidget* parent, const QString& text, const QString& tip) {
+  auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
   label->setToolTip(tip);
   label->setAutoFillBackground(true);
@@ -35,8 +37,6 @@ QLabel* CountLabel(QWidget* parent, const QString& tip) {
   label->setFixedSize(TwipsToPx(735), TwipsToPx(255));
   return label;
 }
-
-}  // namespace
 
 void SetReportEditorRun(ReportEditorRun run) { EditorRun() = std::move(run); }
 
@@ -66,7 +66,7 @@ frmRepEdit::frmRepEdit(frmMain* main, QWidget* parent) : QDialog(parent), main_(
   List1->setFont(arial);
   List1->setMinimumWidth(TwipsToPx(6975));
   List1->installEventFilter(this);
-  Label4 = CountLabel(this, QStringLiteral("Displays the number of available reports."));
+  Label4 = CountLabel(this, QStringLiteral("0"), QStringLiteral("Displays the number of available reports."));
   Label2 = new QLabel(QStringLiteral("SQL Command:"), this);
   Label2->setFont(heading);
   Label2->setCursor(Qt::PointingHandCursor);

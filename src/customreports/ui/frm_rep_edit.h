@@ -79,6 +79,9 @@ class frmRepEdit : public QDialog {
 using ReportEditorRun = std::function<void(const QString& title, QWidget* owner)>;
 void SetReportEditorRun(ReportEditorRun run);
 
+// The count label of the report windows: white on dark blue, centred.
+QLabel* CountLabel(QWidget* parent, const QString& text, const QString& tip);
+
 // Refills the editor's list with every stored title, writes their count into
 // Label4 and selects the first title, which loads it. A read failure is
 // reported (RM128) and leaves the list empty.

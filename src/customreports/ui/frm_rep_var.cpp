@@ -1,5 +1,7 @@
 #include "customreports/ui/frm_rep_var.h"
 
+#include "customreports/ui/frm_rep_edit.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -61,11 +63,8 @@ frmRepVar::frmRepVar(frmMain* main, QWidget* parent) : QDialog(parent) {
 
   auto* bottom = new QHBoxLayout();
   bottom->setContentsMargins(8, 4, 8, 6);
-  Label20 = new QLabel(QStringLiteral("16"), this);
-  Label20->setAlignment(Qt::AlignCenter);
-  Label20->setToolTip(QStringLiteral("Displays the number of available report variables."));
-  Label20->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 128); color: white;"));
-  Label20->setFixedSize(TwipsToPx(735), TwipsToPx(255));
+  Label20 =
+      CountLabel(this, QStringLiteral("16"), QStringLiteral("Displays the number of available report variables."));
   Command5 = Button(this, QStringLiteral("Close"), QStringLiteral("Click to close the variables screen."));
   bottom->addWidget(Label20);
   bottom->addStretch(1);
