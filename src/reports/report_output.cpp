@@ -6,6 +6,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/program_version.h"
+#include "common/ui_service.h"
 #include "platform/spreadsheet.h"
 #include "printing/page_renderer.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 const QString kLinesTag = QStringLiteral("*FXXX");
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The heading band of a grid export: bold, in this fill, across 78 columns.
+constexpr uint32_t kExportTitleFill = 0x824EFC;
 
 QString Tag(int n) { return QStringLiteral("%F") + QString::number(n) + QLatin1Char('*'); }
 
@@ -46,8 +50,41 @@ void FillReportSheet(const QStringList& lines, platform::Spreadsheet& sheet,
   sheet.SetColumnWidth(1, 90);
 }
 
-QString FillReportPage(const QString& templateText, const QStringList& lines, const HostLines& host,
-                       const HeaderImageSource& headerImage) {
+bool ExportTableToSpreadsheet(const std::vector<QStringList>& table, platform::Spreadsheet& sheet,
+                              const std::function<void(int percent)>& progress) {
+  try {
+    sheet.AddWorkbook();
+    const int rows = int(table.size());
+    const int cols = rows > 0 ? int(table.front().size()) : 0;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) {
+        const QString t = table[r].value(c);
+        QString u = t;
+        u.replace(kCrLf, QLatin1String(" "));
+        // A text that is no number is entered as text, so the spreadsheet
+        // keeps it exactly as shown.
+        sheet.SetCellValue(r + 1, c + 1, IsNumeric(t) ? u : "'" + u);
+      }
+      if (progress) progress(int(qint64(r) * 100 / rows));
+    }
+    for (int i = 1; i <= cols; ++i) sheet.AutoFitColumn(i);
+    // The plain format runs to the column after the last one, named by its
+    // last letter.
+    const QString address = sheet.ColumnAddressLocal(cols + 1);
+    sheet.AutoFormat(QStringLiteral("a1"), address.right(1) + QString::number(rows), 0);
+    sheet.SetFontBold(QStringLiteral("A1:BZ1"), true);
+    sheet.SetInteriorColor(QStringLiteral("A1:BZ1"), kExportTitleFill);
+    sheet.SetVisible(true);
+    return true;
+  } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); } catch (const std::exception& e) {
+    State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what());
+  }
+  MsgBox("Could not create an Excel object.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
+         QStringLiteral("RM404 : Object Creation Error"));
+  return false;
+}
+
+PageFields ReportPageFields(const HostLines& host, int recordCount) {
   const ProcessState& s = State();
   PageFields fields;
   for (int i = 0; i < 9; ++i) fields.Text(Tag(65 + i), host.company.value(i));
@@ -65,9 +102,15 @@ QString FillReportPage(const QString& templateText, const QStringList& lines, co
       .Text(Tag(87), ProgramVersion())
       .Text(Tag(88), ProgramCopyright())
       .Text(Tag(89), s.ActivePath)
-      // The rows a text report has are its lines.
-      .Text(Tag(91), QString::number(lines.size()))
+      .Text(Tag(91), QString::number(recordCount))
       .Text(QStringLiteral("////USER\\\\\\\\"), s.UserName.toUpper());
+  return fields;
+}
+
+QString FillReportPage(const QString& templateText, const QStringList& lines, const HostLines& host,
+                       const HeaderImageSource& headerImage) {
+  // The rows a text report has are its lines.
+  const PageFields fields = ReportPageFields(host, int(lines.size()));
   std::optional<QString> ownHeader;
   bool headerAsked = false;
 

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "printing/item_printout.h"
+#include "printing/page_renderer.h"
 
 namespace veltrane {
 
@@ -23,6 +25,24 @@ QString ReportClipboardText(const QStringList& lines);
 // line. Throws what the spreadsheet throws.
 void FillReportSheet(const QStringList& lines, platform::Spreadsheet& sheet,
                      const std::function<void(int percent)>& progress = {});
+
+// A table of texts (the heading row first) as a new workbook, the export of
+// the windows that show a grid: row r, column c of the table becomes cell
+// (r + 1, c + 1); a CR LF in a text becomes one blank; a text that reads as
+// a number goes over as that number, any other as text. The columns are
+// fitted, the table is given the plain format and the heading band A1:BZ1
+// is bold in the export fill; then the workbook is handed to the user.
+// `progress` hears the whole percentage done after each row. A failure of
+// the spreadsheet is stored in LastDbError and reported (RM404, no log
+// line); answers whether the workbook was handed over.
+bool ExportTableToSpreadsheet(const std::vector<QStringList>& table, platform::Spreadsheet& sheet,
+                              const std::function<void(int percent)>& progress = {});
+
+// The fields every report page shares: the host's company and support
+// lines ("%F65*" to "%F77*"), the date and time, the user's lines, the
+// version, notice and data folder ("%F78*" to "%F89*"), the record count
+// ("%F91*") and the user tag, all as text.
+PageFields ReportPageFields(const HostLines& host, int recordCount);
 
 // The report template filled line by line: the host's company and support
 // lines, the date, time, user, version and data folder tags, the user's

@@ -12,6 +12,7 @@
 #include "admin_fixture.h"
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
+#include "customreports/ui/frm_rep_edit.h"
 #include "host/ui/settings_ui.h"
 #include "mainwindow/ui/frm_main.h"
 #include "printing/ui/frm_rep_hdr.h"
@@ -236,7 +237,7 @@ TEST_F(AdminWindow, AFailedSaveShowsRm188AndTheStoredValues) {
 TEST_F(AdminWindow, TheBuiltDoorsOpenTheirWindowsAndTheOthersAreDisabled) {
   frmAdmin& w = Open();
   for (QPushButton* b :
-       {w.Command5, w.Command7, w.Command11, w.Command13, w.Command16, w.Command18, w.Command19, w.Command20}) {
+       {w.Command5, w.Command7, w.Command11, w.Command16, w.Command18, w.Command19, w.Command20}) {
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
   }
   QPixmap logo(20, 10);
@@ -250,6 +251,12 @@ TEST_F(AdminWindow, TheBuiltDoorsOpenTheirWindowsAndTheOthersAreDisabled) {
     return 0;
   });
   w.Command12->click();
+  ui->ExpectModalOf<frmRepEdit>([&](frmRepEdit& e) {
+    EXPECT_EQ(e.parentWidget(), &w);
+    EXPECT_EQ(e.Picture1->pixmap().toImage(), logo.toImage());
+    return 0;
+  });
+  w.Command13->click();
   ui->ExpectModalOf<frmSummary>([&](frmSummary& s) {
     EXPECT_EQ(s.parentWidget(), &w);
     EXPECT_EQ(s.Label8->text(), "0");

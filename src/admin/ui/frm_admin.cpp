@@ -20,6 +20,7 @@
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
+#include "customreports/ui/frm_rep_edit.h"
 #include "host/host_paths.h"
 #include "host/ui/startup.h"
 #include "mainwindow/ui/frm_main.h"
@@ -138,6 +139,7 @@ frmAdmin::frmAdmin(frmMain* main, QWidget* parent) : QDialog(parent ? parent : m
   connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
   connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
   connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+  connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
   connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
   connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
   connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
@@ -233,7 +235,7 @@ void frmAdmin::BuildFunctions(QGroupBox* box) {
   }
   // Their windows belong to other parts of the administration that this
   // program does not have yet.
-  for (QPushButton* b : {Command5, Command7, Command11, Command13, Command16, Command18, Command19, Command20})
+  for (QPushButton* b : {Command5, Command7, Command11, Command16, Command18, Command19, Command20})
     b->setEnabled(false);
 }
 
@@ -511,6 +513,8 @@ void frmAdmin::Command12_Click() {
   window.Form_Load();
   Ui().ShowModal(&window);
 }
+
+void frmAdmin::Command13_Click() { OpenReportEditor(main_, this, Picture1->pixmap()); }
 
 void frmAdmin::Command14_Click() {
   frmSummary window(main_, this);

@@ -83,6 +83,7 @@ class frmAdmin : public QDialog, public AdminSettingsView {
   void Command4_Click();
   void Command10_Click();
   void Command12_Click();
+  void Command13_Click();  // the report editor
   void Command14_Click();
   void Command15_Click();
   void Command17_Click();

@@ -19,6 +19,7 @@
 #include "platform/spreadsheet.h"
 #include "platform/ui/desktop_open.h"
 #include "platform/ui/frm_data_zoom.h"
+#include "reports/report_output.h"
 
 namespace veltrane {
 namespace {
@@ -31,8 +32,6 @@ constexpr int kWidths[kGridCols] = {660, 5900, 1215, 1180, 1305, 1005, 0, 300, 0
 constexpr int kAligns[kGridCols] = {flexAlignLeftCenter,  flexAlignLeftCenter,  flexAlignLeftCenter,
                                     flexAlignRightCenter, flexAlignRightCenter, flexAlignRightCenter,
                                     flexAlignGeneral,     flexAlignRightCenter, flexAlignGeneral};
-// The heading band of the export: bold, in this fill, across 78 columns.
-constexpr uint32_t kExportTitleFill = 0x824EFC;
 const QString kPlaceholder = QStringLiteral("---");
 
 QColor FromRgb(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
@@ -367,35 +366,10 @@ DetailHeader frmDetails::ShownHeader() const {
 
 void frmDetails::Command1_Click() {
   platform::Spreadsheet sheet(OpenWithDesktop);
-  try {
-    sheet.AddWorkbook();
-    std::vector<QStringList> table{DetailGridTitles()};
-    for (const DetailLine& line : lines_) table.push_back(DetailLineCells(line));
-    const int rows = static_cast<int>(table.size());
-    const int cols = kGridCols;
-    // The hidden receipt-history column is never exported.
-    for (int r = 0; r < rows; ++r) {
-      for (int c = 0; c < cols - 1; ++c) {
-        const QString& t = table[r][c];
-        QString u = t;
-        u.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        // A text that is no number is entered as text, so the spreadsheet
-        // keeps it exactly as shown.
-        sheet.SetCellValue(r + 1, c + 1, IsNumeric(t) ? u : "'" + u);
-      }
-    }
-    for (int i = 1; i <= cols - 1; ++i) sheet.AutoFitColumn(i);
-    const QString address = sheet.ColumnAddressLocal(cols);
-    sheet.AutoFormat(QStringLiteral("a1"), address.right(1) + QString::number(rows), 0);
-    sheet.SetFontBold(QStringLiteral("A1:BZ1"), true);
-    sheet.SetInteriorColor(QStringLiteral("A1:BZ1"), kExportTitleFill);
-    sheet.SetVisible(true);
-    return;
-  } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); } catch (const std::exception& e) {
-    State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what());
-  }
-  MsgBox("Could not create an Excel object.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
-         QStringLiteral("RM404 : Object Creation Error"));
+  // The hidden receipt-history column is never exported.
+  std::vector<QStringList> table{DetailGridTitles().mid(0, kGridCols - 1)};
+  for (const DetailLine& line : lines_) table.push_back(DetailLineCells(line).mid(0, kGridCols - 1));
+  ExportTableToSpreadsheet(table, sheet);
 }
 
 void frmDetails::Command31_Click() {

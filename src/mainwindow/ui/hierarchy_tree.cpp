@@ -184,20 +184,7 @@ void PrintHierarchy(frmMain& m) {
   tpl.close();
   page.close();
 
-  QPointer<frmPrint> form = &PrintForm(&m);
-  form->Label1->setText(FormatNumber(double(QFileInfo(page.fileName()).size()), QStringLiteral("0,000 Bytes")));
-  form->wb->Navigate(page.fileName());
-  State().PrintAttachmentsNow = 0;
-  if (!SwitchOn(State().BypassPrintPreview)) {
-    form->PlaceForPreview();
-    Ui().ShowModal(form.data());
-  } else {
-    State().PrintInProgress = -1;
-    State().BypassPrintPreview = 1;
-    form->PlaceOffScreen();
-    Ui().ShowModal(form.data());
-    State().PrintInProgress = 0;
-  }
+  ShowReportPage(page.fileName(), &m);
   // The print is over: the main window's pointer goes back to the arrow.
   m.SetMousePointer(Qt::ArrowCursor);
 }

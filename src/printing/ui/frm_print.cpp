@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "printing/print_command.h"
@@ -328,6 +329,24 @@ frmPrint& PrintForm(QWidget* owner) {
 }
 
 frmPrint* LoadedPrintForm() { return LoadedForm().data(); }
+
+void ShowReportPage(const QString& pagePath, QWidget* owner) {
+  QPointer<frmPrint> form = &PrintForm(owner);
+  form->Label1->setText(FormatNumber(double(QFileInfo(pagePath).size()), QStringLiteral("0,000 Bytes")));
+  form->wb->Navigate(pagePath);
+  ProcessState& s = State();
+  s.PrintAttachmentsNow = 0;
+  if (SwitchOn(s.BypassPrintPreview)) {
+    s.PrintInProgress = -1;
+    s.BypassPrintPreview = 1;
+    form->PlaceOffScreen();
+    Ui().ShowModal(form.data());
+    s.PrintInProgress = 0;
+  } else {
+    form->PlaceForPreview();
+    Ui().ShowModal(form.data());
+  }
+}
 
 bool PrintBrowserPage(uint8_t showDialog, QString* error) {
   QPointer<frmPrint> form = &PrintForm();

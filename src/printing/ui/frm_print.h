@@ -103,6 +103,12 @@ frmPrint& PrintForm(QWidget* owner = nullptr);
 // The print window when loaded, else nullptr.
 frmPrint* LoadedPrintForm();
 
+// Shows a report's page file (a page of no item) in the print window owned
+// by `owner`: its size in the size label, then a maximised preview, or, with
+// BypassPrintPreview on, a print at once without the printer dialog. No
+// attachments follow the page. Returns when the window has closed.
+void ShowReportPage(const QString& pagePath, QWidget* owner);
+
 // Prints the print window's page at once (the page is laid out as it is
 // loaded): with the printer dialog when `showDialog` is non-zero, else to the
 // default target; the busy pointer while it prints. Answers whether the page

@@ -184,4 +184,11 @@ void ShowReportHeaderOptions(const QPixmap& logo) {
   Ui().ShowModal(&form);
 }
 
+std::optional<QString> OwnHeaderImage() {
+  LoadReportHeaderOptions();
+  frmRepHdr& header = RepHdrForm();
+  if (header.Option2->isChecked()) return header.Text1->text();
+  return std::nullopt;
+}
+
 }  // namespace veltrane

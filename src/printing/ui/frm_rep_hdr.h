@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 namespace veltrane {
 
@@ -49,6 +50,10 @@ frmRepHdr& RepHdrForm();
 // Reads the header choice from the settings into RepHdrForm(). Reports its
 // own failure (RM179) and returns normally in every case.
 void LoadReportHeaderOptions();
+
+// The header image of the printouts, refreshed from the settings: the
+// user's own image when chosen, else nullopt (the template keeps its own).
+std::optional<QString> OwnHeaderImage();
 
 // The administrator's way in: the window refreshed from the settings, the
 // logo put into its header, and shown modally.

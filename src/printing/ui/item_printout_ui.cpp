@@ -45,14 +45,6 @@ void HideSplash() {
   if (Splash()) Splash()->hide();
 }
 
-// The header image of the printouts: the user's own image when chosen.
-std::optional<QString> OwnHeaderImage() {
-  LoadReportHeaderOptions();
-  frmRepHdr& header = RepHdrForm();
-  if (header.Option2->isChecked()) return header.Text1->text();
-  return std::nullopt;
-}
-
 QString ReadTemplate(const QString& name) {
   QFile file(TemplatePath(name));
   if (!file.open(QIODevice::ReadOnly)) { throw DbError(file.fileName(), int(file.error()), file.errorString()); }

@@ -4,10 +4,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 
 #include "common/activity_log.h"
-#include "common/formats.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "platform/spreadsheet.h"
@@ -102,34 +100,14 @@ bool PrintReportLines(const QStringList& lines, QWidget* main, const std::functi
   }
   const QString templateText = QString::fromUtf8(tpl.readAll());
   tpl.close();
-  const QString page = FillReportPage(templateText, lines, host, []() -> std::optional<QString> {
-    LoadReportHeaderOptions();
-    frmRepHdr& header = RepHdrForm();
-    if (header.Option2->isChecked()) return header.Text1->text();
-    return std::nullopt;
-  });
+  const QString page = FillReportPage(templateText, lines, host, OwnHeaderImage);
   // The page goes to the user's own print folder.
   QFile out(PrintPagePath(QStringLiteral("tbltmp.htm")));
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page.toUtf8()) < 0 || !out.flush()) {
     return failed(out.fileName() + ": " + QString::number(int(out.error())) + ": " + out.errorString());
   }
   out.close();
-
-  QPointer<frmPrint> form = &PrintForm(main);
-  form->Label1->setText(FormatNumber(double(QFileInfo(out.fileName()).size()), QStringLiteral("0,000 Bytes")));
-  form->wb->Navigate(out.fileName());
-  ProcessState& s = State();
-  s.PrintAttachmentsNow = 0;
-  if (SwitchOn(s.BypassPrintPreview)) {
-    s.PrintInProgress = -1;
-    s.BypassPrintPreview = 1;
-    form->PlaceOffScreen();
-    Ui().ShowModal(form.data());
-    s.PrintInProgress = 0;
-  } else {
-    form->PlaceForPreview();
-    Ui().ShowModal(form.data());
-  }
+  ShowReportPage(out.fileName(), main);
   busy(false);
   if (main) main->setCursor(Qt::ArrowCursor);
   return true;

@@ -1,0 +1,102 @@
+#include "customreports/report_editor_store.h"
+
+#include <algorithm>
+
+#include "common/activity_log.h"
+#include "common/database.h"
+#include "common/main_db.h"
+#include "common/retry.h"
+
+namespace veltrane {
+namespace {
+
+constexpr int kTitleWidth = 80;
+
+// Spaces only: a statement keeps the line breaks and tabs at its ends.
+QString WithoutEndSpaces(const QString& text) {
+  int from = 0;
+  int to = int(text.size());
+  while (from < to && text[from] == QLatin1Char(' ')) ++from;
+  while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
+  return text.mid(from, to - from);
+}
+
+}  // namespace
+
+QString StoredReportTitle(const QString& typed) { return typed.trimmed().toUpper().left(kTitleWidth).trimmed(); }
+
+std::optional<QStringList> ReadReportEditorTitles() {
+  QStringList titles;
+  const bool read = RetryRead(QStringLiteral("RM128"), QStringLiteral("Retrieval Error"), [&] {
+    titles.clear();
+    Database db = OpenMainDb();
+    Recordset rs = db.Query(QStringLiteral("SELECT RepTitle FROM Reports ORDER BY rowid"));
+    while (rs.Next()) titles << rs.Field(0).trimmed().toUpper();
+  });
+  if (!read) return std::nullopt;
+  std::sort(titles.begin(), titles.end());
+  return titles;
+}
+
+std::optional<ReportDefinition> ReadReportDefinition(const QString& title) {
+  ReportDefinition def;
+  const bool read = RetryRead(QStringLiteral("RM131"), QStringLiteral("Retrieval Error"), [&] {
+    Database db = OpenMainDb();
+    Recordset rs = db.Query(QStringLiteral("SELECT RepSQL, MinAccess FROM Reports WHERE RepTitle = ?"), {title});
+    if (!rs.Next()) {
+      throw DbError(QStringLiteral("Veltrane"), 0, QStringLiteral("The report ") + title + " is not stored.");
+    }
+    const QString stored = rs.Field(0);
+    def.statement = stored.trimmed().isEmpty() ? QString() : QString(stored).replace('~', '\'');
+    def.minAccess = rs.Field(1);
+  });
+  if (!read) return std::nullopt;
+  return def;
+}
+
+bool SaveReportDefinition(const QString& title, const QString& shownStatement, const QString& minAccess) {
+  const QString stored = WithoutEndSpaces(QString(shownStatement).replace('\'', '~'));
+  const bool saved = RetryWrite(QStringLiteral("RM129"), QStringLiteral("Update Failed"), [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    const int rows = db.Execute(QStringLiteral("UPDATE Reports SET RepSQL = ?, MinAccess = ? WHERE RepTitle = ?"),
+                                {stored, minAccess, title});
+    if (rows == 0) {
+      throw DbError(QStringLiteral("Veltrane"), 0, QStringLiteral("The report ") + title + " is no longer stored.");
+    }
+    unit.Commit();
+  });
+  if (saved) LogActivity("Updated Report: " + title.trimmed().toUpper());
+  return saved;
+}
+
+bool DeleteReportDefinition(const QString& title) {
+  const bool deleted = RetryWrite(QStringLiteral("RM130"), QStringLiteral("Update Failed"), [&] {
+    Database db = OpenMainDb();
+    db.Execute(QStringLiteral("DELETE FROM Reports WHERE RepTitle = ?"), {title});
+  });
+  if (deleted) LogActivity("Deleted Report: " + title);
+  return deleted;
+}
+
+NewReport CreateReportDefinition(const QString& typed) {
+  const QString title = StoredReportTitle(typed);
+  bool duplicate = false;
+  const bool written = RetryWrite(QStringLiteral("RM134"), QStringLiteral("Update Failed"), [&] {
+    duplicate = false;
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    if (db.Scalar(QStringLiteral("SELECT count(*) FROM Reports WHERE RepTitle = ?"), {title}).toLongLong() > 0) {
+      duplicate = true;
+      return;
+    }
+    db.Execute(QStringLiteral("INSERT INTO Reports (RepTitle, RepSQL, MinAccess) VALUES (?, ' ', '0')"), {title});
+    unit.Commit();
+  });
+  if (!written) return NewReport::Failed;
+  if (duplicate) return NewReport::Duplicate;
+  LogActivity("Created Report: " + title);
+  return NewReport::Created;
+}
+
+}  // namespace veltrane
