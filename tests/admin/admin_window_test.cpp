@@ -235,8 +235,8 @@ TEST_F(AdminWindow, AFailedSaveShowsRm188AndTheStoredValues) {
 
 TEST_F(AdminWindow, TheBuiltDoorsOpenTheirWindowsAndTheOthersAreDisabled) {
   frmAdmin& w = Open();
-  for (QPushButton* b : {w.Command4, w.Command5, w.Command7, w.Command11, w.Command13, w.Command16, w.Command18,
-                         w.Command19, w.Command20}) {
+  for (QPushButton* b :
+       {w.Command4, w.Command5, w.Command7, w.Command11, w.Command13, w.Command16, w.Command19, w.Command20}) {
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
   }
   QPixmap logo(20, 10);
