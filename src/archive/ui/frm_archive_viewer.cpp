@@ -1,6 +1,5 @@
 #include "archive/ui/frm_archive_viewer.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -30,14 +29,6 @@ namespace {
 
 const QString kAny = QStringLiteral("*");
 
-QLabel* Caption(QWidget* parent, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  QFont f(QStringLiteral("Arial"), 8, QFont::Bold);
-  l->setFont(f);
-  SetForeColor(l, QColor(0, 0, 0x80));
-  return l;
-}
-
 QPushButton* PictureButton(QWidget* parent, const QIcon& icon, const QString& tip) {
   QPushButton* b = Button(parent, QString(), tip);
   b->setIcon(icon);
@@ -53,9 +44,6 @@ QListWidget* CyanList(QWidget* parent, const QFont& font) {
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   return list;
 }
-
-// Lets the retrieval notice paint before the rows are read.
-void LetEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 }  // namespace
 
@@ -73,7 +61,7 @@ frmArchiveViewer::frmArchiveViewer(frmMain* main, QWidget* parent) : QDialog(par
   auto* body = new QVBoxLayout();
   body->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(90));
   body->setSpacing(4);
-  Label1 = Caption(this, QStringLiteral("Select Archive Database:"));
+  Label1 = NavyCaption(this, QStringLiteral("Select Archive Database:"));
   body->addWidget(Label1);
   auto* pathRow = new QHBoxLayout();
   Text2 = new QLineEdit(this);
@@ -105,7 +93,7 @@ frmArchiveViewer::frmArchiveViewer(frmMain* main, QWidget* parent) : QDialog(par
                               {&Label6, &cb3, "Approval Stat:", 1335, 100},
                               {&Label7, &cb4, "Closed By:", 1335, 200}};
   for (const FilterBox& f : boxes) {
-    *f.label = Caption(Picture1, QString::fromLatin1(f.caption));
+    *f.label = NavyCaption(Picture1, QString::fromLatin1(f.caption));
     *f.box = new QComboBox(Picture1);
     (*f.box)->setMinimumWidth(TwipsToPx(f.widthTwips));
     (*f.box)->setMaxVisibleItems(20);
@@ -122,8 +110,8 @@ frmArchiveViewer::frmArchiveViewer(frmMain* main, QWidget* parent) : QDialog(par
 
   auto* lists = new QGridLayout();
   lists->setHorizontalSpacing(TwipsToPx(100));
-  Label2 = Caption(Picture1, QStringLiteral("Purchase Orders:"));
-  Label3 = Caption(Picture1, QStringLiteral("Purchase Order Details:"));
+  Label2 = NavyCaption(Picture1, QStringLiteral("Purchase Orders:"));
+  Label3 = NavyCaption(Picture1, QStringLiteral("Purchase Order Details:"));
   List1 = CyanList(Picture1, QFont(QStringLiteral("Arial"), 8));
   QFont fixed(QStringLiteral("Courier New"), 8);
   fixed.setStyleHint(QFont::Monospace);
@@ -238,7 +226,7 @@ void frmArchiveViewer::LoadArchiveList() {
   Label8->show();
   Picture4->show();
   List1->clear();
-  LetEventsRun();
+  PaintPendingNow();
 
   ArchiveFilter filter;
   const auto boxes = FilterBoxes();
@@ -289,6 +277,7 @@ void frmArchiveViewer::List1_Click() {
   const ArchivedItemText item = ArchivedItemDetail(*db, number, State().LineNumberFormat);
   List2->clear();
   List2->addItems(item.lines);
+  List2->scrollToTop();
   SetAttachmentPicture(item.hasAttachments);
 }
 
@@ -306,7 +295,7 @@ void frmArchiveViewer::Command13_Click() {
   const QListWidgetItem* row = List1->currentItem();
   if (!row || row->text().trimmed().isEmpty()) return;
   setCursor(Qt::WaitCursor);
-  LetEventsRun();
+  PaintPendingNow();
   std::vector<AttachmentRow> links;
   // A file that cannot be read shows an empty tree.
   TryOnce([&] { links = ReadArchivedAttachments(Text2->text(), ListedItemNumber(row->text())); });
@@ -314,7 +303,7 @@ void frmArchiveViewer::Command13_Click() {
   window.SetReadOnly();
   for (const AttachmentRow& link : links) AddAttachmentNode(*window.TV1, link);
   unsetCursor();
-  LetEventsRun();
+  PaintPendingNow();
   Ui().ShowModal(&window);
 }
 

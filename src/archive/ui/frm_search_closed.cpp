@@ -1,6 +1,5 @@
 #include "archive/ui/frm_search_closed.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QVBoxLayout>
@@ -14,20 +13,6 @@
 #include "platform/ui/sorted_list.h"
 
 namespace veltrane {
-namespace {
-
-QLabel* Caption(QWidget* parent, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-  SetForeColor(l, QColor(0, 0, 0x80));
-  return l;
-}
-
-// Lets the busy text paint before the rows are read.
-void LetEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-
-}  // namespace
-
 frmSearchClosed::frmSearchClosed(frmArchiveViewer& viewer, frmMain* main) : QDialog(&viewer), viewer_(viewer) {
   setWindowTitle(QStringLiteral("Search Archive"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -42,7 +27,7 @@ frmSearchClosed::frmSearchClosed(frmArchiveViewer& viewer, frmMain* main) : QDia
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(TwipsToPx(120), TwipsToPx(90), TwipsToPx(120), TwipsToPx(90));
-  Label2 = Caption(this, QStringLiteral("Enter Search Word/Phrase:"));
+  Label2 = NavyCaption(this, QStringLiteral("Enter Search Word/Phrase:"));
   body->addWidget(Label2);
   auto* phraseRow = new QHBoxLayout();
   Text1 = new QLineEdit(this);
@@ -54,7 +39,7 @@ frmSearchClosed::frmSearchClosed(frmArchiveViewer& viewer, frmMain* main) : QDia
   phraseRow->addWidget(Text1, 1);
   phraseRow->addWidget(Command1);
   body->addLayout(phraseRow);
-  Label1 = Caption(this, QStringLiteral("Items that contain your Search Word/Phrase:"));
+  Label1 = NavyCaption(this, QStringLiteral("Items that contain your Search Word/Phrase:"));
   body->addWidget(Label1);
   List1 = new QListWidget(this);
   List1->setSortingEnabled(true);
@@ -102,7 +87,7 @@ void frmSearchClosed::Command1_Click() {
   const auto busy = [this](bool on) {
     Picture4->setVisible(on);
     Label3->setVisible(on);
-    LetEventsRun();
+    PaintPendingNow();
   };
   busy(true);
   setCursor(Qt::WaitCursor);
