@@ -25,8 +25,8 @@ const char* const kSelect =
     "q.PaymentTerms, q.ShippingMethod, q.FOB, q.Code, q.DateNeeded, q.TaxRate, "
     "q.Notes1, q.Notes2, q.Notes3, q.Notes4, q.OrgReqNum, q.Project, "
     "d.ItemType AS LineType, d.ItemPN, d.ItemMFGPN, d.Desc1, d.Desc2, d.Desc3, d.Desc4, "
-    "d.Qty, d.UOM, d.CPU, d.Curr, d.CostCenter, d.RecvHist "
-    "FROM qryLink q LEFT JOIN Details d ON q.ID = d.ReqHeaderID ";
+    "d.Qty, d.UOM, d.CPU, d.Curr, d.CostCenter";
+const char* const kFrom = " FROM qryLink q LEFT JOIN Details d ON q.ID = d.ReqHeaderID ";
 
 }  // namespace
 
@@ -47,42 +47,51 @@ class PhraseMatcher {
 
 }  // namespace
 
-QStringList SearchItems(Database& db, const QString& phrase, bool includeClosed) {
+QStringList SearchItemRows(Database& db, const QString& phrase, const PhraseSearch& how) {
   const PhraseMatcher wanted(phrase.toUpper());
   QString sql = QString::fromLatin1(kSelect);
-  QVariantList params;
-  if (!includeClosed) {
-    sql += QStringLiteral("WHERE q.Status = ? ");
-    params << QStringLiteral("OPEN");
-  }
-  // An item's rows follow one another, so each item is decided once.
-  sql += QStringLiteral("ORDER BY q.ID");
+  if (how.receiptHistory) sql += QStringLiteral(", d.RecvHist");
+  sql += QString::fromLatin1(kFrom);
+  if (!how.where.isEmpty()) sql += how.where + QLatin1Char(' ');
+  // An item's rows follow one another, so each item is decided once; its
+  // first line is the one written first.
+  sql += QStringLiteral("ORDER BY q.ID, d.DetailID");
 
   QStringList entries;
-  Recordset rs = db.Query(sql, params);
+  Recordset rs = db.Query(sql, how.params);
   const int columns = rs.FieldCount();
   int dateNeeded = -1;  // the server gives the names in lower case
   for (int c = 0; c < columns; ++c) {
     if (rs.FieldName(c).compare(QLatin1String("DateNeeded"), Qt::CaseInsensitive) == 0) dateNeeded = c;
   }
   bool haveLast = false;
-  qint64 lastMatched = 0;
+  qint64 lastDecided = 0;
   while (rs.Next()) {
     const qint64 key = rs.Value(kKey).toLongLong();
-    if (haveLast && key == lastMatched) continue;  // already listed
+    if (haveLast && key == lastDecided) continue;  // already listed, or only its first line counts
     bool found = false;
     for (int c = kNumber; c < columns && !found; ++c) {
       QString value = rs.Field(c);
       if (c == dateNeeded && ParseStoredDate(value)) value = StoredToDisplay(value);
       found = wanted.In(value);
     }
-    if (!found) continue;
+    if (!found && !how.firstLineOnly) continue;
     haveLast = true;
-    lastMatched = key;
+    lastDecided = key;
+    if (!found) continue;
     entries << rs.Field(kNumber).trimmed() + QStringLiteral(" : ") + rs.Field(kType).trimmed() + QStringLiteral(" - ") +
                    rs.Field(kSupplier).trimmed();
   }
   return entries;
+}
+
+QStringList SearchItems(Database& db, const QString& phrase, bool includeClosed) {
+  PhraseSearch how;
+  if (!includeClosed) {
+    how.where = QStringLiteral("WHERE q.Status = ?");
+    how.params << QStringLiteral("OPEN");
+  }
+  return SearchItemRows(db, phrase, how);
 }
 
 }  // namespace veltrane

@@ -237,7 +237,7 @@ TEST_F(AdminWindow, AFailedSaveShowsRm188AndTheStoredValues) {
 TEST_F(AdminWindow, TheBuiltDoorsOpenTheirWindowsAndTheOthersAreDisabled) {
   frmAdmin& w = Open();
   for (QPushButton* b :
-       {w.Command5, w.Command7, w.Command11, w.Command16, w.Command18, w.Command19, w.Command20}) {
+       {w.Command5, w.Command7, w.Command11, w.Command16, w.Command19, w.Command20}) {
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
   }
   QPixmap logo(20, 10);

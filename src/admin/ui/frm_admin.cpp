@@ -15,6 +15,7 @@
 #include "admin/ui/frm_summary.h"
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
+#include "archive/ui/frm_archive_viewer.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
@@ -143,6 +144,7 @@ frmAdmin::frmAdmin(frmMain* main, QWidget* parent) : QDialog(parent ? parent : m
   connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
   connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
   connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
+  connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
 }
 
 void frmAdmin::BuildParameters(QGroupBox* box) {
@@ -235,7 +237,7 @@ void frmAdmin::BuildFunctions(QGroupBox* box) {
   }
   // Their windows belong to other parts of the administration that this
   // program does not have yet.
-  for (QPushButton* b : {Command5, Command7, Command11, Command16, Command18, Command19, Command20})
+  for (QPushButton* b : {Command5, Command7, Command11, Command16, Command19, Command20})
     b->setEnabled(false);
 }
 
@@ -532,6 +534,12 @@ void frmAdmin::Command15_Click() {
 void frmAdmin::Command17_Click() {
   frmApprovalLimits window(main_, this);
   window.Form_Load();
+  Ui().ShowModal(&window);
+}
+
+void frmAdmin::Command18_Click() {
+  frmArchiveViewer window(main_, this);
+  window.Picture2->setPixmap(Picture1->pixmap());
   Ui().ShowModal(&window);
 }
 

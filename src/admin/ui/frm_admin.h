@@ -87,6 +87,7 @@ class frmAdmin : public QDialog, public AdminSettingsView {
   void Command14_Click();
   void Command15_Click();
   void Command17_Click();
+  void Command18_Click();  // the archive viewer
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -59,12 +59,19 @@ bool frmAttach::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void frmAttach::SetReadOnly() {
+  readOnly_ = true;
+  for (QPushButton* b : {Command26, Command5, Command3}) b->hide();
+}
+
 void frmAttach::Command5_Click() {
+  if (readOnly_) return;
   const std::optional<AttachmentRow> link = AskNewAttachment(this, *TV1, QStringLiteral("*.*"));
   if (link) AddAttachmentNode(*TV1, *link);
 }
 
 void frmAttach::Command3_Click() {
+  if (readOnly_) return;
   TreeNode* node = TV1->SelectedItem();
   if (!node || node->Text().trimmed().isEmpty()) return;
   TV1->setUpdatesEnabled(false);
@@ -81,6 +88,7 @@ void frmAttach::TV1_KeyDown(int keyCode) {
 void frmAttach::TV1_DblClick() { OpenSelectedAttachment(*TV1); }
 
 void frmAttach::Command26_Click() {
+  if (readOnly_) return;
   const std::vector<AttachmentRow> links = AttachmentNodes(*TV1);
   if (!SaveItemAttachments(SaveNumber, links)) return;
   emit Saved(!links.empty());

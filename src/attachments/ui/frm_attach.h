@@ -37,6 +37,11 @@ class frmAttach : public QDialog {
   // The item number the save writes under; the tree's loader sets it.
   QString SaveNumber;
 
+  // For looking only: the buttons that change the links are hidden, and the
+  // Delete key removes nothing; a double click still opens a file.
+  void SetReadOnly();
+  bool ReadOnly() const { return readOnly_; }
+
   virtual void Command5_Click();
   void Command3_Click();
   void TV1_KeyDown(int keyCode);
@@ -54,6 +59,7 @@ class frmAttach : public QDialog {
 
  private:
   std::unique_ptr<ImageList> images_;
+  bool readOnly_ = false;
 };
 
 }  // namespace veltrane

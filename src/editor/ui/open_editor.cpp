@@ -22,7 +22,7 @@ void OpenMainAttachments(frmMain& main) {
   main.MF1->SetCol(0);
   frmAttach window(&main);
   LoadAttachmentTree(window, main.lblNumber->text());
-  for (QPushButton* b : {window.Command26, window.Command5, window.Command3}) b->hide();
+  window.SetReadOnly();
   Ui().ShowModal(&window);
   main.MF1->setFocus();
 }

@@ -45,6 +45,15 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip)
   return button;
 }
 
+QLabel* NavyCaption(QWidget* parent, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+  SetForeColor(label, QColor(0, 0, 0x80));
+  return label;
+}
+
+void PaintPendingNow() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 void ShowReadOnly(QLineEdit* box) {
   box->setReadOnly(true);
   QPalette p = box->palette();

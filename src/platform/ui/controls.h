@@ -36,6 +36,13 @@ void SetForeColor(QLabel* label, const QColor& color);
 // never a dialog's default button by itself: Enter in a box does not press it.
 QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip = QString());
 
+// A caption of a window's body: bold Arial 8.25 in navy.
+QLabel* NavyCaption(QWidget* parent, const QString& text);
+
+// Lets a busy notice just shown paint before a long reading starts; the
+// user's input waits until the reading is done.
+void PaintPendingNow();
+
 // A box that only its picker fills (a date from the calendar beside it):
 // read-only, and drawn in the window's colour so it does not invite typing.
 void ShowReadOnly(QLineEdit* box);
