@@ -289,6 +289,10 @@ class frmMain : public QMainWindow {
   // beside the administration windows, which read this one.
   void Command21_Click();
   void Picture3_Click();
+  // "Bulk Delete Items" on the tree (its group's items) and on the listing
+  // (every item the user may delete). Defined in admin/ui/admin_openers.cpp.
+  void menBulk1_Click();
+  void menBulk2_Click();
 
   // The workflow commands: submit, approve (the approval window for a
   // submitted item) and the unapprove entries of both popup menus. Defined

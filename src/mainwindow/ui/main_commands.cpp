@@ -524,6 +524,8 @@ void WireMainCommands(frmMain& m) {
   onMenu(m.menResetAll, ResetStatusFilters);
   onMenu(m.menResetAll2, ResetStatusFilters);
   onClick(m.Command31, RefreshListing);
+  onMenu(m.menBulk1, [](frmMain& f) { f.menBulk1_Click(); });
+  onMenu(m.menBulk2, [](frmMain& f) { f.menBulk2_Click(); });
 
   // The commands on the shown item: each is followed by the display of the
   // current row as it now is.
