@@ -205,7 +205,24 @@ TEST_F(StartupTest, TheWindowOpensAtTheUsersOwnLastSize) {
   w.Form_Resize();
   State().RegistryValueMissing = 0;
   ReadRegistrySetting(kPreferencesSubKey, "Pr_WinSize");
-  EXPECT_EQ(State().RegistryValue, "15000,10500");
+  EXPECT_EQ(State().RegistryValue, "15000,10500,13875,9360");
+}
+
+TEST_F(StartupTest, AStartupSizeTheAdministratorSetsLaterWinsOverTheUsersOwnSize) {
+  SetStartupScreenSize(QSize(1920, 1080));
+  State().RegistryKeyName = kPreferencesKeyName;
+  State().RegistryValueName = "Pr_WinSize";
+  State().RegistryValueData = "18000,12000";
+  SaveRegistrySetting();
+  Exec(SettingsDb(), "UPDATE eKeys SET Value = ? WHERE Variable = ?", {"16500", "_WSIZ"});
+  Exec(SettingsDb(), "UPDATE eKeys SET Value = ? WHERE Variable = ?", {"10500", "_HSIZ"});
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  main_.M_Execute();
+  Tick();
+  frmMain& w = MainWindow();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_EQ(w.size(), QSize(1100, 700));
 }
 
 TEST_F(StartupTest, AScreenSmallerThan800By600EndsTheProcess) {

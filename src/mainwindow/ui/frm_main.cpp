@@ -675,7 +675,8 @@ void frmMain::Form_Resize() {
     ProcessState& s = State();
     s.RegistryKeyName = kPreferencesKeyName;
     s.RegistryValueName = QStringLiteral("Pr_WinSize");
-    s.RegistryValueData = WindowSizeText(QSize(PxToTwips(width()), PxToTwips(height())));
+    s.RegistryValueData =
+        WindowSizeText(QSize(PxToTwips(width()), PxToTwips(height())), QSize(s.MainWindowWidth, s.MainWindowHeight));
     SaveRegistrySetting();
   }
 }
