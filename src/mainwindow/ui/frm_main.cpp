@@ -348,7 +348,7 @@ void frmMain::BuildListSide(QWidget* body) {
   }
   FitCaptions({Label3, Label4});
   // The locale indicator shows only while more locales are enabled.
-  for (QWidget* w : std::initializer_list<QWidget*>{Shape6, Shape5, Picture16, Label3, Label4}) w->hide();
+  HideLocaleLabels();
   Option1 = new QRadioButton(QStringLiteral("Default"), body);
   Option2 = new QRadioButton(QStringLiteral("Alternate"), body);
   Option1->setChecked(true);
@@ -657,6 +657,14 @@ void frmMain::Place(QWidget* w, const QString& name) {
 void frmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   Form_Resize();
+}
+
+void frmMain::ShowLocaleLabels() {
+  for (QWidget* w : std::initializer_list<QWidget*>{Shape6, Shape5, Picture16, Label3, Label4}) w->show();
+}
+
+void frmMain::HideLocaleLabels() {
+  for (QWidget* w : std::initializer_list<QWidget*>{Shape6, Shape5, Picture16, Label3, Label4}) w->hide();
 }
 
 void frmMain::Form_Resize() {

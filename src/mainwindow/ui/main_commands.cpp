@@ -601,9 +601,7 @@ void WireMainCommands(frmMain& m) {
   onClick(m.Command19, [](frmMain& f) { f.Command19_Click(); });
   onMenu(m.menBreakout, [](frmMain& f) { f.menBreakout_Click(); });
   onMenu(m.menBreakout2, [](frmMain& f) { f.menBreakout2_Click(); });
-  // The locale chooser belongs to the administration windows, not built
-  // yet: only its refusal runs.
-  OnClick(m.Label4, [] { LocaleChooserAllowed(); });
+  for (QLabel* indicator : {m.Label3, m.Label4, m.Picture16}) OnClick(indicator, [w] { w->Label3_Click(); });
   ShowDisplayFilterState(m);
 }
 
