@@ -131,6 +131,34 @@ TEST_F(Locales, TheDefaultFolderOrOneSharingItsServerDatabaseIsRefused) {
   EXPECT_TRUE(w.isVisible());
 }
 
+TEST_F(Locales, TheDoorsOpenInTheDefaultLocaleWhateverItsName) {
+  InstallAdminForm();
+  frmAdmin& admin = AdminForm();
+  LoadSettings();
+  admin.show();
+  // A name with an apostrophe shows with a back-quote after a save: the
+  // doors look at the working locale, not at the names.
+  State().Locale1Name = "O'BRIEN";
+  State().Locale1Selected = -1;
+  ui->ExpectModalOf<frmLocalesSetup>([](frmLocalesSetup& w) {
+    EXPECT_EQ(w.Text1->text(), "O'BRIEN");
+    return 0;
+  });
+  admin.Command19->click();
+  ui->ExpectModalOf<frmSizing>([](frmSizing&) { return 0; });
+  admin.Command20->click();
+
+  State().Locale1Selected = 0;
+  ui->ExpectMsgBox(MsgResult::OK, "You are not in the DEFAULT locale.", "Option Denied");
+  admin.Command19->click();
+  ui->ExpectMsgBox(MsgResult::OK, "This option is only available when the default locale is active.",
+                   "Option not Available");
+  admin.Command20->click();
+  for (const AskedPrompt& p : ui->Asked()) {
+    if (p.kind == PromptKind::MsgBox) { EXPECT_EQ(p.icon, MsgIcon::Critical); }
+  }
+}
+
 TEST_F(Locales, TheSwitchListsTheSecondLocalesItemsAndShowsItsName) {
   const QString second = tmp_.File("north");
   UseServerIfAsked(second);
