@@ -1,6 +1,6 @@
 #pragma once
 // The main window's start-up size as the administrator sets it (settings
-// _WSIZ and _HSIZ, outer size in twips).
+// _WSIZ and _HSIZ, in twips).
 
 #include <QString>
 

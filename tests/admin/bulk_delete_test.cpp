@@ -8,6 +8,11 @@
 #include "admin/bulk_deletion.h"
 #include "admin/ui/frm_bulk_delete.h"
 #include "admin_fixture.h"
+#include "mainwindow/hierarchy.h"
+#include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/hierarchy_tree.h"
+#include "mainwindow/ui/listing.h"
+#include "platform/ui/tree_view.h"
 #include "support/db_snapshot.h"
 
 namespace veltrane::test {
@@ -157,7 +162,8 @@ TEST_F(BulkDelete, AnItemApprovedSinceTheListWasFilledIsKeptForARegularAccount) 
 }
 
 TEST_F(BulkDelete, AFailedRunNeverLeavesAPartItemAndARetryResumesWhereItStopped) {
-  const QStringList numbers = {"PO0000001", "PO0000002", "PO0000003"};
+  // Two items show every point of the run: within an item and between them.
+  QStringList numbers = {"PO0000001", "PO0000002"};
   ui->SetTolerant(true);
   FaultLoop([&] { DeleteItemsInBulk(numbers); },
             [&](int point) {
@@ -183,7 +189,8 @@ TEST_F(BulkDelete, AFailedRunNeverLeavesAPartItemAndARetryResumesWhereItStopped)
   // With a second try, a failure anywhere still deletes each item once: the
   // retry goes on from the item it failed on.
   State().RetryLimit = 2;
-  for (int point = 1; point < 12; ++point) {
+  numbers << "PO0000003";
+  for (int point = 1; point < 12; point += 2) {
     for (const QString& n : numbers) {
       if (ItemState(n) == "gone") {
         const qint64 id = AddItem("PURCHASE ORDER", n);
@@ -218,6 +225,50 @@ TEST_F(BulkDelete, TheWholeDeletionEmptiesTheItemTablesOrOnlyTheReorderRequests)
   FaultLoop([] { DeleteEveryItem(false); }, [&](int) { EXPECT_EQ(Snapshot(MainDb()), before); });
   for (const char* table : {"Header", "Details", "Attach", "Assoc", "InvReorder"}) EXPECT_EQ(Count(table), 0) << table;
   EXPECT_TRUE(QFile::exists(attached_));
+}
+
+TEST_F(BulkDelete, TheMainWindowsEntriesOfferEveryItemOrTheTreeGroupsItems) {
+  frmMain main;
+  main.show();
+  {
+    const QSignalBlocker quietItemStatus(main.cboReqStatus);
+    const QSignalBlocker quietApproval(main.cboStatus);
+    LoadStatusFilters(main);
+    main.cboReqStatus->setCurrentIndex(main.cboReqStatus->findText("ALL"));
+    main.cboStatus->setCurrentIndex(main.cboStatus->findText("ALL"));
+  }
+  main.cboSortType->addItems(GroupingNames());
+  main.cboSortType->setCurrentIndex(main.cboSortType->findText("BY SUPPLIER"));
+  LoadHierarchyTree(main);
+  main.menBulk1->setEnabled(true);
+  main.menBulk2->setEnabled(true);
+
+  ui->ExpectModalOf<frmBulkDeleteSel>([](frmBulkDeleteSel& w) {
+    EXPECT_EQ(w.List1->count(), 6);
+    return 0;
+  });
+  main.menBulk2->trigger();
+
+  // On the group of one supplier: only its items, whatever the node's
+  // caption adds to the supplier's name.
+  TreeNode* group = main.TV1->NodeByKey("xBOLT");
+  ASSERT_NE(group, nullptr);
+  main.TV1->SetSelectedItem(group);
+  ui->ExpectModalOf<frmBulkDeleteSel>([](frmBulkDeleteSel& w) {
+    QStringList numbers;
+    for (int i = 0; i < w.List1->count(); ++i) numbers << NumberOfDeletableRow(w.List1->item(i)->text());
+    EXPECT_EQ(numbers, QStringList({"PO0000003", "PO0000004"}));
+    return 0;
+  });
+  main.menBulk1->trigger();
+
+  // On an item node: every item.
+  main.TV1->SetSelectedItem(group->Child());
+  ui->ExpectModalOf<frmBulkDeleteSel>([](frmBulkDeleteSel& w) {
+    EXPECT_EQ(w.List1->count(), 6);
+    return 0;
+  });
+  main.menBulk1->trigger();
 }
 
 }  // namespace

@@ -138,6 +138,8 @@ TEST_F(Locales, TheDoorsOpenInTheDefaultLocaleWhateverItsName) {
   admin.show();
   // A name with an apostrophe shows with a back-quote after a save: the
   // doors look at the working locale, not at the names.
+  frmMain& main = MainWindow();
+  main.Label4->setText("O`BRIEN");
   State().Locale1Name = "O'BRIEN";
   State().Locale1Selected = -1;
   ui->ExpectModalOf<frmLocalesSetup>([](frmLocalesSetup& w) {

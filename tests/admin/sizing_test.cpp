@@ -45,7 +45,7 @@ TEST_F(Sizing, TheWindowOpensAtTheSizeInForceAndRefusesTooSmallASizeWithoutSavin
   EXPECT_EQ(w.tH->text(), "9000");
 
   const QString before = Snapshot(SettingsDb());
-  w.SetOuterSize(13500, 7500);
+  w.SetSizeTwips(13500, 7500);
   ui->ExpectMsgBox(MsgResult::OK, "The minimum allowable width is 13875.", "Invalid Setting");
   w.Command3->click();
   EXPECT_EQ(w.tW->text(), "13875");

@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "admin/locales.h"
 #include "admin/ui/frm_sizing.h"
@@ -258,6 +260,8 @@ frmLocales::frmLocales(frmMain* main, QWidget* parent) : QDialog(parent), main_(
   picFade = new QLabel(this);
   picFade->setFixedHeight(TwipsToPx(135));
   picFade->setScaledContents(true);
+  // The strip stretches to the window; its picture must not widen it.
+  picFade->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   CopyMainFade(main, picFade);
   outer->addWidget(picFade);
   auto* grid = new QGridLayout();
@@ -314,8 +318,15 @@ void frmLocales::reject() { cmdClose_Click(); }
 void frmMain::Label3_Click() {
   if (!LocaleChooserAllowed()) return;
   frmLocales window(this, this);
-  const QPoint at = mapToGlobal(QPoint(0, 0));
-  window.move(at.x() + Label4->x() - TwipsToPx(2270), at.y() + TwipsToPx(1800) - (y() - frameGeometry().y()));
+  // Below the indicator, left of the name; kept on the screen.
+  const QRect frame = frameGeometry();
+  QPoint at(frame.left() + Label4->mapTo(this, QPoint(0, 0)).x() - TwipsToPx(2270), frame.top() + TwipsToPx(1800));
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - window.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - window.height())));
+  }
+  window.move(at);
   const bool first = Option1->isChecked();
   (first ? window.Option2 : window.Option1)->setChecked(true);
   (first ? window.Option1 : window.Option2)->setEnabled(false);

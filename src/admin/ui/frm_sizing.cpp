@@ -78,24 +78,23 @@ frmSizing::frmSizing(QWidget* parent) : QDialog(parent) {
   Form_Load();
 }
 
-int frmSizing::OuterWidth() const { return PxToTwips(isVisible() ? frameGeometry().width() : width()); }
-int frmSizing::OuterHeight() const { return PxToTwips(isVisible() ? frameGeometry().height() : height()); }
+int frmSizing::WidthTwips() const { return PxToTwips(width()); }
+int frmSizing::HeightTwips() const { return PxToTwips(height()); }
 
-void frmSizing::SetOuterSize(int widthTwips, int heightTwips) {
-  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize();
-  resize(TwipsToPx(widthTwips) - frame.width(), TwipsToPx(heightTwips) - frame.height());
+void frmSizing::SetSizeTwips(int widthTwips, int heightTwips) {
+  resize(TwipsToPx(widthTwips), TwipsToPx(heightTwips));
   Form_Resize();
 }
 
 void frmSizing::Form_Load() {
   move(TwipsToPx(200), TwipsToPx(200));
   const ProcessState& s = State();
-  SetOuterSize(s.MainWindowWidth, s.MainWindowHeight);
+  SetSizeTwips(s.MainWindowWidth, s.MainWindowHeight);
 }
 
 void frmSizing::Form_Resize() {
-  tH->setText(QString::number(OuterHeight()));
-  tW->setText(QString::number(OuterWidth()));
+  tH->setText(QString::number(HeightTwips()));
+  tW->setText(QString::number(WidthTwips()));
   picA->move(width() - TwipsToPx(1200), height() - TwipsToPx(1500));
   Line1->setGeometry(TwipsToPx(kMarkerX), 0, 3, TwipsToPx(kMarkerY));
   Line2->setGeometry(0, TwipsToPx(kMarkerY), width(), 3);
@@ -107,22 +106,15 @@ void frmSizing::resizeEvent(QResizeEvent* event) {
   Form_Resize();
 }
 
-void frmSizing::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
-  Form_Load();
-}
-
-void frmSizing::Command1_Click() { SetOuterSize(kStartupDefaultWidth, kStartupDefaultHeight); }
+void frmSizing::Command1_Click() { SetSizeTwips(kStartupDefaultWidth, kStartupDefaultHeight); }
 
 void frmSizing::Command3_Click() {
-  const int width = OuterWidth();
-  const int height = OuterHeight();
+  const int width = WidthTwips();
+  const int height = HeightTwips();
   const StartupSizeCheck check = CheckStartupSize(width, height);
   if (!check.message.isEmpty()) {
     MsgBox(check.message, MsgIcon::Exclamation, QStringLiteral("Invalid Setting"));
-    SetOuterSize(check.width, check.height);
+    SetSizeTwips(check.width, check.height);
     return;
   }
   if (!SaveStartupSize(width, height)) return;

@@ -1,7 +1,7 @@
 #pragma once
 // "Startup Screen Sizing": a life-size model of the main window. The
 // administrator drags its corner to the size the main window should open
-// at; the window's own outer size is what is saved.
+// at; the window's own size, inside its frame, is what is saved.
 
 #include <QDialog>
 #include <QFrame>
@@ -30,10 +30,11 @@ class frmSizing : public QDialog {
   QFrame* Line2 = nullptr;          // minimum height marker
   QLabel* Label4 = nullptr;
 
-  // The window's outer size in twips, frame included.
-  int OuterWidth() const;
-  int OuterHeight() const;
-  void SetOuterSize(int widthTwips, int heightTwips);
+  // The window's size in twips, as the main window takes it at start-up:
+  // the area inside the frame, which is what the start-up sizes.
+  int WidthTwips() const;
+  int HeightTwips() const;
+  void SetSizeTwips(int widthTwips, int heightTwips);
 
   void Form_Load();
   void Form_Resize();
@@ -44,12 +45,6 @@ class frmSizing : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  // The frame is known once the window is shown: the size in force is then
-  // given to the whole window, frame included.
-  void showEvent(QShowEvent* event) override;
-
- private:
-  bool shown_ = false;
 };
 
 }  // namespace veltrane
