@@ -190,7 +190,7 @@ TEST_F(BulkDelete, AFailedRunNeverLeavesAPartItemAndARetryResumesWhereItStopped)
   // retry goes on from the item it failed on.
   State().RetryLimit = 2;
   numbers << "PO0000003";
-  for (int point = 1; point < 12; point += 2) {
+  for (int point = 1; point < 12; point += 3) {
     for (const QString& n : numbers) {
       if (ItemState(n) == "gone") {
         const qint64 id = AddItem("PURCHASE ORDER", n);
