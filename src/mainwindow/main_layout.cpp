@@ -350,16 +350,29 @@ double ReadSizerFraction(const QString& text) {
   return ok ? v : 0;
 }
 
-QString WindowSizeText(QSize twips) { return QStringLiteral("%1,%2").arg(twips.width()).arg(twips.height()); }
+QString WindowSizeText(QSize twips, QSize startupSize) {
+  return QStringLiteral("%1,%2,%3,%4")
+      .arg(twips.width())
+      .arg(twips.height())
+      .arg(startupSize.width())
+      .arg(startupSize.height());
+}
 
-std::optional<QSize> ReadWindowSize(const QString& text) {
+std::optional<QSize> ReadWindowSize(const QString& text, QSize inForce) {
   const QStringList parts = text.split(QLatin1Char(','));
-  if (parts.size() != 2) return std::nullopt;
-  bool okW = false, okH = false;
-  const int w = parts[0].trimmed().toInt(&okW);
-  const int h = parts[1].trimmed().toInt(&okH);
-  if (!okW || !okH || w <= 0 || h <= 0) return std::nullopt;
-  return QSize(w, h);
+  if (parts.size() != 2 && parts.size() != 4) return std::nullopt;
+  int v[4] = {13875, 9360, 13875, 9360};
+  for (int i = 0; i < parts.size(); ++i) {
+    bool ok = false;
+    v[i] = parts[i].trimmed().toInt(&ok);
+    if (!ok || v[i] <= 0) return std::nullopt;
+  }
+  if (parts.size() == 2) {
+    v[2] = 13875;
+    v[3] = 9360;
+  }
+  if (QSize(v[2], v[3]) != inForce) return std::nullopt;
+  return QSize(v[0], v[1]);
 }
 
 QSize FitToScreen(QSize stored, QSize available) {

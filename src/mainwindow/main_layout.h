@@ -89,10 +89,14 @@ std::optional<QString> SizerFractionText(double top, int paneHeight);
 // text does not begin with one.
 double ReadSizerFraction(const QString& text);
 
-// The user's own window size (client area, twips) as it is stored, "W,H",
-// and read back; nothing for a text that is not two sizes above zero.
-QString WindowSizeText(QSize twips);
-std::optional<QSize> ReadWindowSize(const QString& text);
+// The user's own window size (client area, twips) as it is stored,
+// "W,H,SW,SH": the size and the start-up size the administrator had set
+// when the user chose it. Read back, it counts only while that start-up size
+// is still `inForce`: a size the administrator sets later wins over every
+// size users chose before. A text of two sizes only was chosen under the
+// default start-up size. Nothing for a text that is not sizes above zero.
+QString WindowSizeText(QSize twips, QSize startupSize);
+std::optional<QSize> ReadWindowSize(const QString& text, QSize inForce);
 
 // The size the window opens at: the stored size, made no larger than the
 // space the screen offers (frame excluded), in pixels.

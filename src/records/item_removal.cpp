@@ -7,26 +7,35 @@
 
 namespace veltrane {
 
+RowsRemoved DeleteItemRowsIn(Database& db, const QString& number,
+                             const std::function<bool(const QString& approvalStatus)>& mayDelete) {
+  qint64 id = 0;
+  QString approval;
+  {
+    Recordset rs = db.Query("SELECT ID, ApprovalStatus FROM Header WHERE ItemNumber = ?", {number});
+    if (!rs.Next()) return RowsRemoved::Missing;
+    id = rs.Value(0).toLongLong();
+    approval = rs.Field(1).trimmed();
+  }
+  if (mayDelete && !mayDelete(approval)) return RowsRemoved::Refused;
+  db.Execute("DELETE FROM Header WHERE ItemNumber = ?", {number});
+  db.Execute("DELETE FROM Attach WHERE ItemNumber = ?", {number});
+  db.Execute("DELETE FROM Assoc WHERE ItemNumber = ?", {number});
+  db.Execute("DELETE FROM Details WHERE ReqHeaderID = ?", {id});
+  db.Execute("DELETE FROM InvReorder WHERE ItemNumber = ?", {number});
+  return RowsRemoved::Done;
+}
+
 RowChange DeleteItemRows(const QString& number) {
-  bool missing = false;
+  RowsRemoved removed = RowsRemoved::Missing;
   const bool ok = RetryWrite("RM159", "Update Failed", [&] {
-    missing = false;
     Database db = OpenMainDb();
     Transaction unit(db);
-    const QVariant id = db.Scalar("SELECT ID FROM Header WHERE ItemNumber = ?", {number});
-    if (!id.isValid()) {
-      missing = true;
-      return;
-    }
-    db.Execute("DELETE FROM Header WHERE ItemNumber = ?", {number});
-    db.Execute("DELETE FROM Attach WHERE ItemNumber = ?", {number});
-    db.Execute("DELETE FROM Assoc WHERE ItemNumber = ?", {number});
-    db.Execute("DELETE FROM Details WHERE ReqHeaderID = ?", {id.toLongLong()});
-    db.Execute("DELETE FROM InvReorder WHERE ItemNumber = ?", {number});
-    unit.Commit();
+    removed = DeleteItemRowsIn(db, number);
+    if (removed == RowsRemoved::Done) unit.Commit();
   });
   if (!ok) return RowChange::Failed;
-  return missing ? RowChange::Missing : RowChange::Done;
+  return removed == RowsRemoved::Done ? RowChange::Done : RowChange::Missing;
 }
 
 RowChange RejectItemRow(const QString& number) {

@@ -5,10 +5,21 @@
 // windows that call them do the messages, the listing refresh and the log.
 
 #include <QString>
+#include <functional>
+
+#include "common/database.h"
 
 namespace veltrane {
 
 enum class RowChange { Done, Missing, Failed };
+enum class RowsRemoved { Done, Missing, Refused };
+
+// The rows DeleteItemRows removes, inside the caller's unit on `db`. When
+// given, `mayDelete` sees the item's approval status as it is now and may
+// refuse (Refused, nothing removed). Missing when no Header row has the
+// number.
+RowsRemoved DeleteItemRowsIn(Database& db, const QString& number,
+                             const std::function<bool(const QString& approvalStatus)>& mayDelete = {});
 
 // Deletes the item's Header row and, by its ID, its Details rows, and by its
 // number its Attach, Assoc and InvReorder rows, all in one unit of work: a

@@ -8,6 +8,7 @@
 #include "admin/ui/frm_about.h"
 #include "admin/ui/frm_addin_effects.h"
 #include "admin/ui/frm_admin.h"
+#include "admin/ui/frm_bulk_delete.h"
 #include "admin/ui/frm_summary.h"
 #include "admin_fixture.h"
 #include "approval/ui/frm_alerts.h"
@@ -236,8 +237,7 @@ TEST_F(AdminWindow, AFailedSaveShowsRm188AndTheStoredValues) {
 
 TEST_F(AdminWindow, TheBuiltDoorsOpenTheirWindowsAndTheOthersAreDisabled) {
   frmAdmin& w = Open();
-  for (QPushButton* b :
-       {w.Command5, w.Command7, w.Command11, w.Command16, w.Command19, w.Command20}) {
+  for (QPushButton* b : {w.Command5, w.Command7, w.Command16}) {
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
   }
   QPixmap logo(20, 10);
@@ -270,6 +270,12 @@ TEST_F(AdminWindow, TheBuiltDoorsOpenTheirWindowsAndTheOthersAreDisabled) {
     return 0;
   });
   w.Command15->click();
+  ui->ExpectModalOf<frmBulkDelete>([&](frmBulkDelete& d) {
+    EXPECT_EQ(d.parentWidget(), &w);
+    EXPECT_FALSE(d.Check1->isChecked());
+    return 0;
+  });
+  w.Command11->click();
   ui->ExpectModalOf<frmApprovalLimits>([&](frmApprovalLimits& l) {
     EXPECT_EQ(l.parentWidget(), &w);
     return 0;

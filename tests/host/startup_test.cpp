@@ -49,6 +49,14 @@ class StartupTest : public HostTest {
     Exec(SettingsDb(), "UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {value, "K" + QString::number(k)});
   }
   QString SettingsDb() const { return QDir(sample_.root).filePath(QString("data/") + kSettingsDb); }
+  // The size the user last gave the main window, as its preferences keep it.
+  void StoreOwnWindowSize(const QString& stored) {
+    SetStartupScreenSize(QSize(1920, 1080));
+    State().RegistryKeyName = kPreferencesKeyName;
+    State().RegistryValueName = "Pr_WinSize";
+    State().RegistryValueData = stored;
+    SaveRegistrySetting();
+  }
   QString ActivityLog() const { return ReadText(QDir(sample_.root).filePath(QString("host/log/") + kActivityLogFile)); }
 
   SampleEnvironment sample_;
@@ -187,11 +195,7 @@ TEST_F(StartupTest, TheWindowOpensNoLargerThanTheScreen) {
 }
 
 TEST_F(StartupTest, TheWindowOpensAtTheUsersOwnLastSize) {
-  SetStartupScreenSize(QSize(1920, 1080));
-  State().RegistryKeyName = kPreferencesKeyName;
-  State().RegistryValueName = "Pr_WinSize";
-  State().RegistryValueData = "18000,12000";
-  SaveRegistrySetting();
+  StoreOwnWindowSize("18000,12000");
   HandOver(sample_.contextFile);
   ScriptedUiScope ui;
   main_.M_Execute();
@@ -205,7 +209,20 @@ TEST_F(StartupTest, TheWindowOpensAtTheUsersOwnLastSize) {
   w.Form_Resize();
   State().RegistryValueMissing = 0;
   ReadRegistrySetting(kPreferencesSubKey, "Pr_WinSize");
-  EXPECT_EQ(State().RegistryValue, "15000,10500");
+  EXPECT_EQ(State().RegistryValue, "15000,10500,13875,9360");
+}
+
+TEST_F(StartupTest, AStartupSizeTheAdministratorSetsLaterWinsOverTheUsersOwnSize) {
+  StoreOwnWindowSize("18000,12000");
+  Exec(SettingsDb(), "UPDATE eKeys SET Value = ? WHERE Variable = ?", {"16500", "_WSIZ"});
+  Exec(SettingsDb(), "UPDATE eKeys SET Value = ? WHERE Variable = ?", {"10500", "_HSIZ"});
+  HandOver(sample_.contextFile);
+  ScriptedUiScope ui;
+  main_.M_Execute();
+  Tick();
+  frmMain& w = MainWindow();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_EQ(w.size(), QSize(1100, 700));
 }
 
 TEST_F(StartupTest, AScreenSmallerThan800By600EndsTheProcess) {

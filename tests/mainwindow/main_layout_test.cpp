@@ -290,11 +290,17 @@ TEST(MainLayout, TheWindowOpensNoLargerThanTheScreen) {
   EXPECT_EQ(FitToScreen({925, 624}, {}), QSize(925, 624));  // no screen known
 }
 
-TEST(MainLayout, TheUsersWindowSizeIsStoredAsTwoNumbers) {
-  EXPECT_EQ(WindowSizeText(QSize(13875, 9360)), "13875,9360");
-  EXPECT_EQ(ReadWindowSize("13875,9360"), QSize(13875, 9360));
-  EXPECT_EQ(ReadWindowSize(" 15000 , 10500 "), QSize(15000, 10500));
-  for (const char* bad : {"", "13875", "0,9360", "13875,-1", "a,b", "1,2,3", "13875;9360"}) {
-    EXPECT_EQ(ReadWindowSize(bad), std::nullopt) << bad;
+TEST(MainLayout, TheUsersWindowSizeCountsOnlyUnderTheStartupSizeItWasChosenUnder) {
+  const QSize standard(13875, 9360), set(16500, 10500);
+  EXPECT_EQ(WindowSizeText(QSize(15000, 10000), set), "15000,10000,16500,10500");
+  EXPECT_EQ(ReadWindowSize("15000,10000,16500,10500", set), QSize(15000, 10000));
+  EXPECT_EQ(ReadWindowSize(" 15000 , 10500 , 16500 , 10500 ", set), QSize(15000, 10500));
+  // A start-up size set since wins over the user's older one.
+  EXPECT_EQ(ReadWindowSize("15000,10000,16500,10500", standard), std::nullopt);
+  // Stored by an older version: chosen under the default start-up size.
+  EXPECT_EQ(ReadWindowSize("15000,10500", standard), QSize(15000, 10500));
+  EXPECT_EQ(ReadWindowSize("15000,10500", set), std::nullopt);
+  for (const char* bad : {"", "13875", "0,9360", "13875,-1", "a,b", "1,2,3", "13875;9360", "1,2,0,9360"}) {
+    EXPECT_EQ(ReadWindowSize(bad, standard), std::nullopt) << bad;
   }
 }

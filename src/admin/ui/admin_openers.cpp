@@ -4,6 +4,7 @@
 
 #include "admin/ui/frm_about.h"
 #include "admin/ui/frm_admin.h"
+#include "admin/ui/frm_bulk_delete.h"
 #include "common/ui_service.h"
 #include "host/ui/settings_ui.h"
 #include "mainwindow/ui/frm_main.h"
@@ -28,5 +29,9 @@ void frmMain::Picture3_Click() {
   window.Picture2->setPixmap(Picture3->pixmap());
   Ui().ShowModal(&window);
 }
+
+void frmMain::menBulk1_Click() { OpenBulkDeleteSelection(*this, true); }
+
+void frmMain::menBulk2_Click() { OpenBulkDeleteSelection(*this, false); }
 
 }  // namespace veltrane

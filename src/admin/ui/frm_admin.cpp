@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "admin/ui/frm_addin_effects.h"
+#include "admin/ui/frm_bulk_delete.h"
 #include "admin/ui/frm_defaults.h"
+#include "admin/ui/frm_locales.h"
 #include "admin/ui/frm_summary.h"
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
@@ -145,6 +147,9 @@ frmAdmin::frmAdmin(frmMain* main, QWidget* parent) : QDialog(parent ? parent : m
   connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
   connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
   connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
+  connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+  connect(Command19, &QPushButton::clicked, this, [this] { Command19_Click(); });
+  connect(Command20, &QPushButton::clicked, this, [this] { Command20_Click(); });
 }
 
 void frmAdmin::BuildParameters(QGroupBox* box) {
@@ -237,8 +242,7 @@ void frmAdmin::BuildFunctions(QGroupBox* box) {
   }
   // Their windows belong to other parts of the administration that this
   // program does not have yet.
-  for (QPushButton* b : {Command5, Command7, Command11, Command16, Command19, Command20})
-    b->setEnabled(false);
+  for (QPushButton* b : {Command5, Command7, Command16}) b->setEnabled(false);
 }
 
 void frmAdmin::BuildSuperUsers(QGroupBox* box) {
@@ -542,6 +546,16 @@ void frmAdmin::Command18_Click() {
   window.Picture2->setPixmap(Picture1->pixmap());
   Ui().ShowModal(&window);
 }
+
+void frmAdmin::Command11_Click() {
+  frmBulkDelete window(main_, this);
+  window.Picture3->setPixmap(Logo());
+  Ui().ShowModal(&window);
+}
+
+void frmAdmin::Command19_Click() { OpenLocalesSetup(main_, this); }
+
+void frmAdmin::Command20_Click() { OpenStartupSizing(this); }
 
 // --- The loaded window ---------------------------------------------------------------------
 

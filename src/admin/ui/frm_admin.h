@@ -88,6 +88,9 @@ class frmAdmin : public QDialog, public AdminSettingsView {
   void Command15_Click();
   void Command17_Click();
   void Command18_Click();  // the archive viewer
+  void Command11_Click();  // whole bulk deletion
+  void Command19_Click();  // locale set-up, default locale only
+  void Command20_Click();  // start-up size, default locale only
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

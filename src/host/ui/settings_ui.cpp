@@ -20,7 +20,12 @@ void ApplyToMainWindow(frmMain& w, bool localeRowsRead) {
   const ProcessState& s = State();
   // The working locale's name is shown only while locales are in use; the
   // switch is known only when the locale rows were read.
-  if (localeRowsRead) w.Label4->setVisible(s.LocalesEnabled != 0);
+  if (localeRowsRead) {
+    if (s.LocalesEnabled != 0)
+      w.ShowLocaleLabels();
+    else
+      w.HideLocaleLabels();
+  }
   w.Label4->setText(s.Locale1Selected == -1 ? s.Locale1Name : s.Locale2Name);
   const MainWindowCommandRules rules = CommandRulesFromSettings();
   if (rules.disableCommand44) w.Command44->setEnabled(false);

@@ -82,12 +82,13 @@ void ShowMainWindow(frmMain& w) {
   } else {
     // The stored size, but never larger than the screen: a window wider than
     // the screen would put the commands at its right edge out of reach.
-    // The user's own last size when there is one, else the system's.
+    // The user's own last size when there is one, chosen under the start-up
+    // size in force, else the system's.
     QSize storedTwips(s.MainWindowWidth, s.MainWindowHeight);
     State().RegistryValueMissing = 0;
     ReadRegistrySetting(kPreferencesSubKey, QStringLiteral("Pr_WinSize"));
     if (State().RegistryValueMissing == 0) {
-      if (const std::optional<QSize> own = ReadWindowSize(State().RegistryValue)) storedTwips = *own;
+      if (const std::optional<QSize> own = ReadWindowSize(State().RegistryValue, storedTwips)) storedTwips = *own;
     }
     const QSize stored(TwipsToPx(storedTwips.width()), TwipsToPx(storedTwips.height()));
     const QRect available = AvailableScreenArea();

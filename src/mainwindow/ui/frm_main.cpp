@@ -348,7 +348,7 @@ void frmMain::BuildListSide(QWidget* body) {
   }
   FitCaptions({Label3, Label4});
   // The locale indicator shows only while more locales are enabled.
-  for (QWidget* w : std::initializer_list<QWidget*>{Shape6, Shape5, Picture16, Label3, Label4}) w->hide();
+  HideLocaleLabels();
   Option1 = new QRadioButton(QStringLiteral("Default"), body);
   Option2 = new QRadioButton(QStringLiteral("Alternate"), body);
   Option1->setChecked(true);
@@ -659,6 +659,14 @@ void frmMain::resizeEvent(QResizeEvent* event) {
   Form_Resize();
 }
 
+void frmMain::ShowLocaleLabels() {
+  for (QWidget* w : std::initializer_list<QWidget*>{Shape6, Shape5, Picture16, Label3, Label4}) w->show();
+}
+
+void frmMain::HideLocaleLabels() {
+  for (QWidget* w : std::initializer_list<QWidget*>{Shape6, Shape5, Picture16, Label3, Label4}) w->hide();
+}
+
 void frmMain::Form_Resize() {
   // The outer size counts the frame and title bar; before the window is
   // shown the two sizes are the same.
@@ -675,7 +683,8 @@ void frmMain::Form_Resize() {
     ProcessState& s = State();
     s.RegistryKeyName = kPreferencesKeyName;
     s.RegistryValueName = QStringLiteral("Pr_WinSize");
-    s.RegistryValueData = WindowSizeText(QSize(PxToTwips(width()), PxToTwips(height())));
+    s.RegistryValueData =
+        WindowSizeText(QSize(PxToTwips(width()), PxToTwips(height())), QSize(s.MainWindowWidth, s.MainWindowHeight));
     SaveRegistrySetting();
   }
 }

@@ -291,6 +291,17 @@ class frmMain : public QMainWindow {
   // beside the administration windows, which read this one.
   void Command21_Click();
   void Picture3_Click();
+  // The locale indicator (Picture16, Label3, Label4, Shape5, Shape6) shown
+  // or hidden as a whole.
+  void ShowLocaleLabels();
+  void HideLocaleLabels();
+  // A click on the indicator: the locale switch, or the refusal without a
+  // second locale. Defined in admin/ui/frm_locales.cpp.
+  void Label3_Click();
+  // "Bulk Delete Items" on the tree (its group's items) and on the listing
+  // (every item the user may delete). Defined in admin/ui/admin_openers.cpp.
+  void menBulk1_Click();
+  void menBulk2_Click();
 
   // The workflow commands: submit, approve (the approval window for a
   // submitted item) and the unapprove entries of both popup menus. Defined

@@ -524,6 +524,8 @@ void WireMainCommands(frmMain& m) {
   onMenu(m.menResetAll, ResetStatusFilters);
   onMenu(m.menResetAll2, ResetStatusFilters);
   onClick(m.Command31, RefreshListing);
+  onMenu(m.menBulk1, [](frmMain& f) { f.menBulk1_Click(); });
+  onMenu(m.menBulk2, [](frmMain& f) { f.menBulk2_Click(); });
 
   // The commands on the shown item: each is followed by the display of the
   // current row as it now is.
@@ -601,9 +603,7 @@ void WireMainCommands(frmMain& m) {
   onMenu(m.menBreakout2, [](frmMain& f) { f.menBreakout2_Click(); });
   onMenu(m.menCostHistory, [](frmMain& f) { f.menCostHistory_Click(); });
   onMenu(m.menCostHistoryPart, [](frmMain& f) { f.menCostHistoryPart_Click(); });
-  // The locale chooser belongs to the administration windows, not built
-  // yet: only its refusal runs.
-  OnClick(m.Label4, [] { LocaleChooserAllowed(); });
+  for (QLabel* indicator : {m.Label3, m.Label4, m.Picture16}) OnClick(indicator, [w] { w->Label3_Click(); });
   ShowDisplayFilterState(m);
 }
 
