@@ -9,6 +9,7 @@
 #include "admin/ui/frm_admin.h"
 #include "admin/ui/frm_default_address.h"
 #include "admin/ui/frm_defaults.h"
+#include "admin/ui/frm_limits.h"
 #include "admin_fixture.h"
 #include "attachments/ui/frm_attach_assoc.h"
 #include "common/settings_table.h"
@@ -263,8 +264,12 @@ TEST_F(DefaultSettingsWindow, TheDoorsOpenTheirWindowsAndKeepTheUnsavedValues) {
     w.Command10->click();
     ui->ExpectModalOf<frmMailNotify>([](frmMailNotify&) { return 0; });
     w.Command11->click();
+    ui->ExpectModalOf<frmLimits>([&](frmLimits& l) {
+      EXPECT_EQ(l.parentWidget(), &w);
+      return 0;
+    });
+    w.Command5->click();
     EXPECT_EQ(w.Text7->text(), "77");
-    EXPECT_FALSE(w.Command5->isEnabled());
   });
   // Setting the box before the window shows stored nothing.
   EXPECT_EQ(Row("ATTACHASSOC"), "1");

@@ -12,6 +12,7 @@
 #include "admin/ui/frm_attach_defaults.h"
 #include "admin/ui/frm_default_address.h"
 #include "admin/ui/frm_defaults_other.h"
+#include "admin/ui/frm_limits.h"
 #include "admin/ui/settings_window.h"
 #include "attachments/ui/frm_attach_assoc.h"
 #include "common/database.h"
@@ -211,8 +212,6 @@ frmDefaults::frmDefaults(frmMain* main, QWidget* parent) : QDialog(parent), main
   buttons->addStretch(1);
   buttons->addWidget(cmdExitFilter);
   outer->addLayout(buttons);
-  // The role overrides window is connected to this door separately.
-  Command5->setEnabled(false);
 
   connect(cmdSaveDef, &QPushButton::clicked, this, [this] { cmdSaveDef_Click(); });
   connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
@@ -223,6 +222,7 @@ frmDefaults::frmDefaults(frmMain* main, QWidget* parent) : QDialog(parent), main
   connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
   connect(cmdAttachPrint, &QPushButton::clicked, this, [this] { cmdAttachPrint_Click(); });
   connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
@@ -359,6 +359,8 @@ void frmDefaults::Command2_Click() {
   LoadDefaultAddressForm(1);
   Ui().ShowModal(&ShipToDefaultForm());
 }
+
+void frmDefaults::Command5_Click() { OpenRoleOverrides(main_, this); }
 
 void frmDefaults::Command9_Click() {
   frmDefaultsOther window(main_, this);

@@ -71,7 +71,7 @@ class frmDefaults : public QDialog {
   QPushButton* cmdSaveDef = nullptr;
   QPushButton* Command1 = nullptr;        // default bill-to
   QPushButton* Command2 = nullptr;        // default ship-to
-  QPushButton* Command5 = nullptr;        // role overrides (disabled until that window is connected)
+  QPushButton* Command5 = nullptr;        // role overrides
   QPushButton* Command9 = nullptr;        // additional defaults
   QPushButton* cmdAttachPrint = nullptr;  // attachment printing
   QPushButton* Command10 = nullptr;       // suppliers' default attachments
@@ -82,6 +82,7 @@ class frmDefaults : public QDialog {
   void cmdReset_Click();
   void Command3_Click();
   void Command4_Click();
+  void Command5_Click();
   void Command6_Click();
   void Command7_Click();
   void Command8_Click();
