@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "admin/settings_rows.h"
 #include "common/activity_log.h"
+#include "common/database.h"
 #include "common/pg_backend.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/settings_store.h"
 #include "host/host_paths.h"
 
 namespace veltrane {

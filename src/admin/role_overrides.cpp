@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QSet>
 
-#include "admin/settings_rows.h"
 #include "common/activity_log.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/settings_store.h"
 #include "records/host_accounts.h"
 
 namespace veltrane {

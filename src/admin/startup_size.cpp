@@ -1,7 +1,8 @@
 #include "admin/startup_size.h"
 
-#include "admin/settings_rows.h"
+#include "common/database.h"
 #include "common/retry.h"
+#include "common/settings_store.h"
 
 namespace veltrane {
 

@@ -11,6 +11,8 @@
 
 namespace veltrane {
 
+Database OpenSettingsDb() { return Database::Open(QDir(State().ActivePath).filePath(kSettingsDb)); }
+
 void WriteSettingRows(Database& db, const SettingValues& rows) {
   for (const auto& [variable, value] : rows) {
     if (db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?", {value, variable}) == 0) {

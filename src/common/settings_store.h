@@ -16,6 +16,9 @@ class Database;
 // (Variable, Value) rows of eKeys, in the order they are written.
 using SettingValues = std::vector<std::pair<QString, QString>>;
 
+// The settings database of the data folder in use.
+Database OpenSettingsDb();
+
 // Sets each row's value inside the caller's unit; a row that is not there
 // (by name, whatever its letter case) is added.
 void WriteSettingRows(Database& db, const SettingValues& rows);
