@@ -56,9 +56,31 @@ void FillItems(const QString& folder) {
   unit.Commit();
 }
 
+// Two line items per item under 30 cost centres, with the date needed set,
+// for the cost, cost-centre and lateness reports.
+void FillLines(const QString& folder) {
+  Database db = Database::Open(QDir(folder).filePath(kMainDb));
+  Transaction unit(db);
+  for (int i = 1; i <= kItems; ++i) {
+    for (int line = 1; line <= 2; ++line) {
+      db.Execute(
+          "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, CostCenter, Qty, RQty, CPU) VALUES "
+          "(?,?,?,?,?,?,?)",
+          {i, line, "GENERAL ITEM", "CC " + QString::number((i + line) % 30), QString::number(i % 7 + 1),
+           QString::number(i % 5), QString::number(i % 100) + ".25"});
+    }
+  }
+  db.Execute("UPDATE Header SET DateNeeded = CreatedOn");
+  unit.Commit();
+}
+
 // What every report reads: the listing's columns of every item, in order.
 const char* const kPlainSql =
     "SELECT ItemNumber, CreatedOn, CreatedBy, Status, ApprovalStatus, ClosedOn, Supplier FROM Header ORDER BY ID";
+// What the line-item reports read: every line with its item's columns.
+const char* const kPlainLinesSql =
+    "SELECT d.CostCenter, d.Qty, d.RQty, d.CPU, h.ClosedOn, h.Supplier, h.Status FROM Details d JOIN Header h ON "
+    "d.ReqHeaderID = h.ID ORDER BY d.DetailID";
 
 struct Folder {
   QTemporaryDir dir;
@@ -74,6 +96,7 @@ Folder& SqliteData() {
     State().MonthFirstDates = 1;
     CreateDataFolder(d->data);
     FillItems(d->data);
+    FillLines(d->data);
     return d;
   }();
   return *f;
@@ -83,10 +106,15 @@ bench::ServedItems& ServerData() {
   return bench::ServeItems("bench_reports", [](const QString& folder) {
     CreateDataFolder(folder);
     FillItems(folder);
+    FillLines(folder);
   });
 }
 
 bool ServerReady(benchmark::State& state) { return bench::ServerReady(state, ServerData()); }
+
+// Arg 0: the items; arg 1: the line items with their items.
+const char* PlainSql(const benchmark::State& state) { return state.range(0) == 0 ? kPlainSql : kPlainLinesSql; }
+int PlainRows(const benchmark::State& state) { return state.range(0) == 0 ? kItems : 2 * kItems; }
 
 void BM_PlainSqliteRead(benchmark::State& state) {
   const QByteArray path = QDir(SqliteData().data).filePath(kMainDb).toUtf8();
@@ -94,7 +122,7 @@ void BM_PlainSqliteRead(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, kPlainSql, -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, PlainSql(state), -1, &stmt, nullptr);
     int rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
@@ -102,7 +130,7 @@ void BM_PlainSqliteRead(benchmark::State& state) {
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-    if (rows != kItems) state.SkipWithError("wrong row count");
+    if (rows != PlainRows(state)) state.SkipWithError("wrong row count");
   }
 }
 
@@ -111,23 +139,25 @@ void BM_PlainServerRead(benchmark::State& state) {
   const QByteArray info = bench::PlainConnectionInfo(ServerData().data);
   for (auto _ : state) {
     PGconn* conn = PQconnectdb(info.constData());
-    PGresult* res = PQexec(conn, kPlainSql);
+    PGresult* res = PQexec(conn, PlainSql(state));
     const int rows = PQresultStatus(res) == PGRES_TUPLES_OK ? PQntuples(res) : -1;
     for (int r = 0; r < rows; ++r) benchmark::DoNotOptimize(PQgetvalue(res, r, 0));
     PQclear(res);
     PQfinish(conn);
-    if (rows != kItems) state.SkipWithError("wrong row count");
+    if (rows != PlainRows(state)) state.SkipWithError("wrong row count");
   }
 }
 
 // One report of each family: the status listing (every open item), the
-// supplier listing, and the supplier, month and status counts.
-const int kFamilyMenus[] = {1, 7, 14, 17, 21};
+// supplier listing, the supplier, month and status counts; the cost centres
+// (outstanding, and over a closing-date range), aging and lateness, and the
+// cost totals by supplier, by month and supplier and by month and cost centre.
+const int kFamilyMenus[] = {1, 7, 14, 17, 21, 20, 27, 22, 24, 32, 33, 35};
 
 void RunMenu(benchmark::State& state, const QString& folder) {
   const ReportEntry& entry = ReportCatalogue()[state.range(0) - 1];
   State().ActivePath = folder;
-  const ReportAnswers answers{"SUPPLIER 1", {}, {}};
+  const ReportAnswers answers{"SUPPLIER 1", "01/01/2012", "12/31/2015"};
   for (auto _ : state) {
     const QStringList lines = BuildReportLines(entry, answers);
     if (lines.size() < 4) state.SkipWithError("no report");
@@ -181,9 +211,9 @@ void FamilyArgs(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_PlainSqliteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainSqliteRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportSqlite)->Apply(FamilyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainServerRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainServerRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportServer)->Apply(FamilyArgs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FillList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Workbook)->Unit(benchmark::kMillisecond)->Iterations(1);
