@@ -13,6 +13,7 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/header_band.h"
 #include "platform/host_calendar.h"
 #include "platform/ui/controls.h"
 #include "receiving/order_mark.h"
@@ -39,26 +40,9 @@ frmOrdered::frmOrdered(frmMain& main) : QDialog(&main), main_(main) {
   setPalette(pal);
   auto* outer = new QVBoxLayout(this);
 
-  auto* band = new QWidget(this);
-  band->setAutoFillBackground(true);
-  QPalette bandPal = band->palette();
-  bandPal.setColor(QPalette::Window, QColor(0, 0, 0x80));
-  band->setPalette(bandPal);
-  auto* bandRow = new QHBoxLayout(band);
-  Picture2 = new QLabel(band);
-  Picture2->setFixedSize(TwipsToPx(3000), TwipsToPx(720));
-  Picture2->setScaledContents(true);
-  bandRow->addWidget(Picture2);
-  bandRow->addStretch(1);
-  auto* title = new QLabel(QStringLiteral("MARK ORDERED"), band);
-  title->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-  SetForeColor(title, Qt::white);
-  bandRow->addWidget(title);
-  outer->addWidget(band);
-  Picture3 = new QLabel(this);
-  Picture3->setFixedHeight(TwipsToPx(120));
-  Picture3->setScaledContents(true);
-  outer->addWidget(Picture3);
+  const HeaderBand header = AddHeaderBand(this, outer, QStringLiteral("MARK ORDERED"), BandStyle::Navy);
+  Picture2 = header.logo;
+  Picture3 = header.fade;
 
   auto* fields = new QGridLayout();
   Label4 = Caption(this, QStringLiteral("Ordered By:"));
