@@ -38,6 +38,13 @@ void SetForeColor(QLabel* label, const QColor& color) {
   label->setPalette(p);
 }
 
+QLabel* NavyCaption(QWidget* parent, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+  SetForeColor(l, QColor(0, 0, 0x80));
+  return l;
+}
+
 QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip) {
   auto* button = new QPushButton(caption, parent);
   if (!tip.isEmpty()) button->setToolTip(tip);

@@ -32,6 +32,9 @@ class ShapeFrame : public QFrame {
 QColor ForeColorOf(const QLabel* label);
 void SetForeColor(QLabel* label, const QColor& color);
 
+// The caption of a field in the forms' style: Arial 8 bold, navy.
+QLabel* NavyCaption(QWidget* parent, const QString& text);
+
 // A command button with its caption and tooltip (none when empty). It is
 // never a dialog's default button by itself: Enter in a box does not press it.
 QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip = QString());

@@ -19,16 +19,6 @@
 #include "receiving/order_mark.h"
 
 namespace veltrane {
-namespace {
-
-QLabel* Caption(QWidget* parent, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-  SetForeColor(l, QColor(0, 0, 0x80));
-  return l;
-}
-
-}  // namespace
 
 frmOrdered::frmOrdered(frmMain& main) : QDialog(&main), main_(main) {
   setWindowTitle(QStringLiteral("Mark Ordered"));
@@ -45,12 +35,12 @@ frmOrdered::frmOrdered(frmMain& main) : QDialog(&main), main_(main) {
   Picture3 = header.fade;
 
   auto* fields = new QGridLayout();
-  Label4 = Caption(this, QStringLiteral("Ordered By:"));
+  Label4 = NavyCaption(this, QStringLiteral("Ordered By:"));
   cboAccounts = new QComboBox(this);
   cboAccounts->setEditable(false);
   cboAccounts->setToolTip(QStringLiteral("Ordered by."));
   cboAccounts->setMinimumWidth(TwipsToPx(5160) / 2);
-  Label1 = Caption(this, QStringLiteral("Ordered On:"));
+  Label1 = NavyCaption(this, QStringLiteral("Ordered On:"));
   Text1 = new QLineEdit(this);
   // Only the calendar sets the date: the box is shown as read-only, wide
   // enough for a date, with the calendar's button right beside it.
