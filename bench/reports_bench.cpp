@@ -72,13 +72,32 @@ void FillItems(const QString& folder) {
   unit.Commit();
 }
 
-// What every report reads: the listing's columns of every item, in order;
-// the reports of line items read these columns of every line with its item.
+// Two more line items per item under 30 cost centres, with the date needed set,
+// for the cost, cost-centre and lateness reports.
+void FillLines(const QString& folder) {
+  Database db = Database::Open(QDir(folder).filePath(kMainDb));
+  Transaction unit(db);
+  for (int i = 1; i <= kItems; ++i) {
+    for (int line = 1; line <= 2; ++line) {
+      db.Execute(
+          "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, CostCenter, Qty, RQty, CPU) VALUES "
+          "(?,?,?,?,?,?,?)",
+          {i, line, "GENERAL ITEM", "CC " + QString::number((i + line) % 30), QString::number(i % 7 + 1),
+           QString::number(i % 5), QString::number(i % 100) + ".25"});
+    }
+  }
+  db.Execute("UPDATE Header SET DateNeeded = CreatedOn");
+  unit.Commit();
+}
+
+// What every report reads: the listing's columns of every item, in order.
 const char* const kPlainSql =
     "SELECT ItemNumber, CreatedOn, CreatedBy, Status, ApprovalStatus, ClosedOn, Supplier FROM Header ORDER BY ID";
+// What the line-item reports read: every line with its item's columns.
 const char* const kPlainLinesSql =
-    "SELECT h.ItemNumber, h.Supplier, h.CreatedOn, d.ItemPN, d.ItemMFGPN, d.Qty, d.RQty, d.CPU, d.RecvHist "
-    "FROM Header h INNER JOIN Details d ON d.ReqHeaderID = h.ID ORDER BY d.DetailID";
+    "SELECT h.ItemNumber, h.Supplier, h.CreatedOn, h.ClosedOn, h.Status, d.ItemPN, d.ItemMFGPN, d.CostCenter, "
+    "d.Qty, d.RQty, d.CPU, d.RecvHist FROM Header h INNER JOIN Details d ON d.ReqHeaderID = h.ID "
+    "ORDER BY d.DetailID";
 
 struct Folder {
   QTemporaryDir dir;
@@ -94,6 +113,7 @@ Folder& SqliteData() {
     State().MonthFirstDates = 1;
     CreateDataFolder(d->data);
     FillItems(d->data);
+    FillLines(d->data);
     return d;
   }();
   return *f;
@@ -103,13 +123,15 @@ bench::ServedItems& ServerData() {
   return bench::ServeItems("bench_reports", [](const QString& folder) {
     CreateDataFolder(folder);
     FillItems(folder);
+    FillLines(folder);
   });
 }
 
 bool ServerReady(benchmark::State& state) { return bench::ServerReady(state, ServerData()); }
 
-// Argument 0: the items; 1: the line items with their items.
-const char* PlainSql(benchmark::State& state) { return state.range(0) == 0 ? kPlainSql : kPlainLinesSql; }
+// Arg 0: the items; arg 1: the line items with their items.
+const char* PlainSql(const benchmark::State& state) { return state.range(0) == 0 ? kPlainSql : kPlainLinesSql; }
+int PlainRows(const benchmark::State& state) { return state.range(0) == 0 ? kItems : 3 * kItems; }
 
 void BM_PlainSqliteRead(benchmark::State& state) {
   const QByteArray path = QDir(SqliteData().data).filePath(kMainDb).toUtf8();
@@ -125,7 +147,7 @@ void BM_PlainSqliteRead(benchmark::State& state) {
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-    if (rows != kItems) state.SkipWithError("wrong row count");
+    if (rows != PlainRows(state)) state.SkipWithError("wrong row count");
   }
 }
 
@@ -139,14 +161,17 @@ void BM_PlainServerRead(benchmark::State& state) {
     for (int r = 0; r < rows; ++r) benchmark::DoNotOptimize(PQgetvalue(res, r, 0));
     PQclear(res);
     PQfinish(conn);
-    if (rows != kItems) state.SkipWithError("wrong row count");
+    if (rows != PlainRows(state)) state.SkipWithError("wrong row count");
   }
 }
 
 // One report of each family: the status listing (every open item), the
-// supplier listing, the supplier, month and status counts, the outstanding
-// lines, the receipts of a day, a project's cost and a part's cost history.
-const int kFamilyMenus[] = {1, 7, 14, 17, 21, 29, 31, 36, 37};
+// supplier listing, the supplier, month and status counts; the cost centres
+// (outstanding, and over a closing-date range), aging and lateness, the
+// outstanding lines, the receipts of a day, a project's cost, a part's cost
+// history and the cost totals by supplier, by month and supplier and by
+// month and cost centre.
+const int kFamilyMenus[] = {1, 7, 14, 17, 21, 20, 27, 22, 24, 29, 31, 32, 33, 35, 36, 37};
 
 QString AnswerFor(int menu) {
   switch (menu) {
@@ -160,7 +185,7 @@ QString AnswerFor(int menu) {
 void RunMenu(benchmark::State& state, const QString& folder) {
   const ReportEntry& entry = ReportCatalogue()[state.range(0) - 1];
   State().ActivePath = folder;
-  const ReportAnswers answers{AnswerFor(int(state.range(0))), {}, {}};
+  const ReportAnswers answers{AnswerFor(int(state.range(0))), "01/01/2012", "12/31/2015"};
   for (auto _ : state) {
     const QStringList lines = BuildReportLines(entry, answers);
     if (lines.size() < 4) state.SkipWithError("no report");

@@ -5,33 +5,42 @@
 
 #include "common/twips.h"
 #include "mainwindow/ui/frm_main.h"
+#include "platform/ui/controls.h"
 
 namespace veltrane {
 
-HeaderBand AddHeaderBand(QWidget* window, QBoxLayout* layout, const QString& title) {
+HeaderBand AddHeaderBand(QWidget* window, QBoxLayout* layout, const QString& title, BandStyle style) {
+  const bool navy = style == BandStyle::Navy;
   HeaderBand h;
   h.band = new QWidget(window);
   h.band->setAutoFillBackground(true);
-  QPalette white = h.band->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  h.band->setPalette(white);
+  QPalette back = h.band->palette();
+  back.setColor(QPalette::Window, navy ? QColor(0, 0, 0x80) : QColor(Qt::white));
+  h.band->setPalette(back);
   auto* row = new QHBoxLayout(h.band);
-  row->setContentsMargins(4, 2, 8, 2);
   h.logo = new QLabel(h.band);
-  h.logo->setFixedHeight(TwipsToPx(930));
   h.title = new QLabel(title, h.band);
-  QFont big = h.title->font();
-  big.setBold(true);
-  big.setPointSizeF(13);
-  h.title->setFont(big);
-  h.title->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+  if (navy) {
+    h.logo->setFixedSize(TwipsToPx(3000), TwipsToPx(720));
+    h.logo->setScaledContents(true);
+    h.title->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+    SetForeColor(h.title, Qt::white);
+  } else {
+    row->setContentsMargins(4, 2, 8, 2);
+    h.logo->setFixedHeight(TwipsToPx(930));
+    QFont big = h.title->font();
+    big.setBold(true);
+    big.setPointSizeF(13);
+    h.title->setFont(big);
+    h.title->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+  }
   row->addWidget(h.logo);
   row->addStretch(1);
   row->addWidget(h.title);
   h.fade = new QLabel(window);
   h.fade->setScaledContents(true);
   h.fade->setFixedHeight(TwipsToPx(120));
-  layout->setContentsMargins(0, 0, 0, 0);
+  if (!navy) layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(h.band);
   layout->addWidget(h.fade);
   return h;

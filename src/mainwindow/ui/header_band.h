@@ -19,8 +19,14 @@ struct HeaderBand {
   QLabel* fade = nullptr;
 };
 
+// White: the logo and a navy title on white, the layout's margins taken
+// away. Navy: the menu-style band of the report, receiving and ordering
+// windows, a white title on navy beside a logo of fixed size, inside the
+// layout's own margins.
+enum class BandStyle { White, Navy };
+
 // Adds the band and the strip to the top of `layout`.
-HeaderBand AddHeaderBand(QWidget* window, QBoxLayout* layout, const QString& title);
+HeaderBand AddHeaderBand(QWidget* window, QBoxLayout* layout, const QString& title, BandStyle style = BandStyle::White);
 
 // The main window's logo and fade strip, where a window takes them at load
 // (nothing without a main window).

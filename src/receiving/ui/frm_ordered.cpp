@@ -13,21 +13,12 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/header_band.h"
 #include "platform/host_calendar.h"
 #include "platform/ui/controls.h"
 #include "receiving/order_mark.h"
 
 namespace veltrane {
-namespace {
-
-QLabel* Caption(QWidget* parent, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-  SetForeColor(l, QColor(0, 0, 0x80));
-  return l;
-}
-
-}  // namespace
 
 frmOrdered::frmOrdered(frmMain& main) : QDialog(&main), main_(main) {
   setWindowTitle(QStringLiteral("Mark Ordered"));
@@ -39,34 +30,17 @@ frmOrdered::frmOrdered(frmMain& main) : QDialog(&main), main_(main) {
   setPalette(pal);
   auto* outer = new QVBoxLayout(this);
 
-  auto* band = new QWidget(this);
-  band->setAutoFillBackground(true);
-  QPalette bandPal = band->palette();
-  bandPal.setColor(QPalette::Window, QColor(0, 0, 0x80));
-  band->setPalette(bandPal);
-  auto* bandRow = new QHBoxLayout(band);
-  Picture2 = new QLabel(band);
-  Picture2->setFixedSize(TwipsToPx(3000), TwipsToPx(720));
-  Picture2->setScaledContents(true);
-  bandRow->addWidget(Picture2);
-  bandRow->addStretch(1);
-  auto* title = new QLabel(QStringLiteral("MARK ORDERED"), band);
-  title->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-  SetForeColor(title, Qt::white);
-  bandRow->addWidget(title);
-  outer->addWidget(band);
-  Picture3 = new QLabel(this);
-  Picture3->setFixedHeight(TwipsToPx(120));
-  Picture3->setScaledContents(true);
-  outer->addWidget(Picture3);
+  const HeaderBand header = AddHeaderBand(this, outer, QStringLiteral("MARK ORDERED"), BandStyle::Navy);
+  Picture2 = header.logo;
+  Picture3 = header.fade;
 
   auto* fields = new QGridLayout();
-  Label4 = Caption(this, QStringLiteral("Ordered By:"));
+  Label4 = NavyCaption(this, QStringLiteral("Ordered By:"));
   cboAccounts = new QComboBox(this);
   cboAccounts->setEditable(false);
   cboAccounts->setToolTip(QStringLiteral("Ordered by."));
   cboAccounts->setMinimumWidth(TwipsToPx(5160) / 2);
-  Label1 = Caption(this, QStringLiteral("Ordered On:"));
+  Label1 = NavyCaption(this, QStringLiteral("Ordered On:"));
   Text1 = new QLineEdit(this);
   // Only the calendar sets the date: the box is shown as read-only, wide
   // enough for a date, with the calendar's button right beside it.

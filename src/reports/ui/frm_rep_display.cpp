@@ -9,6 +9,7 @@
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
+#include "mainwindow/ui/header_band.h"
 #include "platform/ui/controls.h"
 #include "reports/report_run.h"
 #include "reports/ui/frm_reports.h"
@@ -24,26 +25,9 @@ frmRepDisplay::frmRepDisplay(frmReports& menu) : QDialog(&menu), menu_(menu) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 6);
 
-  auto* band = new QWidget(this);
-  band->setAutoFillBackground(true);
-  QPalette bandPal = band->palette();
-  bandPal.setColor(QPalette::Window, QColor(0, 0, 0x80));
-  band->setPalette(bandPal);
-  auto* bandRow = new QHBoxLayout(band);
-  Picture3 = new QLabel(band);
-  Picture3->setFixedSize(TwipsToPx(3000), TwipsToPx(720));
-  Picture3->setScaledContents(true);
-  bandRow->addWidget(Picture3);
-  bandRow->addStretch(1);
-  auto* title = new QLabel(QStringLiteral("REPORT VIEWER"), band);
-  title->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-  SetForeColor(title, Qt::white);
-  bandRow->addWidget(title);
-  outer->addWidget(band);
-  Picture11 = new QLabel(this);
-  Picture11->setFixedHeight(TwipsToPx(120));
-  Picture11->setScaledContents(true);
-  outer->addWidget(Picture11);
+  const HeaderBand header = AddHeaderBand(this, outer, QStringLiteral("REPORT VIEWER"), BandStyle::Navy);
+  Picture3 = header.logo;
+  Picture11 = header.fade;
 
   // The export notice lies under the list: hiding the list uncovers it.
   auto* stackHolder = new QWidget(this);

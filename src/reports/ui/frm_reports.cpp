@@ -10,6 +10,7 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "host/registry.h"
+#include "mainwindow/ui/header_band.h"
 #include "platform/ui/controls.h"
 #include "reports/report_catalogue.h"
 #include "reports/ui/frm_rep_display.h"
@@ -27,26 +28,9 @@ frmReports::frmReports(QWidget* mainWindow) : QDialog(mainWindow), main_(mainWin
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 6);
 
-  auto* band = new QWidget(this);
-  band->setAutoFillBackground(true);
-  QPalette bandPal = band->palette();
-  bandPal.setColor(QPalette::Window, QColor(0, 0, 0x80));
-  band->setPalette(bandPal);
-  auto* bandRow = new QHBoxLayout(band);
-  Picture3 = new QLabel(band);
-  Picture3->setFixedSize(TwipsToPx(3000), TwipsToPx(720));
-  Picture3->setScaledContents(true);
-  bandRow->addWidget(Picture3);
-  bandRow->addStretch(1);
-  auto* title = new QLabel(QStringLiteral("REPORTS"), band);
-  title->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-  SetForeColor(title, Qt::white);
-  bandRow->addWidget(title);
-  outer->addWidget(band);
-  Picture11 = new QLabel(this);
-  Picture11->setFixedHeight(TwipsToPx(120));
-  Picture11->setScaledContents(true);
-  outer->addWidget(Picture11);
+  const HeaderBand header = AddHeaderBand(this, outer, QStringLiteral("REPORTS"), BandStyle::Navy);
+  Picture3 = header.logo;
+  Picture11 = header.fade;
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(8, 0, 8, 0);

@@ -29,13 +29,6 @@ void PromptWindow(QDialog* w, const QString& caption, int widthTwips, int height
   w->setFixedSize(TwipsToPx(widthTwips), TwipsToPx(heightTwips));
 }
 
-QLabel* Caption(QWidget* parent, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-  SetForeColor(l, QColor(0, 0, 0x80));
-  return l;
-}
-
 QLabel* FadeStrip(QWidget* parent) {
   auto* fade = new QLabel(parent);
   fade->setPixmap(QPixmap(QStringLiteral(":/icons/fade.svg")));
@@ -65,8 +58,8 @@ frmSelItem::frmSelItem(QWidget* owner) : QDialog(owner) {
   PromptWindow(this, QStringLiteral("Variable Selection:"), 5640, 2790);
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(FadeStrip(this));
-  Label2 = Caption(this, QStringLiteral("Please make a selection:"));
-  Label1 = Caption(this, QStringLiteral("Item Type:"));
+  Label2 = NavyCaption(this, QStringLiteral("Please make a selection:"));
+  Label1 = NavyCaption(this, QStringLiteral("Item Type:"));
   Combo1 = new QComboBox(this);
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
@@ -125,8 +118,8 @@ frmSelAnything::frmSelAnything(QWidget* owner) : QDialog(owner) {
   PromptWindow(this, QStringLiteral("Variable Input:"), 5640, 2790);
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(FadeStrip(this));
-  Label2 = Caption(this, QStringLiteral("Please provide input:"));
-  Label1 = Caption(this, QStringLiteral("Enter a part number:"));
+  Label2 = NavyCaption(this, QStringLiteral("Please provide input:"));
+  Label1 = NavyCaption(this, QStringLiteral("Enter a part number:"));
   txtInput = new QLineEdit(this);
   txtInput->setMaxLength(80);
   txtInput->installEventFilter(this);
@@ -195,10 +188,10 @@ frmDateRange::frmDateRange(QWidget* owner) : QDialog(owner) {
   Command29 = calendarButton(QStringLiteral("Click to select a different starting date."));
   Text1 = dateBox(QStringLiteral("Ending date."));
   Command1 = calendarButton(QStringLiteral("Click to select a different ending date."));
-  grid->addWidget(Caption(this, QStringLiteral("Starting Date:")), 0, 0);
+  grid->addWidget(NavyCaption(this, QStringLiteral("Starting Date:")), 0, 0);
   grid->addWidget(Text2, 0, 1);
   grid->addWidget(Command29, 0, 2);
-  grid->addWidget(Caption(this, QStringLiteral("Ending Date:")), 1, 0);
+  grid->addWidget(NavyCaption(this, QStringLiteral("Ending Date:")), 1, 0);
   grid->addWidget(Text1, 1, 1);
   grid->addWidget(Command1, 1, 2);
   outer->addLayout(grid);

@@ -28,13 +28,6 @@ QPointer<frmSearch>& DetachedWindow() {
 // Lets the busy text paint before the rows are read.
 void LetEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
-QLabel* Caption(QWidget* parent, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-  SetForeColor(l, QColor(0, 0, 0x80));
-  return l;
-}
-
 }  // namespace
 
 frmSearch* DetachedSearchWindow() { return DetachedWindow().data(); }
@@ -76,7 +69,7 @@ frmSearch::frmSearch(frmMain& main, bool detached) : QDialog(&main), main_(main)
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(TwipsToPx(240), 0, TwipsToPx(240), 0);
-  Label2 = Caption(this, QStringLiteral("Enter Search Word/Phrase:"));
+  Label2 = NavyCaption(this, QStringLiteral("Enter Search Word/Phrase:"));
   body->addWidget(Label2);
   auto* phraseRow = new QHBoxLayout();
   Text1 = new QLineEdit(this);
@@ -92,7 +85,7 @@ frmSearch::frmSearch(frmMain& main, bool detached) : QDialog(&main), main_(main)
   Check1 = new QCheckBox(QStringLiteral("Include closed items."), this);
   Check1->setToolTip(QStringLiteral("Search closed items."));
   body->addWidget(Check1);
-  Label1 = Caption(this, QStringLiteral("Items that contain your Search Word/Phrase:"));
+  Label1 = NavyCaption(this, QStringLiteral("Items that contain your Search Word/Phrase:"));
   body->addWidget(Label1);
   List1 = new QListWidget(this);
   List1->setSortingEnabled(true);
@@ -104,7 +97,7 @@ frmSearch::frmSearch(frmMain& main, bool detached) : QDialog(&main), main_(main)
   Picture4 = new QLabel(this);
   Picture4->setPixmap(QIcon(QStringLiteral(":/icons/cmd/search.svg")).pixmap(16, 16));
   Picture4->hide();
-  Label3 = Caption(this, QStringLiteral("Searching... Please wait."));
+  Label3 = NavyCaption(this, QStringLiteral("Searching... Please wait."));
   Label3->hide();
   Command2 = Button(this, QString(), QStringLiteral("Click to detach search window."));
   Command2->setIcon(QIcon(QStringLiteral(":/icons/cmd/view_list.svg")));
