@@ -78,7 +78,7 @@ TEST_F(ReportWindows, MenuHoldsFourGroupsAnd38EntriesWithUnbuiltOnesGreyed) {
     enabled += on;
   }
   EXPECT_EQ(seen, groups);
-  EXPECT_EQ(enabled, 32);
+  EXPECT_EQ(enabled, 38);
   EXPECT_EQ(tv->SelectedItem(), nullptr);
   EXPECT_EQ(tv->NodeByKey("N1")->Children(), 25);
   EXPECT_EQ(tv->NodeByKey("N4")->Children(), 0);
