@@ -541,6 +541,24 @@ Result FnConcat(const Args& a) {
   return out;
 }
 
+// a + b as Access reads it: two texts are joined; otherwise both sides must
+// be numbers (or texts that read wholly as numbers) and are added. A Null on
+// either side gives Null, which is what "Name + ', ' + City" relies on to
+// drop the separator when the city is missing.
+Result FnPlus(const Args& a) {
+  if (a.Type(0) == SQLITE_TEXT && a.Type(1) == SQLITE_TEXT) return a.Text(0) + a.Text(1);
+  if (a.Type(0) == SQLITE_INTEGER && a.Type(1) == SQLITE_INTEGER) {
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(sqlite3_value_int64(a.Raw(0)), sqlite3_value_int64(a.Raw(1)), &sum)) return sum;
+  }
+  const double sum = a.Number(0) + a.Number(1);
+  // Whole numbers written as text add up to a whole number, as in Access.
+  if (a.Type(0) != SQLITE_FLOAT && a.Type(1) != SQLITE_FLOAT && sum == std::trunc(sum) && std::fabs(sum) < 9e15) {
+    return static_cast<qint64>(sum);
+  }
+  return sum;
+}
+
 // --- Numbers ---
 
 Result FnAbs(const Args& a) { return SameType(a, std::fabs(a.Number(0))); }
@@ -741,6 +759,7 @@ const FnDef kFunctions[] = {
     {"power", 2, 2, FnPower, true, true},
     {"like", 2, 3, FnLike, true, true},
     {"accessconcat", -1, -1, FnConcat, false, true},
+    {"accessplus", 2, 2, FnPlus, true, true},
 };
 // clang-format on
 

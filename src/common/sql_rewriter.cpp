@@ -609,6 +609,19 @@ void RewriteOperators(Seq& s) {
   };
   integerOp([](const Node& n) { return IsOp(n, "\\"); }, 7, QStringLiteral("/"));
   integerOp([](const Node& n) { return IsWord(n, "MOD"); }, 6, QStringLiteral("%"));
+  // a + b -> ACCESSPLUS(a, b): two texts are joined, Null gives Null, numbers
+  // add. Left to right, so a - b + c is ACCESSPLUS(a - b, c).
+  for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+    if (!IsOp(s[i], "+") || IsUnaryAt(s, i)) continue;
+    const int l = LeftOperandStart(s, i, 4);
+    const int r = RightOperandEnd(s, i, 5);
+    if (l < 0 || r < 0) continue;
+    const int lEnd = PrevSig(s, i);
+    const int rStart = NextSig(s, i);
+    if (l == lEnd && r == rStart && s[l].kind == Kind::Num && s[r].kind == Kind::Num) continue;
+    Replace(s, l, r, Call(QStringLiteral("ACCESSPLUS"), {Slice(s, l, i - 1), Slice(s, i + 1, r)}));
+    i = l;
+  }
   // a & b & c -> ACCESSCONCAT(a, b, c): Null counts as empty text and numbers
   // read as Access writes them.
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
@@ -638,6 +651,43 @@ void RewriteOperators(Seq& s) {
   }
 }
 
+// x = True, x <> False -> (x) <> 0; x = False, x <> True -> (x) = 0.
+// Access's comparisons give -1 for true, SQLite's give 1, so a comparison
+// compared with True would select nothing; any non-zero value is true to
+// both.
+bool IsBoolLiteral(const Node& n, bool* value) {
+  if (n.kind != Kind::Num) return false;
+  const QString w = n.text.toUpper();
+  if (w != QLatin1String("TRUE") && w != QLatin1String("FALSE")) return false;
+  *value = w == QLatin1String("TRUE");
+  return true;
+}
+
+void RewriteBoolCompare(Seq& s) {
+  for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+    const bool equal = IsOp(s[i], "=") || IsOp(s[i], "==");
+    if (!equal && !IsOp(s[i], "<>") && !IsOp(s[i], "!=")) continue;
+    const int l = LeftOperandStart(s, i, 3);
+    const int r = RightOperandEnd(s, i, 3);
+    if (l < 0 || r < 0) continue;
+    const int lEnd = PrevSig(s, i);
+    const int rStart = NextSig(s, i);
+    bool value = false;
+    Seq other;
+    if (r == rStart && IsBoolLiteral(s[r], &value)) {
+      other = Slice(s, l, i - 1);
+    } else if (l == lEnd && IsBoolLiteral(s[l], &value)) {
+      other = Slice(s, i + 1, r);
+    } else {
+      continue;
+    }
+    const bool wantTrue = value == equal;
+    Seq kids{MakeGroup(std::move(other)), MakeNode(Kind::Raw, QString(), wantTrue ? " <> 0" : " = 0")};
+    Replace(s, l, r, {MakeGroup(std::move(kids))});
+    i = l;
+  }
+}
+
 // SELECT TOP n ... -> SELECT ... LIMIT n, at the end of that SELECT.
 void RewriteTop(Seq& s) {
   for (int i = static_cast<int>(s.size()) - 1; i >= 0; --i) {
@@ -663,6 +713,31 @@ void RewriteTop(Seq& s) {
     while (ins > i && s[ins - 1].kind == Kind::Space) --ins;
 
     QString limit = count;
+    // Access's TOP n keeps every row that ties with the nth on the ORDER BY
+    // keys: the limit becomes the number of rows ranked n or better. Access
+    // orders by expressions over the FROM clause (never by a column alias),
+    // so the keys rank the same rows on their own.
+    int from = -1;
+    int order = -1;
+    int by = -1;
+    for (int k = i + 1; k < ins; ++k) {
+      if (from < 0 && IsWord(s[k], "FROM")) from = k;
+      if (IsWord(s[k], "ORDER")) {
+        const int b = NextSig(s, k);
+        if (b >= 0 && b < ins && IsWord(s[b], "BY")) {
+          order = k;
+          by = b;
+        }
+      }
+    }
+    const int afterSelect = NextSig(s, i);
+    const bool distinct = afterSelect >= 0 && IsWord(s[afterSelect], "DISTINCT");
+    if (!percent && !distinct && from > i && order > from) {
+      limit = QStringLiteral(
+                  "(SELECT count(*) FROM (SELECT RANK() OVER (ORDER BY %1) AS vtop_rank FROM %2) "
+                  "WHERE vtop_rank <= %3)")
+                  .arg(Emit(Slice(s, by + 1, ins - 1)), Emit(Slice(s, from + 1, order - 1)), count);
+    }
     if (percent) {
       // Access rounds the share of rows up.
       const QString share = QStringLiteral("COUNT(*) * %1 / 100.0").arg(count);
@@ -680,12 +755,44 @@ void RewriteTop(Seq& s) {
   }
 }
 
+// Every identifier that stands alone somewhere in the statement (a table, an
+// alias, a column): the only words a "q.name" can use as its qualifier.
+void CollectStandalone(const Seq& s, QSet<QString>& names) {
+  for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+    if (s[i].kind == Kind::Group) CollectStandalone(s[i].kids, names);
+    if (s[i].kind != Kind::Ident) continue;
+    const bool before = i > 0 && IsOp(s[i - 1], ".");
+    const bool after = i + 1 < static_cast<int>(s.size()) && IsOp(s[i + 1], ".");
+    if (!before && !after) names.insert(s[i].text.toUpper());
+  }
+}
+
+// q.name whose qualifier is no table or alias of the statement is one
+// column of that dotted name: a saved query's column "h.itemnumber" is
+// read, and ordered by, under that name.
+void RewriteDottedColumns(Seq& s, const QSet<QString>& standalone) {
+  for (int i = 0; i + 2 < static_cast<int>(s.size()); ++i) {
+    if (s[i].kind == Kind::Group) {
+      RewriteDottedColumns(s[i].kids, standalone);
+      continue;
+    }
+    if (s[i].kind != Kind::Ident || !IsOp(s[i + 1], ".") || s[i + 2].kind != Kind::Ident) continue;
+    if (i > 0 && IsOp(s[i - 1], ".")) continue;
+    if (i + 3 < static_cast<int>(s.size()) && (IsOp(s[i + 3], ".") || s[i + 3].kind == Kind::Group)) continue;
+    const QString q = s[i].text.toUpper();
+    if (standalone.contains(q) || q == QLatin1String("MAIN") || q == QLatin1String("TEMP")) continue;
+    const QString name = s[i].text + '.' + s[i + 2].text;
+    Replace(s, i, i + 2, {MakeNode(Kind::QIdent, name, '"' + name + '"')});
+  }
+}
+
 void Rewrite(Seq& s) {
   for (Node& n : s)
     if (n.kind == Kind::Group) Rewrite(n.kids);
   RewriteWords(s);
   RewriteSwitch(s);
   RewriteOperators(s);
+  RewriteBoolCompare(s);
   RewriteTop(s);
 }
 
@@ -693,6 +800,9 @@ void Rewrite(Seq& s) {
 
 QString AccessSql(const QString& accessSql) {
   Seq seq = Lexer(accessSql).Parse();
+  QSet<QString> standalone;
+  CollectStandalone(seq, standalone);
+  RewriteDottedColumns(seq, standalone);
   Rewrite(seq);
   return Emit(seq);
 }

@@ -92,13 +92,20 @@ TEST_F(SqlDialect, RewritesTheAccessSyntax) {
        "SELECT \"Item Name\", h.\"Total Cost\" AS \"TOTAL\" FROM \"My Table\" h"},
       {"SELECT a & b FROM T", "SELECT ACCESSCONCAT(a, b) FROM T"},
       {"SELECT TOP 20 h.ItemType as CT FROM Header h order by count(h.itemtype) DESC;",
-       "SELECT h.ItemType as CT FROM Header h order by count(h.itemtype) DESC LIMIT 20;"},
+       "SELECT h.ItemType as CT FROM Header h order by count(h.itemtype) DESC LIMIT (SELECT count(*) FROM (SELECT "
+       "RANK() OVER (ORDER BY count(h.itemtype) DESC) AS vtop_rank FROM Header h) WHERE vtop_rank <= 20);"},
+      {"SELECT TOP 3 a FROM T", "SELECT a FROM T LIMIT 3"},
+      {"SELECT a + b, 1 + 2, +a FROM T", "SELECT ACCESSPLUS(a, b), 1 + 2, +a FROM T"},
+      {"SELECT x FROM T WHERE (a > 1) = True AND b <> True", "SELECT x FROM T WHERE (((a > 1)) <> 0) AND ((b) = 0)"},
+      {"SELECT h.ItemNumber FROM qryLink ORDER BY h.itemnumber",
+       "SELECT \"h.ItemNumber\" FROM qryLink ORDER BY \"h.itemnumber\""},
       {"Delete * from Reports where RepTitle = 'A'", "Delete from Reports where RepTitle = 'A'"},
       {"DELETE Reports.* FROM Reports", "DELETE FROM Reports"},
       {"SELECT DISTINCTROW a FROM T", "SELECT a FROM T"},
-      {"SELECT x FROM T WHERE d >= #1/31/2024# AND f = True", "SELECT x FROM T WHERE d >= 45322.0 AND f = (-1)"},
-      {"SELECT left(d.RecvHist, 5), IsNull(x), Right$(y, 2) FROM T",
-       "SELECT \"left\"(d.RecvHist, 5), \"IsNull\"(x), \"Right\"(y, 2) FROM T"},
+      {"SELECT x FROM T WHERE d >= #1/31/2024# AND f = True", "SELECT x FROM T WHERE d >= 45322.0 AND ((f) <> 0)"},
+      {"SELECT x FROM T WHERE f = False OR g = -1", "SELECT x FROM T WHERE ((f) = 0) OR g = -1"},
+      {"SELECT left(d.RecvHist, 5), IsNull(x), Right$(y, 2) FROM Details d",
+       "SELECT \"left\"(d.RecvHist, 5), \"IsNull\"(x), \"Right\"(y, 2) FROM Details d"},
       {"SELECT DATEDIFF('d', NOW, x) FROM T", "SELECT DATEDIFF('d', NOW(), x) FROM T"},
       {"SELECT x FROM T WHERE n LIKE 'a*'", "SELECT x FROM T WHERE n LIKE 'a*'"},
   };
@@ -250,6 +257,39 @@ TEST_F(SqlDialect, NumbersAndOperators) {
       {"SELECT Switch(Id = 1, 'one', Id = 2, 'two') FROM Items WHERE Id <= 3 ORDER BY Id", "one|two|NULL"},
       {"SELECT True, False, Not True", "-1,0,0"},
   });
+}
+
+// What users' stored report SQL relies on beyond the program's own
+// statements: "+" joining texts with Null carried through, comparisons with
+// True, TOP keeping ties, stored text dates read through CDate, and the
+// saved query's dotted column name.
+TEST_F(SqlDialect, UsersReportIdioms) {
+  Exec("CREATE TABLE Sup (Supplier TEXT COLLATE NOCASE, SCity TEXT COLLATE NOCASE, Status TEXT COLLATE NOCASE)");
+  Exec("INSERT INTO Sup VALUES ('ACME', 'OSLO', 'OPEN'), ('BOLT', NULL, 'CLOSED'), ('CRANE', 'ROME', 'OPEN')");
+  Exec("CREATE VIEW qryLink AS SELECT h.*, h.Name AS \"h.itemnumber\" FROM Items h");
+  RunTable({
+      {"SELECT SUPPLIER + ' - ' + SCITY FROM Sup ORDER BY rowid", "ACME - OSLO|NULL|CRANE - ROME"},
+      {"SELECT 'a' + 'b', 1 + 2, '1' + 2, Qty + 1, Cpu + 1, Qty + Qty FROM Items WHERE Id = 1", "ab,3,3,3,2.5,22"},
+      {"SELECT 10 - 2 + 3, 2 * 3 + 1, 'x' & 1 + 2", "11,7,x3"},
+      {"SELECT Supplier FROM Sup WHERE (STATUS='OPEN') = TRUE ORDER BY rowid", "ACME|CRANE"},
+      {"SELECT Supplier FROM Sup WHERE (STATUS='OPEN') = False", "BOLT"},
+      {"SELECT Supplier FROM Sup WHERE True = (SCity Is Null)", "BOLT"},
+      {"SELECT Supplier FROM Sup WHERE (SCity Is Null) <> True ORDER BY rowid", "ACME|CRANE"},
+      // Acme and acme tie on the order (letter case is ignored): both stay.
+      {"SELECT TOP 1 Supplier FROM Items WHERE Supplier Is Not Null ORDER BY Supplier", "Acme|acme"},
+      {"SELECT TOP 2 Name FROM Items ORDER BY Supplier DESC, Id", "cherry|c#"},
+      {"SELECT TOP 1 Status, Count(*) FROM Sup GROUP BY Status ORDER BY Count(*) DESC", "OPEN,2"},
+      {"SELECT Name FROM Items WHERE Name LIKE '*AN*'", "Banana"},
+      {"SELECT Name & ' (' & Supplier & ')', IIf(Qty = '', 'none', Qty) FROM Items WHERE Id = 4", "Apricot* (),none"},
+      {"SELECT Format(CDate(CreatedOn), 'yyyy/mm') FROM Items WHERE Id = 2", "2024/02"},
+      // Dates are stored as text: compared with a date literal they compare
+      // as text and match nothing; CDate(column) reads them as dates.
+      {"SELECT count(*) FROM Items WHERE CreatedOn >= #01/01/2024#", "0"},
+      {"SELECT Name FROM Items WHERE CDate(CreatedOn) >= #01/01/2024# AND CDate(CreatedOn) < #02/01/2024#", "apple"},
+      {"SELECT h.itemnumber FROM qryLink WHERE Id <= 3 ORDER BY h.itemnumber DESC", "cherry|Banana|apple"},
+      {"SELECT h.Name FROM Items h WHERE h.Id = 1", "apple"},
+  });
+  EXPECT_TRUE(Run("SELECT 'a' + 1").startsWith("ERROR: "));
 }
 
 TEST_F(SqlDialect, ConversionFailuresFailTheStatement) {

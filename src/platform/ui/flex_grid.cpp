@@ -342,9 +342,16 @@ class FlexGridDelegate : public QStyledItemDelegate {
     if (align == flexAlignGeneral) { align = LooksNumeric(option->text) ? flexAlignRightCenter : flexAlignLeftCenter; }
     option->displayAlignment = FlexAlignToQt(align);
 
+    const bool ownBack = index.data(Qt::BackgroundRole).isValid();
+    const bool ownFore = index.data(Qt::ForegroundRole).isValid();
     if (grid_->IsFixed(row, col)) {
       option->state &= ~QStyle::State_Selected;
-      if (!index.data(Qt::BackgroundRole).isValid()) option->backgroundBrush = grid_->backColorFixed_;
+      if (!ownBack) option->backgroundBrush = grid_->backColorFixed_;
+      if (!ownFore && grid_->foreColorFixed_.isValid())
+        option->palette.setColor(QPalette::Text, grid_->foreColorFixed_);
+    } else {
+      if (!ownBack && grid_->backColor_.isValid()) option->backgroundBrush = grid_->backColor_;
+      if (!ownFore && grid_->foreColor_.isValid()) option->palette.setColor(QPalette::Text, grid_->foreColor_);
     }
 
     if (option->features & QStyleOptionViewItem::HasDecoration) {
@@ -890,6 +897,31 @@ void FlexGrid::SetBackColorFixed(const QColor& color) {
   backColorFixed_ = color;
   viewport()->update();
   frozen_->viewport()->update();
+}
+
+void FlexGrid::SetBackColor(const QColor& color) {
+  backColor_ = color;
+  viewport()->update();
+}
+
+void FlexGrid::SetForeColor(const QColor& color) {
+  foreColor_ = color;
+  viewport()->update();
+}
+
+void FlexGrid::SetForeColorFixed(const QColor& color) {
+  foreColorFixed_ = color;
+  viewport()->update();
+  frozen_->viewport()->update();
+}
+
+void FlexGrid::SetBackColorBkg(const QColor& color) {
+  backColorBkg_ = color;
+  QPalette p = viewport()->palette();
+  p.setColor(QPalette::Base, color);
+  viewport()->setPalette(p);
+  viewport()->setAutoFillBackground(true);
+  viewport()->update();
 }
 
 void FlexGrid::SetSelectionMode(int mode) {

@@ -154,6 +154,17 @@ class FlexGrid : public QTableView {
   void SetRedraw(bool redraw);
   QColor BackColorFixed() const { return backColorFixed_; }
   void SetBackColorFixed(const QColor& color);
+  // The colours of the other cells' background and text, of the fixed
+  // cells' text, and of the area beyond the last cells; a cell's own colour
+  // goes before them. Unset (an invalid colour) leaves the palette's.
+  QColor BackColor() const { return backColor_; }
+  void SetBackColor(const QColor& color);
+  QColor ForeColor() const { return foreColor_; }
+  void SetForeColor(const QColor& color);
+  QColor ForeColorFixed() const { return foreColorFixed_; }
+  void SetForeColorFixed(const QColor& color);
+  QColor BackColorBkg() const { return backColorBkg_; }
+  void SetBackColorBkg(const QColor& color);
   int SelectionMode() const { return selectionMode_; }
   void SetSelectionMode(int mode);
   int AllowUserResizing() const { return allowResizing_; }
@@ -228,6 +239,10 @@ class FlexGrid : public QTableView {
   int mouseCol_ = -1;
   bool redraw_ = true;
   QColor backColorFixed_;
+  QColor backColor_;
+  QColor foreColor_;
+  QColor foreColorFixed_;
+  QColor backColorBkg_;
   int selectionMode_ = flexSelectionFree;
   int allowResizing_ = flexResizeNone;
   int mergeCells_ = flexMergeNever;

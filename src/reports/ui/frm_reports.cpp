@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
@@ -85,6 +86,7 @@ frmReports::frmReports(QWidget* mainWindow) : QDialog(mainWindow), main_(mainWin
   connect(cmdExpandAll, &QPushButton::clicked, this, [this] { cmdExpandAll_Click(); });
   connect(cmdCollapseAll, &QPushButton::clicked, this, [this] { cmdCollapseAll_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(TV1, &QTreeWidget::itemDoubleClicked, this, [this] { TV1_DblClick(); });
 }
 
@@ -96,9 +98,9 @@ void frmReports::Form_Load() {
   ReadRegistrySetting(kPreferencesSubKey, kPreference);
   bool ok = false;
   Check1->setChecked(s.RegistryValueMissing == 0 && s.RegistryValue.trimmed().toDouble(&ok) == 1 && ok);
-  // The custom report menu comes with the custom reports themselves; until
-  // then its button offers nothing to click.
-  Command1->setEnabled(false);
+  // Users' reports: administrators always, everybody else when the
+  // permission switch allows it.
+  Command1->setEnabled(Val(s.UserAccessLevel) == 2 || s.CustomReportsForAll != 0);
   // The opener hands over the main window's fade strip; alone, the menu
   // draws its own.
   if (Picture11->pixmap().isNull()) Picture11->setPixmap(QPixmap(QStringLiteral(":/icons/fade.svg")));

@@ -42,6 +42,7 @@ class frmReports : public QDialog {
   void cmdExpandAll_Click();
   void cmdCollapseAll_Click();
   void Command2_Click();
+  void Command1_Click();   // customreports/ui/custom_report_openers.cpp
   void reject() override;  // Esc closes as Command2 does
 
   QWidget* MainWindow() const { return main_; }

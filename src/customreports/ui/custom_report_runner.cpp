@@ -1,0 +1,62 @@
+#include "customreports/ui/custom_report_runner.h"
+
+#include "common/formats.h"
+#include "common/process_state.h"
+#include "common/twips.h"
+#include "common/ui_service.h"
+#include "reports/ui/report_prompts.h"
+
+namespace veltrane {
+
+namespace {
+
+// A stored colour setting: the decimal colour number, red in the low byte.
+// One that is no number leaves the grid's colour as it is.
+QColor ColorSetting(const QString& stored) {
+  if (!IsNumeric(stored)) return QColor();
+  const auto v = static_cast<quint32>(NumberFromDisplay(stored));
+  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+void SetColumnWidths(FlexGrid& grid) {
+  grid.SetColWidth(0, 200);
+  const int width = static_cast<int>(Val(State().ReportColumnWidth));
+  // Columns after the twentieth keep the grid's own width.
+  for (int c = 1; c <= 20 && c < grid.Cols(); ++c) grid.SetColWidth(c, width);
+}
+
+}  // namespace
+
+std::unique_ptr<frmOutput> RunCustomReport(const QString& title, CustomReportEntry entry, QWidget* owner) {
+  CustomReportRun run =
+      RunCustomReportDefinition(title, entry, [owner](ReportPrompt p) { ShowReportPrompt(p, owner); });
+  using Outcome = CustomReportRun::Outcome;
+  if (run.outcome == Outcome::Cancelled || run.outcome == Outcome::DefinitionFailed) return nullptr;
+  if (run.outcome == Outcome::StatementFailed && entry == CustomReportEntry::Editor) return nullptr;
+  auto window = std::make_unique<frmOutput>(owner);
+  window->ShowRows(run.result.grid);
+  window->KeepSnapshot(std::move(run.result.snapshot));
+  SetColumnWidths(*window->MFG1);
+  return window;
+}
+
+void PresentCustomReportOutput(frmOutput& window, const QString& title, const OutputPresentation& how) {
+  const ProcessState& s = State();
+  window.setWindowTitle("Report (Output) - " + title);
+  if (!how.logo.isNull()) window.Picture1->setPixmap(how.logo);
+  FlexGrid& grid = *window.MFG1;
+  if (const double size = Val(s.ReportFontSize); size > 0) grid.SetFontSize(size);
+  if (QColor c = ColorSetting(s.ReportBackColor); c.isValid()) grid.SetBackColor(c);
+  if (QColor c = ColorSetting(s.ReportForeColor); c.isValid()) grid.SetForeColor(c);
+  if (QColor c = ColorSetting(s.ReportHeadingForeColor); c.isValid()) grid.SetForeColorFixed(c);
+  if (QColor c = ColorSetting(s.ReportHeadingBackColor); c.isValid()) grid.SetBackColorFixed(c);
+  if (QColor c = ColorSetting(s.ReportOutputBackColor); c.isValid()) grid.SetBackColorBkg(c);
+  if (how.maximise) {
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+  } else if (s.AutoSizeForms == -1 && how.mainWindow) {
+    window.resize(how.mainWindow->width() - TwipsToPx(600), how.mainWindow->height() - TwipsToPx(600));
+  }
+  Ui().ShowModal(&window);
+}
+
+}  // namespace veltrane
