@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "common/process_state.h"
@@ -209,6 +211,23 @@ TEST_F(CustomReportWindows, TheOutputWindowKeepsItsButtonsAtTheBottomWhenResized
   w.MFG1->SetCol(2);
   w.Command2_Click();
   EXPECT_EQ(QApplication::clipboard()->text(), "  padded  ");
+}
+
+TEST_F(CustomReportWindows, TheOutputWindowsCsvButtonWritesTheCellsAsShown) {
+  frmOutput w;
+  ReportGrid rows;
+  rows.columns = {"Supplier", "Total"};
+  rows.rows = {{"ACME, INC.", "12.50"}, {"O\"NEIL", "3"}};
+  w.ShowRows(rows);
+  w.show();
+  ASSERT_TRUE(w.Command3->isEnabled());
+  const QString path = QDir(State().ActivePath).filePath("out.csv");
+  ui->ExpectFile(path);
+  ui->ExpectMsgBox(MsgResult::OK, "Data successfully exported.", "Success");
+  w.Command3->click();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("Supplier,Total\r\n\"ACME, INC.\",12.50\r\n\"O\"\"NEIL\",3\r\n"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "admin/ui/frm_admin.h"
 #include "customreports/report_editor_store.h"
 #include "customreports/ui/frm_input_box.h"
+#include "customreports/ui/frm_output.h"
 #include "customreports/ui/frm_rep_edit.h"
 #include "customreports/ui/frm_rep_var.h"
 #include "customreports/ui/frm_schema.h"
@@ -218,22 +219,24 @@ TEST_F(ReportEditor, TheDeleteAsksFirstAndTheLastDeletionEmptiesTheEditor) {
 }
 
 TEST_F(ReportEditor, TheRunTakesTheStoredDefinitionOnly) {
-  frmRepEdit& bare = Open();
-  // Without a run the button stays disabled.
-  EXPECT_FALSE(bare.Command4->isEnabled());
-  editor.reset();
-
-  QStringList ran;
-  SetReportEditorRun([&](const QString& title, QWidget*) { ran << title; });
   frmRepEdit& w = Open();
   Select("OPEN ITEMS");
   EXPECT_TRUE(w.Command4->isEnabled());
-  w.Text1->insertPlainText("x");
+  // An edit not yet saved is not what runs: the button waits for the save.
+  w.Text1->setPlainText("SELECT ItemNumber FROM Header WHERE Status = ~OPEN~");
   EXPECT_FALSE(w.Command4->isEnabled());
   w.Command17->click();
   ASSERT_TRUE(w.Command4->isEnabled());
+  QString caption, heading;
+  ui->ExpectModalOf<frmOutput>([&](frmOutput& o) {
+    o.show();
+    caption = o.windowTitle();
+    heading = o.MFG1->TextMatrix(0, 1);
+    return 0;
+  });
   w.Command4->click();
-  EXPECT_EQ(ran, QStringList{"OPEN ITEMS"});
+  EXPECT_EQ(caption, "Report (Output) - OPEN ITEMS");
+  EXPECT_EQ(heading, "ItemNumber");
 }
 
 TEST_F(ReportEditor, TheZoomWritesBackAndTheVariablesAndFieldsAreListed) {

@@ -12,7 +12,6 @@
 #include "common/database.h"
 #include "common/process_state.h"
 #include "common/twips.h"
-#include "customreports/ui/frm_rep_edit.h"
 #include "email/mail_handoff.h"
 #include "email/ui/frm_email.h"
 #include "host/cls_main.h"
@@ -70,7 +69,6 @@ void ResetTestState() {
   Hierarchy() = HierarchyState{};
   SetAttachmentFileOpener({});
   SetDesktopOpener({});
-  SetReportEditorRun({});
   NewAttachmentTitle().clear();
 
   platform::UninstallAllAddIns();

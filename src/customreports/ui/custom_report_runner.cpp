@@ -43,6 +43,7 @@ std::unique_ptr<frmOutput> RunCustomReport(const QString& title, CustomReportEnt
 void PresentCustomReportOutput(frmOutput& window, const QString& title, const OutputPresentation& how) {
   const ProcessState& s = State();
   window.setWindowTitle("Report (Output) - " + title);
+  window.SetReport(title, how.mainWindow);
   if (!how.logo.isNull()) window.Picture1->setPixmap(how.logo);
   FlexGrid& grid = *window.MFG1;
   if (const double size = Val(s.ReportFontSize); size > 0) grid.SetFontSize(size);

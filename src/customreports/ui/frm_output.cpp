@@ -1,5 +1,8 @@
 #include "customreports/ui/frm_output.h"
 
+#include "customreports/report_export.h"
+#include "customreports/ui/report_export_ui.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
@@ -88,9 +91,6 @@ frmOutput::frmOutput(QWidget* owner) : QDialog(owner) {
   Place(Command3, 1470, 7575, 580, 480);
   Place(Command10, 2145, 7575, 580, 480);
   Place(Command5, 12390, 7575, 580, 480);
-  // The exports are connected to these where they live; until then the
-  // buttons offer nothing to click.
-  for (QPushButton* b : {Command1, Command3, Command10}) b->setEnabled(false);
 
   Label3 = new QLabel(QStringLiteral("Processing... please wait."), this);
   QFont busy(QStringLiteral("Arial"), 8);
@@ -106,7 +106,10 @@ frmOutput::frmOutput(QWidget* owner) : QDialog(owner) {
 
   resize(TwipsToPx(13050), TwipsToPx(8235));
   connect(MFG1, &FlexGrid::Click, this, [this] { MFG1_Click(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
 }
 
@@ -186,6 +189,32 @@ ReportGrid GridTexts(const FlexGrid& grid) {
     out.rows.push_back(std::move(cells));
   }
   return out;
+}
+
+void frmOutput::Command1_Click() {
+  // The notice lies behind the grid: hiding the grid uncovers it.
+  Label2->setText(QStringLiteral("0%"));
+  MFG1->hide();
+  PaintPendingNow();
+  ExportReportToSpreadsheet(GridTexts(*MFG1), [this](int percent) {
+    Label2->setText(QString::number(percent) + '%');
+    PaintPendingNow();
+  });
+  MFG1->show();
+}
+
+void frmOutput::Command3_Click() { ExportReportCsv(GridTexts(*MFG1)); }
+
+void frmOutput::Command10_Click() {
+  Label3->show();
+  Picture4->show();
+  PaintPendingNow();
+  PrintReportGrid(GridTexts(*MFG1), reportTitle_, mainWindow_, [this](const QString& text) {
+    Label3->setText(text);
+    PaintPendingNow();
+  });
+  Label3->hide();
+  Picture4->hide();
 }
 
 }  // namespace veltrane

@@ -7,8 +7,7 @@
 // were read from.
 //
 // The spreadsheet (Command1), CSV (Command3) and print (Command10) buttons
-// run the exports of the grid's texts (GridTexts); until those are
-// connected to their clicks the buttons stay disabled.
+// run the exports of the grid's texts (GridTexts).
 
 #include <QDialog>
 #include <QLabel>
@@ -53,8 +52,17 @@ class frmOutput : public QDialog {
 
   void Form_Resize();
   void MFG1_Click();
+  void Command1_Click();
   void Command2_Click();
+  void Command3_Click();
+  void Command10_Click();
   void Command5_Click();
+  // The report's title for the printed page, and the window that wears
+  // the busy pointer while it prints; set by the run.
+  void SetReport(const QString& title, QWidget* mainWindow) {
+    reportTitle_ = title;
+    mainWindow_ = mainWindow;
+  }
   void done(int result) override;  // Esc, the close box and Command5
 
  protected:
@@ -62,6 +70,8 @@ class frmOutput : public QDialog {
 
  private:
   std::shared_ptr<ServerSnapshot> snapshot_;
+  QString reportTitle_;
+  QWidget* mainWindow_ = nullptr;
 };
 
 // The grid's headings and cell texts as the exports read them: row 0 from

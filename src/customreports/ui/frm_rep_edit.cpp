@@ -10,6 +10,7 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "customreports/report_editor_store.h"
+#include "customreports/ui/custom_report_runner.h"
 #include "customreports/ui/frm_input_box.h"
 #include "customreports/ui/frm_rep_var.h"
 #include "customreports/ui/frm_schema.h"
@@ -19,14 +20,7 @@
 #include "platform/ui/frm_data_zoom.h"
 
 namespace veltrane {
-namespace {
-
-ReportEditorRun& EditorRun() {
-  static ReportEditorRun run;
-  return run;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 QLabel* CountLabel(QWidget* parent, const QString& text, const QString& tip) {
   auto* label = new QLabel(text, parent);
@@ -37,8 +31,6 @@ QLabel* CountLabel(QWidget* parent, const QString& text, const QString& tip) {
   label->setFixedSize(TwipsToPx(735), TwipsToPx(255));
   return label;
 }
-
-void SetReportEditorRun(ReportEditorRun run) { EditorRun() = std::move(run); }
 
 frmRepEdit::frmRepEdit(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   setWindowTitle(QStringLiteral("Report Editor"));
@@ -128,7 +120,6 @@ frmRepEdit::frmRepEdit(frmMain* main, QWidget* parent) : QDialog(parent), main_(
   buttons->addWidget(Command5);
   outer->addLayout(buttons);
   Command17->setEnabled(false);
-  Command4->setEnabled(bool(EditorRun()));
 
   resize(QSize(TwipsToPx(13305), TwipsToPx(8235)).expandedTo(sizeHint()));
 
@@ -181,7 +172,7 @@ void frmRepEdit::MarkChanged() {
 
 void frmRepEdit::MarkStored() {
   Command17->setEnabled(false);
-  Command4->setEnabled(bool(EditorRun()));
+  Command4->setEnabled(true);
 }
 
 void frmRepEdit::List1_Click() {
@@ -255,8 +246,14 @@ void frmRepEdit::Command2_Click() {
 
 void frmRepEdit::Command4_Click() {
   const QString title = SelectedTitle();
-  if (title.isEmpty() || !EditorRun()) return;
-  EditorRun()(title, this);
+  if (title.isEmpty()) return;
+  State().PromptStatus = QStringLiteral("x");
+  std::unique_ptr<frmOutput> output = RunCustomReport(title, CustomReportEntry::Editor, this);
+  if (State().PromptStatus.trimmed().isEmpty() || !output) return;
+  OutputPresentation how;
+  how.logo = Picture1->pixmap();
+  how.mainWindow = main_;
+  PresentCustomReportOutput(*output, title, how);
 }
 
 void frmRepEdit::Command5_Click() { done(QDialog::Rejected); }

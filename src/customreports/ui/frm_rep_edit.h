@@ -56,8 +56,7 @@ class frmRepEdit : public QDialog {
   void Label2_Click();
   void Command1_Click();
   void Command2_Click();
-  // Runs the selected definition as stored and shows its output, through
-  // the run set with SetReportEditorRun.
+  // Runs the selected definition as stored and shows its output.
   void Command4_Click();
   void Command5_Click();
 
@@ -71,13 +70,6 @@ class frmRepEdit : public QDialog {
   frmMain* main_;
   bool loading_ = false;
 };
-
-// The editor's run of a stored definition: runs the titled definition and
-// shows its output over `owner`. The program sets it at start-up (the run
-// and its output window belong to the report run); without one the editor's
-// run button stays disabled.
-using ReportEditorRun = std::function<void(const QString& title, QWidget* owner)>;
-void SetReportEditorRun(ReportEditorRun run);
 
 // The count label of the report windows: white on dark blue, centred.
 QLabel* CountLabel(QWidget* parent, const QString& text, const QString& tip);
