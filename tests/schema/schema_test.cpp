@@ -338,9 +338,9 @@ TEST_F(ShippedDatabases, ShipEverySettingsRowWithItsDefaultAndEveryMarkerOnce) {
         << variable;
   }
   EXPECT_EQ(Markers(settings), AllStepNames());
-  EXPECT_EQ(AllStepNames().size(), 21);
+  EXPECT_EQ(AllStepNames().size(), 22);
   // Nothing else: every row is a setting above or a marker.
-  EXPECT_EQ(settings.Scalar("SELECT COUNT(*) FROM eKeys").toInt(), int(std::size(expected)) + 21);
+  EXPECT_EQ(settings.Scalar("SELECT COUNT(*) FROM eKeys").toInt(), int(std::size(expected)) + 22);
 }
 
 TEST_F(ShippedDatabases, SavedQueriesListItemsWithTheirProjectAndThePickLists) {

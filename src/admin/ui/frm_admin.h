@@ -79,11 +79,15 @@ class frmAdmin : public QDialog, public AdminSettingsView {
   void Command1_Click();
   void Command2_Click();
 
+  // The repair of the databases.
+  void Command5_Click();
   // The doors whose windows exist.
+  void Command7_Click();
   void Command10_Click();
   void Command12_Click();
   void Command14_Click();
   void Command15_Click();
+  void Command16_Click();
   void Command17_Click();
 
  protected:
