@@ -194,10 +194,19 @@ class SqliteConnection final : public Connection {
   }
   QStringList ColumnNames(const QString& table) override {
     QStringList names;
+    if (readOnly_) {
+      // The pragma is refused where only reads are allowed: the columns of
+      // an empty selection give the same list.
+      if (!TableExists(table)) return names;
+      auto rs = Query("SELECT * FROM \"" + QString(table).remove('"') + "\" LIMIT 0", {});
+      for (int i = 0; i < rs->ColumnCount(); ++i) names << rs->ColumnName(i);
+      return names;
+    }
     auto rs = Query("SELECT name FROM pragma_table_info(?1)", {table});
     while (rs->Next()) names << rs->Text(0);
     return names;
   }
+  void SetReadOnly() { readOnly_ = true; }
 
   QStringList TableNames() override {
     QStringList names;
@@ -242,6 +251,7 @@ class SqliteConnection final : public Connection {
   // statements are prepared for one use.
   static constexpr size_t kCacheLimit = 200;
   sqlite3* db_;
+  bool readOnly_ = false;
   std::unordered_map<QString, Entry> cache_;
 };
 
@@ -387,6 +397,7 @@ std::unique_ptr<Connection> OpenSqliteReadOnly(const QString& path) {
   RegisterAccessFunctions(db);
   // The journal mode is left as the file has it: a reader never changes it.
   sqlite3_set_authorizer(db, ReadsOnly, nullptr);
+  conn->SetReadOnly();
   return conn;
 }
 

@@ -14,11 +14,17 @@ int CopyTableRows(Database& source, Database& target, const QString& table) {
   }
   target.Execute("DELETE FROM " + table);
   if (columns.isEmpty()) return 0;
-  const bool keyed = columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive);
+  // The AutoNumber key (ID, or DetailID of the lines); rowid on the tables
+  // without one.
+  QString key;
+  for (const char* k : {"ID", "DetailID"}) {
+    if (key.isEmpty() && columns.contains(QLatin1String(k), Qt::CaseInsensitive)) key = QLatin1String(k);
+  }
+  const bool keyed = !key.isEmpty();
   const QString insert =
       "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + ValueMarks(columns.size()) + ")";
-  Recordset rs =
-      source.Query("SELECT " + columns.join(", ") + " FROM " + table + (keyed ? " ORDER BY ID" : " ORDER BY rowid"));
+  Recordset rs = source.Query("SELECT " + columns.join(", ") + " FROM " + table + " ORDER BY " +
+                              (keyed ? key : QStringLiteral("rowid")));
   // Rows go over in batches: one exchange per batch with a server.
   constexpr size_t kBatch = 500;
   std::vector<QVariantList> batch;
@@ -39,9 +45,9 @@ int CopyTableRows(Database& source, Database& target, const QString& table) {
   if (keyed && target.Kind() == Backend::PostgreSQL) {
     // The next AutoNumber follows the highest key copied (an SQLite file's
     // counter follows the keys inserted by itself).
-    target.Execute(
-        "SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT MAX(ID) FROM " + table + "), 0) + 1, false)",
-        {table.toLower()});
+    target.Execute("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(" + key + ") FROM " + table +
+                       "), 0) + 1, false)",
+                   {table.toLower(), key.toLower()});
   }
   return rows;
 }

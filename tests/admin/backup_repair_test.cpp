@@ -116,6 +116,7 @@ TEST_F(BackupRepair, ARestoreLoadsTheBackupIntoTheLiveDatabaseAndEndsTheProgram)
                    "Success");
   RunActivity(true);
   SetEndProgramHandler(nullptr);
+  EXPECT_EQ(State().LastDbError, "");
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(other.Scalar("SELECT Supplier FROM Header WHERE ItemNumber = 'PO1'").toString(), "O'NEIL");
   EXPECT_EQ(other.Scalar("SELECT count(*) FROM Header").toInt(), 1);

@@ -60,6 +60,7 @@ TEST_F(SqliteSnapshotTest, ACommittedRowStillInTheWalFileIsInTheCopy) {
   Database copy = Database::OpenReadOnly(target);
   EXPECT_EQ(copy.Scalar("SELECT Supplier FROM Header WHERE ItemNumber = 'PO1'").toString(), "O'NEIL");
   EXPECT_FALSE(QFileInfo::exists(target + "-wal"));
+  EXPECT_TRUE(copy.ColumnNames("Header").contains("ClosedOn"));  // the column list reads on a read-only copy
   EXPECT_TRUE(Leftovers().isEmpty());
   // Writing goes on while the copy is taken and after it.
   writer.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('PURCHASE ORDER', 'PO2')");
