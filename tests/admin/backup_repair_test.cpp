@@ -157,7 +157,14 @@ TEST_F(BackupRepair, ARestoreRefusesWhatIsNotTodaysMainDatabase) {
 // program folder's while its folder may be picked.
 TEST_F(BackupRepair, TheRepairRewritesEachFileAndSaysSo) {
   SKIP_ON_SERVER("looks at the SQLite files");
-  for (int i = 0; i < 400; ++i) AddItem("PURCHASE ORDER", "PO" + QString::number(i), {{"Notes1", QString(500, 'n')}});
+  {
+    Database db = Database::OpenSeparate(MainDb());
+    Transaction unit(db);
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 400; ++i) rows.push_back({"PO" + QString::number(i), QString(500, 'n')});
+    db.ExecuteMany("INSERT INTO Header (ItemType, ItemNumber, Notes1) VALUES ('PURCHASE ORDER', ?, ?)", rows);
+    unit.Commit();
+  }
   Exec("DELETE FROM Header");
   const qint64 before = QFileInfo(MainDb()).size() + QFileInfo(MainDb() + "-wal").size();
   frmAdmin& admin = AdminForm();
