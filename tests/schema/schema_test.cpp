@@ -98,6 +98,7 @@ const TableLayout kMainLayout[] = {
     {"InvReorder", {"ItemNumber", "Item", "WH", "SL", "RQ"}},
     {"Reports", {"RepTitle", "RepSQL", "MinAccess"}},
     {"Alerts", {"AlertUser", "AlertType", "AlertPr"}},
+    {"ArchiveRuns", {"ID", "FileName", "CutOff", "RunOn", "RunBy", "Items"}},
     {"AppLimits", {"Account", "AppLimit"}},
     {"NotifyRules", {"Account", "Rule"}},
     {"DefBT",
