@@ -48,6 +48,10 @@ QString TemporaryFileBeside(const QString& target) {
     throw DbError("Veltrane.Database", kIoError,
                   "Could not make a file beside '" + QDir::toNativeSeparators(target) + "': " + file.errorString());
   }
+  // Readable as the database files the program makes are, not only by the
+  // account that happened to make it.
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::WriteGroup | QFileDevice::ReadOther);
   return file.fileName();
 }
 
