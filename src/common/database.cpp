@@ -39,8 +39,7 @@ void Clear() { armed() = Armed{}; }
 int PointsSeen() { return armed().seen; }
 bool Fired() { return armed().fired; }
 
-// Called at every fault point; throws when the armed point is reached.
-static void Point(Kind kind) {
+void Point(Kind kind) {
   Armed& a = armed();
   if (a.failAt <= 0 || a.fired) return;
   if (a.kind != Kind::Any && a.kind != kind) return;

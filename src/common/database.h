@@ -174,6 +174,9 @@ void Clear();
 int PointsSeen();
 // true once the armed fault has fired.
 bool Fired();
+// A fault point: throws when it is the armed one. Database operations call
+// it; file-level work on databases (copies, checks) calls it too.
+void Point(Kind kind);
 }  // namespace faults
 
 // The waiting one operation may spend on a database that another user holds

@@ -194,10 +194,19 @@ class SqliteConnection final : public Connection {
   }
   QStringList ColumnNames(const QString& table) override {
     QStringList names;
+    if (readOnly_) {
+      // The pragma is refused where only reads are allowed: the columns of
+      // an empty selection give the same list.
+      if (!TableExists(table)) return names;
+      auto rs = Query("SELECT * FROM \"" + QString(table).remove('"') + "\" LIMIT 0", {});
+      for (int i = 0; i < rs->ColumnCount(); ++i) names << rs->ColumnName(i);
+      return names;
+    }
     auto rs = Query("SELECT name FROM pragma_table_info(?1)", {table});
     while (rs->Next()) names << rs->Text(0);
     return names;
   }
+  void SetReadOnly() { readOnly_ = true; }
 
   QStringList TableNames() override {
     QStringList names;
@@ -242,6 +251,7 @@ class SqliteConnection final : public Connection {
   // statements are prepared for one use.
   static constexpr size_t kCacheLimit = 200;
   sqlite3* db_;
+  bool readOnly_ = false;
   std::unordered_map<QString, Entry> cache_;
 };
 
@@ -387,7 +397,98 @@ std::unique_ptr<Connection> OpenSqliteReadOnly(const QString& path) {
   RegisterAccessFunctions(db);
   // The journal mode is left as the file has it: a reader never changes it.
   sqlite3_set_authorizer(db, ReadsOnly, nullptr);
+  conn->SetReadOnly();
   return conn;
+}
+
+}  // namespace veltrane
+
+namespace veltrane {
+
+namespace {
+// A connection for one file-level operation, closed with the scope.
+class RawConnection {
+ public:
+  RawConnection(const QString& path, bool readOnly) {
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) ThrowSqlite(db_, rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_handler(db_, BusyHandler, nullptr);
+    sqlite3_create_collation_v2(db_, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+    RegisterAccessFunctions(db_);
+  }
+  ~RawConnection() { sqlite3_close_v2(db_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  sqlite3* db() const { return db_; }
+
+  // Runs one statement with text parameters; the first column of each row.
+  QStringList Run(const char* sql, const QStringList& params = {}) {
+    roundtrips::Add();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) ThrowSqlite(db_, rc);
+    for (int i = 0; i < params.size(); ++i) {
+      const QByteArray utf8 = params[i].toUtf8();
+      sqlite3_bind_text64(stmt, i + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    QStringList rows;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) rows << ColumnText(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) ThrowSqlite(db_, rc);
+    return rows;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+}  // namespace
+
+void SqliteVacuumInto(const QString& source, const QString& target) {
+  faults::Point(faults::Kind::Statement);
+  RawConnection conn(source, true);
+  conn.Run("VACUUM INTO ?1", {target});
+}
+
+QStringList SqliteCheck(const QString& path, bool full) {
+  faults::Point(faults::Kind::Statement);
+  RawConnection conn(path, true);
+  QStringList problems = conn.Run(full ? "PRAGMA integrity_check" : "PRAGMA quick_check");
+  if (problems == QStringList{QStringLiteral("ok")}) problems.clear();
+  return problems;
+}
+
+void SqliteVacuum(const QString& path) {
+  faults::Point(faults::Kind::Statement);
+  RawConnection conn(path, false);
+  conn.Run("VACUUM");
+}
+
+void SqliteUseRollbackJournal(const QString& path) {
+  faults::Point(faults::Kind::Statement);
+  RawConnection conn(path, false);
+  conn.Run("PRAGMA journal_mode=DELETE");
+}
+
+void SqliteLoadInto(const QString& source, const QString& target) {
+  faults::Point(faults::Kind::Statement);
+  RawConnection from(source, true);
+  RawConnection to(target, false);
+  sqlite3_backup* backup = sqlite3_backup_init(to.db(), "main", from.db(), "main");
+  if (!backup) ThrowSqlite(to.db(), sqlite3_errcode(to.db()));
+  roundtrips::Add();
+  // The whole file in one step: the target's users never see half of it.
+  // A lock held by another user is waited for as any write waits.
+  int rc;
+  int waits = 0;
+  while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+    if (!dbwait::KeepWaiting(waits++)) break;
+  }
+  const int finished = sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) ThrowSqlite(nullptr, rc);
+  if (finished != SQLITE_OK) ThrowSqlite(to.db(), finished);
 }
 
 }  // namespace veltrane

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <stdexcept>
 
@@ -331,6 +332,17 @@ void CreateLocatorDatabase(const QString& path, const QString& activeDb, const Q
     db.ExecuteScript(QString::fromUtf8(kLocatorDdl));
     db.Execute("INSERT INTO eConfig (ActiveDB, BackupDB) VALUES (?, ?)", {activeDb, backupDb});
   });
+}
+
+QString MainFileLayout() {
+  static const QString layout = [] {
+    QTemporaryDir folder;
+    if (!folder.isValid()) throw DbError("Veltrane.Schema", SQLITE_CANTOPEN, "Could not make a temporary folder.");
+    const QString path = QDir(folder.path()).filePath(QString::fromLatin1(kMainDb));
+    CreateMainDatabase(path);
+    return Database::OpenReadOnly(path).Layout();
+  }();
+  return layout;
 }
 
 void CreateDataFolder(const QString& folder) { CreateFolderDatabases(folder, VersionSteps().size()); }

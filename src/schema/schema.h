@@ -54,6 +54,11 @@ void CreateDatabasesAsBefore(const QString& folder, const QString& stepName);
 void BuildMainLayout(Database& db);
 void BuildSettingsLayout(Database& db);
 
+// The layout (Database::Layout) of a main database file at today's layout:
+// what a backup, an archive or a file to restore must have. Worked out once
+// per process from a new file in a temporary folder.
+QString MainFileLayout();
+
 // Makes the main database's views again from their definitions; the
 // upgrade calls it after steps that may have added columns.
 void RemakeMainViews(Database& db);

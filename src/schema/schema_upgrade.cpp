@@ -236,6 +236,23 @@ VersionStep UpgradeV70() {
   return {"V70", std::move(s)};
 }
 
+// The archive runs, each recorded in the unit that deletes its items from
+// the main database, so a start after an interrupted run knows whether the
+// run's archive file is complete (Archive runs: archive/archive_run.h).
+VersionStep UpgradeV71() {
+  return {"V71",
+          {
+              Main("CREATE TABLE IF NOT EXISTS ArchiveRuns (\n"
+                   "  ID INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                   "  FileName TEXT(255) COLLATE NOCASE,\n"
+                   "  CutOff TEXT(10) COLLATE NOCASE,\n"
+                   "  RunOn TEXT(20) COLLATE NOCASE,\n"
+                   "  RunBy TEXT(50) COLLATE NOCASE,\n"
+                   "  Items INTEGER\n"
+                   ")"),
+          }};
+}
+
 // Step numbers of the range whose content is not known: they only mark.
 VersionStep MarkerOnly(const QString& name) { return {name, {}}; }
 
@@ -244,7 +261,7 @@ std::vector<VersionStep> BuildSteps() {
       UpgradeV15(),      UpgradeV20(),      UpgradeV25(),      MarkerOnly("V30"), UpgradeV33(),      UpgradeV35(),
       UpgradeV37(),      MarkerOnly("V38"), UpgradeV40(),      UpgradeV42(),      MarkerOnly("V44"), UpgradeV46(),
       MarkerOnly("V48"), UpgradeV50(),      MarkerOnly("V52"), UpgradeV55(),      MarkerOnly("V57"), UpgradeV60(),
-      UpgradeV61(),      MarkerOnly("V65"), UpgradeV70(),
+      UpgradeV61(),      MarkerOnly("V65"), UpgradeV70(),      UpgradeV71(),
   };
 }
 

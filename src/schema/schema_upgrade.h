@@ -3,7 +3,7 @@
 // settings database (WXBLM.MDB) of a data folder to today's layout.
 //
 // A step runs when its marker is missing: an eKeys row of the settings
-// database whose Variable is the step's name ("V15" ... "V70"). Its
+// database whose Variable is the step's name ("V15" ... "V71"). Its
 // statements run one by one, each on its own; a statement that fails does not
 // stop the step, and the marker is written last. Every statement can run
 // again without harm (tables and columns are added only when missing, rows
@@ -37,11 +37,11 @@ struct StepStatement {
 };
 
 struct VersionStep {
-  QString name;  // "V15" ... "V70", also the Variable of its marker row
+  QString name;  // "V15" ... "V71", also the Variable of its marker row
   std::vector<StepStatement> statements;
 };
 
-// The 21 steps in the order they run.
+// The 22 steps in the order they run.
 const std::vector<VersionStep>& VersionSteps();
 // The step of that name (case ignored), or nullptr.
 const VersionStep* FindVersionStep(const QString& name);

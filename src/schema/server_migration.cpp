@@ -10,60 +10,13 @@
 #include "common/file_names.h"
 #include "common/pg_backend.h"
 #include "schema/schema.h"
+#include "schema/table_copy.h"
 
 namespace veltrane {
 
 namespace {
 
 QString SchemaOf(const char* file) { return ServerSchemaFor(QString::fromLatin1(file)); }
-
-// Replaces the target table's rows with the source's, column by column as
-// both have them. Keyless tables are read in the order their rows were
-// added, which the server's row numbers then keep.
-int CopyTable(Database& source, Database& target, const QString& table) {
-  const QStringList sourceColumns = source.ColumnNames(table);
-  QStringList columns;
-  for (const QString& c : target.ColumnNames(table)) {
-    for (const QString& s : sourceColumns) {
-      if (s.compare(c, Qt::CaseInsensitive) == 0) columns << c;
-    }
-  }
-  target.Execute("DELETE FROM " + table);
-  if (columns.isEmpty()) return 0;
-  const bool keyed = columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive);
-  const QString insert =
-      "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" + ValueMarks(columns.size()) + ")";
-  Recordset rs =
-      source.Query("SELECT " + columns.join(", ") + " FROM " + table + (keyed ? " ORDER BY ID" : " ORDER BY rowid"));
-  int rows = 0;
-  while (rs.Next()) {
-    QVariantList values;
-    values.reserve(columns.size());
-    for (int i = 0; i < columns.size(); ++i) values << rs.Value(i);
-    target.Execute(insert, values);
-    ++rows;
-  }
-  if (keyed) {
-    // The next AutoNumber follows the highest key copied.
-    target.Execute(
-        "SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT MAX(ID) FROM " + table + "), 0) + 1, false)",
-        {table.toLower()});
-  }
-  return rows;
-}
-
-int CopyDatabase(Database& source, Database& target, QStringList& skipped) {
-  int rows = 0;
-  const QStringList targetTables = target.TableNames();
-  for (const QString& table : source.TableNames()) {
-    if (!targetTables.contains(table, Qt::CaseInsensitive)) {
-      skipped << table;
-      continue;
-    }
-    rows += CopyTable(source, target, table);
-  }
-  return rows;
-}
 
 }  // namespace
 
@@ -100,11 +53,11 @@ MigrationResult MigrateFolderToServer(const QString& folder, const QString& serv
     Database target = Database::Open(targetMain, true);
     Transaction unit(target);
     BuildMainLayout(target);
-    result.rows += CopyDatabase(sourceMain, target, result.skippedTables);
+    result.rows += CopyAllTables(sourceMain, target, &result.skippedTables);
     target.ExecuteScript("CREATE SCHEMA IF NOT EXISTS " + SchemaOf(kSettingsDb) +
                          "; SET LOCAL search_path = " + SchemaOf(kSettingsDb) + ", public");
     BuildSettingsLayout(target);
-    result.rows += CopyDatabase(sourceSettings, target, result.skippedTables);
+    result.rows += CopyAllTables(sourceSettings, target, &result.skippedTables);
     target.ExecuteScript("SET LOCAL search_path = " + SchemaOf(kMainDb) + ", public");
     unit.Commit();
   }

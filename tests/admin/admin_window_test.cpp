@@ -13,6 +13,7 @@
 #include "admin_fixture.h"
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
+#include "archive/ui/frm_archive.h"
 #include "customreports/ui/frm_rep_edit.h"
 #include "host/ui/settings_ui.h"
 #include "mainwindow/ui/frm_main.h"
@@ -237,8 +238,9 @@ TEST_F(AdminWindow, AFailedSaveShowsRm188AndTheStoredValues) {
 
 TEST_F(AdminWindow, TheBuiltDoorsOpenTheirWindowsAndTheOthersAreDisabled) {
   frmAdmin& w = Open();
-  for (QPushButton* b : {w.Command5, w.Command7, w.Command16}) {
-    EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+  for (QPushButton* b : {w.Command4, w.Command5, w.Command7, w.Command10, w.Command11, w.Command12, w.Command13,
+                         w.Command14, w.Command15, w.Command16, w.Command17, w.Command18, w.Command19, w.Command20}) {
+    EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
   }
   QPixmap logo(20, 10);
   logo.fill(Qt::red);
@@ -281,6 +283,13 @@ TEST_F(AdminWindow, TheBuiltDoorsOpenTheirWindowsAndTheOthersAreDisabled) {
     return 0;
   });
   w.Command17->click();
+  ui->ExpectModalOf<frmArchive>([&](frmArchive& a) {
+    EXPECT_EQ(a.parentWidget(), &w);
+    EXPECT_EQ(a.Picture2->pixmap().toImage(), logo.toImage());
+    EXPECT_EQ(a.Text2->text(), State().ActivePath);
+    return 0;
+  });
+  w.Command16->click();
 }
 
 }  // namespace

@@ -359,7 +359,7 @@ TEST_F(StartupTest, AnEmptySettingsDatabaseStartsOnTheDefaultsAndIsUpgradedAfter
   EXPECT_EQ(w.height(), TwipsToPx(9360));
 
   Database db = Database::OpenSeparate(SettingsDb());
-  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM eKeys WHERE Variable LIKE 'V__'").toInt(), 21);
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM eKeys WHERE Variable LIKE 'V__'").toInt(), 22);
   EXPECT_EQ(db.Scalar("SELECT Value FROM eKeys WHERE Variable = 'ALLOWREGML'").toString(), "1");
   EXPECT_EQ(db.Scalar("SELECT Value FROM eKeys WHERE Variable = '_WSIZ'").toString(), "13875");
 }

@@ -98,6 +98,7 @@ const TableLayout kMainLayout[] = {
     {"InvReorder", {"ItemNumber", "Item", "WH", "SL", "RQ"}},
     {"Reports", {"RepTitle", "RepSQL", "MinAccess"}},
     {"Alerts", {"AlertUser", "AlertType", "AlertPr"}},
+    {"ArchiveRuns", {"ID", "FileName", "CutOff", "RunOn", "RunBy", "Items"}},
     {"AppLimits", {"Account", "AppLimit"}},
     {"NotifyRules", {"Account", "Rule"}},
     {"DefBT",
@@ -338,9 +339,9 @@ TEST_F(ShippedDatabases, ShipEverySettingsRowWithItsDefaultAndEveryMarkerOnce) {
         << variable;
   }
   EXPECT_EQ(Markers(settings), AllStepNames());
-  EXPECT_EQ(AllStepNames().size(), 21);
+  EXPECT_EQ(AllStepNames().size(), 22);
   // Nothing else: every row is a setting above or a marker.
-  EXPECT_EQ(settings.Scalar("SELECT COUNT(*) FROM eKeys").toInt(), int(std::size(expected)) + 21);
+  EXPECT_EQ(settings.Scalar("SELECT COUNT(*) FROM eKeys").toInt(), int(std::size(expected)) + 22);
 }
 
 TEST_F(ShippedDatabases, SavedQueriesListItemsWithTheirProjectAndThePickLists) {

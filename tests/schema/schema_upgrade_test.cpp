@@ -163,7 +163,7 @@ TEST_F(Upgrade, StepsFillOnlyRowsTheyFindUnfilledAndKeepExistingSettings) {
     settings.Execute("INSERT INTO eKeys (Variable, Value) VALUES ('BCONF', 'YES')");
   }
   const FolderUpgrade result = UpgradeDataFolder(folder);
-  EXPECT_EQ(result.stepsRun, (QStringList{"V15", "V20", "V55", "V57", "V60", "V61", "V65", "V70"}));
+  EXPECT_EQ(result.stepsRun, (QStringList{"V15", "V20", "V55", "V57", "V60", "V61", "V65", "V70", "V71"}));
   EXPECT_EQ(result.failedStatements, 0);
 
   Database db = Database::Open(MainIn(folder));

@@ -85,6 +85,12 @@ TEST_F(ServerMigration, EveryRowMovesAndTheFolderThenUsesTheServer) {
   EXPECT_EQ(db.LastInsertId(),
             db.Scalar("SELECT MAX(ID) FROM Header WHERE ItemNumber <> 'RQ0000001'").toLongLong() + 1);
   EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Header WHERE Supplier = ?", {QString::fromUtf8("müller gmbh")}).toInt(), 2);
+  // So does the lines' key.
+  db.Execute("INSERT INTO Details (ReqHeaderID, LineItem) VALUES (?, 1)", {db.LastInsertId()});
+  EXPECT_EQ(
+      db.LastInsertId(),
+      db.Scalar("SELECT MAX(DetailID) FROM Details WHERE ReqHeaderID <> (SELECT MAX(ID) FROM Header)").toLongLong() +
+          1);
   Database settings = Database::Open(SettingsIn(folder));
   EXPECT_EQ(Markers(settings), AllStepNames());
 

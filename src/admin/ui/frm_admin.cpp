@@ -10,14 +10,18 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "admin/database_repair.h"
 #include "admin/ui/frm_addin_effects.h"
+#include "admin/ui/frm_backup.h"
 #include "admin/ui/frm_bulk_delete.h"
 #include "admin/ui/frm_defaults.h"
 #include "admin/ui/frm_locales.h"
 #include "admin/ui/frm_summary.h"
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
+#include "archive/ui/frm_archive.h"
 #include "archive/ui/frm_archive_viewer.h"
+#include "common/activity_log.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
@@ -140,6 +144,9 @@ frmAdmin::frmAdmin(frmMain* main, QWidget* parent) : QDialog(parent ? parent : m
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+  connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
+  connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
   connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
   connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
   connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
@@ -240,9 +247,6 @@ void frmAdmin::BuildFunctions(QGroupBox* box) {
       grid->addWidget(b, i, side);
     }
   }
-  // Their windows belong to other parts of the administration that this
-  // program does not have yet.
-  for (QPushButton* b : {Command5, Command7, Command16}) b->setEnabled(false);
 }
 
 void frmAdmin::BuildSuperUsers(QGroupBox* box) {
@@ -511,6 +515,36 @@ void frmAdmin::Command4_Click() {
   Ui().ShowModal(&window);
 }
 
+// The folders as the active-folder box shows it, saved or not; the locator
+// is the program's while its folder may be picked, else the data folder's.
+void frmAdmin::Command5_Click() {
+  const QString data = FolderPath(ResolveProgramFolderToken(Text1->text().trimmed(), State().ProgramPath));
+  const QString locator = Command8->isEnabled() ? FolderPath(State().ProgramPath) : data;
+  try {
+    dbwait::Scope wait;
+    RepairDatabases(locator, data);
+  } catch (const std::exception& e) {
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    State().LastDbError = db ? db->Text() : QString::fromLocal8Bit(e.what());
+    LogActivity(QStringLiteral("ERROR: RM136 : Repair Failed"));
+    MsgBox("Could not repair databases.\r\n(" + State().LastDbError + ")", MsgIcon::Information,
+           QStringLiteral("RM136 : Repair Failed"));
+    return;
+  }
+  MsgBox(QStringLiteral("Databases succesfully compacted & repaired."), MsgIcon::Information,
+         QStringLiteral("Success"));
+}
+
+// The folders as the boxes show them, saved or not. Letter case is kept:
+// it matters to the file system here.
+void frmAdmin::Command7_Click() {
+  frmBackup window(main_, this);
+  window.Label4->setText(ResolveProgramFolderToken(Text1->text().trimmed(), State().ProgramPath));
+  window.Label5->setText(ResolveProgramFolderToken(Text2->text().trimmed(), State().ProgramPath));
+  window.Picture3->setPixmap(Logo());
+  Ui().ShowModal(&window);
+}
+
 void frmAdmin::Command10_Click() { ShowReportHeaderOptions(Logo()); }
 
 void frmAdmin::Command12_Click() {
@@ -532,6 +566,12 @@ void frmAdmin::Command14_Click() {
 void frmAdmin::Command15_Click() {
   frmAddinEffects window(main_, this);
   FillAddinEffects(window);
+  Ui().ShowModal(&window);
+}
+
+void frmAdmin::Command16_Click() {
+  frmArchive window(main_, this);
+  window.Picture2->setPixmap(Picture1->pixmap());
   Ui().ShowModal(&window);
 }
 

@@ -79,13 +79,17 @@ class frmAdmin : public QDialog, public AdminSettingsView {
   void Command1_Click();
   void Command2_Click();
 
+  // The repair of the databases.
+  void Command5_Click();
   // The doors whose windows exist.
   void Command4_Click();
+  void Command7_Click();
   void Command10_Click();
   void Command12_Click();
   void Command13_Click();  // the report editor
   void Command14_Click();
   void Command15_Click();
+  void Command16_Click();
   void Command17_Click();
   void Command18_Click();  // the archive viewer
   void Command11_Click();  // whole bulk deletion

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <memory>
 
+#include "archive/archive_run.h"
+#include "common/activity_log.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
@@ -106,6 +108,16 @@ void ShowMainWindow(frmMain& w) {
   w.activateWindow();
 }
 
+// An archive run cut short is finished or undone before anyone works on the
+// items; a failure here leaves it for the next start.
+void FinishArchiveRuns() {
+  try {
+    FinishInterruptedArchiveRuns(State().ActivePath);
+  } catch (const std::exception& e) {
+    LogActivity("NOTICE: interrupted archive runs not finished: " + QString::fromLocal8Bit(e.what()));
+  }
+}
+
 void RunStartup(frmMain& w) {
   ProcessState& s = State();
   s.RetryLimit = ReadRetryLimit();
@@ -116,6 +128,7 @@ void RunStartup(frmMain& w) {
 
   LoadSettings();
   UpgradeDatabases();
+  FinishArchiveRuns();
   if (SystemClosedToUser()) {
     Refuse(kSystemClosedText, MsgIcon::Critical, kSystemClosedTitle);
     return;

@@ -1,0 +1,279 @@
+#include "archive/archive_run.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <vector>
+
+#include "archive/archive_file.h"
+#include "common/clock.h"
+#include "common/database.h"
+#include "common/file_names.h"
+#include "common/formats.h"
+#include "common/main_db.h"
+#include "common/process_state.h"
+#include "common/sqlite_backend.h"
+#include "common/sqlite_snapshot.h"
+#include "schema/schema.h"
+#include "schema/table_copy.h"
+
+namespace veltrane {
+
+namespace {
+
+// Items are moved in groups of this many: the statements of a group name
+// their keys in one IN list.
+constexpr int kGroup = 500;
+
+// Holds an advisory lock on a work file while its run builds it, so a start
+// elsewhere does not take the file for one a run left behind.
+class WorkFileLock {
+ public:
+  explicit WorkFileLock(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY)) {
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~WorkFileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WorkFileLock(const WorkFileLock&) = delete;
+  WorkFileLock& operator=(const WorkFileLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+void RemoveWorkFiles(const QString& work) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm", ".new", ".new-journal", ".new-wal", ".new-shm"}) {
+    QFile::remove(work + QLatin1String(suffix));
+  }
+}
+
+// The IDs of the items closed before the cut-off, in key order.
+std::vector<qint64> ArchivableItems(Database& main, const QDate& cutOff) {
+  std::vector<qint64> ids;
+  Recordset rs = main.Query("SELECT ID, ClosedOn FROM Header WHERE ClosedOn IS NOT NULL ORDER BY ID");
+  while (rs.Next()) {
+    if (ClosedBefore(rs.Field(1), cutOff)) ids.push_back(rs.Value(0).toLongLong());
+  }
+  return ids;
+}
+
+int FieldIndex(const Recordset& rs, const QString& name) {
+  for (int i = 0; i < rs.FieldCount(); ++i) {
+    if (rs.FieldName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+  }
+  throw DbError("Veltrane.Archive", 3265, "Item not found in this collection: " + name);
+}
+
+// Inserts the rows a delete handed back into the archive's table, each
+// value into the archive's column of the same name, as stored; `skip` (the
+// key) is left to the archive.
+class RowWriter {
+ public:
+  RowWriter(Database& archive, const QString& table, const QString& skip) : archive_(archive), table_(table) {
+    for (const QString& c : archive.ColumnNames(table)) {
+      if (c.compare(skip, Qt::CaseInsensitive) != 0) columns_ << c;
+    }
+  }
+  // Pairs the cursor's fields with the archive's columns, once per result.
+  void Pair(const Recordset& rs) {
+    index_.clear();
+    const QStringList names = rs.FieldNames();
+    QStringList used;
+    for (const QString& c : columns_) {
+      for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(c, Qt::CaseInsensitive) == 0) {
+          index_.push_back(i);
+          used << c;
+          break;
+        }
+      }
+    }
+    insert_ = "INSERT INTO " + table_ + " (" + used.join(", ") + ") VALUES (" + ValueMarks(used.size()) + ")";
+    usedColumns_ = used;
+  }
+  int IndexOf(const QString& column) const {
+    for (int i = 0; i < usedColumns_.size(); ++i) {
+      if (usedColumns_[i].compare(column, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+  }
+  QVariantList Values(const Recordset& rs) const {
+    QVariantList values;
+    values.reserve(int(index_.size()));
+    for (int i : index_) values << rs.Value(i);
+    return values;
+  }
+  void Write(const QVariantList& values) { archive_.Execute(insert_, values); }
+
+ private:
+  Database& archive_;
+  QString table_;
+  QStringList columns_;
+  QStringList usedColumns_;
+  std::vector<int> index_;
+  QString insert_;
+};
+
+// Moves one group of items: each delete hands back the rows it removed,
+// which go into the archive at once.
+int MoveGroup(Database& main, Database& archive, const std::vector<qint64>& ids, RowWriter& headers, RowWriter& lines,
+              RowWriter& attachments, RowWriter& projects) {
+  QVariantList keys;
+  for (qint64 id : ids) keys << id;
+  const QString in = "(" + ValueMarks(int(ids.size())) + ")";
+
+  QHash<qint64, qint64> newKey;
+  QVariantList numbers;
+  {
+    Recordset rs = main.Query("DELETE FROM Header WHERE ID IN " + in + " RETURNING *", keys);
+    headers.Pair(rs);
+    const int idField = FieldIndex(rs, QStringLiteral("ID"));
+    const int numberField = FieldIndex(rs, QStringLiteral("ItemNumber"));
+    while (rs.Next()) {
+      headers.Write(headers.Values(rs));
+      newKey.insert(rs.Value(idField).toLongLong(), archive.LastInsertId());
+      const QVariant number = rs.Value(numberField);
+      if (number.isValid() && !number.isNull()) numbers << number;
+    }
+  }
+  {
+    Recordset rs = main.Query("DELETE FROM Details WHERE ReqHeaderID IN " + in + " RETURNING *", keys);
+    lines.Pair(rs);
+    const int owner = lines.IndexOf(QStringLiteral("ReqHeaderID"));
+    while (rs.Next()) {
+      QVariantList values = lines.Values(rs);
+      values[owner] = newKey.value(values[owner].toLongLong());
+      lines.Write(values);
+    }
+  }
+  if (!numbers.isEmpty()) {
+    const QString numberIn = "(" + ValueMarks(int(numbers.size())) + ")";
+    for (auto [table, writer] : {std::pair{"Attach", &attachments}, std::pair{"Assoc", &projects}}) {
+      Recordset rs = main.Query(
+          "DELETE FROM " + QString::fromLatin1(table) + " WHERE ItemNumber IN " + numberIn + " RETURNING *", numbers);
+      writer->Pair(rs);
+      while (rs.Next()) writer->Write(writer->Values(rs));
+    }
+  }
+  return int(newKey.size());
+}
+
+// The new archive's tables emptied but for the approval limits, which it
+// keeps as the main database has them; its counters continue from the main
+// database's highest keys.
+void PrepareArchive(Database& main, Database& archive) {
+  for (const QString& table : archive.TableNames()) {
+    if (table.compare(QLatin1String("AppLimits"), Qt::CaseInsensitive) == 0) continue;
+    archive.Execute("DELETE FROM " + table);
+  }
+  CopyTableRows(main, archive, QStringLiteral("AppLimits"));
+  const qint64 lastItem = main.Scalar("SELECT MAX(ID) FROM Header").toLongLong();
+  const qint64 lastLine = main.Scalar("SELECT MAX(DetailID) FROM Details").toLongLong();
+  archive.Execute("DELETE FROM sqlite_sequence WHERE name IN ('Header', 'Details')");
+  archive.Execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('Header', ?), ('Details', ?)", {lastItem, lastLine});
+}
+
+}  // namespace
+
+bool ClosedBefore(const QString& closedOn, const QDate& cutOff) {
+  const auto date = ParseStoredDate(closedOn.trimmed());
+  return date && *date < cutOff;
+}
+
+int CountArchivableItems(const QDate& cutOff) {
+  Database main = OpenMainDb();
+  return int(ArchivableItems(main, cutOff).size());
+}
+
+ArchiveRunResult RunArchive(const QDate& cutOff, const QString& cutOffShown) {
+  const QString folder = State().ActivePath;
+  const QString name = ArchiveFileName(cutOffShown, Now());
+  const QString finalPath = QDir(folder).filePath(name);
+  const QString work = ArchiveWorkName(finalPath);
+  if (QFileInfo::exists(finalPath) || QFileInfo::exists(work)) {
+    throw DbError("Veltrane.Archive", 3012,
+                  "The archive '" + QDir::toNativeSeparators(finalPath) + "' already exists.");
+  }
+  ArchiveRunResult result;
+  result.file = finalPath;
+  const QString layout = MainFileLayout();  // worked out before the unit starts
+  try {
+    CreateMainDatabase(work);
+    WorkFileLock lock(work);
+    Database main = OpenMainDb();
+    // Other writers wait until the unit ends: the rows copied are the rows
+    // deleted.
+    Transaction unit(main);
+    {
+      Database archive = Database::OpenSeparate(work);
+      Transaction archiveUnit(archive);
+      PrepareArchive(main, archive);
+      RowWriter headers(archive, QStringLiteral("Header"), QStringLiteral("ID"));
+      RowWriter lines(archive, QStringLiteral("Details"), QStringLiteral("DetailID"));
+      RowWriter attachments(archive, QStringLiteral("Attach"), QString());
+      RowWriter projects(archive, QStringLiteral("Assoc"), QString());
+      const std::vector<qint64> ids = ArchivableItems(main, cutOff);
+      for (size_t from = 0; from < ids.size(); from += kGroup) {
+        const std::vector<qint64> group(ids.begin() + from, ids.begin() + std::min(ids.size(), from + kGroup));
+        result.items += MoveGroup(main, archive, group, headers, lines, attachments, projects);
+      }
+      archiveUnit.Commit();
+    }
+    // The archive whole and on disk before the main database lets its
+    // items go.
+    SqliteUseRollbackJournal(work);
+    CheckSqliteFile(work, layout);
+    FlushToDisk(work);
+    main.Execute("INSERT INTO ArchiveRuns (FileName, CutOff, RunOn, RunBy, Items) VALUES (?, ?, ?, ?, ?)",
+                 {name, ToStoredDate(cutOff), Now().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")), State().UserName,
+                  result.items});
+    unit.Commit();
+  } catch (...) {
+    RemoveWorkFiles(work);
+    throw;
+  }
+  // From here the run is recorded: a failure to rename is finished by the
+  // next start.
+  MoveIntoPlace(work, finalPath);
+  return result;
+}
+
+void FinishInterruptedArchiveRuns(const QString& dataFolder) {
+  const QDir folder(dataFolder);
+  const QString workSuffix = ArchiveWorkName(QString());
+  for (const QString& file : folder.entryList({QStringLiteral("PO_ARCHIVE_*")}, QDir::Files, QDir::Name)) {
+    const int at = file.indexOf(workSuffix);
+    if (at < 0) continue;
+    const QString work = folder.filePath(file.left(at + workSuffix.size()));
+    if (folder.filePath(file) != work) {
+      // A journal, or the file a run was still making its work file in:
+      // it goes with its work file, or alone when that is gone.
+      if (!QFileInfo::exists(work)) QFile::remove(folder.filePath(file));
+      continue;
+    }
+    WorkFileLock lock(work);
+    if (!lock.Held()) continue;  // a run is building it
+    const QString finalPath = FinalNameOfWork(work);
+    Database main = Database::Open(folder.filePath(QString::fromLatin1(kMainDb)));
+    const bool recorded =
+        main.Scalar("SELECT count(*) FROM ArchiveRuns WHERE FileName = ?", {QFileInfo(finalPath).fileName()})
+            .toLongLong() > 0;
+    if (!recorded) {
+      RemoveWorkFiles(work);
+    } else if (!QFileInfo::exists(finalPath)) {
+      MoveIntoPlace(work, finalPath);
+    }
+  }
+}
+
+}  // namespace veltrane
