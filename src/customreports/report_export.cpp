@@ -30,10 +30,12 @@ QString CsvField(const QString& cell) {
   return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
+// Every field is followed by a comma, the last one too: the layout the
+// files written so far have.
 void AppendCsvLine(QString& out, const QStringList& cells, int cols) {
   for (int c = 0; c < cols; ++c) {
-    if (c > 0) out += QLatin1Char(',');
     out += CsvField(cells.value(c));
+    out += QLatin1Char(',');
   }
   out += kCrLf;
 }

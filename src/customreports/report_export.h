@@ -18,8 +18,9 @@
 
 namespace veltrane {
 
-// The grid as CSV (RFC 4180): the heading line, then one line per record,
-// fields separated by commas, every line ended by CR LF. A field holding a
+// The grid as CSV, quoted as RFC 4180 quotes: the heading line, then one
+// line per record, every field followed by a comma (the last one too),
+// every line ended by CR LF. A field holding a
 // comma, a double quote, an apostrophe, a CR or a LF is written between
 // double quotes with its own double quotes doubled, so a cell's line breaks
 // stay inside its field. UTF-8.

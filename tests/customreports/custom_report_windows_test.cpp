@@ -227,7 +227,7 @@ TEST_F(CustomReportWindows, TheOutputWindowsCsvButtonWritesTheCellsAsShown) {
   w.Command3->click();
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("Supplier,Total\r\n\"ACME, INC.\",12.50\r\n\"O\"\"NEIL\",3\r\n"));
+  EXPECT_EQ(f.readAll(), QByteArray("Supplier,Total,\r\n\"ACME, INC.\",12.50,\r\n\"O\"\"NEIL\",3,\r\n"));
 }
 
 }  // namespace

@@ -51,17 +51,17 @@ class ReportCsv : public ScopedTest {
 };
 
 TEST_F(ReportCsv, FieldsAreQuotedAsRfc4180Wants) {
-  EXPECT_EQ(ReportCsvBytes(FixtureGrid()), QByteArray("SUPPLIER,NOTE,TOTAL\r\n"
-                                                      "\"a\"\"b,c\",\"first line\r\nsecond line\",12.50\r\n"
-                                                      "\"O'Brien\",\"plain \"\"quoted\"\" word\",\r\n"
-                                                      "ACME,,00123\r\n"));
+  EXPECT_EQ(ReportCsvBytes(FixtureGrid()), QByteArray("SUPPLIER,NOTE,TOTAL,\r\n"
+                                                      "\"a\"\"b,c\",\"first line\r\nsecond line\",12.50,\r\n"
+                                                      "\"O'Brien\",\"plain \"\"quoted\"\" word\",,\r\n"
+                                                      "ACME,,00123,\r\n"));
   // A lone line break is quoted as well; a grid of headings only is one line.
   ReportGrid g;
   g.columns = {"A"};
   g.rows = {{"x\ny"}};
-  EXPECT_EQ(ReportCsvBytes(g), QByteArray("A\r\n\"x\ny\"\r\n"));
+  EXPECT_EQ(ReportCsvBytes(g), QByteArray("A,\r\n\"x\ny\",\r\n"));
   g.rows.clear();
-  EXPECT_EQ(ReportCsvBytes(g), QByteArray("A\r\n"));
+  EXPECT_EQ(ReportCsvBytes(g), QByteArray("A,\r\n"));
 }
 
 TEST_F(ReportCsv, EveryRowIsWrittenHoweverManyThereAre) {
@@ -74,7 +74,7 @@ TEST_F(ReportCsv, EveryRowIsWrittenHoweverManyThereAre) {
   ExportReportCsv(g);
   const QByteArray bytes = ReadAll(path);
   EXPECT_EQ(bytes.count("\r\n"), 40001);
-  EXPECT_TRUE(bytes.endsWith("40000,row\r\n"));
+  EXPECT_TRUE(bytes.endsWith("40000,row,\r\n"));
 }
 
 TEST_F(ReportCsv, QuietModeStillConfirmsAndACancelledDialogWritesNothing) {
