@@ -174,6 +174,8 @@ void Chart::Rebuild() {
   yAxis->setRange(low, high > low ? high * 1.1 : low + 1.0);
   yAxis->applyNiceNumbers();
   yAxis->setLabelFormat(whole ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
+  // A short chart leaves the labels little room; they are short numbers.
+  yAxis->setTruncateLabels(false);
   chart->addAxis(xAxis, Qt::AlignBottom);
   chart->addAxis(yAxis, Qt::AlignLeft);
 
