@@ -898,7 +898,9 @@ QString StoredToDisplay(const QString& stored, const QString& preferredFormat) {
   const auto date = ParseStoredDate(text);
   if (!date) return text;
   const QString pattern = preferredFormat.trimmed().isEmpty() ? ShortDatePattern() : preferredFormat;
-  return FormatDate(QDateTime(*date, QTime(0, 0)), pattern);
+  // A date and time of no time zone: formatting reads only its fields, and
+  // a local one would look the zone up for every date shown.
+  return FormatDate(QDateTime(*date, QTime(0, 0), Qt::UTC), pattern);
 }
 
 std::optional<QDate> ParseDateInFormat(const QString& text, const QString& format) {
@@ -950,7 +952,11 @@ std::optional<QDate> ParseDateInFormat(const QString& text, const QString& forma
   }
   if (parts.size() != static_cast<qsizetype>(fields.size())) return std::nullopt;
 
-  int day = 1, month = 1, year = Today().year();
+  // The current year stands in only for a format without one: reading the
+  // clock costs a look at the time zone, and stored dates are read by the
+  // hundred thousand.
+  int day = 1, month = 1;
+  std::optional<int> year;
   for (size_t k = 0; k < fields.size(); ++k) {
     const QString& p = parts[static_cast<qsizetype>(k)];
     const bool digits = p[0].isDigit();
@@ -982,7 +988,7 @@ std::optional<QDate> ParseDateInFormat(const QString& text, const QString& forma
       default: break;
     }
   }
-  return MakeDate(year, month, day);
+  return MakeDate(year ? *year : Today().year(), month, day);
 }
 
 std::optional<QDateTime> ParseLooseDateTime(const QString& text) {
