@@ -3,6 +3,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
+#include "common/ui/stored_color.h"
 #include "common/ui_service.h"
 #include "reports/ui/report_prompts.h"
 
@@ -10,12 +11,10 @@ namespace veltrane {
 
 namespace {
 
-// A stored colour setting: the decimal colour number, red in the low byte.
-// One that is no number leaves the grid's colour as it is.
-QColor ColorSetting(const QString& stored) {
-  if (!IsNumeric(stored)) return QColor();
-  const auto v = static_cast<quint32>(NumberFromDisplay(stored));
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+// A stored colour setting; one that is no number leaves the grid's colour
+// as it is.
+QColor GridColor(const QString& stored) {
+  return IsNumeric(stored) ? ColorFromNumber(static_cast<int>(NumberFromDisplay(stored))) : QColor();
 }
 
 void SetColumnWidths(FlexGrid& grid) {
@@ -47,11 +46,11 @@ void PresentCustomReportOutput(frmOutput& window, const QString& title, const Ou
   if (!how.logo.isNull()) window.Picture1->setPixmap(how.logo);
   FlexGrid& grid = *window.MFG1;
   if (const double size = Val(s.ReportFontSize); size > 0) grid.SetFontSize(size);
-  if (QColor c = ColorSetting(s.ReportBackColor); c.isValid()) grid.SetBackColor(c);
-  if (QColor c = ColorSetting(s.ReportForeColor); c.isValid()) grid.SetForeColor(c);
-  if (QColor c = ColorSetting(s.ReportHeadingForeColor); c.isValid()) grid.SetForeColorFixed(c);
-  if (QColor c = ColorSetting(s.ReportHeadingBackColor); c.isValid()) grid.SetBackColorFixed(c);
-  if (QColor c = ColorSetting(s.ReportOutputBackColor); c.isValid()) grid.SetBackColorBkg(c);
+  if (QColor c = GridColor(s.ReportBackColor); c.isValid()) grid.SetBackColor(c);
+  if (QColor c = GridColor(s.ReportForeColor); c.isValid()) grid.SetForeColor(c);
+  if (QColor c = GridColor(s.ReportHeadingForeColor); c.isValid()) grid.SetForeColorFixed(c);
+  if (QColor c = GridColor(s.ReportHeadingBackColor); c.isValid()) grid.SetBackColorFixed(c);
+  if (QColor c = GridColor(s.ReportOutputBackColor); c.isValid()) grid.SetBackColorBkg(c);
   if (how.maximise) {
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
   } else if (s.AutoSizeForms == -1 && how.mainWindow) {
