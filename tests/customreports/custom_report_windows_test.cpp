@@ -24,6 +24,8 @@ class CustomReportWindows : public ReportsTest {
   void SetUp() override {
     ReportsTest::SetUp();
     AddFifteenItems();
+    // The reports' line items are not these tests' own: each adds its own.
+    Exec("DELETE FROM Details");
     State().UserAccessLevel = "2";
     State().ReportColumnWidth = "2500";
     State().ReportFontSize = "8";
