@@ -335,10 +335,13 @@ bool IsNetworkFolder(const QString& folder) {
   return IsNetworkFsType(info.f_type);
 }
 
-std::unique_ptr<Connection> OpenSqliteConnection(const QString& path, bool create) {
+namespace {
+// Opens the file with `flags` and gives the connection what every one of
+// them has: extended result codes, the bounded busy wait and the program's
+// NOCASE collation.
+std::unique_ptr<SqliteConnection> OpenFile(const QString& path, int flags) {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     DbError err("SQLite", db ? sqlite3_extended_errcode(db) : rc,
                 db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
@@ -350,6 +353,12 @@ std::unique_ptr<Connection> OpenSqliteConnection(const QString& path, bool creat
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_handler(db, BusyHandler, nullptr);
   sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+  return conn;
+}
+}  // namespace
+
+std::unique_ptr<Connection> OpenSqliteConnection(const QString& path, bool create) {
+  auto conn = OpenFile(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
   // WAL lets a reader of one operation and a writer of another work at once;
   // NORMAL sync is durable across application crashes in WAL mode. WAL's
   // shared-memory index needs every user on one host, so a file on a
@@ -361,7 +370,7 @@ std::unique_ptr<Connection> OpenSqliteConnection(const QString& path, bool creat
   }
   conn->ExecuteScript(network ? "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
                               : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-  RegisterAccessFunctions(db);
+  RegisterAccessFunctions(conn->db());
   return conn;
 }
 
@@ -380,23 +389,10 @@ int ReadsOnly(void*, int action, const char*, const char*, const char*, const ch
 }  // namespace
 
 std::unique_ptr<Connection> OpenSqliteReadOnly(const QString& path) {
-  sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    DbError err("SQLite", db ? sqlite3_extended_errcode(db) : rc,
-                db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
-    sqlite3_close_v2(db);
-    throw err;
-  }
-  auto conn = std::make_unique<SqliteConnection>(db);
-  conn->path = path;
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_handler(db, BusyHandler, nullptr);
-  sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
-  RegisterAccessFunctions(db);
+  auto conn = OpenFile(path, SQLITE_OPEN_READONLY);
+  RegisterAccessFunctions(conn->db());
   // The journal mode is left as the file has it: a reader never changes it.
-  sqlite3_set_authorizer(db, ReadsOnly, nullptr);
+  sqlite3_set_authorizer(conn->db(), ReadsOnly, nullptr);
   conn->SetReadOnly();
   return conn;
 }

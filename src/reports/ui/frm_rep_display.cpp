@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "common/formats.h"
@@ -30,35 +29,8 @@ frmRepDisplay::frmRepDisplay(frmReports& menu) : QDialog(&menu), menu_(menu) {
   Picture11 = header.fade;
 
   // The export notice lies under the list: hiding the list uncovers it.
-  auto* stackHolder = new QWidget(this);
-  auto* stack = new QStackedLayout(stackHolder);
-  stack->setStackingMode(QStackedLayout::StackAll);
-  List1 = new QListWidget(stackHolder);
-  QFont fixed(QStringLiteral("Courier New"));
-  fixed.setPointSizeF(8.25);
-  fixed.setStyleHint(QFont::TypeWriter);
-  List1->setFont(fixed);
-  List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette listPal = List1->palette();
-  listPal.setColor(QPalette::Base, Qt::white);
-  listPal.setColor(QPalette::Text, QColor(0, 0, 0x80));
-  List1->setPalette(listPal);
-  auto* notice = new QWidget(stackHolder);
-  auto* noticeCol = new QVBoxLayout(notice);
-  Label1 = new QLabel(QStringLiteral("Exporting Report to Excel... Please wait."), notice);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-  Label2 = new QLabel(QStringLiteral("0%"), notice);
-  Label2->setAlignment(Qt::AlignCenter);
-  Label2->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
-  SetForeColor(Label2, Qt::red);
-  noticeCol->addStretch(1);
-  noticeCol->addWidget(Label1);
-  noticeCol->addWidget(Label2);
-  noticeCol->addStretch(1);
-  stack->addWidget(notice);
-  stack->addWidget(List1);
-  stack->setCurrentWidget(List1);
+  List1 = ReportLinesList(this);
+  QWidget* stackHolder = OverExportNotice(this, List1, Label1, Label2);
   auto* body = new QVBoxLayout();
   body->setContentsMargins(6, 0, 6, 0);
   body->addWidget(stackHolder, 1);

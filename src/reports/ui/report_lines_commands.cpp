@@ -4,11 +4,14 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QStackedLayout>
+#include <QVBoxLayout>
 
 #include "common/activity_log.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "platform/spreadsheet.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/desktop_open.h"
 #include "printing/item_printout.h"
 #include "printing/print_files.h"
@@ -17,6 +20,43 @@
 #include "reports/report_output.h"
 
 namespace veltrane {
+
+QListWidget* ReportLinesList(QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  QFont fixed(QStringLiteral("Courier New"));
+  fixed.setPointSizeF(8.25);
+  fixed.setStyleHint(QFont::TypeWriter);
+  list->setFont(fixed);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPalette pal = list->palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Text, QColor(0, 0, 0x80));
+  list->setPalette(pal);
+  return list;
+}
+
+QWidget* OverExportNotice(QWidget* parent, QWidget* content, QLabel*& label1, QLabel*& label2) {
+  auto* holder = new QWidget(parent);
+  auto* stack = new QStackedLayout(holder);
+  stack->setStackingMode(QStackedLayout::StackAll);
+  auto* notice = new QWidget(holder);
+  auto* column = new QVBoxLayout(notice);
+  label1 = new QLabel(QStringLiteral("Exporting Report to Excel... Please wait."), notice);
+  label1->setAlignment(Qt::AlignCenter);
+  label1->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+  label2 = new QLabel(QStringLiteral("0%"), notice);
+  label2->setAlignment(Qt::AlignCenter);
+  label2->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
+  SetForeColor(label2, Qt::red);
+  column->addStretch(1);
+  column->addWidget(label1);
+  column->addWidget(label2);
+  column->addStretch(1);
+  stack->addWidget(notice);
+  stack->addWidget(content);
+  stack->setCurrentWidget(content);
+  return holder;
+}
 
 bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hidden, QLabel* progress,
                        const QString& code) {

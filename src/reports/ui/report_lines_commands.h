@@ -13,6 +13,16 @@
 
 namespace veltrane {
 
+// The list a text report is read in: fixed-pitch navy lines on white,
+// scrolling sideways for lines wider than the window.
+QListWidget* ReportLinesList(QWidget* parent);
+
+// A holder that lays `content` over the export notice ("Exporting Report to
+// Excel... Please wait." above the percentage): hiding what `content` shows
+// uncovers the notice. The notice's two labels are returned in `label1` and
+// `label2`.
+QWidget* OverExportNotice(QWidget* parent, QWidget* content, QLabel*& label1, QLabel*& label2);
+
 // Fills a new workbook with the lines (FillReportSheet), trying again with a
 // new workbook while filling fails, then opens it. The `hidden` widgets are
 // hidden meanwhile, which uncovers the export notice lying under them, and

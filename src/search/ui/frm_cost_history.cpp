@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "common/main_db.h"
@@ -39,47 +38,19 @@ frmCostHistory::frmCostHistory(frmMain* main, const QString& part, CostPartKind 
 
   // The export notice lies under the chart and the list: hiding both
   // uncovers it.
-  auto* stackHolder = new QWidget(this);
-  auto* stack = new QStackedLayout(stackHolder);
-  stack->setStackingMode(QStackedLayout::StackAll);
-  auto* notice = new QWidget(stackHolder);
-  auto* noticeCol = new QVBoxLayout(notice);
-  Label1 = new QLabel(QStringLiteral("Exporting Report to Excel... Please wait."), notice);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-  Label2 = new QLabel(QStringLiteral("0%"), notice);
-  Label2->setAlignment(Qt::AlignCenter);
-  Label2->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
-  SetForeColor(Label2, Qt::red);
-  noticeCol->addStretch(1);
-  noticeCol->addWidget(Label1);
-  noticeCol->addWidget(Label2);
-  noticeCol->addStretch(1);
-  auto* content = new QWidget(stackHolder);
+  auto* content = new QWidget(this);
   auto* contentCol = new QVBoxLayout(content);
   contentCol->setContentsMargins(0, 0, 0, 0);
   m1 = new Chart(content);
   m1->SetKind(Chart::Kind::Lines);
   m1->SetLegendVisible(true);
-  List1 = new QListWidget(content);
-  QFont fixed(QStringLiteral("Courier New"));
-  fixed.setPointSizeF(8.25);
-  fixed.setStyleHint(QFont::TypeWriter);
-  List1->setFont(fixed);
-  // The lines are 118 characters wide: the list scrolls sideways.
-  List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette listPal = List1->palette();
-  listPal.setColor(QPalette::Base, Qt::white);
-  listPal.setColor(QPalette::Text, QColor(0, 0, 0x80));
-  List1->setPalette(listPal);
+  // Its lines are 118 characters wide: the list scrolls sideways.
+  List1 = ReportLinesList(content);
   // The chart and the list share the height between the caption and the
   // buttons equally.
   contentCol->addWidget(m1, 1);
   contentCol->addWidget(List1, 1);
-  stack->addWidget(notice);
-  stack->addWidget(content);
-  stack->setCurrentWidget(content);
-  body->addWidget(stackHolder, 1);
+  body->addWidget(OverExportNotice(this, content, Label1, Label2), 1);
 
   auto* row = new QHBoxLayout();
   Command1 = Button(this, QStringLiteral("Excel"), QStringLiteral("Click to export report to an excel spreadsheet."));
