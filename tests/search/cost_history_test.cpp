@@ -162,6 +162,7 @@ class CostHistoryWindow : public CostHistoryTest {
     g->SetTextMatrix(1, 0, "001");
     g->SetTextMatrix(1, 1, "MV-VLV-100");
     g->SetTextMatrix(1, 4, "10.00");
+    g->SetTextMatrix(2, 0, "001");  // repeated, so the grid merges it
     g->SetTextMatrix(2, 1, " VLV-100 : GATE VALVE");
     g->SetTextMatrix(3, 0, "002");
     g->SetTextMatrix(3, 1, "");

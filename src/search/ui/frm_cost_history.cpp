@@ -149,10 +149,11 @@ void ShowCostHistory(frmMain& main, CostPartKind kind) {
   QString part;
   if (kind == CostPartKind::MakerPart) {
     part = grid->TextMatrix(row, 1).trimmed();
-  } else if (row + 1 < grid->Rows() && grid->TextMatrix(row + 1, 0).isEmpty()) {
+  } else if (row + 1 < grid->Rows() && grid->TextMatrix(row + 1, 4).isEmpty()) {
     // The description row under the line's first row starts with the part
-    // number; a line without one is followed by another line's first row,
-    // which has no part number of this line to give.
+    // number (it repeats the line number, which the grid merges). A line
+    // without one is followed by another line's first row or the totals,
+    // which carry a cost or a caption there and no part number of this line.
     part = grid->TextMatrix(row + 1, 1).trimmed();
     if (const qsizetype colon = part.indexOf(':'); colon >= 0) part = part.left(colon).trimmed();
   }
