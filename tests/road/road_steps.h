@@ -210,6 +210,33 @@ class Road : public RoadTest {
     PressKey(w.grdReceive, Qt::Key_Return);
   }
 
+  // --- The site's set-up ---------------------------------------------------------------
+  // The prefixes the administrator gives the site's numbers in the set-up.
+  static inline const QString kSiteRequisitionPrefix = QStringLiteral("MR");
+  static inline const QString kSiteOrderPrefix = QStringLiteral("MP");
+  // The approval limits the set-up gives the site's two approvers: the
+  // capped approver (Jonas Merrow) and the administrator.
+  static inline const QString kCappedApproverLimit = QStringLiteral("3,000.00");
+  static inline const QString kAdministrator = QStringLiteral("Dana Whitfield");
+  static inline const QString kAdministratorLimit = QStringLiteral("50,000.00");
+
+  // The site as its administrator sets it up before the team starts: the
+  // numbering prefixes and approval limits above; receipts booked into the
+  // inventory add-in's stock (K8); submitters told how their requisitions
+  // fared; the capped approver told of requisitions waiting for approval.
+  // TODO(set-up road): through the administrator's windows, not the data.
+  void SetUpSite() {
+    SetSiteSetting("K8", "1");
+    SetSiteValue("APPREJNOTIFY", "-1");
+    Database main = Database::Open(MainDb());
+    main.Execute("INSERT INTO NotifyRules (Account, Rule) VALUES ('Jonas Merrow', 'NEEDSAPPROVAL')");
+    main.Execute("UPDATE Prefixes SET ReqPrefix = ?, POPrefix = ?", {kSiteRequisitionPrefix, kSiteOrderPrefix});
+    main.Execute("DELETE FROM AppLimits WHERE Account IN (?, ?)", {QStringLiteral("Jonas Merrow"), kAdministrator});
+    main.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, ?)",
+                 {QStringLiteral("Jonas Merrow"), kCappedApproverLimit});
+    main.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, ?)", {kAdministrator, kAdministratorLimit});
+  }
+
   // A site setting as the site's administrator left it (the settings
   // window is not part of these roads).
   void SetSiteSetting(const QString& key, const QString& value) {
