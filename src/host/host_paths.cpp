@@ -13,8 +13,6 @@ QString ResolveProgramFolderToken(const QString& stored, const QString& programF
   return FolderPath(stored);
 }
 
-bool SamePath(const QString& a, const QString& b) { return FolderPath(a).toUpper() == FolderPath(b).toUpper(); }
-
 QString GetDriveUncName(const QString& drive) { return QStringLiteral("~"); }
 
 }  // namespace veltrane

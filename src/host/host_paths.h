@@ -17,8 +17,6 @@ inline const QString kProgramFolderToken = QStringLiteral("$APP");
 // taken as a folder.
 QString ResolveProgramFolderToken(const QString& stored, const QString& programFolder);
 
-bool SamePath(const QString& a, const QString& b);
-
 // The network path behind a drive letter such as "X:". Folders here are
 // never reached through drive letters, so no drive matches and the answer
 // is always "~", the answer for an unknown drive.
