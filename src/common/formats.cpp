@@ -903,6 +903,24 @@ QString StoredToDisplay(const QString& stored, const QString& preferredFormat) {
   return FormatDate(QDateTime(*date, QTime(0, 0), Qt::UTC), pattern);
 }
 
+QString QtDatePattern(const QString& pattern) {
+  const QString vb = pattern.trimmed().isEmpty() ? ShortDatePattern() : ExpandNamedDateFormat(pattern.trimmed());
+  QString qt;
+  for (const QChar c : vb) {
+    const QChar lower = c.toLower();
+    if (lower == 'd' || lower == 'y') {
+      qt += lower;
+    } else if (lower == 'm') {
+      qt += QLatin1Char('M');
+    } else if (c.isLetter()) {
+      qt += QLatin1Char('\'') + c + QLatin1Char('\'');
+    } else {
+      qt += c;
+    }
+  }
+  return qt;
+}
+
 std::optional<QDate> ParseDateInFormat(const QString& text, const QString& format) {
   const QString fmt = format.trimmed().isEmpty() ? ShortDatePattern() : ExpandNamedDateFormat(format.trimmed());
   const QString s = text.trimmed();

@@ -59,6 +59,12 @@ QString TodayStored();
 QString StoredToDisplay(const QString& stored);
 QString StoredToDisplay(const QString& stored, const QString& preferredFormat);
 
+// The date pattern ("DD/MM/YYYY", "d-mmm-yy", "Short Date"...; blank: the
+// regional short date) as a Qt date-display pattern that shows a date as
+// FormatDate does, for date boxes that must read like the rest of the
+// program.
+QString QtDatePattern(const QString& pattern);
+
 // Reads a date typed or shown in the given format ("MM/DD/YYYY",
 // "DD/MM/YYYY", ...). Also accepts one-digit day and month.
 std::optional<QDate> ParseDateInFormat(const QString& text, const QString& format);

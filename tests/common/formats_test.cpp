@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <cmath>
 
 #include "common/clock.h"
@@ -191,6 +192,24 @@ TEST_F(Formats, ShortDateFollowsRegionalOrder) {
   State().MonthFirstDates = 0;
   EXPECT_EQ(S(FormatDate(d, "Short Date")), "05/03/2024");
   EXPECT_EQ(S(FormatDate(d, "")), "05/03/2024");
+}
+
+// A date box set to a date pattern shows each date as the program's own
+// formatter writes it, under both regional orders.
+TEST_F(Formats, QtDatePatternShowsDatesAsFormatDateDoes) {
+  const QDate days[] = {QDate(2024, 3, 5), QDate(1999, 12, 31), QDate(2026, 11, 7)};
+  for (int monthFirst : {-1, 0}) {
+    State().MonthFirstDates = monthFirst;
+    for (const char* pattern :
+         {"DD/MM/YYYY", "MM/DD/YYYY", "d/m/yyyy", "YYYY-MM-DD", "dd-mmm-yy", "dd.mm.yyyy", "Short Date", ""}) {
+      for (const QDate& day : days) {
+        EXPECT_EQ(S(QLocale::c().toString(day, QtDatePattern(pattern))),
+                  S(FormatDate(QDateTime(day, QTime(0, 0)), pattern)))
+            << pattern << " month first " << monthFirst;
+      }
+    }
+  }
+  EXPECT_EQ(S(QtDatePattern("DD/MM/YYYY")), "dd/MM/yyyy");
 }
 
 TEST_F(Formats, FormatChoosesByValueKind) {

@@ -3,12 +3,18 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 #include "common/msg_buttons.h"
+#include "common/process_state.h"
 #include "common/ui/qt_ui_service.h"
 #include "support/qt_app.h"
+#include "support/test_scope.h"
 
 using namespace veltrane;
 using veltrane::test::PromptKind;
@@ -234,3 +240,28 @@ TEST(MsgButtons, OrderDefaultAndDismissal) {
 }
 
 }  // namespace
+
+// The program's own reminder window writes its dates in the user's
+// preferred date format, and gives back what was typed into it.
+TEST(QtUiServiceReminder, DatesReadInThePreferredFormat) {
+  test::EnsureQtApp();
+  test::TestScope scope;
+  State().PreferredDateFormat = QStringLiteral("DD/MM/YYYY");
+  QtUiService ui;
+  ReminderRequest request{"Reminder", "Marco Ortega",    "MR0000011",       "Rejected requisition",
+                          {},         QDate(2026, 3, 5), QDate(2026, 3, 12)};
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (QDateEdit* box : dialog->findChildren<QDateEdit*>()) shown << box->text();
+    auto* text = dialog->findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    text->setPlainText(QStringLiteral("Split the order."));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  ASSERT_TRUE(ui.EditReminder(request));
+  EXPECT_EQ(shown, (QStringList{"05/03/2026", "12/03/2026"}));
+  EXPECT_EQ(request.text, "Split the order.");
+  EXPECT_EQ(request.due, QDate(2026, 3, 12));
+}

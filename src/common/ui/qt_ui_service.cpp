@@ -24,7 +24,9 @@
 #include <QVBoxLayout>
 
 #include "common/clock.h"
+#include "common/formats.h"
 #include "common/msg_buttons.h"
+#include "common/process_state.h"
 #include "common/ui/stored_color.h"
 
 namespace veltrane {
@@ -234,6 +236,8 @@ bool QtUiService::EditReminder(ReminderRequest& request) {
   form->addRow(QStringLiteral("Text:"), text);
   const auto dateBox = [&](const QDate& date) {
     auto* box = new QDateEdit(date.isValid() ? date : Today(), &dialog);
+    // The dates read as every other date of the program does.
+    box->setDisplayFormat(QtDatePattern(State().PreferredDateFormat));
     box->setCalendarPopup(true);
     return box;
   };
