@@ -202,6 +202,24 @@ class Road : public RoadTest {
     Click(Main().cmdSubmit);
   }
 
+  // E-mails the shown item from the main window: `choose` sets the send
+  // window up, the send is confirmed; returns the one message it wrote to
+  // the outbox (empty parts when there was not exactly one).
+  MailParts MailShown(const std::function<void(frmEMail&)>& choose) {
+    const QStringList before = OutboxMessages();
+    InWindow<frmEMail>([&](frmEMail& w) {
+      choose(w);
+      Answer(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
+      ExpectOk("E-Mail has been sent successfully.");
+      Click(w.cmdSend);
+    });
+    Click(Main().Command6);
+    QStringList sent = OutboxMessages();
+    for (const QString& old : before) sent.removeAll(old);
+    EXPECT_EQ(sent.size(), 1) << Prompts().toStdString();
+    return sent.size() == 1 ? ReadMail(sent.first()) : MailParts{};
+  }
+
   // One line's receipt entered in the receiving window: its row clicked,
   // Enter pressed, the quantity and packing slip typed into the line
   // receipt dialog and saved there.

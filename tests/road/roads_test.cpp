@@ -246,23 +246,14 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
 
   // E-mailed to the supplier as an attachment: the printout and the item's
   // own attachments go with it.
-  const QStringList outboxBefore = OutboxMessages();
-  InWindow<frmEMail>([&](frmEMail& w) {
+  const MailParts mail = MailShown([&](frmEMail& w) {
     EXPECT_EQ(w.lblMsg->text().trimmed(), "Purchase Order Number: " + po);
     EXPECT_TRUE(w.Option3->isChecked()) << "the supplier is offered first";
     EXPECT_FALSE(w.Combo1->currentText().trimmed().isEmpty());
     Click(w.Option2);
     Type(w.txtNotes, "Please confirm the delivery date.");
     SetTicked(w.chkAttach, true);
-    Answer(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
-    ExpectOk("E-Mail has been sent successfully.");
-    Click(w.cmdSend);
   });
-  Click(Main().Command6);
-  QStringList sent = OutboxMessages();
-  for (const QString& old : outboxBefore) sent.removeAll(old);
-  ASSERT_EQ(sent.size(), 1) << Prompts().toStdString();
-  const MailParts mail = ReadMail(sent.first());
   EXPECT_TRUE(mail.text.contains("Purchase Order Number: " + po)) << mail.text.left(2000).toStdString();
   EXPECT_TRUE(mail.text.contains("Please confirm the delivery date.")) << mail.text.left(2000).toStdString();
   ASSERT_TRUE(mail.attachments.contains("scope.txt")) << mail.attachments.keys().join(", ").toStdString();

@@ -161,19 +161,10 @@ TEST_F(SetUpRoad, TheAdministratorsSetUpShowsInNumbersApprovalsNoticesAttachment
 
   // The order mailed without its own attachments: the global one goes with
   // it all the same, and the attached printout carries the header image.
-  outbox = OutboxMessages();
-  InWindow<frmEMail>([&](frmEMail& w) {
+  const MailParts mail = MailShown([](frmEMail& w) {
     Click(w.Option2);
     SetTicked(w.chkAttach, false);
-    Answer(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
-    ExpectOk("E-Mail has been sent successfully.");
-    Click(w.cmdSend);
   });
-  Click(Main().Command6);
-  QStringList sent = OutboxMessages();
-  for (const QString& old : outbox) sent.removeAll(old);
-  ASSERT_EQ(sent.size(), 1) << Prompts().toStdString();
-  const MailParts mail = ReadMail(sent.first());
   const QStringList files = mail.attachments.keys();
   ASSERT_TRUE(mail.attachments.contains(kGlobalAttachmentFile)) << files.join(", ").toStdString();
   EXPECT_TRUE(mail.attachments[kGlobalAttachmentFile].startsWith("%PDF-1.4 Terms of purchase"));
