@@ -4,11 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTextStream>
+#include "admin/ui/frm_admin.h"
+#include "admin/ui/frm_attach_defaults.h"
+#include "admin/ui/frm_defaults.h"
+#include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_app_rej.h"
+#include "approval/ui/frm_approval_limits.h"
 #include "attachments/ui/frm_attach.h"
+#include "attachments/ui/frm_attach_assoc.h"
+#include "attachments/ui/frm_attach_global.h"
 #include "attachments/ui/frm_attach_name.h"
 #include "common/clock.h"
 #include "common/database.h"
@@ -17,8 +25,10 @@
 #include "common/process_state.h"
 #include "editor/ui/frm_add.h"
 #include "email/ui/frm_email.h"
+#include "email/ui/frm_mail_notify.h"
 #include "lineitems/ui/frm_line_item.h"
 #include "printing/ui/frm_print.h"
+#include "printing/ui/frm_rep_hdr.h"
 #include "receiving/ui/frm_ordered.h"
 #include "receiving/ui/frm_rec_item.h"
 #include "receiving/ui/frm_receive.h"
@@ -192,6 +202,24 @@ class Road : public RoadTest {
     Click(Main().cmdSubmit);
   }
 
+  // E-mails the shown item from the main window: `choose` sets the send
+  // window up, the send is confirmed; returns the one message it wrote to
+  // the outbox (empty parts when there was not exactly one).
+  MailParts MailShown(const std::function<void(frmEMail&)>& choose) {
+    const QStringList before = OutboxMessages();
+    InWindow<frmEMail>([&](frmEMail& w) {
+      choose(w);
+      Answer(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
+      ExpectOk("E-Mail has been sent successfully.");
+      Click(w.cmdSend);
+    });
+    Click(Main().Command6);
+    QStringList sent = OutboxMessages();
+    for (const QString& old : before) sent.removeAll(old);
+    EXPECT_EQ(sent.size(), 1) << Prompts().toStdString();
+    return sent.size() == 1 ? ReadMail(sent.first()) : MailParts{};
+  }
+
   // One line's receipt entered in the receiving window: its row clicked,
   // Enter pressed, the quantity and packing slip typed into the line
   // receipt dialog and saved there.
@@ -219,35 +247,169 @@ class Road : public RoadTest {
   static inline const QString kCappedApproverLimit = QStringLiteral("3,000.00");
   static inline const QString kAdministrator = QStringLiteral("Dana Whitfield");
   static inline const QString kAdministratorLimit = QStringLiteral("50,000.00");
+  // The capped approver, told of requisitions waiting for approval.
+  static inline const QString kCappedApprover = QStringLiteral("Jonas Merrow");
+  // The supplier whose new items receive a default attachment, the
+  // attachment's title and file (a text file: it never prints).
+  static inline const QString kDefaultsSupplier = QStringLiteral("NORTHFIELD BEARING CO");
+  static inline const QString kSupplierAttachmentTitle = QStringLiteral("SAFETY DATA SHEET");
+  static inline const QString kSupplierAttachmentFile = QStringLiteral("safety.txt");
+  // The global attachment that goes with every mailed item (a PDF file: the
+  // printing of PDF files is left off, so it does not print).
+  static inline const QString kGlobalAttachmentTitle = QStringLiteral("TERMS OF PURCHASE");
+  static inline const QString kGlobalAttachmentFile = QStringLiteral("terms.pdf");
+  // Who is alerted, at which priority, when an item is added.
+  static inline const QString kAddedAlertRecipient = QStringLiteral("Lin Chen");
+  static inline const QString kAddedAlertPriority = QStringLiteral("HIGH");
+  // The site's own header image of the printouts and reports.
+  static inline const QString kHeaderImageFile = QStringLiteral("site-header.bmp");
 
-  // The site as its administrator sets it up before the team starts: the
-  // numbering prefixes and approval limits above; receipts booked into the
-  // inventory add-in's stock (K8); submitters told how their requisitions
-  // fared; the capped approver told of requisitions waiting for approval.
-  // TODO(set-up road): through the administrator's windows, not the data.
+  // The site as its administrator sets it up before the team starts, all of
+  // it through the administration window and the windows it opens:
+  // - the numbering prefixes and the approval limits above;
+  // - receipts booked into the inventory add-in's stock (K8);
+  // - submitters told how their requisitions fared; the capped approver told
+  //   of requisitions waiting for approval;
+  // - an alert to kAddedAlertRecipient (kAddedAlertPriority) whenever an
+  //   item is added;
+  // - every new item of kDefaultsSupplier receives the default attachment
+  //   kSupplierAttachmentTitle (a text file): the suppliers' defaults are
+  //   no longer bypassed;
+  // - the global attachment kGlobalAttachmentTitle (a PDF file) goes with
+  //   every mailed item and with the printouts' attachments;
+  // - attachments print automatically after a printed item, Word and Excel
+  //   files only (no PDF, text or other file prints, so no printout of the
+  //   roads prints an attachment unless a road attaches such a file);
+  // - printouts and reports carry the site's own header image
+  //   (kHeaderImageFile in the sample's root).
+  // The administrator is left signed in with the administration window
+  // closed; the next StartAs signs in afresh, as the next user.
   void SetUpSite() {
-    SetSiteSetting("K8", "1");
-    SetSiteValue("APPREJNOTIFY", "-1");
-    Database main = Database::Open(MainDb());
-    main.Execute("INSERT INTO NotifyRules (Account, Rule) VALUES ('Jonas Merrow', 'NEEDSAPPROVAL')");
-    main.Execute("UPDATE Prefixes SET ReqPrefix = ?, POPrefix = ?", {kSiteRequisitionPrefix, kSiteOrderPrefix});
-    main.Execute("DELETE FROM AppLimits WHERE Account IN (?, ?)", {QStringLiteral("Jonas Merrow"), kAdministrator});
-    main.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, ?)",
-                 {QStringLiteral("Jonas Merrow"), kCappedApproverLimit});
-    main.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, ?)", {kAdministrator, kAdministratorLimit});
+    const QString supplierFile = MakeFile(kSupplierAttachmentFile, "Wear eye protection when fitting bearings.");
+    const QString globalFile = MakeFile(kGlobalAttachmentFile, "%PDF-1.4 Terms of purchase of Riverside.");
+    const QString headerFile = QDir(Sample().root).filePath(kHeaderImageFile);
+    QImage header(64, 16, QImage::Format_RGB32);
+    header.fill(Qt::darkBlue);
+    ASSERT_TRUE(header.save(headerFile, "BMP"));
+
+    StartAs(Account::Approver);
+    InWindow<frmAdmin>([&](frmAdmin& admin) {
+      InWindow<frmDefaults>([&](frmDefaults& defaults) { SetUpDefaults(defaults, supplierFile, globalFile); });
+      Click(admin.Command4);
+      InWindow<frmApprovalLimits>([&](frmApprovalLimits& limits) { SetUpApprovalLimits(limits); });
+      Click(admin.Command17);
+      InWindow<frmAlerts>([&](frmAlerts& alerts) {
+        InWindow<frmAlertNew>([&](frmAlertNew& rule) {
+          Choose(rule.Combo1, kAddedAlertRecipient);
+          Choose(rule.Combo2, "ADDED");
+          Choose(rule.Combo3, kAddedAlertPriority);
+          Click(rule.Command16);
+        });
+        Click(alerts.Command14);
+        Click(alerts.Command15);
+      });
+      Click(admin.Command12);
+      InWindow<frmRepHdr>([&](frmRepHdr& options) {
+        Click(options.Option2);
+        ui->ExpectFile(headerFile);
+        Click(options.Command1);
+        ExpectOk("Reporting options successfully saved.");
+        Click(options.Command16);
+      });
+      Click(admin.Command10);
+      SetTicked(admin.Check[8], true);
+      ExpectOk("Parameters successfully updated.");
+      Click(admin.Command1);
+    });
+    Click(Main().Command21);
+    EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
   }
 
-  // A site setting as the site's administrator left it (the settings
-  // window is not part of these roads).
-  void SetSiteSetting(const QString& key, const QString& value) {
-    Database db = Database::Open(SettingsDb());
-    db.Execute("UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", {value, key});
+  // The defaults window of the set-up: the prefixes, the attachment
+  // printing, the supplier's default and the global attachment, the
+  // notification rules and switches; saved.
+  void SetUpDefaults(frmDefaults& defaults, const QString& supplierFile, const QString& globalFile) {
+    Type(defaults.Text1, kSiteRequisitionPrefix);
+    Type(defaults.Text5, kSiteOrderPrefix);
+
+    InWindow<frmAttachDefaults>([this](frmAttachDefaults& printing) {
+      Click(printing.Option2);
+      Click(printing.Command3);
+      SetTicked(printing.Check1, true);
+      SetTicked(printing.Check2, true);
+      SetTicked(printing.Check5, true);
+      ExpectOk("Attachment defaults have been successfully saved.");
+      Click(printing.cmdSave);
+    });
+    Click(defaults.cmdAttachPrint);
+
+    InWindow<frmAttachAssoc>([&](frmAttachAssoc& associations) {
+      // New items receive their supplier's defaults from now on.
+      SetTicked(associations.Check1, false);
+      ClickEntry(associations.List1, kDefaultsSupplier);
+      NameNextAttachment(supplierFile, kSupplierAttachmentTitle);
+      Click(associations.Command5);
+      InWindow<frmAttachGlobal>([&](frmAttachGlobal& global) {
+        NameNextAttachment(globalFile, kGlobalAttachmentTitle);
+        Click(global.Command5);
+        ExpectOk("Attachments have been successfully updated.");
+        Click(global.Command26);
+      });
+      Click(associations.Command4);
+      Click(associations.cmdExit);
+    });
+    Click(defaults.Command10);
+
+    InWindow<frmMailNotify>([&](frmMailNotify& notices) {
+      InWindow<frmSelAccounts>([&](frmSelAccounts& accounts) {
+        TickEntry(accounts.List1, kCappedApprover);
+        Click(accounts.cmdSave);
+      });
+      Click(notices.cmdEdit);
+      SetTicked(notices.Check1, true);
+      ExpectOk("Notifications have been updated successfully.");
+      Click(notices.cmdSave);
+    });
+    Click(defaults.Command11);
+
+    ExpectOk("Default settings updated successfully.");
+    Click(defaults.cmdSaveDef);
   }
 
-  // A value of the site's e-mail and display settings, likewise.
-  void SetSiteValue(const QString& variable, const QString& value) {
-    Database db = Database::Open(SettingsDb());
-    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = ?", {value, variable});
+  // The next file chosen in a file dialog is `file`, named `title` in the
+  // attachment name window that follows.
+  void NameNextAttachment(const QString& file, const QString& title) {
+    ui->ExpectFile(file);
+    InWindow<frmAttachName>([title](frmAttachName& name) {
+      Type(name.Text2, title);
+      Click(name.Command26);
+    });
+  }
+
+  // The approval limits of the set-up: the capped approver's lowered, the
+  // administrator added with a limit of the administrator's own; saved.
+  void SetUpApprovalLimits(frmApprovalLimits& limits) {
+    const auto limitTo = [&](const QString& account, const QString& typed) {
+      QString line;
+      for (const QString& entry : Entries(limits.List1))
+        if (entry.startsWith(account + " ")) line = entry;
+      ASSERT_FALSE(line.isEmpty()) << account.toStdString() << " in " << Entries(limits.List1).join(", ").toStdString();
+      ClickEntry(limits.List1, line);
+      EXPECT_EQ(limits.lblAccount->text(), account);
+      Type(limits.txtAppLimit, typed);
+      Click(limits.Command3);
+    };
+    limitTo(kCappedApprover, "3000");
+    InWindow<frmAccts>([&](frmAccts& accounts) {
+      ClickEntry(accounts.List1, kAdministrator);
+      PressKey(accounts.List1, Qt::Key_Return);
+      Click(accounts.Command2);
+    });
+    Click(limits.cmdAdd);
+    limitTo(kAdministrator, "50000");
+    ExpectOk("Approval limits have been updated successfully.");
+    Click(limits.Command1);
+    Click(limits.Command2);
   }
 
   QString InventoryDb() const { return QDir(SamplePath("addins/inventory/data")).filePath(kInventoryDb); }

@@ -168,15 +168,13 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
   // The site books receipts into the inventory add-in's stock, tells the
   // capped approver of requisitions waiting for approval and tells
   // submitters how their requisitions fared.
-  SetSiteSetting("K8", "1");
-  SetSiteValue("APPREJNOTIFY", "-1");
-  Database::Open(MainDb()).Execute("INSERT INTO NotifyRules (Account, Rule) VALUES ('Jonas Merrow', 'NEEDSAPPROVAL')");
+  SetUpSite();
   const double stockBefore = StockOf("BRG-6205-2RS");
 
   // A regular account creates the requisition and submits it.
   StartAs(Account::Regular);
   const QString req = CreateRequisition("10");
-  ASSERT_TRUE(req.startsWith("RQ")) << Prompts().toStdString();
+  ASSERT_TRUE(req.startsWith(kSiteRequisitionPrefix)) << Prompts().toStdString();
   SelectListed(req);
   NewPrompts();
   QStringList outbox = OutboxMessages();
@@ -195,7 +193,7 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
   // it becomes a purchase order under the next order number.
   StartAs(Account::LimitedApprover);
   EXPECT_EQ(State().UserName, "Jonas Merrow");
-  EXPECT_EQ(MainValue("SELECT AppLimit FROM AppLimits WHERE Account = ?", {State().UserName}), "250,000.00");
+  EXPECT_EQ(MainValue("SELECT AppLimit FROM AppLimits WHERE Account = ?", {State().UserName}), kCappedApproverLimit);
   SelectListed(req);
   EXPECT_EQ(ShownStatus(), "SUBMITTED");
   InWindow<frmAppRej>([&](frmAppRej& w) {
@@ -208,7 +206,7 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
   outbox = OutboxMessages();
   Click(Main().cmdApprove);
   const QString po = MainValue("SELECT ItemNumber FROM Header WHERE OrgReqNum = ?", {req});
-  ASSERT_TRUE(po.startsWith("PO")) << Prompts().toStdString();
+  ASSERT_TRUE(po.startsWith(kSiteOrderPrefix)) << Prompts().toStdString();
   notices = NewMessages(outbox);
   ASSERT_EQ(notices.size(), 1) << "the submitter hears of the approval";
   EXPECT_TRUE(notices[0].contains("Requisition #" + req + " has been APPROVED."));
@@ -217,7 +215,8 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
   EXPECT_EQ(MainRows("SELECT ItemType, Status, ApprovalStatus, ApprovedBy FROM Header WHERE ItemNumber = ?", {po}),
             QStringList{"PURCHASE ORDER|OPEN|APPROVED|Jonas Merrow"});
   EXPECT_EQ(CountOf("Header", "ItemNumber = ?", {req}), 0);
-  EXPECT_EQ(AttachmentsOf(po), QStringList{"SCOPE OF WORK"}) << "the attachments follow the new number";
+  EXPECT_EQ(AttachmentsOf(po), (QStringList{kSupplierAttachmentTitle, "SCOPE OF WORK"}))
+      << "the attachments follow the new number";
   EXPECT_TRUE(Listed().contains(po));
   EXPECT_FALSE(Listed().contains(req));
   // Approve follows the item now shown: offered only while it waits for approval.
@@ -247,23 +246,14 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
 
   // E-mailed to the supplier as an attachment: the printout and the item's
   // own attachments go with it.
-  const QStringList outboxBefore = OutboxMessages();
-  InWindow<frmEMail>([&](frmEMail& w) {
+  const MailParts mail = MailShown([&](frmEMail& w) {
     EXPECT_EQ(w.lblMsg->text().trimmed(), "Purchase Order Number: " + po);
     EXPECT_TRUE(w.Option3->isChecked()) << "the supplier is offered first";
     EXPECT_FALSE(w.Combo1->currentText().trimmed().isEmpty());
     Click(w.Option2);
     Type(w.txtNotes, "Please confirm the delivery date.");
     SetTicked(w.chkAttach, true);
-    Answer(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
-    ExpectOk("E-Mail has been sent successfully.");
-    Click(w.cmdSend);
   });
-  Click(Main().Command6);
-  QStringList sent = OutboxMessages();
-  for (const QString& old : outboxBefore) sent.removeAll(old);
-  ASSERT_EQ(sent.size(), 1) << Prompts().toStdString();
-  const MailParts mail = ReadMail(sent.first());
   EXPECT_TRUE(mail.text.contains("Purchase Order Number: " + po)) << mail.text.left(2000).toStdString();
   EXPECT_TRUE(mail.text.contains("Please confirm the delivery date.")) << mail.text.left(2000).toStdString();
   ASSERT_TRUE(mail.attachments.contains("scope.txt")) << mail.attachments.keys().join(", ").toStdString();
@@ -353,16 +343,16 @@ TEST_F(Road, ASubmittedRequisitionIsApprovedMailedOrderedReceivedInTwoStepsAndCl
 
 TEST_F(Road, AnApprovalAboveTheLimitIsRefusedAndTheRejectionLeavesTheOriginatorAReminder) {
   // Submitters hear how their requisitions fared.
-  SetSiteValue("APPREJNOTIFY", "-1");
+  SetUpSite();
   StartAs(Account::Regular);
   const QString req =
       CreateRequisitionOf({{"GENERAL ITEM", {}, "CHILLER-300T", "CENTRIFUGAL CHILLER 300 TON", "1", "260000"}});
-  ASSERT_TRUE(req.startsWith("RQ")) << Prompts().toStdString();
+  ASSERT_TRUE(req.startsWith(kSiteRequisitionPrefix)) << Prompts().toStdString();
   SelectListed(req);
   SubmitShown();
 
   StartAs(Account::LimitedApprover);
-  ASSERT_EQ(MainValue("SELECT AppLimit FROM AppLimits WHERE Account = ?", {State().UserName}), "250,000.00");
+  ASSERT_EQ(MainValue("SELECT AppLimit FROM AppLimits WHERE Account = ?", {State().UserName}), kCappedApproverLimit);
   const QString counter = MainValue("SELECT POCounter FROM Counters");
   SelectListed(req);
   NewPrompts();
