@@ -4,7 +4,9 @@
 // administrator's window, after which the program starts on the restored
 // data.
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMap>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "archive/ui/frm_archive.h"
 #include "archive/ui/frm_archive_viewer.h"
 #include "archive/ui/frm_search_closed.h"
+#include "attachments/ui/attach_links_ui.h"
 #include "road_steps.h"
 
 namespace veltrane::test {
@@ -180,6 +183,17 @@ TEST_F(YearEndRoad, AClosedOrderIsArchivedFoundInTheViewerBackedUpAndTheRestoreR
       Click(v.Command4);
       EXPECT_EQ(v.Label51->text(), QString::number(toArchive));
       ASSERT_EQ(v.List1->count(), toArchive);
+
+      // The supplier's filter narrows the listing to its items, the order
+      // among them; "*" lists everything again.
+      int ofSupplier = 0;
+      for (const QString& row : Entries(v.List1)) ofSupplier += row.endsWith(" : NORTHFIELD BEARING CO") ? 1 : 0;
+      ASSERT_LT(ofSupplier, toArchive) << "the sample's closed items come from other suppliers too";
+      Choose(v.cb1, "NORTHFIELD BEARING CO");
+      EXPECT_EQ(v.List1->count(), ofSupplier);
+      EXPECT_TRUE(Entries(v.List1).contains(listed)) << Entries(v.List1).join(", ").toStdString();
+      Choose(v.cb1, "*");
+      EXPECT_EQ(v.List1->count(), toArchive);
       ClickEntry(v.List1, listed);
 
       const QMap<QString, QStringList> shown = Labelled(v.List2);
@@ -203,6 +217,19 @@ TEST_F(YearEndRoad, AClosedOrderIsArchivedFoundInTheViewerBackedUpAndTheRestoreR
       EXPECT_EQ(shown.value("Tax"), QStringList{FormatNumber(tax, "0.00")});
       EXPECT_EQ(shown.value("Total"), QStringList{FormatNumber(subTotal + tax + misc, "0.00")});
       EXPECT_TRUE(v.Command13->property("hasAttachments").toBool()) << "the scope of work went with it";
+      InWindow<frmAttach>([](frmAttach& a) {
+        const std::vector<AttachmentRow> links = AttachmentNodes(*a.TV1);
+        ASSERT_EQ(links.size(), 1u);
+        EXPECT_EQ(links[0].title, "SCOPE OF WORK");
+        EXPECT_TRUE(a.Command5->isHidden()) << "archived links are only looked at";
+        Click(a.Command25);
+      });
+      Click(v.Command13);
+      // The item's text onto the clipboard, as the viewer shows it.
+      ExpectOk("Information has been copied to your clipboard.", "Success");
+      Click(v.Command20);
+      const QString copied = QGuiApplication::clipboard()->text();
+      EXPECT_TRUE(copied.contains(po) && copied.contains("988.60")) << copied.toStdString();
 
       // The search, from another item: the order's number finds it alone,
       // and choosing the match shows it in the viewer.
