@@ -113,6 +113,8 @@ frmMain& RoadTest::StartAs(Account who) {
     InstallHooks(temp_.Path(), endProgramCalls_);
     host_ = std::make_unique<clsMain>();
   }
+  // A program ended before (a restore ends it) is not this start's end.
+  const int endedBefore = endProgramCalls_;
   const HostEnvironment env = ReadCheckedHostContext(ContextFileOf(who));
   InstallHostEnvironment(env);
   HandOverHostContext(env, *host_);
@@ -122,7 +124,7 @@ frmMain& RoadTest::StartAs(Account who) {
   if (!w) return MainWindow();
   // The start-up runs on the window's own timer.
   const QDeadlineTimer deadline(10000);
-  while (!w->isVisible() && endProgramCalls_ == 0 && !deadline.hasExpired()) {
+  while (!w->isVisible() && endProgramCalls_ == endedBefore && !deadline.hasExpired()) {
     QApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);
   }
@@ -131,7 +133,7 @@ frmMain& RoadTest::StartAs(Account who) {
   const QDeadlineTimer settle(200);
   while (!settle.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(w->isVisible()) << "the main window did not show; prompts:\n" << Prompts().toStdString();
-  EXPECT_EQ(endProgramCalls_, 0) << "the start-up ended the program";
+  EXPECT_EQ(endProgramCalls_, endedBefore) << "the start-up ended the program";
   return *w;
 }
 
