@@ -277,5 +277,130 @@ TEST_F(TeamRoad, TwoRequisitionsAreApprovedWithinEachApproversLimitAfterARejecti
   EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
 }
 
+TEST_F(TeamRoad, AShortageInTheInventoryAddInBecomesOneOrderOfTheSiteThatIsApprovedAndReceivedIntoStock) {
+  SetUpSite();
+  // The contactors at the main store, which no open item waits for, and the
+  // fuses, stocked well above their re-order point.
+  const QString part = QStringLiteral("CTR-40A-3P"), refilled = QStringLiteral("FUSE-30A-J");
+  const QString warehouse = QStringLiteral("MAIN");
+  struct Place {
+    QString location;
+    double quantity = 0, point = 0;
+  };
+  const auto placeOf = [&](const QString& item) {
+    const QStringList rows =
+        RowsOf(InventoryDb(), "SELECT StockLoc, Quantity, ReOrderPT FROM Inventory WHERE Item = ? AND Warehouse = ?",
+               {item, warehouse});
+    EXPECT_EQ(rows.size(), 1) << item.toStdString() << " is stocked once at the main store";
+    const QStringList f = rows.value(0).split('|');
+    return Place{f.value(0), f.value(1).toDouble(), f.value(2).toDouble()};
+  };
+  const Place store = placeOf(part), fuses = placeOf(refilled);
+  ASSERT_GT(store.quantity, store.point) << "not short before the stores issue them";
+  ASSERT_GT(fuses.quantity, fuses.point);
+  for (const QString& item : {part, refilled}) {
+    ASSERT_EQ(MainValue("SELECT COUNT(*) FROM Details d INNER JOIN Header h ON h.ID = d.ReqHeaderID "
+                        "WHERE d.ItemPN = ? AND h.Status = 'OPEN'",
+                        {item}),
+              "0")
+        << item.toStdString() << " is on no open item";
+    ASSERT_EQ(CountOf("InvReorder", "Item = ?", {item}), 0);
+  }
+
+  // The stores issue contactors through the inventory add-in: its stock at
+  // the place falls below the re-order point, and the add-in asks for 6.
+  // The fuses' request comes from a count since corrected upward.
+  {
+    Database inventory = Database::Open(InventoryDb());
+    inventory.Execute("UPDATE Inventory SET Quantity = ? WHERE Item = ? AND Warehouse = ? AND StockLoc = ?",
+                      {QString::number(store.point - 2), part, warehouse, store.location});
+  }
+  const double shortStock = StockOf(part);
+  StartAs(Account::Regular);
+  const QStringList before = Listed();
+  for (const QString& item : {part, refilled}) {
+    const QString at = item == part ? store.location : fuses.location;
+    const ProgramRun request =
+        RunProgram({"--context", ContextFileOf(Account::Regular), "--invorder", item, warehouse, at, "6"});
+    ASSERT_TRUE(request.finished);
+    EXPECT_EQ(request.exitCode, 0) << request.err.toStdString();
+    EXPECT_EQ(request.out.trimmed(), "True") << item.toStdString();
+  }
+  EXPECT_EQ(MainRows("SELECT ItemNumber, Item, RQ FROM InvReorder ORDER BY Item"),
+            (QStringList{"|" + part + "|6", "|" + refilled + "|6"}));
+  EXPECT_EQ(Listed(), before) << "the requests wait for the next refresh";
+
+  // The next refresh makes the contactors' order (the site's automatic
+  // documents are orders), numbered as the site numbers its orders, and
+  // drops the fuses' request.
+  NewPrompts();
+  Refresh();
+  EXPECT_TRUE(NewPrompts().empty()) << Prompts().toStdString();
+  const QString order = MainValue("SELECT ItemNumber FROM InvReorder WHERE Item = ?", {part});
+  ASSERT_TRUE(order.startsWith(kSiteOrderPrefix)) << order.toStdString();
+  EXPECT_EQ(CountOf("InvReorder", "Item = ?", {refilled}), 0) << "the fuses are not short";
+  EXPECT_EQ(Listed().size(), before.size() + 1) << "one document, for the contactors only";
+  EXPECT_TRUE(Listed().contains(order));
+  const QString supplier = HeaderOf(order, "Supplier");
+  const QString vendorPart =
+      RowsOf(InventoryDb(), "SELECT OrgPartNo FROM MfgVend WHERE mItem = ? AND CompName = ?", {part, supplier})
+          .value(0);
+  ASSERT_FALSE(vendorPart.isEmpty()) << "addressed to a supplier of the part: " << supplier.toStdString();
+  EXPECT_EQ(MainRows("SELECT ItemType, Status, ApprovalStatus, CreatedBy FROM Header WHERE ItemNumber = ?", {order}),
+            QStringList{"PURCHASE ORDER|OPEN|NOT APPROVED|SYSTEM"});
+  SelectListed(order);
+  EXPECT_EQ(Main().lblTypeNumber->text(), "Purchase Order Number:");
+  EXPECT_EQ(ShownStatus(), "NOT APPROVED");
+  EXPECT_EQ(Main().txtSupp1->text(), supplier);
+  EXPECT_FALSE(Main().picSysGen->isHidden()) << "the order is marked as the system's";
+  ASSERT_EQ(ShownLines().size(), 1u);
+  EXPECT_EQ(ShownLines()[0].mfgPn, vendorPart);
+  EXPECT_EQ(ShownLines()[0].qty, "6.0");
+
+  // The capped approver approves it in place, within the cap; nobody
+  // submitted it, so nobody is told.
+  StartAs(Account::LimitedApprover);
+  SelectListed(order);
+  EXPECT_LE(Amount(ShownTotal()), Amount(kCappedApproverLimit)) << ShownTotal().toStdString();
+  const qsizetype mailed = Mailed();
+  Answer(MsgResult::Yes, "Are you sure you want to approve Purchase Order Number #" + order + "?",
+         "Approve Purchase Order?");
+  ExpectOk("Item has been successfully approved.", "Success");
+  Click(Main().cmdApprove);
+  EXPECT_EQ(MainRows("SELECT ItemType, Status, ApprovalStatus, ApprovedBy FROM Header WHERE ItemNumber = ?", {order}),
+            QStringList{"PURCHASE ORDER|OPEN|APPROVED|" + kJonas});
+  EXPECT_EQ(Mailed(), mailed);
+  SelectListed(order);
+  EXPECT_EQ(ShownStatus(), "APPROVED");
+  EXPECT_EQ(MainRows("SELECT ItemNumber, Item FROM InvReorder"), QStringList{order + "|" + part});
+
+  // Still short while the order is open, the add-in asks again: the request
+  // on file stands, and the refresh makes no second document.
+  const ProgramRun again = RunProgram(
+      {"--context", ContextFileOf(Account::LimitedApprover), "--invorder", part, warehouse, store.location, "6"});
+  ASSERT_TRUE(again.finished);
+  EXPECT_EQ(again.out.trimmed(), "True");
+  const QStringList ordered = Listed();
+  Refresh();
+  EXPECT_EQ(Listed(), ordered);
+  EXPECT_EQ(MainRows("SELECT ItemNumber, Item FROM InvReorder"), QStringList{order + "|" + part});
+
+  // The contactors arrive: received in full, the order closes, the stock
+  // is booked and the request is done with.
+  SelectListed(order);
+  InWindow<frmReceive>([&](frmReceive& w) {
+    EXPECT_EQ(w.grdReceive->TextMatrix(1, rcOrdered), "6.0");
+    Answer(MsgResult::Yes, "Mark all items as received and close this Purchase Order? ", "All Received Closure");
+    ExpectOk("Purchase Order has been closed.", "P.O. Completed");
+    Click(w.cmdReceiveAll);
+  });
+  Click(Main().cmdReceive);
+  EXPECT_EQ(HeaderOf(order, "Status || '|' || ApprovalStatus"), "CLOSED|COMPLETE");
+  EXPECT_FALSE(Listed().contains(order));
+  EXPECT_EQ(CountOf("InvReorder", "Item = ?", {part}), 0);
+  EXPECT_DOUBLE_EQ(StockOf(part), shortStock + 6);
+  EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
+}
+
 }  // namespace
 }  // namespace veltrane::test
