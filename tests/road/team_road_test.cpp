@@ -272,6 +272,10 @@ TEST_F(TeamRoad, TwoRequisitionsAreApprovedWithinEachApproversLimitAfterARejecti
       << "each desk's receipt is booked into stock once, the refused one never";
   EXPECT_DOUBLE_EQ(StockOf("BRG-6205-2RS"), stockBefore + 6);
   EXPECT_EQ(ShownNumber(), bearingsOrder);
+  ASSERT_EQ(ShownLines().size(), 2u);
+  EXPECT_EQ(ShownLines()[0].qty, "6.0");
+  // The listing's received share: the 6 bearings of the 8 units ordered.
+  EXPECT_EQ(Main().MF1->TextMatrix(ListedRow(bearingsOrder), 3).trimmed(), "75%");
   EXPECT_EQ(HeaderOf(bearingsOrder, "Status || '|' || ApprovalStatus"), "OPEN|APPROVED")
       << "the seal kits are still to come";
   EXPECT_TRUE(ui->Unused().isEmpty()) << ui->Unused().join("\n").toStdString();
