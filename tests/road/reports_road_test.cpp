@@ -154,12 +154,15 @@ struct Readings {
 class ReportsRoad : public Road {
  protected:
   // The report of the menu entry starting with `menuNumber`, run from the
-  // open report menu, its supplier chosen in the prompt when it asks for
-  // one; returns the viewer's lines.
+  // open report menu, the supplier or the day it asks for answered in its
+  // prompt (the road's supplier, today); returns the viewer's lines.
   QStringList RunFromMenu(frmReports& menu, const QString& menuNumber) {
     QStringList lines;
     ClickNode(menu.TV1, menuNumber);
-    if (menu.TV1->SelectedItem()->Text().contains("selected supplier")) AnswerSupplierPrompt();
+    if (!menu.TV1->SelectedItem()) return lines;
+    const QString entry = menu.TV1->SelectedItem()->Text();
+    if (entry.contains("selected supplier")) AnswerSupplierPrompt();
+    if (entry.contains("selected date")) AnswerDayPrompt(Today().toString("MM/dd/yyyy"));
     InWindow<frmRepDisplay>([&](frmRepDisplay& viewer) {
       lines = viewer.Lines();
       Click(viewer.Command2);
@@ -177,13 +180,21 @@ class ReportsRoad : public Road {
     });
   }
 
+  void AnswerDayPrompt(const QString& day) {
+    InWindow<frmSelAnything>([day](frmSelAnything& prompt) {
+      EXPECT_EQ(prompt.Label1->text(), "Enter Date (mm/dd/yyyy):");
+      Type(prompt.txtInput, day);
+      Click(prompt.Command3);
+    });
+  }
+
   // The reports through the main window's report button, the status
   // breakdown from its menu and the type breakdown from the listing's count.
   Readings Read() {
     Readings r;
     InWindow<frmReports>([&](frmReports& menu) {
       Click(menu.cmdExpandAll);
-      for (const char* number : {"[01]", "[02]", "[07]", "[14]", "[21]", "[30]", "[33]"})
+      for (const char* number : {"[01]", "[02]", "[07]", "[14]", "[21]", "[30]", "[31]", "[33]"})
         r.reports[number] = RunFromMenu(menu, number);
       Click(menu.Command2);
     });
@@ -399,6 +410,25 @@ TEST_F(ReportsRoad, TheReportsSearchAndBreakdownsShowExactlyTheDaysOrders) {
   EXPECT_EQ(Fields(newLines[1]), (QStringList{poA, "RPT-GASKET-12", "2.0", "80.00"})) << newLines[1].toStdString();
   EXPECT_DOUBLE_EQ(Amount(Footer(outstanding1, "Total Items:")), Amount(Footer(outstanding0, "Total Items:")) + 8);
   EXPECT_DOUBLE_EQ(Amount(Footer(outstanding1, "Grand Total:")), Amount(Footer(outstanding0, "Grand Total:")) + 155);
+
+  // The day's receipts: the open order's 4 seals and the closed order's two
+  // lines, nothing else.
+  const auto& received = after.reports.at("[31]");
+  EXPECT_TRUE(Rows(before.reports.at("[31]")).isEmpty()) << before.reports.at("[31]").join("\n").toStdString();
+  QStringList receivedItems, receipts;
+  for (const QString& row : Rows(received)) {
+    const QStringList f = Fields(row);
+    if (f.size() == 1 && !row.startsWith(' ')) receivedItems << f[0];
+    if (f.size() == 5) receipts << f.join('|');
+  }
+  receipts.sort();
+  EXPECT_EQ(receivedItems, (QStringList{poA, poB})) << received.join("\n").toStdString();
+  EXPECT_EQ(receipts,
+            (QStringList{kSupplier + "|RPT-COUPLING-3|3.0|100.00|300.00", kSupplier + "|RPT-SEAL-77|4.0|12.50|50.00",
+                         kSupplier + "|RPT-SHIM-KIT|4.0|6.25|25.00"}))
+      << received.join("\n").toStdString();
+  EXPECT_EQ(Footer(received, "Total Quantity:"), "11.0");
+  EXPECT_EQ(Footer(received, "Total Cost    :"), "375.00");
 
   // The costs by month: this month's total and the supplier's amount in it
   // move by the closed order's received cost; the open order adds nothing.
