@@ -112,18 +112,43 @@ double Amount(const QString& text) {
   return value;
 }
 
-// The last field of the row whose first field is `name` (a count or total
-// by name), as a number; -1 without such a row.
-double ValueOf(const QStringList& rows, const QString& name) {
+// The figures of the row whose first field is `name` (the counts or totals
+// of a report by name); none without such a row.
+std::vector<double> FiguresOf(const QStringList& rows, const QString& name) {
   for (const QString& row : rows) {
     const QStringList f = Fields(row);
-    if (f.size() >= 2 && f.first() == name) return Amount(f.last());
+    if (f.size() < 2 || f.first() != name) continue;
+    std::vector<double> figures;
+    for (qsizetype i = 1; i < f.size(); ++i) figures.push_back(Amount(f[i]));
+    return figures;
   }
-  return -1;
+  return {};
 }
 
-// The totals by month and supplier report: per month label, each
-// supplier's amount and the month's total line.
+// A report of totals by name, read before and after: exactly the rows of
+// the names given changed, each figure by the amount given (a name without
+// a row before counts from 0).
+void ExpectRowsMoved(const QStringList& before, const QStringList& after,
+                     const std::map<QString, std::vector<double>>& moves) {
+  const QString shown = (before + QStringList{"--- after:"} + after).join("\n");
+  QStringList changed;
+  for (const QString& row : Added(Rows(before), Rows(after))) changed << Fields(row).first();
+  changed.sort();
+  QStringList names;
+  for (const auto& [name, by] : moves) names << name;
+  EXPECT_EQ(changed, names) << shown.toStdString();
+  for (const auto& [name, by] : moves) {
+    std::vector<double> was = FiguresOf(Rows(before), name);
+    const std::vector<double> now = FiguresOf(Rows(after), name);
+    if (was.empty()) was.assign(by.size(), 0);
+    ASSERT_EQ(now.size(), by.size()) << name.toStdString() << "\n" << shown.toStdString();
+    for (size_t i = 0; i < by.size(); ++i)
+      EXPECT_DOUBLE_EQ(now[i], was[i] + by[i]) << name.toStdString() << " figure " << i << "\n" << shown.toStdString();
+  }
+}
+
+// A report of costs by month: per month label, each supplier's (or cost
+// centre's) amount and the month's total line.
 struct MonthCosts {
   std::map<QString, double> suppliers;
   double total = 0;
@@ -194,7 +219,8 @@ class ReportsRoad : public Road {
     Readings r;
     InWindow<frmReports>([&](frmReports& menu) {
       Click(menu.cmdExpandAll);
-      for (const char* number : {"[01]", "[02]", "[07]", "[14]", "[21]", "[30]", "[31]", "[33]"})
+      for (const char* number :
+           {"[01]", "[02]", "[07]", "[14]", "[20]", "[21]", "[26]", "[30]", "[31]", "[32]", "[33]", "[35]", "[17]"})
         r.reports[number] = RunFromMenu(menu, number);
       Click(menu.Command2);
     });
@@ -353,6 +379,7 @@ TEST_F(ReportsRoad, TheReportsSearchAndBreakdownsShowExactlyTheDaysOrders) {
   // Costs as the lines were entered: the closed order's received cost, the
   // open order's outstanding lines.
   const double closedCost = 3 * 100 + 4 * 6.25;  // 325.00
+  const QString month = QLocale::c().toString(Today(), "MMM yyyy");
 
   const Readings after = Read();
 
@@ -381,22 +408,16 @@ TEST_F(ReportsRoad, TheReportsSearchAndBreakdownsShowExactlyTheDaysOrders) {
   EXPECT_EQ(Fields(newForSupplier[1]), (QStringList{poB, today, "Marco Ortega", "CLOSED", today}));
   EXPECT_EQ(Footer(supplier1, "Total Items:").toInt(), Footer(before.reports.at("[07]"), "Total Items:").toInt() + 2);
 
-  // The counts by supplier and by approval status: this supplier's count up
-  // by two, every other supplier's unchanged; one more approved, one more complete.
-  const QStringList bySupplier0 = Rows(before.reports.at("[14]"));
-  const QStringList bySupplier1 = Rows(after.reports.at("[14]"));
-  EXPECT_EQ(ValueOf(bySupplier1, kSupplier), std::max(0.0, ValueOf(bySupplier0, kSupplier)) + 2)
-      << bySupplier1.join("\n").toStdString();
-  for (const QString& row : bySupplier0) {
-    const QString name = Fields(row).first();
-    if (name != kSupplier) { EXPECT_EQ(ValueOf(bySupplier1, name), ValueOf(bySupplier0, name)) << name.toStdString(); }
-  }
-  const QStringList byApproval0 = Rows(before.reports.at("[21]"));
-  const QStringList byApproval1 = Rows(after.reports.at("[21]"));
-  for (const auto& [status, more] : std::vector<std::pair<QString, int>>{
-           {"APPROVED", 1}, {"COMPLETE", 1}, {"SUBMITTED", 0}, {"NOT APPROVED", 0}, {"CANCELLED", 0}}) {
-    EXPECT_EQ(ValueOf(byApproval1, status), std::max(0.0, ValueOf(byApproval0, status)) + more) << status.toStdString();
-  }
+  // The counts by supplier, by approval status and by month of creation:
+  // this supplier's count up by two, one more approved, one more complete,
+  // two more this month; every other count unchanged.
+  const auto moved = [&](const char* report, const std::map<QString, std::vector<double>>& moves) {
+    SCOPED_TRACE(report);
+    ExpectRowsMoved(before.reports.at(report), after.reports.at(report), moves);
+  };
+  moved("[14]", {{kSupplier, {2}}});
+  moved("[21]", {{"APPROVED", {1}}, {"COMPLETE", {1}}});
+  moved("[17]", {{month, {2}}});
 
   // The outstanding lines of the supplier's open approved orders: the open
   // order's two lines, the seals 6 short.
@@ -432,7 +453,6 @@ TEST_F(ReportsRoad, TheReportsSearchAndBreakdownsShowExactlyTheDaysOrders) {
 
   // The costs by month: this month's total and the supplier's amount in it
   // move by the closed order's received cost; the open order adds nothing.
-  const QString month = QLocale::c().toString(Today(), "MMM yyyy");
   const auto costs0 = CostsByMonth(before.reports.at("[33]"));
   const auto costs1 = CostsByMonth(after.reports.at("[33]"));
   ASSERT_TRUE(costs1.count(month)) << after.reports.at("[33]").join("\n").toStdString();
@@ -446,6 +466,23 @@ TEST_F(ReportsRoad, TheReportsSearchAndBreakdownsShowExactlyTheDaysOrders) {
   for (const auto& [label, m] : costs0) {
     if (label != month) { EXPECT_DOUBLE_EQ(costs1.at(label).total, m.total) << label.toStdString(); }
   }
+
+  // The same costs by supplier alone and by cost centre (the lines were
+  // entered without one), the received ones and the outstanding ones.
+  moved("[32]", {{kSupplier, {closedCost}}});
+  EXPECT_DOUBLE_EQ(Amount(Footer(after.reports.at("[32]"), "Grand Total:")),
+                   Amount(Footer(before.reports.at("[32]"), "Grand Total:")) + closedCost);
+  const auto byCentre0 = CostsByMonth(before.reports.at("[35]"));
+  const auto byCentre1 = CostsByMonth(after.reports.at("[35]"));
+  ASSERT_TRUE(byCentre1.count(month)) << after.reports.at("[35]").join("\n").toStdString();
+  const MonthCosts centreWas = byCentre0.count(month) ? byCentre0.at(month) : MonthCosts{};
+  EXPECT_DOUBLE_EQ(byCentre1.at(month).total, centreWas.total + closedCost);
+  EXPECT_DOUBLE_EQ(byCentre1.at(month).suppliers.at("NONE"),
+                   (centreWas.suppliers.count("NONE") ? centreWas.suppliers.at("NONE") : 0) + closedCost);
+  moved("[26]", {{"NONE", {11, 375}}});
+  moved("[20]", {{"NONE", {8, 155}}});
+  EXPECT_DOUBLE_EQ(Amount(Footer(after.reports.at("[20]"), "Grand Total       :")),
+                   Amount(Footer(before.reports.at("[20]"), "Grand Total       :")) + 155);
 
   // The status breakdown: two more items, one open and approved, one closed
   // and complete; the type breakdown of open items one more order.
