@@ -16,6 +16,8 @@
 #include "customreports/ui/frm_output.h"
 #include "customreports/ui/frm_rep_edit.h"
 #include "customreports/ui/frm_rep_query.h"
+#include "details/xlsx_reader.h"
+#include "platform/ui/desktop_open.h"
 #include "reports/ui/frm_rep_display.h"
 #include "reports/ui/frm_reports.h"
 #include "reports/ui/report_prompts.h"
@@ -431,6 +433,37 @@ TEST_F(ReportsRoad, TheReportsSearchAndBreakdownsShowExactlyTheDaysOrders) {
   EXPECT_EQ(Fields(newLines[1]), (QStringList{poA, "RPT-GASKET-12", "2.0", "80.00"})) << newLines[1].toStdString();
   EXPECT_DOUBLE_EQ(Amount(Footer(outstanding1, "Total Items:")), Amount(Footer(outstanding0, "Total Items:")) + 8);
   EXPECT_DOUBLE_EQ(Amount(Footer(outstanding1, "Grand Total:")), Amount(Footer(outstanding0, "Grand Total:")) + 155);
+
+  // The same report exported from the viewer: the workbook the desktop
+  // opens holds the viewer's lines, one a row.
+  QStringList exported;
+  SetDesktopOpener([&exported](const QString& path) {
+    exported << path;
+    return true;
+  });
+  QStringList viewed;
+  InWindow<frmReports>([&](frmReports& menu) {
+    Click(menu.cmdExpandAll);
+    ClickNode(menu.TV1, "[30]");
+    AnswerSupplierPrompt();
+    InWindow<frmRepDisplay>([&](frmRepDisplay& viewer) {
+      viewed = viewer.Lines();
+      Click(viewer.Command1);
+      Click(viewer.Command2);
+    });
+    Click(menu.Command4);
+    Click(menu.Command2);
+  });
+  Click(Main().Command44);
+  ASSERT_EQ(exported.size(), 1) << Prompts().toStdString();
+  const XlsxSheet sheet = ReadXlsx(exported[0]);
+  ASSERT_TRUE(sheet.ok);
+  QStringList cells;
+  for (int r = 1; r <= viewed.size() + 1; ++r) cells << sheet.Text("A" + QString::number(r));
+  QStringList expectedCells;
+  for (const QString& line : viewed) expectedCells << line.trimmed();
+  EXPECT_EQ(cells, expectedCells + QStringList{QString()});
+  EXPECT_TRUE(cells.contains(newLines[0].trimmed())) << "the part-received line is in the workbook";
 
   // The day's receipts: the open order's 4 seals and the closed order's two
   // lines, nothing else.
