@@ -242,7 +242,7 @@ class ReportsRoad : public Road {
     ui->ExpectModalOf<frmResource>([&r](frmResource& w) {
       ShowWindow(&w);
       const int bar = int(w.BreakdownTypes.indexOf("PURCHASE ORDER"));
-      w.m1_SeriesSelected(bar);
+      w.m1->SelectPoint(bar, 1);  // the user's click on its bar
       r.typeCount = w.Label1->text();
       Click(w.Command3);
       return w.result();
@@ -546,7 +546,7 @@ TEST_F(ReportsRoad, TheReportsSearchAndBreakdownsShowExactlyTheDaysOrders) {
     EXPECT_TRUE(Search(w, "RPT-SHIM-KIT", false).isEmpty()) << "closed items are left out";
     EXPECT_EQ(Search(w, "RPT-SHIM-KIT", true), QStringList{poB + " : PURCHASE ORDER - " + kSupplier});
     EXPECT_EQ(Search(w, "PS-RPT-1", true), QStringList{entryA}) << "the receipt's packing slip";
-    Search(w, "RPT-", false);
+    EXPECT_EQ(Search(w, "RPT-", false), QStringList{entryA});
     DoubleClickEntry(w.List1, poA);
     Click(w.Command15);
   });
