@@ -218,9 +218,12 @@ TEST_F(YearEndRoad, AClosedOrderIsArchivedFoundInTheViewerBackedUpAndTheRestoreR
       EXPECT_EQ(shown.value("Total"), QStringList{FormatNumber(subTotal + tax + misc, "0.00")});
       EXPECT_TRUE(v.Command13->property("hasAttachments").toBool()) << "the scope of work went with it";
       InWindow<frmAttach>([](frmAttach& a) {
-        const std::vector<AttachmentRow> links = AttachmentNodes(*a.TV1);
-        ASSERT_EQ(links.size(), 1u);
-        EXPECT_EQ(links[0].title, "SCOPE OF WORK");
+        // The scope of work, and the supplier's default attachment of the
+        // site's set-up.
+        QStringList titles;
+        for (const AttachmentRow& link : AttachmentNodes(*a.TV1)) titles << link.title;
+        titles.sort();
+        EXPECT_EQ(titles, (QStringList{kSupplierAttachmentTitle, "SCOPE OF WORK"}));
         EXPECT_TRUE(a.Command5->isHidden()) << "archived links are only looked at";
         Click(a.Command25);
       });
