@@ -386,6 +386,19 @@ class CommandsWalk : public RoadTest, public ::testing::WithParamInterface<Accou
                                                                     OpensModal("frmCostHistory")};
     outcomes_["line menu: View Cost History by Item (PN)"] = {[this] { ClickLineWithPart(true); },
                                                               OpensModal("frmCostHistory")};
+    outcomes_["Command43"] = {{}, [this] {
+                                return !desktopOpened_.isEmpty() &&
+                                               desktopOpened_.last().endsWith("Documentation/library.html")
+                                           ? QString()
+                                           : "no documentation page opened";
+                              }};
+    outcomes_["Command46"] = {{}, [this] {
+                                const auto& asked = ui->Asked();
+                                return asked.size() > promptsBeforeClick_ && asked.back().kind == PromptKind::Date &&
+                                               asked.back().title == "Calendar"
+                                           ? QString()
+                                           : "no calendar shown";
+                              }};
     outcomes_["Command53"] = {{}, [&m] { return m.Picture39->isHidden() ? "no tree shown" : QString(); }};
     outcomes_["Command54"] = {{}, [&m] { return m.MF1->isHidden() ? "no listing shown" : QString(); }};
     const auto fontIs = [&m](int size) {
@@ -547,8 +560,9 @@ class CommandsWalk : public RoadTest, public ::testing::WithParamInterface<Accou
     Click(main.Command21);
   }
 
-  void SetUp() override {
-    RoadTest::SetUp();
+  // Nothing is handed to the desktop's programs: what would be is recorded.
+  // A start afresh puts the desktop back, so this follows each start.
+  void KeepDesktopOpens() {
     SetDesktopOpener([this](const QString& path) {
       desktopOpened_ << path;
       return true;
@@ -567,6 +581,7 @@ TEST_P(CommandsWalk, EveryCommandDoesItsWorkOrGivesItsRefusal) {
   const Account who = GetParam();
   RequireSubmission();
   frmMain& main = StartAs(who);
+  KeepDesktopOpens();
   // Nothing is answered in advance: every question is dismissed and every
   // window closed as soon as it opens; what was asked is recorded.
   ui->SetDismissing(true);
