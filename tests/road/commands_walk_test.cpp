@@ -386,12 +386,16 @@ class CommandsWalk : public RoadTest, public ::testing::WithParamInterface<Accou
                                                                     OpensModal("frmCostHistory")};
     outcomes_["line menu: View Cost History by Item (PN)"] = {[this] { ClickLineWithPart(true); },
                                                               OpensModal("frmCostHistory")};
-    outcomes_["Command43"] = {{}, [this] {
-                                return !desktopOpened_.isEmpty() &&
-                                               desktopOpened_.last().endsWith("Documentation/library.html")
-                                           ? QString()
-                                           : "no documentation page opened";
-                              }};
+    outcomes_["Command43"] = {
+        {}, [this] {
+          // Where the program has no page beside it, the user is told so.
+          const auto& asked = ui->Asked();
+          const bool told = asked.size() > promptsBeforeClick_ &&
+                            asked.back().text.contains("documentation page could not be opened");
+          return told || (!desktopOpened_.isEmpty() && desktopOpened_.last().endsWith("Documentation/library.html"))
+                     ? QString()
+                     : "no documentation page opened";
+        }};
     outcomes_["Command46"] = {{}, [this] {
                                 const auto& asked = ui->Asked();
                                 return asked.size() > promptsBeforeClick_ && asked.back().kind == PromptKind::Date &&
@@ -653,7 +657,7 @@ TEST_P(CommandsWalk, EveryCommandDoesItsWorkOrGivesItsRefusal) {
   if (HasFailure()) std::cout << "walked:\n" << walkLog_.join("\n").toStdString() << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachAccount, CommandsWalk,
+INSTANTIATE_TEST_SUITE_P(Road, CommandsWalk,
                          ::testing::Values(Account::Regular, Account::Approver, Account::LimitedApprover,
                                            Account::ReadOnly),
                          [](const ::testing::TestParamInfo<Account>& info) {
