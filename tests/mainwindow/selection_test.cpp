@@ -2,6 +2,10 @@
 // around the selection: double click, Delete key, popups, the lock, the
 // search by number, the first activation and the two pane states.
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include "common/twips.h"
 #include "main_window_fixture.h"
 #include "support/qstring_print.h"
@@ -111,6 +115,35 @@ TEST_F(SelectionTest, TheRightButtonOpensThePlacesMenu) {
   main->grdLineItems_MouseDown(Qt::RightButton, at);
   EXPECT_FALSE(main->menPopup4->isVisible()) << "the TOTAL row";
   EXPECT_EQ(main->MF1->TextMatrix(main->MF1->Row(), 2), "IN0000009") << "the listing row stays";
+}
+
+// The user's own clicks, keys and drags, sent to the controls: each reaches
+// its handler once, whatever else watches the window's events.
+TEST_F(SelectionTest, AClickAKeyAndADragEachReachTheirHandlerOnce) {
+  main->resize(1000, 700);
+  main->show();
+  Click("RQ0000001");
+  const auto mouse = [](QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  };
+
+  main->Check1->setChecked(false);
+  mouse(main->picLock, QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton);
+  mouse(main->picLock, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+  EXPECT_TRUE(main->Check1->isChecked()) << "a click on the padlock locks the details";
+
+  // One question for one key; a second would find no answer and fail.
+  ui->ExpectMsgBox(MsgResult::No, "RQ0000001?", "Delete Item?");
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(main->MF1, &press);
+
+  const int top = main->SizerTop();
+  mouse(main->picSizer, QEvent::MouseButtonPress, QPoint(5, 1), Qt::LeftButton);
+  mouse(main->picSizer, QEvent::MouseMove, QPoint(5, 21), Qt::LeftButton);
+  mouse(main->picSizer, QEvent::MouseButtonRelease, QPoint(5, 21), Qt::NoButton);
+  EXPECT_EQ(main->SizerTop(), top + PxToTwips(21)) << "the bar follows the pointer";
+  main->hide();
 }
 
 TEST_F(SelectionTest, TheLockAndItsPadlock) {

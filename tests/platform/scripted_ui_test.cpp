@@ -189,6 +189,31 @@ TEST(ScriptedUi, TolerantModeAnswersTheRestWithTheDefaults) {
   EXPECT_EQ(ui.InputBox({"Quantity", "Receive", "1"}), QString("3"));
 }
 
+// Dismissing mode also takes the scripted answers first; what is left is
+// closed without a choice, whatever the default: a question that would
+// delete on its default Yes gets No.
+TEST(ScriptedUi, DismissingModeClosesTheRestWithoutAChoice) {
+  ScriptedUi ui;
+  ui.SetDismissing(true);
+  ui.ExpectMsgBox(MsgResult::Yes, "Submit");
+  EXPECT_EQ(ui.MsgBox(Box("Submit requisition 7?", MsgButtons::YesNo)), MsgResult::Yes);
+  struct Case {
+    MsgButtons buttons;
+    int defaultButton;
+    MsgResult dismissed;
+  };
+  for (const Case& c : {Case{MsgButtons::YesNo, 1, MsgResult::No}, Case{MsgButtons::OKCancel, 1, MsgResult::Cancel},
+                        Case{MsgButtons::YesNoCancel, 1, MsgResult::Cancel}, Case{MsgButtons::OK, 1, MsgResult::OK}}) {
+    MessageRequest box = Box("Delete order 7?", c.buttons);
+    box.defaultButton = c.defaultButton;
+    EXPECT_EQ(ui.MsgBox(box), c.dismissed);
+  }
+  EXPECT_EQ(ui.ShowModal(nullptr), 0);
+  EXPECT_EQ(ui.Asked().size(), 6u);
+  ui.SetDismissing(false);
+  EXPECT_NONFATAL_FAILURE(ui.MsgBox(Box("Saved.", MsgButtons::OK)), "no scripted answer left");
+}
+
 TEST(ScriptedUiScope, RestoresThePreviousServiceAndFailsOnUnusedAnswers) {
   test::EnsureQtApp();
   SetUi(std::make_unique<QtUiService>());

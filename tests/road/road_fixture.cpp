@@ -81,6 +81,7 @@ QString RoadTest::ContextFileOf(Account who) const {
   switch (who) {
     case Account::Regular: return sample_.regularContextFile;
     case Account::LimitedApprover: return sample_.limitedApproverContextFile;
+    case Account::ReadOnly: return sample_.readOnlyContextFile;
     case Account::Approver: break;
   }
   return sample_.contextFile;

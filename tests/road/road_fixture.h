@@ -45,8 +45,9 @@ namespace veltrane::test {
 // The sample's accounts a road starts as. The approver is the site's
 // administrator, whose context file the sample writes as its main one; the
 // limited approver a second administrator whose approvals are capped by
-// the sample's approval limits.
-enum class Account { Regular, Approver, LimitedApprover };
+// the sample's approval limits; the read-only account may look but change
+// nothing.
+enum class Account { Regular, Approver, LimitedApprover, ReadOnly };
 
 // What a second process of the program left behind.
 struct ProgramRun {

@@ -190,7 +190,9 @@ MsgResult ScriptedUi::MsgBox(const MessageRequest& request) {
   prompt.icon = request.icon;
   prompt.buttons = request.buttons;
   prompt.defaultButton = request.defaultButton;
-  if (TakeTolerated(prompt)) return MsgDefaultResult(request.buttons, request.defaultButton);
+  if (TakeTolerated(prompt)) {
+    return dismissing_ ? MsgDismissResult(request.buttons) : MsgDefaultResult(request.buttons, request.defaultButton);
+  }
   const std::optional<Answer> answer = Take(prompt);
   const MsgResult harmless = MsgDismissResult(request.buttons);
   if (!answer) return harmless;

@@ -6,6 +6,10 @@
 // In tolerant mode (fault loops, where whether a run reports depends on the
 // fault point) a prompt with no scripted answer left is only recorded: a
 // message box gets its default button, anything else the harmless answer.
+// In dismissing mode (a walk over every command, which only looks at what
+// each click asks) a prompt with no scripted answer left is recorded and
+// dismissed: a message box closed without a choice (Cancel, else No), a modal
+// window closed at once, anything else the harmless answer.
 //
 //   ScriptedUiScope ui;
 //   ui->ExpectMsgBox(MsgResult::Yes, "Delete this order?");
@@ -82,6 +86,10 @@ class ScriptedUi : public UiService {
   void ExpectColor(std::optional<int> answer);
 
   void SetTolerant(bool on) { tolerant_ = on; }
+  void SetDismissing(bool on) {
+    tolerant_ = on;
+    dismissing_ = on;
+  }
 
   const std::vector<AskedPrompt>& Asked() const { return asked_; }
   // The wait cursor: how often it was shown, and whether it is still up.
@@ -126,6 +134,7 @@ class ScriptedUi : public UiService {
   int waitCursorShown_ = 0;
   bool waitCursorUp_ = false;
   bool tolerant_ = false;
+  bool dismissing_ = false;
   bool Matches(const Answer& answer, const AskedPrompt& prompt) const;
 
   std::deque<Answer> script_;

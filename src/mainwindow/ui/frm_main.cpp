@@ -115,6 +115,26 @@ void PlaceLine(QFrame* line, int x1, int x2, int y) {
 
 }  // namespace
 
+// The window sees every key before the control that has the focus. This
+// filter sits on the application and takes only keys: the window's own
+// filter, on its controls, takes their mouse events, so no event passes
+// the window's handlers twice (a click on the padlock would toggle it back).
+class frmMain::ApplicationKeys : public QObject {
+ public:
+  explicit ApplicationKeys(frmMain* main) : QObject(main), main_(main) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && main_->WindowKeyPress(watched, static_cast<QKeyEvent*>(event))) {
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  frmMain* main_;
+};
+
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_unique<ImageList>()) {
   ImageList1 = imageList_.get();
   for (const char* key : kTreeImageKeys) {
@@ -133,7 +153,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_un
   connect(Check1, &QCheckBox::toggled, this, &frmMain::Check1_Click);
   connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { picHeader->move(0, -v); });
   MF1->viewport()->installEventFilter(this);
-  MF1->installEventFilter(this);
   grdLineItems->viewport()->installEventFilter(this);
   picHeader->installEventFilter(this);
   // The wheel over the item header, on whichever of its texts, scrolls it
@@ -142,8 +161,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_un
   picLock->installEventFilter(this);
   picSizer->installEventFilter(this);
   connect(menResetSizer, &QAction::triggered, this, &frmMain::menResetSizer_Click);
-  // The window sees every key before the control that has the focus.
-  qApp->installEventFilter(this);
+  qApp->installEventFilter(new ApplicationKeys(this));
 }
 
 frmMain::~frmMain() {
@@ -651,6 +669,9 @@ void frmMain::PlaceUrgentMark() {
 
 void frmMain::Place(QWidget* w, const QString& name) {
   placed_[name] = w;
+  // The control answers to its name, as the layout knows it, wherever it is
+  // looked up or reported.
+  w->setObjectName(name);
   w->setGeometry(ToPixels(DesignRect(name)));
 }
 
@@ -790,16 +811,16 @@ void frmMain::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
 }
 
+bool frmMain::WindowKeyPress(QObject* watched, QKeyEvent* key) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this || !isVisible()) return false;
+  if (Form_KeyDown(key->key(), key->modifiers())) return true;
+  if (watched == MF1 && key->key() == Qt::Key_Delete) MF1_KeyDown(key->key(), key->modifiers());
+  return false;
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
-    case QEvent::KeyPress: {
-      auto* widget = qobject_cast<QWidget*>(watched);
-      if (!widget || widget->window() != this || !isVisible()) break;
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (Form_KeyDown(key->key(), key->modifiers())) return true;
-      if (watched == MF1 && key->key() == Qt::Key_Delete) MF1_KeyDown(key->key(), key->modifiers());
-      break;
-    }
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (watched == MF1->viewport()) {

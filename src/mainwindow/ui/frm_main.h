@@ -49,6 +49,7 @@
 #include "platform/ui/tree_view.h"
 
 class QAction;
+class QKeyEvent;
 
 namespace veltrane {
 
@@ -377,6 +378,12 @@ class frmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The application-wide filter that hands every key to the window first.
+  class ApplicationKeys;
+  // A key pressed anywhere in this window: F12, Ctrl+F, Delete in the
+  // listing. true when the key was taken.
+  bool WindowKeyPress(QObject* watched, QKeyEvent* key);
+
   void BuildControls();
   void BuildTopBar(QWidget* central);
   void BuildCommandRow(QWidget* central);
