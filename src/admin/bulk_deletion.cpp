@@ -43,22 +43,21 @@ bool ReadDeletableItems(bool bySupplier, const std::optional<QSet<qint64>>& only
     params << kNotApproved << kSubmitted;
   }
   sql += bySupplier ? QStringLiteral(" ORDER BY Supplier, ItemNumber, ID") : QStringLiteral(" ORDER BY ItemNumber, ID");
-  const bool read = RunWithRetry(
-      QStringLiteral("RM211"), QStringLiteral("Retrieval Failed"), QStringLiteral("Could not load item listing."), [&] {
-        items.clear();
-        Database db = OpenMainDb();
-        Recordset rs = db.Query(sql, params);
-        while (rs.Next()) {
-          const qint64 id = rs.Value(0).toLongLong();
-          if (onlyIds && !onlyIds->contains(id)) continue;
-          DeletableItem item;
-          item.id = id;
-          item.number = rs.Field(2).trimmed();
-          item.text = item.number + kSeparator + rs.Field(1).trimmed() + " - " + rs.Field(3).trimmed() + " - " +
-                      rs.Field(5).trimmed() + ", " + rs.Field(4).trimmed();
-          items.push_back(item);
-        }
-      });
+  const bool read = RunWithRetry(failure::RM211, QStringLiteral("Could not load item listing."), [&] {
+    items.clear();
+    Database db = OpenMainDb();
+    Recordset rs = db.Query(sql, params);
+    while (rs.Next()) {
+      const qint64 id = rs.Value(0).toLongLong();
+      if (onlyIds && !onlyIds->contains(id)) continue;
+      DeletableItem item;
+      item.id = id;
+      item.number = rs.Field(2).trimmed();
+      item.text = item.number + kSeparator + rs.Field(1).trimmed() + " - " + rs.Field(3).trimmed() + " - " +
+                  rs.Field(5).trimmed() + ", " + rs.Field(4).trimmed();
+      items.push_back(item);
+    }
+  });
   if (!read) items.clear();
   return read;
 }
@@ -68,41 +67,39 @@ BulkDeletion DeleteItemsInBulk(const QStringList& numbers) {
   // The next item to delete: a failed try resumes there, since every item
   // before it was committed whole.
   int next = 0;
-  const bool done = RunWithRetry(QStringLiteral("RM212"), QStringLiteral("Update Failed"),
-                                 QStringLiteral("Could not successfully delete item."), [&] {
-                                   Database db = OpenMainDb();
-                                   for (; next < numbers.size(); ++next) {
-                                     const QString& number = numbers[next];
-                                     Transaction unit(db);
-                                     // Another user may have approved the item since it was listed.
-                                     const RowsRemoved removed = DeleteItemRowsIn(db, number, MayDeleteWithApproval);
-                                     unit.Commit();
-                                     if (removed == RowsRemoved::Done) {
-                                       result.deleted << number;
-                                       LogActivity("Deleted item " + number);
-                                     } else if (removed == RowsRemoved::Refused) {
-                                       result.refused << number;
-                                     }
-                                   }
-                                 });
+  const bool done = RunWithRetry(failure::RM212, QStringLiteral("Could not successfully delete item."), [&] {
+    Database db = OpenMainDb();
+    for (; next < numbers.size(); ++next) {
+      const QString& number = numbers[next];
+      Transaction unit(db);
+      // Another user may have approved the item since it was listed.
+      const RowsRemoved removed = DeleteItemRowsIn(db, number, MayDeleteWithApproval);
+      unit.Commit();
+      if (removed == RowsRemoved::Done) {
+        result.deleted << number;
+        LogActivity("Deleted item " + number);
+      } else if (removed == RowsRemoved::Refused) {
+        result.refused << number;
+      }
+    }
+  });
   result.failed = !done;
   return result;
 }
 
 bool DeleteEveryItem(bool onlyReorderRequests) {
-  const bool done = RunWithRetry(QStringLiteral("RM127"), QStringLiteral("Update Failed"),
-                                 QStringLiteral("Could not successfully delete items."), [&] {
-                                   Database db = OpenMainDb();
-                                   Transaction unit(db);
-                                   if (!onlyReorderRequests) {
-                                     db.Execute("DELETE FROM Assoc");
-                                     db.Execute("DELETE FROM Attach");
-                                     db.Execute("DELETE FROM Details");
-                                     db.Execute("DELETE FROM Header");
-                                   }
-                                   db.Execute("DELETE FROM InvReorder");
-                                   unit.Commit();
-                                 });
+  const bool done = RunWithRetry(failure::RM127, QStringLiteral("Could not successfully delete items."), [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    if (!onlyReorderRequests) {
+      db.Execute("DELETE FROM Assoc");
+      db.Execute("DELETE FROM Attach");
+      db.Execute("DELETE FROM Details");
+      db.Execute("DELETE FROM Header");
+    }
+    db.Execute("DELETE FROM InvReorder");
+    unit.Commit();
+  });
   if (!done) return false;
   LogActivity(onlyReorderRequests ? QStringLiteral("Performed a bulk delete (only re-order requests.)")
                                   : QStringLiteral("Performed a bulk delete"));

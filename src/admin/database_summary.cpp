@@ -26,7 +26,7 @@ bool ReadDatabaseSummary(const std::function<void(SummaryCount, qint64)>& counte
        "SELECT count(*) FROM Header WHERE Status = ? AND ItemType = ?",
        {"OPEN", "PURCHASE ORDER"}},
   };
-  return RetryRead(QStringLiteral("RM164"), QStringLiteral("Retrieval Error"), [&] {
+  return RetryRead(failure::RM164, [&] {
     Database db = OpenMainDb();
     for (const Count& c : counts) counted(c.which, db.Scalar(QString::fromLatin1(c.sql), c.params).toLongLong());
   });

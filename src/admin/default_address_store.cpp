@@ -30,7 +30,7 @@ QString Stored(const QString& text, int width) { return text.toUpper().trimmed()
 
 bool LoadDefaultAddressLists(AddressDefault which, const DefaultAddressSink& sink) {
   const ProcessState& s = State();
-  return RetryRead(QStringLiteral("RM200"), QStringLiteral("Retrieval Error"), [&] {
+  return RetryRead(failure::RM200, [&] {
     if (sink.start) sink.start();
     if (!s.ContactsDataPath.trimmed().isEmpty()) {
       Database contacts = Database::Open(QDir(s.ContactsDataPath.trimmed()).filePath(kContactsDb));
@@ -97,14 +97,13 @@ bool SaveDefaultAddress(AddressDefault which, const DefaultAddressRow& r) {
   values << QString(r.enDis ? "1" : "0");
   QStringList marks;
   for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-  const bool saved =
-      RetryWrite(bill ? QStringLiteral("RM195") : QStringLiteral("RM197"), QStringLiteral("Update Failed"), [&] {
-        Database db = OpenMainDb();
-        Transaction unit(db);
-        db.Execute("DELETE FROM " + Table(which));
-        db.Execute("INSERT INTO " + Table(which) + " (" + columns + ") VALUES (" + marks.join(", ") + ")", values);
-        unit.Commit();
-      });
+  const bool saved = RetryWrite(bill ? failure::RM195 : failure::RM197, [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    db.Execute("DELETE FROM " + Table(which));
+    db.Execute("INSERT INTO " + Table(which) + " (" + columns + ") VALUES (" + marks.join(", ") + ")", values);
+    unit.Commit();
+  });
   if (!saved) return false;
   LogActivity(bill ? QStringLiteral("Updated Default BillTo Information")
                    : QStringLiteral("Updated Default ShipTo Information"));

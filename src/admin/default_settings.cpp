@@ -82,7 +82,7 @@ bool SaveDefaultSettings(const DefaultSettings& d) {
   };
   rows.insert(rows.end(), rest.begin(), rest.end());
   const NumberingDefaults& n = d.numbering;
-  const bool saved = StoreSettingsThenApply(QStringLiteral("RM132"), QStringLiteral("Update Failed"), rows, [&] {
+  const bool saved = StoreSettingsThenApply(failure::RM132, rows, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     StoreNumberingRow(db, QStringLiteral("Prefixes"), QStringLiteral("ReqPrefix"), n.reqPrefix.trimmed().toUpper(),
@@ -110,7 +110,7 @@ bool SaveOtherDefaults(const OtherDefaults& d) {
       {QStringLiteral("DefCurr"), d.currency},
       {QStringLiteral("LCFormat"), d.lineNumberFormat},
   };
-  if (!StoreSettingsThenApply(QStringLiteral("RM215"), QStringLiteral("Update Failed"), rows)) return false;
+  if (!StoreSettingsThenApply(failure::RM215, rows)) return false;
   Confirm(QStringLiteral("Defaults have been successfully saved."));
   return true;
 }
@@ -119,7 +119,7 @@ std::optional<QStringList> LoadDefaultCurrencies() {
   QStringList currencies;
   const QString folder = State().EquipmentDataPath.trimmed();
   if (folder.isEmpty()) return currencies;
-  const bool read = RetryRead(QStringLiteral("RM214"), QStringLiteral("Retrieval Failed"), [&] {
+  const bool read = RetryRead(failure::RM214, [&] {
     Database db = Database::Open(QDir(folder).filePath(kEquipmentDb));
     currencies = ReadReferenceList(db, ReferenceList::Currencies);
   });
@@ -133,7 +133,7 @@ bool SaveAttachmentPrintDefaults(const AttachmentPrintDefaults& d) {
       {QStringLiteral("UGLOBAL"), Flag(d.includeGlobal)},
       {QStringLiteral("ATTACHTYPES"), d.types},
   };
-  if (!StoreSettingsThenApply(QStringLiteral("RM221"), QStringLiteral("Update Failed"), rows)) return false;
+  if (!StoreSettingsThenApply(failure::RM221, rows)) return false;
   Confirm(QStringLiteral("Attachment defaults have been successfully saved."));
   return true;
 }

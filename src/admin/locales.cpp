@@ -57,7 +57,7 @@ bool SaveLocaleSetup(const LocaleSetup& setup) {
   const QString name2 = StoredLocaleName(setup.name2);
   // The folder keeps its letter case: another case names another folder.
   const QString path2 = FolderPath(setup.path2);
-  const bool saved = RetryWrite(QStringLiteral("RM243"), QStringLiteral("Update Failed"), [&] {
+  const bool saved = RetryWrite(failure::RM243, [&] {
     Database db = OpenSettingsDb();
     Transaction unit(db);
     WriteSettingRows(db, {{QStringLiteral("ILOCL"), setup.enabled ? QStringLiteral("1") : QStringLiteral("0")},

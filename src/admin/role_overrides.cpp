@@ -21,8 +21,8 @@ QString Key(const QString& name) { return name.trimmed().toUpper(); }
 bool ReadRoleOverrideLists(const QStringList& superUsers, RoleOverrideLists& lists) {
   lists = RoleOverrideLists();
   QStringList accounts;
-  if (!ReadEligibleAccounts(QStringLiteral("RM208"), accounts)) return false;
-  const bool read = RetryRead(QStringLiteral("RM208"), QStringLiteral("Retrieval Failed"), [&] {
+  if (!ReadEligibleAccounts(failure::RM208Accounts, accounts)) return false;
+  const bool read = RetryRead(failure::RM208, [&] {
     lists.createOnly.clear();
     lists.receiveOnly.clear();
     Database db = OpenSettingsDb();
@@ -70,7 +70,7 @@ bool SaveRoleOverrides(const QStringList& createOnly, const QStringList& receive
   };
   add(createOnly, QStringLiteral("1"));
   add(receiveOnly, QStringLiteral("2"));
-  const bool saved = RetryWrite(QStringLiteral("RM209"), QStringLiteral("Update Failed"), [&] {
+  const bool saved = RetryWrite(failure::RM209, [&] {
     Database db = OpenSettingsDb();
     Transaction unit(db);
     db.Execute("DELETE FROM Overrides");

@@ -26,7 +26,7 @@ bool SaveStartupSize(int width, int height) {
         db, {{QStringLiteral("_WSIZ"), QString::number(width)}, {QStringLiteral("_HSIZ"), QString::number(height)}});
     unit.Commit();
   });
-  if (!saved) ReportFailure(QStringLiteral("RM268"), QStringLiteral("Update Failed"), kUpdateFailed);
+  if (!saved) ReportFailure(failure::RM268, kUpdateFailed);
   return saved;
 }
 

@@ -36,7 +36,7 @@ bool CanApproveAmount() {
   }
   const double amount = NumberWithoutCommas(s.DisplayedItemTotal);
   std::optional<double> limit;
-  const bool read = RetryRead(QStringLiteral("RM247"), QStringLiteral("Retrieval Error"), [&] {
+  const bool read = RetryRead(failure::RM247, [&] {
     limit.reset();
     Database db = OpenMainDb();
     // Accounts compare without regard to case (the column's collation, which
@@ -71,7 +71,7 @@ ApprovalLimit SplitLimitLine(const QString& line) {
 QString NormalizeLimitText(const QString& typed) { return FormatNumber(NumberWithoutCommas(typed), kLimitPattern); }
 
 bool ReadApprovalLimits(std::vector<ApprovalLimit>& limits) {
-  return RetryRead(QStringLiteral("RM240"), QStringLiteral("Retrieval Error"), [&] {
+  return RetryRead(failure::RM240, [&] {
     limits.clear();
     Database db = OpenMainDb();
     Recordset rs = db.Query("SELECT Account, AppLimit FROM AppLimits ORDER BY rowid");
@@ -80,21 +80,19 @@ bool ReadApprovalLimits(std::vector<ApprovalLimit>& limits) {
 }
 
 bool SaveApprovalLimits(const std::vector<ApprovalLimit>& limits) {
-  return RunWithRetry(QStringLiteral("RM241"), QStringLiteral("Update Failed"),
-                      QStringLiteral("Could not update information."), [&] {
-                        Database db = OpenMainDb();
-                        Transaction unit(db);
-                        db.Execute("DELETE FROM AppLimits");
-                        QSet<QString> stored;
-                        for (const ApprovalLimit& l : limits) {
-                          const QString key = l.account.trimmed().toCaseFolded();
-                          if (stored.contains(key)) continue;
-                          stored.insert(key);
-                          db.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, ?)",
-                                     {l.account.trimmed(), l.limit.trimmed()});
-                        }
-                        unit.Commit();
-                      });
+  return RunWithRetry(failure::RM241, QStringLiteral("Could not update information."), [&] {
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    db.Execute("DELETE FROM AppLimits");
+    QSet<QString> stored;
+    for (const ApprovalLimit& l : limits) {
+      const QString key = l.account.trimmed().toCaseFolded();
+      if (stored.contains(key)) continue;
+      stored.insert(key);
+      db.Execute("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, ?)", {l.account.trimmed(), l.limit.trimmed()});
+    }
+    unit.Commit();
+  });
 }
 
 }  // namespace veltrane

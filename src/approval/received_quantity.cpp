@@ -8,7 +8,7 @@ namespace veltrane {
 
 ReceivedCheck HasReceivedQuantity(const QString& itemNumber) {
   bool received = false;
-  const bool ok = RetryRead("RM245", "Retrieval Error", [&] {
+  const bool ok = RetryRead(failure::RM245, [&] {
     received = false;
     Database db = OpenMainDb();
     Recordset rs = db.Query(

@@ -83,31 +83,27 @@ void RaiseSystemAlerts(int kind, const QString& itemText) {
       raised = i + 1;
     }
   });
-  if (!ok) LogActivity(QStringLiteral("ERROR: RM411 : DLL Call Failure"));
+  if (!ok) LogActivity(failure::RM411.LogLine());
 }
 
 bool ReadAlertRules(std::vector<AlertRule>& rules) {
-  return RunWithRetry(QStringLiteral("RM218 "), QStringLiteral("Retrieval Failed"),
-                      QStringLiteral("Could not load alert listing."), [&] {
-                        rules.clear();
-                        Database db = OpenMainDb();
-                        Recordset rs = db.Query("SELECT AlertType, AlertUser, AlertPr FROM Alerts ORDER BY rowid");
-                        while (rs.Next()) {
-                          rules.push_back({rs.Field(0).trimmed(), rs.Field(1).trimmed(), rs.Field(2).trimmed()});
-                        }
-                      });
+  return RunWithRetry(failure::RM218Listing, QStringLiteral("Could not load alert listing."), [&] {
+    rules.clear();
+    Database db = OpenMainDb();
+    Recordset rs = db.Query("SELECT AlertType, AlertUser, AlertPr FROM Alerts ORDER BY rowid");
+    while (rs.Next()) { rules.push_back({rs.Field(0).trimmed(), rs.Field(1).trimmed(), rs.Field(2).trimmed()}); }
+  });
 }
 
 RowChange DeleteAlertRule(const AlertRule& rule) {
   int deleted = 0;
-  const bool ok = RunWithRetry(
-      QStringLiteral("RM219"), QStringLiteral("Update Failed"), QStringLiteral("Could not delete alert."), [&] {
-        Database db = OpenMainDb();
-        // The columns' own collation compares without regard to case in every
-        // script; SQL upper() would fold A-Z only and miss "Zoë".
-        deleted = db.Execute("DELETE FROM Alerts WHERE AlertUser = ? AND AlertType = ? AND AlertPr = ?",
-                             {rule.user.trimmed(), rule.type.trimmed(), rule.priority.trimmed()});
-      });
+  const bool ok = RunWithRetry(failure::RM219, QStringLiteral("Could not delete alert."), [&] {
+    Database db = OpenMainDb();
+    // The columns' own collation compares without regard to case in every
+    // script; SQL upper() would fold A-Z only and miss "Zoë".
+    deleted = db.Execute("DELETE FROM Alerts WHERE AlertUser = ? AND AlertType = ? AND AlertPr = ?",
+                         {rule.user.trimmed(), rule.type.trimmed(), rule.priority.trimmed()});
+  });
   if (!ok) return RowChange::Failed;
   return deleted > 0 ? RowChange::Done : RowChange::Missing;
 }
@@ -117,27 +113,26 @@ AlertSave SaveAlertRule(bool editing, const QString& editedUser, const QString& 
   const QString type = chosen.type.trimmed();
   const QString priority = chosen.priority.trimmed();
   bool exists = false;
-  const bool ok = RunWithRetry(
-      QStringLiteral("RM217"), QStringLiteral("Update Failed"), QStringLiteral("Could not create alert."), [&] {
-        exists = false;
-        Database db = OpenMainDb();
-        Transaction unit(db);
-        const bool changed = !EqualNoCase(user, editedUser.trimmed()) || !EqualNoCase(type, editedType.trimmed());
-        if (editing && changed) {
-          exists = db.Query("SELECT AlertUser FROM Alerts WHERE AlertUser = ? AND AlertType = ? LIMIT 1", {user, type})
-                       .Next();
-          if (exists) return;
-        }
-        if (editing) db.Execute("DELETE FROM Alerts WHERE AlertUser = ? AND AlertType = ?", {user, type});
-        db.Execute("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES (?, ?, ?)", {user, type, priority});
-        unit.Commit();
-      });
+  const bool ok = RunWithRetry(failure::RM217, QStringLiteral("Could not create alert."), [&] {
+    exists = false;
+    Database db = OpenMainDb();
+    Transaction unit(db);
+    const bool changed = !EqualNoCase(user, editedUser.trimmed()) || !EqualNoCase(type, editedType.trimmed());
+    if (editing && changed) {
+      exists =
+          db.Query("SELECT AlertUser FROM Alerts WHERE AlertUser = ? AND AlertType = ? LIMIT 1", {user, type}).Next();
+      if (exists) return;
+    }
+    if (editing) db.Execute("DELETE FROM Alerts WHERE AlertUser = ? AND AlertType = ?", {user, type});
+    db.Execute("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES (?, ?, ?)", {user, type, priority});
+    unit.Commit();
+  });
   if (!ok) return AlertSave::Failed;
   return exists ? AlertSave::Exists : AlertSave::Saved;
 }
 
 bool ReadAlertUsers(QStringList& users) {
-  return RetryRead(QStringLiteral("RM216"), QStringLiteral("Retrieval Error"), [&] {
+  return RetryRead(failure::RM216, [&] {
     users.clear();
     Database db = Database::Open(HostUserDb());
     Recordset rs = QueryAccountNames(db);

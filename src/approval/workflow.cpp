@@ -17,9 +17,9 @@ namespace {
 // Runs `change` on the item's row in one unit; Missing when no Header row
 // has the number, which is checked inside the unit so the answer holds for
 // what was written.
-RowChange ChangeRow(const QString& code, const QString& number, const std::function<void(Database&)>& change) {
+RowChange ChangeRow(const failure::Code& code, const QString& number, const std::function<void(Database&)>& change) {
   bool found = false;
-  const bool ok = RetryWrite(code, QStringLiteral("Update Failed"), [&] {
+  const bool ok = RetryWrite(code, [&] {
     found = false;
     Database db = OpenMainDb();
     Transaction unit(db);
@@ -40,7 +40,7 @@ void SetFields(Database& db, const QString& number, const QStringList& fields, c
   db.Execute("UPDATE Header SET " + sets.join(", ") + " WHERE ItemNumber = ?", params);
 }
 
-RowChange Close(const QString& code, const QString& number, const QString& approvalStatus) {
+RowChange Close(const failure::Code& code, const QString& number, const QString& approvalStatus) {
   return ChangeRow(code, number, [&](Database& db) {
     SetFields(db, number, {"Status", "ApprovalStatus", "ClosedBy", "ClosedOn"},
               {kStatusClosed, approvalStatus, State().UserName, TodayStored()});
@@ -51,14 +51,14 @@ RowChange Close(const QString& code, const QString& number, const QString& appro
 }  // namespace
 
 RowChange SubmitItemRow(const QString& number) {
-  return ChangeRow("RM177", number, [&](Database& db) {
+  return ChangeRow(failure::RM177, number, [&](Database& db) {
     SetFields(db, number, {"ApprovalStatus", "SubmittedBy", "SubmittedOn"},
               {kSubmitted, State().UserName, TodayStored()});
   });
 }
 
 RowChange MarkItemApprovedRow(const QString& number) {
-  return ChangeRow("RM181", number, [&](Database& db) {
+  return ChangeRow(failure::RM181, number, [&](Database& db) {
     db.Execute("UPDATE Header SET OrgReqNum = ? WHERE ItemNumber = ? AND (OrgReqNum IS NULL OR OrgReqNum = '')",
                {number, number});
     SetFields(db, number, {"ApprovalStatus", "ApprovedBy", "ApprovedOn"}, {kApproved, State().UserName, TodayStored()});
@@ -66,19 +66,20 @@ RowChange MarkItemApprovedRow(const QString& number) {
 }
 
 RowChange UnapproveItemRow(const QString& number) {
-  return ChangeRow("RM246", number, [&](Database& db) { SetFields(db, number, {"ApprovalStatus"}, {kNotApproved}); });
+  return ChangeRow(failure::RM246, number,
+                   [&](Database& db) { SetFields(db, number, {"ApprovalStatus"}, {kNotApproved}); });
 }
 
-RowChange CloseReceivedItemRow(const QString& number) { return Close("RM172", number, kComplete); }
+RowChange CloseReceivedItemRow(const QString& number) { return Close(failure::RM172, number, kComplete); }
 
 RowChange ForceCloseItemRow(const QString& number, bool incomplete) {
-  return Close("RM173", number, incomplete ? kIncomplete : kComplete);
+  return Close(failure::RM173, number, incomplete ? kIncomplete : kComplete);
 }
 
-RowChange CancelItemRow(const QString& number) { return Close("RM174", number, kCancelled); }
+RowChange CancelItemRow(const QString& number) { return Close(failure::RM174, number, kCancelled); }
 
 RowChange ReopenItemRow(const QString& number) {
-  return ChangeRow("RM203", number, [&](Database& db) {
+  return ChangeRow(failure::RM203, number, [&](Database& db) {
     SetFields(db, number, {"Status", "ApprovalStatus"}, {kStatusOpen, kApproved});
   });
 }
@@ -87,7 +88,7 @@ Conversion ConvertRequisitionToPO(const QString& number, bool awaitSubmission) {
   Conversion result;
   bool found = false;
   QString poNumber;
-  const bool ok = RetryWrite("RM184", QStringLiteral("Update Failed"), [&] {
+  const bool ok = RetryWrite(failure::RM184, [&] {
     found = false;
     poNumber.clear();
     Database db = OpenMainDb();

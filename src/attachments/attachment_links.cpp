@@ -71,7 +71,7 @@ bool SaveItemAttachments(const QString& number, const std::vector<AttachmentRow>
   const QString n = number.trimmed();
   // One unit: a save that fails part-way must not leave the item with half
   // its links.
-  return RetryWrite("RM112", "Update Failed", [&] {
+  return RetryWrite(failure::RM112, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     db.Execute("DELETE FROM Attach WHERE ItemNumber = ?", {n});
@@ -90,7 +90,7 @@ std::vector<AttachmentRow> ReadGlobalAttachments(Database& db) {
 }
 
 bool SaveGlobalAttachments(const std::vector<AttachmentRow>& links) {
-  return RetryWrite("RM234", "Update Failed", [&] {
+  return RetryWrite(failure::RM234, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     db.Execute("DELETE FROM DefGlobal");
@@ -118,7 +118,7 @@ std::vector<AttachmentRow> ReadSupplierDefaults(Database& db, const QString& sup
 
 bool SupplierTitleExists(const QString& supplier, const QString& title) {
   bool found = false;
-  RetryRead("RM223", "Retrieval Error", [&] {
+  RetryRead(failure::RM223, [&] {
     found = false;
     Database db = OpenMainDb();
     found =
@@ -129,7 +129,7 @@ bool SupplierTitleExists(const QString& supplier, const QString& title) {
 
 bool TitleExistsAnySupplier(const QString& title) {
   bool found = false;
-  RetryRead("RM224", "Retrieval Error", [&] {
+  RetryRead(failure::RM224, [&] {
     found = false;
     Database db = OpenMainDb();
     found = db.Query("SELECT 1 FROM DefAttach WHERE AttachTitle = ? LIMIT 1", {title}).Next();

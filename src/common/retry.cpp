@@ -26,10 +26,11 @@ struct AttemptScope {
   AttemptScope() { State().RetryAttempt = 0; }
   ~AttemptScope() { State().RetryAttempt = outer; }
 };
-}  // namespace
 
-bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence,
-                  const std::function<void()>& body) {
+void ReportFailureTitled(const QString& title, const QString& sentence);
+
+// The retry loop and its report, under the box title "<code> : <kind>".
+bool RunWithRetryTitled(const QString& title, const QString& sentence, const std::function<void()>& body) {
   AttemptScope scope;
   {
     // All tries share one wait budget; it ends (and the wait cursor goes)
@@ -43,13 +44,31 @@ bool RunWithRetry(const QString& code, const QString& kind, const QString& sente
       if (failed >= State().RetryLimit) break;
     }
   }
-  ReportFailure(code, kind, sentence);
+  ReportFailureTitled(title, sentence);
   return false;
 }
 
+void ReportFailureTitled(const QString& title, const QString& sentence) {
+  LogActivity("ERROR: " + title);
+  MsgBox(sentence + "\r\n(" + State().LastDbError + ")", MsgIcon::Critical, title);
+}
+}  // namespace
+
+bool RunWithRetry(const failure::Code& code, const QString& sentence, const std::function<void()>& body) {
+  return RunWithRetryTitled(code.Message(), sentence, body);
+}
+
+bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence,
+                  const std::function<void()>& body) {
+  return RunWithRetryTitled(code + " : " + kind, sentence, body);
+}
+
+void ReportFailure(const failure::Code& code, const QString& sentence) {
+  ReportFailureTitled(code.Message(), sentence);
+}
+
 void ReportFailure(const QString& code, const QString& kind, const QString& sentence) {
-  LogActivity("ERROR: " + code + " : " + kind);
-  MsgBox(sentence + "\r\n(" + State().LastDbError + ")", MsgIcon::Critical, code + " : " + kind);
+  ReportFailureTitled(code + " : " + kind, sentence);
 }
 
 bool RetryQuietly(int tries, const std::function<void()>& body) {

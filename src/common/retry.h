@@ -14,19 +14,33 @@
 #include <QString>
 #include <functional>
 
+#include "common/failure_codes.h"
+
 namespace veltrane {
 
 inline const QString kRetrieveFailed = QStringLiteral("Could not retrieve data from database.");
 inline const QString kUpdateFailed = QStringLiteral("Could not update database.");
 
-// true when a try succeeded; false after the last failed try (reported).
-bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence, const std::function<void()>& body);
+// true when a try succeeded; false after the last failed try (reported
+// under the code's row of the failure table).
+bool RunWithRetry(const failure::Code& code, const QString& sentence, const std::function<void()>& body);
 
 // Reads: "Could not retrieve data from database."
+inline bool RetryRead(const failure::Code& code, const std::function<void()>& body) {
+  return RunWithRetry(code, kRetrieveFailed, body);
+}
+// Writes: "Could not update database."
+inline bool RetryWrite(const failure::Code& code, const std::function<void()>& body) {
+  return RunWithRetry(code, kUpdateFailed, body);
+}
+
+// The same with a code and kind given as text: for the retry convention's
+// own tests, which need codes of no operation. The program's operations name
+// their code from the failure table.
+bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence, const std::function<void()>& body);
 inline bool RetryRead(const QString& code, const QString& kind, const std::function<void()>& body) {
   return RunWithRetry(code, kind, kRetrieveFailed, body);
 }
-// Writes: "Could not update database."
 inline bool RetryWrite(const QString& code, const QString& kind, const std::function<void()>& body) {
   return RunWithRetry(code, kind, kUpdateFailed, body);
 }
@@ -35,6 +49,7 @@ inline bool RetryWrite(const QString& code, const QString& kind, const std::func
 // CR LF "(<LastDbError>)" titled "<code> : <kind>": the one failure report,
 // written by RunWithRetry after its last try and by any operation whose
 // failure does not come from a retried body (a file that will not open).
+void ReportFailure(const failure::Code& code, const QString& sentence);
 void ReportFailure(const QString& code, const QString& kind, const QString& sentence);
 
 // Runs the body up to `tries` times until a try succeeds, as RunWithRetry

@@ -62,9 +62,9 @@ void RestoreSettingRows(const QString& path, const SettingValues& rows,
 
 }  // namespace
 
-bool StoreSettingsThenApply(const QString& code, const QString& kind, const SettingValues& rows,
+bool StoreSettingsThenApply(const failure::Code& code, const SettingValues& rows,
                             const std::function<void()>& alsoInUnit) {
-  const bool saved = RetryWrite(code, kind, [&] {
+  const bool saved = RetryWrite(code, [&] {
     const QString path = QDir(State().ActivePath).filePath(kSettingsDb);
     std::vector<std::optional<QString>> previous;
     {

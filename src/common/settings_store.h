@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/failure_codes.h"
+
 namespace veltrane {
 
 class Database;
@@ -31,9 +33,9 @@ void ApplySettingValues(const SettingValues& rows);
 // database in the data folder in one unit; then `alsoInUnit`, the save's
 // work on another database in a unit of its own (a failure there puts the
 // settings rows back as they were); then the process state. A failure is
-// retried and reported with `code` and `kind`; false then, with nothing
+// retried and reported under `code`; false then, with nothing
 // changed.
-bool StoreSettingsThenApply(const QString& code, const QString& kind, const SettingValues& rows,
+bool StoreSettingsThenApply(const failure::Code& code, const SettingValues& rows,
                             const std::function<void()>& alsoInUnit = {});
 
 }  // namespace veltrane

@@ -96,8 +96,7 @@ CustomReportRun RunCustomReportDefinition(const QString& title, CustomReportEntr
   const bool editor = entry == CustomReportEntry::Editor;
   CustomReportRun run;
   QString stored;
-  if (!RetryRead(editor ? QStringLiteral("RM150") : QStringLiteral("RM148"), QStringLiteral("Retrieval Failed"),
-                 [&] { stored = ReadReportStatement(title); })) {
+  if (!RetryRead(editor ? failure::RM150 : failure::RM148, [&] { stored = ReadReportStatement(title); })) {
     run.outcome = CustomReportRun::Outcome::DefinitionFailed;
     return run;
   }
@@ -116,10 +115,10 @@ CustomReportRun RunCustomReportDefinition(const QString& title, CustomReportEntr
   }
   // The statement's fault, not the database's: no retry, and the message
   // carries no error text.
-  const QString code = editor ? QStringLiteral("RM151") : QStringLiteral("RM149");
-  LogActivity("ERROR: " + code + " : Retrieval Failed");
+  const failure::Code code = editor ? failure::RM151 : failure::RM149;
+  LogActivity(code.LogLine());
   MsgBox(QStringLiteral("Could not process request.\r\nThere is a problem with your SQL statement."), MsgIcon::Critical,
-         code + " : Retrieval Failed");
+         code.Message());
   run.outcome = CustomReportRun::Outcome::StatementFailed;
   return run;
 }

@@ -27,7 +27,7 @@ QString StoredReportTitle(const QString& typed) { return typed.trimmed().toUpper
 
 std::optional<QStringList> ReadReportEditorTitles() {
   QStringList titles;
-  const bool read = RetryRead(QStringLiteral("RM128"), QStringLiteral("Retrieval Error"), [&] {
+  const bool read = RetryRead(failure::RM128, [&] {
     titles.clear();
     Database db = OpenMainDb();
     Recordset rs = db.Query(QStringLiteral("SELECT RepTitle FROM Reports ORDER BY rowid"));
@@ -40,7 +40,7 @@ std::optional<QStringList> ReadReportEditorTitles() {
 
 std::optional<ReportDefinition> ReadReportDefinition(const QString& title) {
   ReportDefinition def;
-  const bool read = RetryRead(QStringLiteral("RM131"), QStringLiteral("Retrieval Error"), [&] {
+  const bool read = RetryRead(failure::RM131, [&] {
     Database db = OpenMainDb();
     Recordset rs = db.Query(QStringLiteral("SELECT RepSQL, MinAccess FROM Reports WHERE RepTitle = ?"), {title});
     if (!rs.Next()) {
@@ -56,7 +56,7 @@ std::optional<ReportDefinition> ReadReportDefinition(const QString& title) {
 
 bool SaveReportDefinition(const QString& title, const QString& shownStatement, const QString& minAccess) {
   const QString stored = WithoutEndSpaces(QString(shownStatement).replace('\'', '~'));
-  const bool saved = RetryWrite(QStringLiteral("RM129"), QStringLiteral("Update Failed"), [&] {
+  const bool saved = RetryWrite(failure::RM129, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     const int rows = db.Execute(QStringLiteral("UPDATE Reports SET RepSQL = ?, MinAccess = ? WHERE RepTitle = ?"),
@@ -71,7 +71,7 @@ bool SaveReportDefinition(const QString& title, const QString& shownStatement, c
 }
 
 bool DeleteReportDefinition(const QString& title) {
-  const bool deleted = RetryWrite(QStringLiteral("RM130"), QStringLiteral("Update Failed"), [&] {
+  const bool deleted = RetryWrite(failure::RM130, [&] {
     Database db = OpenMainDb();
     db.Execute(QStringLiteral("DELETE FROM Reports WHERE RepTitle = ?"), {title});
   });
@@ -82,7 +82,7 @@ bool DeleteReportDefinition(const QString& title) {
 NewReport CreateReportDefinition(const QString& typed) {
   const QString title = StoredReportTitle(typed);
   bool duplicate = false;
-  const bool written = RetryWrite(QStringLiteral("RM134"), QStringLiteral("Update Failed"), [&] {
+  const bool written = RetryWrite(failure::RM134, [&] {
     duplicate = false;
     Database db = OpenMainDb();
     Transaction unit(db);

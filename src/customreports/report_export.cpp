@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "common/activity_log.h"
+#include "common/failure_codes.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "printing/page_renderer.h"
@@ -85,9 +86,8 @@ void ExportReportCsv(const ReportGrid& grid) {
   if (!chosen || chosen->trimmed().toUpper() == QLatin1String("*.CSV") || chosen->trimmed().isEmpty()) return;
   QString error;
   if (!WriteReportCsv(grid, *chosen, error)) {
-    LogActivity(QStringLiteral("ERROR: RM210 : File Error"));
-    MsgBox("Could not export data to file.\r\n(" + error + ")", MsgIcon::Critical,
-           QStringLiteral("RM210 : File Error"));
+    LogActivity(failure::RM210.LogLine());
+    MsgBox("Could not export data to file.\r\n(" + error + ")", MsgIcon::Critical, failure::RM210.Message());
     return;
   }
   // Shown in quiet mode too: the file dialog is all the user saw otherwise.

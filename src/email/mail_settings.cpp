@@ -50,7 +50,7 @@ bool SaveMailSettings(const MailSettings& m) {
   };
   SettingValues values;
   for (const auto& [variable, on] : rows) values.emplace_back(QString::fromLatin1(variable), Stored(on));
-  if (!StoreSettingsThenApply(QStringLiteral("RM232"), QStringLiteral("Update Failed"), values)) return false;
+  if (!StoreSettingsThenApply(failure::RM232, values)) return false;
   ConfirmSuccess(QStringLiteral("Notification parameters have been updated successfully."));
   return true;
 }

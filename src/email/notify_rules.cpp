@@ -15,7 +15,7 @@ namespace veltrane {
 
 QStringList LoadNotifyAccounts() {
   QStringList accounts;
-  RetryRead("RM229", "Retrieval Error", [&] {
+  RetryRead(failure::RM229, [&] {
     accounts.clear();
     Database db = OpenMainDb();
     Recordset rs = db.Query("SELECT Account FROM NotifyRules WHERE Rule = 'NEEDSAPPROVAL' ORDER BY rowid");
@@ -27,7 +27,7 @@ QStringList LoadNotifyAccounts() {
 QStringList LoadAccountList() {
   QStringList names;
   const ProcessState& s = State();
-  RetryRead("RM227", "Retrieval Error", [&] {
+  RetryRead(failure::RM227, [&] {
     names.clear();
     Database db = Database::Open(QDir(s.HostUserDataPath.trimmed()).filePath(kHostUserDb));
     Recordset rs = s.SiteDataPath.trimmed().isEmpty()
@@ -46,7 +46,7 @@ bool SaveNotificationSettings(const NotificationSettings& settings) {
   const SettingValues rows = {{QStringLiteral("APPREJNOTIFY"), flag(settings.notifyOnApproveReject)},
                               {QStringLiteral("WOWAITNOTIFY"), flag(settings.waitingOnPartsNotice)}};
   // A failing list leaves the switches as they were too.
-  const bool saved = StoreSettingsThenApply(QStringLiteral("RM228"), QStringLiteral("Update Failed"), rows, [&] {
+  const bool saved = StoreSettingsThenApply(failure::RM228, rows, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     db.Execute("DELETE FROM NotifyRules");

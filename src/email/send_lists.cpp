@@ -87,7 +87,7 @@ QString EntryAddress(const QString& entry, bool contact) {
 
 std::optional<std::vector<QString>> CollectAttachmentSlots(const QString& itemNumber, bool withItemAttachments) {
   std::vector<QString> paths(kMailAttachmentSlots);
-  const bool read = RetryRead("RM420", "Retrieval Error", [&] {
+  const bool read = RetryRead(failure::RM420, [&] {
     Database db = OpenMainDb();
     std::vector<AttachmentRow> rows;
     if (State().IncludeGlobalAttachments == 1) rows = ReadGlobalAttachments(db);

@@ -56,7 +56,7 @@ QString NoticeFooter() {
 QString GetAccountEMail(const QString& name) {
   QString address;
   if (State().HostUserDataPath.trimmed().isEmpty()) return address;
-  RetryRead("RM231", "Retrieval Error", [&] {
+  RetryRead(failure::RM231, [&] {
     address.clear();
     Database db = Database::Open(QDir(State().HostUserDataPath.trimmed()).filePath(kHostUserDb));
     Recordset rs = db.Query("SELECT EMail FROM EMPS WHERE EmpName = ? ORDER BY empno", {name});
@@ -70,7 +70,7 @@ void NotifyApprovers(const QString& number) {
   // Rule rows (by position) whose notice the add-in was handed: a retry
   // after a failure further on does not send them again.
   QSet<int> handled;
-  RetryRead("RM230", "Retrieval Error", [&] {
+  RetryRead(failure::RM230, [&] {
     QString body;
     QStringList accounts;
     {
@@ -104,7 +104,7 @@ void NotifyApprovers(const QString& number) {
 void NotifySubmitter(uint8_t kind, const QString& req, const QString& po) {
   if (!MailerPresent()) return;
   bool handed = false;
-  RetryRead("RM232", "Retrieval Error", [&] {
+  RetryRead(failure::RM232Read, [&] {
     if (handed) return;
     QString submitter;
     {

@@ -21,10 +21,8 @@
 namespace veltrane {
 namespace {
 
-const QString kLoadCode = QStringLiteral("RM182");
-const QString kLoadKind = QStringLiteral("Retrieval Error");
-const QString kSaveCode = QStringLiteral("RM188");
-const QString kSaveKind = QStringLiteral("Update Failed");
+constexpr failure::Code kLoadCode = failure::RM182;
+constexpr failure::Code kSaveCode = failure::RM188;
 
 // The settings rows of one load, found by name whatever its letter case.
 class StoredSettings {
@@ -210,7 +208,7 @@ AdminSettings::AdminSettings()
 SettingsLoad LoadSettingsData(bool defaultLocaleSelected) {
   SettingsLoad load;
   State().AlternateRowColor = QStringLiteral("#EBEBEB");
-  load.succeeded = RetryRead(kLoadCode, kLoadKind, [&] {
+  load.succeeded = RetryRead(kLoadCode, [&] {
     AdminSettings& a = load.admin;
     a = AdminSettings();
     LoadFolders(a, defaultLocaleSelected);
@@ -271,7 +269,7 @@ void RestoreLocatorFolders(const std::optional<LocatorFolders>& previous) {
 }  // namespace
 
 bool SaveAdminSettingsData(const AdminSettings& w) {
-  const bool saved = RetryWrite(kSaveCode, kSaveKind, [&] {
+  const bool saved = RetryWrite(kSaveCode, [&] {
     ProcessState& s = State();
     QString activePath = s.ActivePath;
     QString backupPath = s.BackupPath;

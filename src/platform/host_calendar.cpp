@@ -55,8 +55,8 @@ HostCalendarAnswer UseHostCalendar(const HostCalendarCall& call) {
     }
   });
   if (shown) return answer;
-  const QString title = call.failureCode + QStringLiteral(" : DLL Call Failure");
-  LogActivity(QStringLiteral("ERROR: ") + title);
+  const QString title = call.failureCode.Message();
+  LogActivity(call.failureCode.LogLine());
   const QString text = !call.failureText.isEmpty()
                            ? call.failureText
                            : QStringLiteral(
@@ -68,7 +68,7 @@ HostCalendarAnswer UseHostCalendar(const HostCalendarCall& call) {
 }
 
 std::optional<PickedDateTexts> PickDateForBoxes(const QString& shown, const QString& stored,
-                                                const QString& failureCode) {
+                                                const failure::Code& failureCode) {
   HostCalendarCall call;
   if (!shown.trimmed().isEmpty()) call.opening = ParseStoredDate(stored.trimmed());
   call.failureCode = failureCode;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+#include "common/failure_codes.h"
+
 namespace veltrane::platform {
 
 struct HostCalendarCall {
@@ -20,7 +22,7 @@ struct HostCalendarCall {
   // Failure code of the caller ("RM401"): after the last failed attempt
   // "ERROR: <code> : DLL Call Failure" is logged and a critical message
   // titled "<code> : DLL Call Failure" is shown.
-  QString failureCode;
+  failure::Code failureCode;
   // The message's sentence; empty gives "Could not invoke calendar. ",
   // the advice to update the library and the last error in parentheses.
   QString failureText;
@@ -47,7 +49,7 @@ struct PickedDateTexts {
   QString stored;  // "MM/DD/YYYY"
 };
 std::optional<PickedDateTexts> PickDateForBoxes(const QString& shown, const QString& stored,
-                                                const QString& failureCode);
+                                                const failure::Code& failureCode);
 
 // Test hook: the next `attempts` calendar calls fail as a library that
 // cannot be reached does (0 restores the calendar).

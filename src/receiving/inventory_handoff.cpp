@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/activity_log.h"
+#include "common/failure_codes.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
@@ -90,12 +91,12 @@ QStringList PushStockRows(const std::vector<StockRow>& rows, const QString& docu
     if (State().WaitingOnPartsNotice != 0) NotifyWaitingWorkOrders(Cell(r.part));
   }
   if (!notBooked.isEmpty()) {
-    LogActivity(QStringLiteral("ERROR: RM156 : Update Failed"));
+    LogActivity(failure::RM156.LogLine());
     MsgBox(
         "Could not update inventory.\r\nThese received items were not added to inventory; add them there by "
         "hand:\r\n" +
             notBooked.join(QStringLiteral("\r\n")),
-        MsgIcon::Critical, QStringLiteral("RM156 : Update Failed"));
+        MsgIcon::Critical, failure::RM156.Message());
   }
   return notBooked;
 }

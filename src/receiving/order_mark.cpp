@@ -13,7 +13,7 @@ namespace veltrane {
 namespace {
 
 bool WriteMark(const QString& itemNumber, const QString& account, const QString& date) {
-  return RetryWrite(QStringLiteral("RM418"), QStringLiteral("Update Failed"), [&] {
+  return RetryWrite(failure::RM418, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     db.Execute(QStringLiteral("UPDATE Header SET OrderedBy = ? WHERE ItemNumber = ?"), {account, itemNumber});

@@ -20,7 +20,7 @@ const QString kQtyPattern = QStringLiteral("0.0##");
 
 std::optional<ReceivingOrder> LoadReceivingOrder(const QString& itemNumber) {
   ReceivingOrder order;
-  const bool ok = RetryRead(QStringLiteral("RM155"), QStringLiteral("Retrieval Error"), [&] {
+  const bool ok = RetryRead(failure::RM155, [&] {
     order = {};
     Database db = OpenMainDb();
     Recordset h = db.Query(QStringLiteral("SELECT ApprovalStatus FROM Header WHERE ItemNumber = ?"), {itemNumber});
@@ -52,11 +52,11 @@ std::optional<ReceivingOrder> LoadReceivingOrder(const QString& itemNumber) {
   return order;
 }
 
-QString ReceiptFailureCode(ReceiptCommand command) {
+failure::Code ReceiptFailureCode(ReceiptCommand command) {
   switch (command) {
-    case ReceiptCommand::Save: return QStringLiteral("RM154");
-    case ReceiptCommand::ReceiveAllAndClose: return QStringLiteral("RM204");
-    case ReceiptCommand::ReceiveAllNoClose: return QStringLiteral("RM226");
+    case ReceiptCommand::Save: return failure::RM154;
+    case ReceiptCommand::ReceiveAllAndClose: return failure::RM204;
+    case ReceiptCommand::ReceiveAllNoClose: return failure::RM226;
   }
   return {};
 }
@@ -151,7 +151,7 @@ ReceiptOutcome WriteReceipt(const QString& itemNumber, const QString& loadedStat
                             ReceiptCommand command, const QString& stamp) {
   ReceiptOutcome outcome;
   const QString user = State().UserName;
-  const bool ok = RetryWrite(ReceiptFailureCode(command), QStringLiteral("Update Failed"), [&] {
+  const bool ok = RetryWrite(ReceiptFailureCode(command), [&] {
     outcome = {};
     Database db = OpenMainDb();
     Transaction unit(db);

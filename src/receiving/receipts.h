@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/failure_codes.h"
+
 namespace veltrane {
 
 // One line of an order, as stored, for the receiving grid.
@@ -42,7 +44,7 @@ std::optional<ReceivingOrder> LoadReceivingOrder(const QString& itemNumber);
 enum class ReceiptCommand { Save, ReceiveAllAndClose, ReceiveAllNoClose };
 
 // Failure codes: RM154, RM204, RM226.
-QString ReceiptFailureCode(ReceiptCommand command);
+failure::Code ReceiptFailureCode(ReceiptCommand command);
 
 // One row of the receiving grid when a command writes it.
 struct ReceiptRow {

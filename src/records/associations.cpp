@@ -13,7 +13,7 @@ constexpr int kProjectLength = 40;
 bool ReadAssociation(const QString& number, StoredAssociation* out) {
   const QString key = number.trimmed().toUpper();
   StoredAssociation read;
-  const bool ok = RetryRead("RM115", "Retrieval Error", [&] {
+  const bool ok = RetryRead(failure::RM115, [&] {
     read = StoredAssociation{};
     Database db = OpenMainDb();
     // Assoc has no key of its own: the first row written is the one shown.
@@ -31,7 +31,7 @@ AssocSave SaveAssociationRow(const QString& number, const QString& project) {
   const QString key = number.trimmed().toUpper();
   const QString value = project.trimmed().toUpper();
   if (value.size() > kProjectLength) return AssocSave::TooLong;
-  const bool ok = RetryWrite("RM114", "Update Failed", [&] {
+  const bool ok = RetryWrite(failure::RM114, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     db.Execute("DELETE FROM Assoc WHERE ItemNumber = ?", {key});

@@ -24,7 +24,7 @@ bool Enabled(const Recordset& rs) { return Val(rs.Field("EnDis")) == 0; }
 
 DefaultAddresses ReadDefaultAddresses() {
   DefaultAddresses d;
-  const bool read = RetryRead("RM201", "Retrieval Error", [&] {
+  const bool read = RetryRead(failure::RM201, [&] {
     d = DefaultAddresses{};
     Database db = OpenMainDb();
     Recordset bill = db.Query("SELECT * FROM DefBT ORDER BY rowid LIMIT 1");

@@ -33,8 +33,8 @@ Recordset QueryEligibleAccountNames(Database& db) {
       {State().HostSiteId});
 }
 
-bool ReadEligibleAccounts(const QString& failureCode, QStringList& accounts) {
-  return RetryRead(failureCode, QStringLiteral("Retrieval Error"), [&] {
+bool ReadEligibleAccounts(const failure::Code& failureCode, QStringList& accounts) {
+  return RetryRead(failureCode, [&] {
     accounts.clear();
     Database db = Database::Open(UserDb());
     Recordset rs = QueryEligibleAccountNames(db);
@@ -45,7 +45,7 @@ bool ReadEligibleAccounts(const QString& failureCode, QStringList& accounts) {
 QStringList DeliverToNames() {
   QStringList names;
   if (NoHostUsers()) return names;
-  const bool read = RetryRead("RM117", "Retrieval Error", [&] {
+  const bool read = RetryRead(failure::RM117, [&] {
     names.clear();
     Database db = Database::Open(UserDb());
     Recordset rs = QueryAccountNames(db);
@@ -58,7 +58,7 @@ QStringList DeliverToNames() {
 QString AccountWorkPhone(const QString& name) {
   QString phone;
   if (NoHostUsers()) return phone;
-  RetryRead("RM116", "Retrieval Error", [&] {
+  RetryRead(failure::RM116, [&] {
     phone.clear();
     Database db = Database::Open(UserDb());
     Recordset rs = db.Query("SELECT WorkPhone FROM EMPS WHERE EmpName = ?", {name});

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "common/database.h"
+#include "common/failure_codes.h"
 
 namespace veltrane {
 
@@ -22,9 +23,9 @@ Recordset QueryAccountNames(Database& db);
 Recordset QueryEligibleAccountNames(Database& db);
 
 // Those accounts' names, trimmed, in the host's case. Retried; after the
-// last try the failure is reported under `failureCode` ("Retrieval Error")
+// last try the failure is reported under `failureCode`
 // and false returned, `accounts` holding what the last try read.
-bool ReadEligibleAccounts(const QString& failureCode, QStringList& accounts);
+bool ReadEligibleAccounts(const failure::Code& failureCode, QStringList& accounts);
 
 // The account names, trimmed and upper-cased, in the order read: every
 // account, or with a site folder only the accounts that have a role other

@@ -57,13 +57,13 @@ std::optional<CounterState> ReadCounterState(Database& db, const QString& counte
 // taken. Numbers are thus used in counter order by however many users
 // save at once, and none is skipped. A free proposal costs one read and
 // one write.
-bool IncrementCounter(int typeCode, const QString& code, const QString& number, QString* assigned) {
+bool IncrementCounter(int typeCode, const failure::Code& code, const QString& number, QString* assigned) {
   const QString counterField = CounterFieldOf(typeCode);
   const QString prefixField = PrefixFieldOf(typeCode);
   bool counterRow = false;
   bool bumped = false;
   QString result;
-  const bool ok = RetryRead(code, "Retrieval Error", [&] {
+  const bool ok = RetryRead(code, [&] {
     // Each try starts from the number the caller gave: a failed try leaves
     // neither the counter nor the number moved.
     State().NumberWasBumped = 0;
@@ -119,7 +119,7 @@ QString ReadCounter(int typeCode) {
 
 QString GetNumberPrefix(int typeCode) {
   QString prefix;
-  RetryRead("RM160", "Retrieval Error", [&] {
+  RetryRead(failure::RM160, [&] {
     prefix.clear();
     Database db = OpenMainDb();
     Recordset rs = db.Query("SELECT * FROM Prefixes LIMIT 1");
@@ -141,7 +141,7 @@ QString GetNextNumber(int typeCode) {
   // number, found from the counter as it stands inside one unit, so that a
   // number another user takes meanwhile is neither proposed nor skipped.
   QString proposal;
-  RetryRead(typeCode == kTypeRequisition ? "RM157" : "RM158", "Retrieval Error", [&] {
+  RetryRead(typeCode == kTypeRequisition ? failure::RM157 : failure::RM158, [&] {
     proposal.clear();
     Database db = OpenMainDb();
     Transaction unit(db);
@@ -158,11 +158,11 @@ QString GetNextNumber(int typeCode) {
 }
 
 bool IncrementReqCounter(const QString& number, QString* assigned) {
-  return IncrementCounter(kTypeRequisition, "RM157", number, assigned);
+  return IncrementCounter(kTypeRequisition, failure::RM157, number, assigned);
 }
 
 bool IncrementPOCounter(const QString& number, QString* assigned) {
-  return IncrementCounter(kTypePurchaseOrder, "RM158", number, assigned);
+  return IncrementCounter(kTypePurchaseOrder, failure::RM158, number, assigned);
 }
 
 QString TakeNextNumberInUnit(Database& db, int typeCode) {

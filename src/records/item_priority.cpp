@@ -8,7 +8,7 @@ namespace veltrane {
 
 RowChange SetItemPriority(const QString& number, const QString& pty) {
   int changed = 0;
-  const bool ok = RetryWrite("RM244", "Update Failed", [&] {
+  const bool ok = RetryWrite(failure::RM244, [&] {
     Database db = OpenMainDb();
     changed = db.Execute("UPDATE Header SET PTY = ? WHERE ItemNumber = ?", {pty, number});
   });

@@ -28,7 +28,7 @@ RowsRemoved DeleteItemRowsIn(Database& db, const QString& number,
 
 RowChange DeleteItemRows(const QString& number) {
   RowsRemoved removed = RowsRemoved::Missing;
-  const bool ok = RetryWrite("RM159", "Update Failed", [&] {
+  const bool ok = RetryWrite(failure::RM159, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     removed = DeleteItemRowsIn(db, number);
@@ -40,7 +40,7 @@ RowChange DeleteItemRows(const QString& number) {
 
 RowChange RejectItemRow(const QString& number) {
   int changed = 0;
-  const bool ok = RetryWrite("RM171", "Update Failed", [&] {
+  const bool ok = RetryWrite(failure::RM171, [&] {
     Database db = OpenMainDb();
     changed = db.Execute("UPDATE Header SET ApprovalStatus = ? WHERE ItemNumber = ?", {kNotApproved, number});
   });
@@ -49,21 +49,21 @@ RowChange RejectItemRow(const QString& number) {
 }
 
 bool DeleteItemAttachments(const QString& number) {
-  return RetryWrite("RM169", "Update Failed", [&] {
+  return RetryWrite(failure::RM169, [&] {
     Database db = OpenMainDb();
     db.Execute("DELETE FROM Attach WHERE ItemNumber = ?", {number});
   });
 }
 
 bool DeleteItemAssociations(const QString& number) {
-  return RetryWrite("RM170", "Update Failed", [&] {
+  return RetryWrite(failure::RM170, [&] {
     Database db = OpenMainDb();
     db.Execute("DELETE FROM Assoc WHERE ItemNumber = ?", {number});
   });
 }
 
 bool DeleteUnsavedItemLinks(const QString& number) {
-  return RetryWrite("RM169", "Update Failed", [&] {
+  return RetryWrite(failure::RM169, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     // Tested inside the unit: an item saved under the number keeps its links.
@@ -75,7 +75,7 @@ bool DeleteUnsavedItemLinks(const QString& number) {
 }
 
 bool CopyItemLinks(const QString& sourceNumber, const QString& newNumber) {
-  return RetryWrite("RM118", "Update Failed", [&] {
+  return RetryWrite(failure::RM118, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     db.Execute(

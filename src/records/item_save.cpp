@@ -248,7 +248,7 @@ bool MoveUnsavedItemLinks(const QString& from, const QString& to) {
   const QString oldNumber = from.trimmed();
   const QString newNumber = to.trimmed();
   if (oldNumber.isEmpty() || newNumber.isEmpty() || oldNumber.compare(newNumber, Qt::CaseInsensitive) == 0) return true;
-  return RetryWrite("RM118", "Update Failed", [&] {
+  return RetryWrite(failure::RM118, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     if (NumberHeld(db, oldNumber) || NumberHeld(db, newNumber)) return;
@@ -278,7 +278,7 @@ QString StoredQuantity(const QString& cell) { return QString::number(Val(cell.tr
 SaveResult SaveEditorItem(const SaveRequest& request) {
   const SaveInputs in = ReadSaveInputs(request);
   SaveResult result;
-  const bool ok = RunWithRetry("RM122", "Update Failed", QStringLiteral("Could not successfully create item."), [&] {
+  const bool ok = RunWithRetry(failure::RM122, QStringLiteral("Could not successfully create item."), [&] {
     // Every try starts from the editor's values: a failed try took back
     // the counter, the rows and the links with it.
     result = SaveResult{};

@@ -70,7 +70,7 @@ std::optional<HeaderKey> ReadKey(Database& db, const QString& number) {
 SplitResult SplitItemRows(const SplitRequest& request) {
   SplitResult result;
   const QString shownTrimmed = request.shownNumber.trimmed();
-  const bool ok = RunWithRetry("RM139", "Update Failed", kRetrieveFailed, [&] {
+  const bool ok = RunWithRetry(failure::RM139, kRetrieveFailed, [&] {
     result = SplitResult{SplitOutcome::Done, {}};
     Database db = OpenMainDb();
     // The number is drawn inside the unit: a failure later on gives it back
@@ -145,7 +145,7 @@ MergeOutcome MergeItemRows(const QString& source, const QString& target) {
   const QString s = source.trimmed();
   const QString t = target.trimmed();
   MergeOutcome outcome = MergeOutcome::Done;
-  const bool ok = RunWithRetry("RM140", "Update Failed", kRetrieveFailed, [&] {
+  const bool ok = RunWithRetry(failure::RM140, kRetrieveFailed, [&] {
     outcome = MergeOutcome::Done;
     Database db = OpenMainDb();
     // The tests and the writes see the same rows: no other user changes
@@ -229,7 +229,7 @@ QStringList MergeTargets(const QString& shownStatus, bool requisition, const QSt
   if (ok) *ok = true;
   const QString status = shownStatus.trimmed();
   if (status != QLatin1String("NOT APPROVED") && status != QLatin1String("SUBMITTED")) return targets;
-  const bool read = RetryRead("RM143", "Retrieval Failed", [&] {
+  const bool read = RetryRead(failure::RM143, [&] {
     targets.clear();
     Database db = OpenMainDb();
     Recordset rs = db.Query(

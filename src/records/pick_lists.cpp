@@ -97,7 +97,7 @@ LookupChange AddLookupRow(int kind, const QString& value) {
   // Typed text is stored with back-quotes for apostrophes, whoever passes it.
   const QString v = TypedToStored(value.trimmed().toUpper());
   bool duplicate = false;
-  const bool ok = RetryWrite("RM183", "Update Failed", [&] {
+  const bool ok = RetryWrite(failure::RM183, [&] {
     duplicate = false;
     Database db = OpenListDb(kind);
     Transaction unit(db);
@@ -119,7 +119,7 @@ LookupChange DeleteLookupRows(int kind, const QString& value) {
   if (!MayEditLookups()) return LookupChange::NotAllowed;
   bool inUse = false;
   int removed = 0;
-  const bool ok = RetryWrite("RM193", "Update Failed", [&] {
+  const bool ok = RetryWrite(failure::RM193, [&] {
     inUse = false;
     removed = 0;
     if (State().EnforceLookupConstraints != 0) {

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "common/clock.h"
+#include "common/failure_codes.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/program_version.h"
@@ -80,7 +81,7 @@ bool ExportTableToSpreadsheet(const std::vector<QStringList>& table, platform::S
     State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what());
   }
   MsgBox("Could not create an Excel object.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
-         QStringLiteral("RM404 : Object Creation Error"));
+         failure::RM404.Message());
   return false;
 }
 

@@ -20,7 +20,7 @@ ReportRun RunReport(const ReportEntry& entry, const QString& nodeText, const Rep
   const QStringList title = ReportTitleLines(nodeText);
   bool cancelled = false;
   QStringList body;
-  const bool done = RetryRead(QStringLiteral("RM152"), QStringLiteral("Retrieval Error"), [&] {
+  const bool done = RetryRead(failure::RM152, [&] {
     body.clear();
     ReportAnswers answers;
     if (entry.prompt != ReportPrompt::None) {

@@ -13,8 +13,7 @@ namespace veltrane {
 namespace {
 
 // The upgrade's failure code and kind (RM198 is used by no other operation).
-const QString kUpgradeCode = QStringLiteral("RM198");
-const QString kUpgradeKind = QStringLiteral("Update Failed");
+constexpr failure::Code kUpgradeCode = failure::RM198;
 
 StepStatement Main(const QString& sql) { return StepStatement{StepDb::Main, sql, {}, {}, {}}; }
 
@@ -338,7 +337,7 @@ bool UpgradeDatabases() {
   }
   bool allOpened = true;
   for (const QString& folder : folders) {
-    const bool ok = RunWithRetry(kUpgradeCode, kUpgradeKind, kUpdateFailed, [&] { UpgradeDataFolder(folder); });
+    const bool ok = RunWithRetry(kUpgradeCode, kUpdateFailed, [&] { UpgradeDataFolder(folder); });
     allOpened = allOpened && ok;
   }
   return allOpened;

@@ -21,11 +21,11 @@ QStringList FirstColumn(Database& db, const QString& sql) {
   return values;
 }
 
-QStringList ReadProgramList(const char* code, QStringList (*read)(Database&)) {
+QStringList ReadProgramList(const failure::Code& code, QStringList (*read)(Database&)) {
   QStringList values;
   const QString folder = State().ContactsProgramPath.trimmed();
   if (folder.isEmpty()) return values;
-  RetryRead(QString::fromLatin1(code), "Retrieval Error", [&] {
+  RetryRead(code, [&] {
     values.clear();
     Database db = Database::Open(QDir(folder).filePath(kContactsDb));
     values = read(db);
@@ -47,14 +47,14 @@ QStringList ReadActiveCompanyNames(Database& db) {
   return FirstColumn(db, "SELECT Company_Name FROM Listing WHERE Category <> 'INACTIVE' ORDER BY ListingID");
 }
 
-QStringList ContactStates() { return ReadProgramList("RM105", ReadStateNames); }
+QStringList ContactStates() { return ReadProgramList(failure::RM105, ReadStateNames); }
 
-QStringList ContactCountries() { return ReadProgramList("RM106", ReadCountryNames); }
+QStringList ContactCountries() { return ReadProgramList(failure::RM106, ReadCountryNames); }
 
 QStringList ContactCompanies() {
   QStringList names;
   if (Absent()) return names;
-  RetryRead("RM104", "Retrieval Error", [&] {
+  RetryRead(failure::RM104, [&] {
     names.clear();
     Database db = Database::Open(ContactsDb());
     names = ReadActiveCompanyNames(db);
@@ -64,10 +64,10 @@ QStringList ContactCompanies() {
   return names;
 }
 
-std::optional<std::array<QString, 9>> ContactAddress(const QString& name, const QString& failureCode) {
+std::optional<std::array<QString, 9>> ContactAddress(const QString& name, const failure::Code& failureCode) {
   if (Absent()) return std::nullopt;
   std::optional<std::array<QString, 9>> address;
-  RetryRead(failureCode, "Retrieval Error", [&] {
+  RetryRead(failureCode, [&] {
     address.reset();
     Database db = Database::Open(ContactsDb());
     Recordset rs = db.Query("SELECT * FROM Listing WHERE Company_Name = ? ORDER BY ListingID LIMIT 1", {name});

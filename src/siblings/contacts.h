@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+#include "common/failure_codes.h"
+
 namespace veltrane {
 
 class Database;
@@ -22,7 +24,7 @@ QStringList ContactCompanies();
 // attention, each trimmed. nullopt when the add-in is absent, no company has
 // the name, or the read failed (reported under `failureCode`).
 std::optional<std::array<QString, 9>> ContactAddress(const QString& name,
-                                                     const QString& failureCode = QStringLiteral("RM119"));
+                                                     const failure::Code& failureCode = failure::RM119);
 
 enum class ContactLookup { Found, Missing, Failed };
 

@@ -15,7 +15,7 @@ namespace veltrane {
 
 std::optional<QString> InventoryOrderNotes(const QStringList& parts) {
   QString notes;
-  const bool read = RetryRead("RM176", "Retrieval Error", [&] {
+  const bool read = RetryRead(failure::RM176, [&] {
     notes.clear();
     if (State().InventoryDataPath.trimmed().isEmpty()) return;
     Database inventory = Database::Open(QDir(State().InventoryDataPath).filePath(kInventoryDb));

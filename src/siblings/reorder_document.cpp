@@ -174,7 +174,7 @@ bool CreateReorderDocument(const QString& part, const QString& quantity, const Q
   const int typeCode = asOrder ? kTypePurchaseOrder : kTypeRequisition;
   QString number;
   bool noCounter = false;
-  const bool made = RetryWrite("RM190", "Update Failed", [&] {
+  const bool made = RetryWrite(failure::RM190, [&] {
     number.clear();
     noCounter = false;
     ReadAttachmentSwitch();
@@ -210,7 +210,7 @@ bool CreateReorderDocument(const QString& part, const QString& quantity, const Q
   if (noCounter) {
     MsgBox(asOrder ? QStringLiteral("Could not approve PO because PO counter could not be incremented.")
                    : QStringLiteral("Could not approve REQ because REQ counter could not be incremented."),
-           MsgIcon::Critical, QStringLiteral("RM191 : Update Failed"));
+           MsgIcon::Critical, failure::RM191.Message());
     return false;
   }
   if (!made) return false;

@@ -120,7 +120,7 @@ std::optional<bool> IsBelowReorderPoint(const QString& part, const QString& ware
 }
 
 void ProcessReorderRequests() {
-  RetryRead("RM163", "Retrieval Error", [&] {
+  RetryRead(failure::RM163, [&] {
     Database db = OpenMainDb();
     // A handled request stays while its document is open, also once a
     // converted requisition's order carries it under the order's number.

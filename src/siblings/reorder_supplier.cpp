@@ -67,7 +67,7 @@ Candidate* CheapestThenQuickest(std::vector<Candidate*> running) {
 QString ChooseReorderSupplier(const QString& part, ReorderSupplierChoice& choice) {
   QString supplier;
   ReorderSupplierChoice result;
-  const bool read = RetryRead("RM202", "Retrieval Error", [&] {
+  const bool read = RetryRead(failure::RM202, [&] {
     supplier.clear();
     result = choice;
     std::vector<Candidate> all;

@@ -131,11 +131,11 @@ TEST_F(Limits, AFailedSaveKeepsThePreviousLimits) {
 TEST_F(Limits, TheAccountsOfferedFollowRoleAndSite) {
   QStringList accounts;
   State().SiteDataPath = "";
-  ASSERT_TRUE(ReadEligibleAccounts("RM239", accounts));
+  ASSERT_TRUE(ReadEligibleAccounts(failure::RM239, accounts));
   accounts.sort();
   EXPECT_EQ(accounts, (QStringList{"Elsewhere", "Pat O'Hara", "Retired", "Zoe Adams"}));
   State().SiteDataPath = "X:/SITE";
-  ASSERT_TRUE(ReadEligibleAccounts("RM239", accounts));
+  ASSERT_TRUE(ReadEligibleAccounts(failure::RM239, accounts));
   accounts.sort();
   EXPECT_EQ(accounts, (QStringList{"Pat O'Hara", "Zoe Adams"}));
 }

@@ -18,7 +18,7 @@ TEST(HostCalendar, APickIsReadInTheSystemsDayOrderAndNothingPickedGivesNothing) 
     SCOPED_TRACE(monthFirst);
     State().MonthFirstDates = monthFirst;
     platform::HostCalendarCall call;
-    call.failureCode = "RM401";
+    call.failureCode = failure::RM401;
     scope.ui->ExpectDate(QDate(2027, 2, 3));
     const platform::HostCalendarAnswer picked = platform::UseHostCalendar(call);
     EXPECT_TRUE(picked.shown);
@@ -44,7 +44,7 @@ TEST(HostCalendar, ACalendarThatFailsIsTriedUpToTheRetryLimitThenReportedOnce) {
     SCOPED_TRACE(c.name);
     platform::FailHostCalendarForTests(c.failures);
     platform::HostCalendarCall call;
-    call.failureCode = "RM417";
+    call.failureCode = failure::RM417;
     if (c.shown) {
       scope.ui->ExpectDate(QDate(2027, 1, 9));
     } else {
@@ -62,7 +62,7 @@ TEST(HostCalendar, ACalendarThatFailsIsTriedUpToTheRetryLimitThenReportedOnce) {
   // A caller with a sentence of its own shows that instead.
   platform::FailHostCalendarForTests(3);
   platform::HostCalendarCall call;
-  call.failureCode = "RM400";
+  call.failureCode = failure::RM400;
   call.failureText = "Your TOVULIB.DLL file needs to be updated.";
   scope.ui->ExpectMsgBox(MsgResult::OK, "Your TOVULIB.DLL file needs to be updated.", "RM400 : DLL Call Failure");
   EXPECT_FALSE(platform::UseHostCalendar(call).shown);

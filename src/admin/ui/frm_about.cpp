@@ -7,6 +7,7 @@
 
 #include "admin/about_info.h"
 #include "common/activity_log.h"
+#include "common/failure_codes.h"
 #include "common/process_state.h"
 #include "common/program_version.h"
 #include "common/twips.h"
@@ -97,10 +98,10 @@ frmAbout::frmAbout(frmMain* main, QWidget* parent) : QDialog(parent) {
 
 void frmAbout::Label15_Click() {
   if (OpenAddressWithDesktop(Label15->text())) return;
-  LogActivity(QStringLiteral("ERROR: RM103 : DLL Call Failure"));
+  LogActivity(failure::RM103.LogLine());
   MsgBox(QStringLiteral("An incompatibility problem has been experienced with your DLL.\r\n"
                         "Your TOVULIB.DLL file needs to be updated."),
-         MsgIcon::Critical, QStringLiteral("RM103 : DLL Call Failure"));
+         MsgIcon::Critical, failure::RM103.Message());
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {

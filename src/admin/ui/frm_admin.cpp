@@ -23,6 +23,7 @@
 #include "archive/ui/frm_archive_viewer.h"
 #include "common/activity_log.h"
 #include "common/database.h"
+#include "common/failure_codes.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
 #include "common/twips.h"
@@ -390,7 +391,7 @@ void frmAdmin::ShowCount() { Label20->setText(QString::number(List2->count())); 
 
 void frmAdmin::Command3_Click() {
   QStringList accounts;
-  if (!ReadEligibleAccounts(QStringLiteral("RM135"), accounts)) return;
+  if (!ReadEligibleAccounts(failure::RM135, accounts)) return;
   // A listed name hides the account in whatever case either is written: the
   // list is stored upper-cased, and one account must not be listed twice.
   QSet<QString> listed;
@@ -526,9 +527,9 @@ void frmAdmin::Command5_Click() {
   } catch (const std::exception& e) {
     const auto* db = dynamic_cast<const DbError*>(&e);
     State().LastDbError = db ? db->Text() : QString::fromLocal8Bit(e.what());
-    LogActivity(QStringLiteral("ERROR: RM136 : Repair Failed"));
+    LogActivity(failure::RM136.LogLine());
     MsgBox("Could not repair databases.\r\n(" + State().LastDbError + ")", MsgIcon::Information,
-           QStringLiteral("RM136 : Repair Failed"));
+           failure::RM136.Message());
     return;
   }
   MsgBox(QStringLiteral("Databases succesfully compacted & repaired."), MsgIcon::Information,

@@ -10,6 +10,7 @@
 #include "admin/backup_restore.h"
 #include "common/activity_log.h"
 #include "common/database.h"
+#include "common/failure_codes.h"
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
@@ -50,9 +51,9 @@ QString Folder(QLabel* label) {
 }
 
 void ActivityFailed() {
-  LogActivity(QStringLiteral("ERROR: RM126 : Activity Failed"));
+  LogActivity(failure::RM126.LogLine());
   MsgBox(QStringLiteral("Activity has failed. Please re-start the activity."), MsgIcon::Critical,
-         QStringLiteral("RM126 : Activity Failed"));
+         failure::RM126.Message());
 }
 }  // namespace
 
@@ -164,10 +165,10 @@ void frmBackup::Restore(const QString& active, const QString& backup) {
   // refused before anything is touched.
   const QString problem = BackupFileProblem(file);
   if (!problem.isEmpty()) {
-    LogActivity(QStringLiteral("ERROR: RM126 : Activity Failed"));
+    LogActivity(failure::RM126.LogLine());
     MsgBox(
         "The backup cannot be restored: " + problem + kCrLf + kCrLf + "Restoring your database could not be performed.",
-        MsgIcon::Critical, QStringLiteral("RM126 : Activity Failed"));
+        MsgIcon::Critical, failure::RM126.Message());
     return;
   }
   try {

@@ -178,7 +178,7 @@ void DefaultAddressWindow::cboBillTo_Click() {
                MsgIcon::Question, QStringLiteral("Overwrite Data?"), MsgButtons::YesNo, 2);
     if (answer != MsgResult::Yes) return;
   }
-  const QString code = BillTo(which_) ? QStringLiteral("RM194") : QStringLiteral("RM196");
+  const failure::Code code = BillTo(which_) ? failure::RM194 : failure::RM196;
   const std::optional<std::array<QString, 9>> a = ContactAddress(cboBillTo->currentText(), code);
   if (!a) return;
   // Address 1, address 2, city, state, zip, country, telephone, fax.

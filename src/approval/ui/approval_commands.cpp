@@ -8,6 +8,7 @@
 #include "approval/ui/frm_app_rej.h"
 #include "approval/workflow.h"
 #include "common/activity_log.h"
+#include "common/failure_codes.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "display/command_rules.h"
@@ -95,9 +96,9 @@ void ApproveSelectedItem(frmMain& main) {
     const Conversion done = ConvertRequisitionToPO(shown, awaitSubmission);
     switch (done.outcome) {
       case ConversionOutcome::NoCounter:
-        LogActivity(QStringLiteral("ERROR: RM187 : Update Failed"));
+        LogActivity(failure::RM187.LogLine());
         MsgBox(QStringLiteral("Could not approve PO because PO counter could not be incremented."), MsgIcon::Critical,
-               QStringLiteral("RM187 : Update Failed"));
+               failure::RM187.Message());
         return;
       case ConversionOutcome::Missing: ReportItemMissing(main); return;
       case ConversionOutcome::Failed: return;

@@ -231,7 +231,7 @@ void frmApprovalLimits::Command3_Click() {
 
 void frmApprovalLimits::cmdAdd_Click() {
   QStringList accounts;
-  if (!ReadEligibleAccounts(QStringLiteral("RM239"), accounts)) return;
+  if (!ReadEligibleAccounts(failure::RM239, accounts)) return;
   QSet<QString> listed;
   for (int i = 0; i < List1->count(); ++i) listed.insert(SplitLimitLine(List1->item(i)->text()).account.toCaseFolded());
   frmAccts window(this);

@@ -9,6 +9,7 @@
 #include "archive/archive_run.h"
 #include "common/activity_log.h"
 #include "common/database.h"
+#include "common/failure_codes.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
@@ -124,7 +125,7 @@ frmArchive::frmArchive(frmMain* main, QWidget* parent) : QDialog(parent) {
 void frmArchive::Command2_Click() { done(QDialog::Rejected); }
 
 void frmArchive::Command29_Click() {
-  const auto picked = platform::PickDateForBoxes(Text1->text(), Text3->text(), QStringLiteral("RM416"));
+  const auto picked = platform::PickDateForBoxes(Text1->text(), Text3->text(), failure::RM416);
   if (!picked) return;
   Text1->setText(picked->shown);
   Text3->setText(picked->stored);
@@ -143,9 +144,9 @@ void frmArchive::Command4_Click() {
     s.LastDbError = db ? db->Text() : QString::fromLocal8Bit(e.what());
     lblGo->hide();
     Paint(lblGo);
-    LogActivity(QStringLiteral("ERROR: RM236 : Archive Process Failed"));
+    LogActivity(failure::RM236.LogLine());
     MsgBox("Archive processing has failed." + kCrLf + "(" + s.LastDbError + ")", MsgIcon::Critical,
-           QStringLiteral("RM236 : Archive Process Failed"));
+           failure::RM236.Message());
   };
   int count = 0;
   try {

@@ -213,9 +213,9 @@ void frmArchiveViewer::Command4_Click() {
     }
   });
   if (!connected) {
-    LogActivity(QStringLiteral("ERROR: RM237 : Incompatible Format"));
+    LogActivity(failure::RM237.LogLine());
     MsgBox(QStringLiteral("This does not appear to be an ARCHIVE database. Please select an archive database."),
-           MsgIcon::Critical, QStringLiteral("RM237 : Incompatible Format"));
+           MsgIcon::Critical, failure::RM237.Message());
     return;
   }
   FillingFilters = false;
@@ -270,8 +270,7 @@ void frmArchiveViewer::List1_Click() {
   if (!row) return;
   const QString number = ListedItemNumber(row->text());
   std::optional<Database> db;
-  if (!RetryRead(QStringLiteral("RM238"), QStringLiteral("Retrieval Error"),
-                 [&] { db.emplace(OpenArchive(Text2->text())); })) {
+  if (!RetryRead(failure::RM238, [&] { db.emplace(OpenArchive(Text2->text())); })) {
     return;  // the text shown stays
   }
   const ArchivedItemText item = ArchivedItemDetail(*db, number, State().LineNumberFormat);

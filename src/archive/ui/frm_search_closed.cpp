@@ -92,7 +92,7 @@ void frmSearchClosed::Command1_Click() {
   busy(true);
   setCursor(Qt::WaitCursor);
   QStringList entries;
-  const bool read = RetryRead(QStringLiteral("RM242"), QStringLiteral("Retrieval Error"), [&] {
+  const bool read = RetryRead(failure::RM242, [&] {
     List1->clear();
     Text1->setText(phrase);
     entries = SearchArchive(viewer_.Text2->text(), phrase, viewer_.ListedFilter());

@@ -72,7 +72,7 @@ frmAttachAssoc::frmAttachAssoc(QWidget* parent) : QDialog(parent), images_(std::
 frmAttachAssoc::~frmAttachAssoc() { TV1->SetImageList(nullptr); }
 
 void frmAttachAssoc::LoadAttachSuppliers() {
-  RetryRead("RM225", "Retrieval Error", [&] {
+  RetryRead(failure::RM225, [&] {
     List1->clear();
     Database db = OpenMainDb();
     for (const QString& name : ReadItemSuppliers(db)) List1->addItem(name);
@@ -86,7 +86,7 @@ void frmAttachAssoc::LoadAttachSuppliers() {
 }
 
 void frmAttachAssoc::LoadSupplierAttachments(const QString& supplier) {
-  RetryRead("RM222", "Retrieval Error", [&] {
+  RetryRead(failure::RM222, [&] {
     TV1->Clear();
     Database db = OpenMainDb();
     for (const AttachmentRow& link : ReadSupplierDefaults(db, supplier)) AddAttachmentNode(*TV1, link);

@@ -17,7 +17,7 @@ frmAttachGlobal::frmAttachGlobal(QWidget* parent) : frmAttach(parent) {
 }
 
 void frmAttachGlobal::LoadGlobalAttachments() {
-  RetryRead("RM235", "Retrieval Error", [&] {
+  RetryRead(failure::RM235, [&] {
     TV1->Clear();
     Database db = OpenMainDb();
     for (const AttachmentRow& link : ReadGlobalAttachments(db)) AddAttachmentNode(*TV1, link);

@@ -99,7 +99,7 @@ void frmRepQuery::Command5_Click() {
 void frmRepQuery::reject() { Command5_Click(); }
 
 void LoadCustomReportList(frmRepQuery& window) {
-  RetryRead(QStringLiteral("RM147"), QStringLiteral("Retrieval Failed"), [&] {
+  RetryRead(failure::RM147, [&] {
     window.List1->clear();
     const QStringList titles = ReadRunnableReportTitles(State().UserAccessLevel);
     for (const QString& t : titles) AddSortedLine(window.List1, t);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "common/activity_log.h"
+#include "common/failure_codes.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "customreports/report_export.h"
@@ -39,9 +40,8 @@ void PrintReportGrid(const ReportGrid& grid, const QString& title, QWidget* main
   QApplication::processEvents();
   const auto fail = [&](const QString& error) {
     if (mainWindow) mainWindow->setCursor(Qt::ArrowCursor);
-    LogActivity(QStringLiteral("ERROR: RM133 : Conversion Error"));
-    MsgBox("Cannot modify template file.\r\n(" + error + ")", MsgIcon::Exclamation,
-           QStringLiteral("RM133 : Conversion Error"));
+    LogActivity(failure::RM133.LogLine());
+    MsgBox("Cannot modify template file.\r\n(" + error + ")", MsgIcon::Exclamation, failure::RM133.Message());
     State().PrintInProgress = 0;
   };
 

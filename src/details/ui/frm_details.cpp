@@ -248,7 +248,7 @@ void frmDetails::Form_Load() {
 void frmDetails::LoadDetailHeader() {
   const QString number = main_.lblNumber ? main_.lblNumber->text() : QString();
   bool missing = false;
-  const bool read = RetryRead(QStringLiteral("RM137"), QStringLiteral("Retrieval Error"), [&] {
+  const bool read = RetryRead(failure::RM137, [&] {
     Database db = OpenMainDb();
     const std::optional<DetailHeader> header = ReadDetailHeader(db, number);
     missing = !header;
@@ -276,7 +276,7 @@ void frmDetails::LoadDetailHeader() {
   if (read && missing) {
     // Another try cannot bring the item back: report at once.
     State().LastDbError = QStringLiteral(": 0: Missing header.");
-    ReportFailure(QStringLiteral("RM137"), QStringLiteral("Retrieval Error"), kRetrieveFailed);
+    ReportFailure(failure::RM137, kRetrieveFailed);
     return;
   }
   if (read) lblPrevClosed->setVisible(ShowsReopenedNote(Label2->text(), Label31->text()));
@@ -309,7 +309,7 @@ void frmDetails::LoadDetailLines() {
   ClearGrid();
   lines_.clear();
   std::vector<DetailLine> lines;
-  const bool read = RetryRead(QStringLiteral("RM138"), QStringLiteral("Retrieval Error"), [&] {
+  const bool read = RetryRead(failure::RM138, [&] {
     lines.clear();
     Database db = OpenMainDb();
     lines = ReadDetailLines(db, number);

@@ -13,7 +13,7 @@ namespace veltrane {
 
 void LoadAttachmentTree(frmAttach& window, const QString& number) {
   window.SaveNumber = number.trimmed();
-  RetryRead("RM168", "Retrieval Error", [&] {
+  RetryRead(failure::RM168, [&] {
     window.TV1->Clear();
     Database db = OpenMainDb();
     for (const AttachmentRow& row : ReadAttachments(db, number)) {

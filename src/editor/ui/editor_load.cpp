@@ -133,7 +133,7 @@ void FillEditor(frmAdd& w, const EditorItem& item, EditorLoadMode mode) {
 void LoadItemIntoEditor(frmAdd& editor, const QString& number) {
   const EditorLoadMode mode = State().EditorMode == 3 ? EditorLoadMode::Copy : EditorLoadMode::Edit;
   bool missing = false;
-  RetryRead("RM192", "Retrieval Error", [&] {
+  RetryRead(failure::RM192, [&] {
     missing = false;
     Database db = OpenMainDb();
     const std::optional<EditorItem> item = ReadEditorItem(db, number, mode);

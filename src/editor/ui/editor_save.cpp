@@ -99,8 +99,7 @@ void frmAdd::cmdSave_Click() {
   if (State().EnforceSupplier) {
     const ContactLookup found = ContactExists(cboSupplier->currentText());
     if (found == ContactLookup::Failed) {
-      ReportFailure(QStringLiteral("RM122"), QStringLiteral("Update Failed"),
-                    QStringLiteral("Could not successfully create item."));
+      ReportFailure(failure::RM122, QStringLiteral("Could not successfully create item."));
       return;
     }
     if (found == ContactLookup::Missing) {
@@ -136,9 +135,9 @@ void frmAdd::cmdSave_Click() {
              MsgIcon::Critical, QStringLiteral("Item Renamed"));
       return;
     case SaveOutcome::NotFound:
-      LogActivity(QStringLiteral("ERROR: RM120 : Retrieval Error"));
+      LogActivity(failure::RM120.LogLine());
       MsgBox(QStringLiteral("Could not retrieve ID information for this item.\r\n(") + State().LastDbError + ")",
-             MsgIcon::Critical, QStringLiteral("RM120 : Retrieval Error"));
+             MsgIcon::Critical, failure::RM120.Message());
       return;
     case SaveOutcome::ChangedMeanwhile:
       MsgBox(QStringLiteral("This item was changed by another user (a receipt, an approval or its status) since "

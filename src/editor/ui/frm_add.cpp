@@ -777,7 +777,7 @@ void frmAdd::Command1_Click() {
 }
 
 void frmAdd::Command5_Click() {
-  const auto picked = platform::PickDateForBoxes(txtDateNeeded->text(), lblRealDate->text(), QStringLiteral("RM401"));
+  const auto picked = platform::PickDateForBoxes(txtDateNeeded->text(), lblRealDate->text(), failure::RM401);
   if (!picked) return;
   txtDateNeeded->setText(picked->shown);
   lblRealDate->setText(picked->stored);

@@ -146,7 +146,7 @@ void frmAssociations::cmdSave_Click() { SaveAssociation(); }
 void frmAssociations::cmdExit_Click() { reject(); }
 
 void LoadAssocProjects(frmAssociations& window) {
-  RetryRead("RM113", "Retrieval Error", [&] {
+  RetryRead(failure::RM113, [&] {
     window.cboProject->clear();
     window.cboProject->addItem(QStringLiteral(" "));
     if (State().MaintenanceDataPath.trimmed().isEmpty()) return;

@@ -11,8 +11,8 @@
 namespace veltrane {
 namespace {
 
-void LoadList(QComboBox* box, int kind, const QString& code) {
-  RetryRead(code, "Retrieval Error", [&] {
+void LoadList(QComboBox* box, int kind, const failure::Code& code) {
+  RetryRead(code, [&] {
     const QStringList values = ReadLookupValues(kind);
     box->clear();
     box->addItem(QStringLiteral(" "));
@@ -61,10 +61,10 @@ void NotAuthorized() {
 
 }  // namespace
 
-void LoadPaymentTermList(frmAdd& editor) { LoadList(editor.cboPaymentTerms, kLookupPaymentTerms, "RM162"); }
-void LoadShipMethodList(frmAdd& editor) { LoadList(editor.cboShippingMethods, kLookupShipMethod, "RM161"); }
-void LoadFOBList(frmAdd& editor) { LoadList(editor.cboFOB, kLookupFOB, "RM165"); }
-void LoadCodeList(frmAdd& editor) { LoadList(editor.cboCode, kLookupCode, "RM166"); }
+void LoadPaymentTermList(frmAdd& editor) { LoadList(editor.cboPaymentTerms, kLookupPaymentTerms, failure::RM162); }
+void LoadShipMethodList(frmAdd& editor) { LoadList(editor.cboShippingMethods, kLookupShipMethod, failure::RM161); }
+void LoadFOBList(frmAdd& editor) { LoadList(editor.cboFOB, kLookupFOB, failure::RM165); }
+void LoadCodeList(frmAdd& editor) { LoadList(editor.cboCode, kLookupCode, failure::RM166); }
 
 void AddLookupValue(int kind, frmLookup& lookup) {
   const LookupList* list = LookupListOf(kind);

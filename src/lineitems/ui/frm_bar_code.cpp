@@ -45,7 +45,7 @@ frmBarCode::frmBarCode(frmMain* main, QWidget* parent) : QDialog(parent ? parent
 void frmBarCode::Command1_Click() {
   bool exists = false;
   QString number;
-  const bool ok = RetryRead("RM146", "Retrieval Failed", [&] {
+  const bool ok = RetryRead(failure::RM146, [&] {
     Text1->setText(TypedToStored(Text1->text()));
     number = Text1->text().toUpper().trimmed();
     exists = ItemNumberExists(number);

@@ -136,7 +136,7 @@ void frmGenericHier::BuildHierarchy() {
            MsgIcon::Critical, QStringLiteral("Missing Add-In"));
     return;
   }
-  RetryRead("RM206", "Retrieval Error", [&] {
+  RetryRead(failure::RM206, [&] {
     TV1->Clear();
     TV1->Add(QString(), tvwLast, kNoSupplierKey, kNoSupplierText, QStringLiteral("NOSUPPLIER"));
     Database db = Database::Open(InventoryDbPath());
@@ -202,7 +202,7 @@ void frmGenericHier::TV1_DblClick() {
 void frmGenericHier::PickHierarchyPart(const QString& partText, const QString& supplier) {
   const QString path = InventoryDbPath();
   if (path.isEmpty()) return;
-  RetryRead("RM205", "Retrieval Error", [&] {
+  RetryRead(failure::RM205, [&] {
     const QString part = PartNumberOfEntry(partText);
     Database db = Database::Open(path);
     if (const std::optional<InventoryPart> p = ReadInventoryPart(db, part)) {

@@ -378,7 +378,7 @@ void frmLineItem::LockFields() {
 // --- Reference lists -------------------------------------------------------------
 
 void frmLineItem::LoadCurrency() {
-  RetryRead("RM109", "Retrieval Error", [&] {
+  RetryRead(failure::RM109, [&] {
     const QString path = EquipmentDbPath();
     if (path.isEmpty()) return;
     Database db = Database::Open(path);
@@ -389,7 +389,7 @@ void frmLineItem::LoadCurrency() {
 }
 
 void frmLineItem::LoadUnits() {
-  RetryRead("RM110", "Retrieval Error", [&] {
+  RetryRead(failure::RM110, [&] {
     const QString path = EquipmentDbPath();
     if (path.isEmpty()) return;
     Database db = Database::Open(path);
@@ -400,7 +400,7 @@ void frmLineItem::LoadUnits() {
 }
 
 void frmLineItem::LoadCC() {
-  RetryRead("RM111", "Retrieval Error", [&] {
+  RetryRead(failure::RM111, [&] {
     cboCostCenter->clear();
     const QString path = EquipmentDbPath();
     if (path.isEmpty()) {
@@ -447,7 +447,7 @@ void frmLineItem::cboItemType_Click() {
 }
 
 void frmLineItem::LoadSupplierItems() {
-  RetryRead("RM107", "Retrieval Error", [&] {
+  RetryRead(failure::RM107, [&] {
     const QString path = InventoryDbPath();
     if (path.isEmpty()) return;
     Database db = Database::Open(path);
@@ -482,7 +482,7 @@ void frmLineItem::cboItem_KeyDown(int keyCode, int) {
 }
 
 void frmLineItem::LoadItemDetails() {
-  RetryRead("RM108", "Retrieval Error", [&] {
+  RetryRead(failure::RM108, [&] {
     const QString path = InventoryDbPath();
     if (path.isEmpty()) return;
     const QString entry = cboItem->currentText();
@@ -621,7 +621,7 @@ bool frmLineItem::BelowReceived(QString& received) {
   bool below = false;
   QString found;
   const QString mfgPN = TypedToStored((State().LineMode == 1 ? storedMfgPN_ : txtMfgPN->text()).toUpper().trimmed());
-  const bool ok = RetryRead("RM153", "Retrieval Error", [&] {
+  const bool ok = RetryRead(failure::RM153, [&] {
     below = false;
     const std::optional<double> rqty = ReadReceivedQuantity(mfgPN, editor_->lblNumber->text().toUpper().trimmed());
     if (!rqty) return;

@@ -61,7 +61,7 @@ HierarchyState& Hierarchy() {
 void LoadHierarchyTree(frmMain& m) {
   TreeView* tv = m.TV1;
   HierarchyState& h = Hierarchy();
-  RetryRead(QStringLiteral("RM199"), QStringLiteral("Retrieval Error"), [&] {
+  RetryRead(failure::RM199, [&] {
     tv->hide();
     QCoreApplication::processEvents();
     tv->Clear();
@@ -141,8 +141,7 @@ void PrintHierarchy(frmMain& m) {
   const auto fail = [&](const QFile& file) {
     State().LastDbError = file.fileName() + ": " + QString::number(int(file.error())) + ": " + file.errorString();
     m.SetMousePointer(Qt::ArrowCursor);
-    ReportFailure(QStringLiteral("RM410"), QStringLiteral("Printer Error"),
-                  QStringLiteral("Error in sending data to printer."));
+    ReportFailure(failure::RM410, QStringLiteral("Error in sending data to printer."));
     tpl.close();
     page.close();
   };

@@ -215,7 +215,7 @@ ListingFilters ListingFiltersOf(const frmMain& m) {
 void LoadListing(frmMain& m) {
   FlexGrid* g = m.MF1;
   bool filled = false;
-  RetryRead(QStringLiteral("RM180"), QStringLiteral("Retrieval Error"), [&] {
+  RetryRead(failure::RM180, [&] {
     g->SetRedraw(false);
     const bool descending = State().SortDescending != 0;
     g->hide();

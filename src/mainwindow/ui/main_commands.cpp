@@ -14,6 +14,7 @@
 #include "approval/system_alerts.h"
 #include "common/activity_log.h"
 #include "common/clock.h"
+#include "common/failure_codes.h"
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
@@ -291,7 +292,7 @@ bool ShownItemSelected(frmMain& main) {
 void ShowHostCalendar(frmMain& main) {
   platform::HostCalendarCall call;
   call.viewOnly = true;
-  call.failureCode = QStringLiteral("RM400");
+  call.failureCode = failure::RM400;
   call.failureText = QStringLiteral(
       "An incompatibility problem has been experienced with your DLL.\r\nYour TOVULIB.DLL file needs to be updated.");
   // A failed calendar leaves the focus where it was.

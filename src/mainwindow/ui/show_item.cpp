@@ -303,7 +303,7 @@ void ShowMainAttachmentState(frmMain& m, const QString& itemNumber) {
 
 void ShowItem(frmMain& m, const QString& itemNumber) {
   State().DisplayedItemTotal.clear();
-  const bool shown = RetryRead(QStringLiteral("RM175"), QStringLiteral("Retrieval Error"), [&] {
+  const bool shown = RetryRead(failure::RM175, [&] {
     try {
       m.picUrgent->hide();
       m.picUrgent->repaint();

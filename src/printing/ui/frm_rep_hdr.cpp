@@ -139,10 +139,7 @@ void frmRepHdr::Command16_Click() {
   }
   const bool own = Option2->isChecked();
   const QString file = Text1->text().trimmed();
-  if (!RetryWrite(QStringLiteral("RM124"), QStringLiteral("Update Failed"),
-                  [&] { WriteReportHeaderOptions(own, file); })) {
-    return;
-  }
+  if (!RetryWrite(failure::RM124, [&] { WriteReportHeaderOptions(own, file); })) { return; }
   LogActivity(QStringLiteral("Reporting options saved."));
   MsgBox(QStringLiteral("Reporting options successfully saved."), MsgIcon::Information,
          QStringLiteral("Save Successful"));
@@ -163,7 +160,7 @@ frmRepHdr& RepHdrForm() {
 }
 
 void LoadReportHeaderOptions() {
-  RetryRead(QStringLiteral("RM179"), QStringLiteral("Retrieval Error"), [] {
+  RetryRead(failure::RM179, [] {
     const ReportHeaderOptions options = ReadReportHeaderOptions();
     frmRepHdr& form = RepHdrForm();
     if (options.ownHeader) {

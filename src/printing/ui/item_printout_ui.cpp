@@ -74,10 +74,10 @@ bool PrintOneAttachment(const QString& path) {
   return true;
 }
 
-void ReportPrintingFailure(const QString& code, const DbError& e) {
+void ReportPrintingFailure(const failure::Code& code, const DbError& e) {
   State().LastDbError = e.Text();
   HideSplash();
-  ReportFailure(code, QStringLiteral("Printing Failure"), kUpdateFailed);
+  ReportFailure(code, kUpdateFailed);
 }
 
 void PrintGlobalAttachments() {
@@ -86,7 +86,7 @@ void PrintGlobalAttachments() {
   try {
     paths = GlobalAttachmentPaths();
   } catch (const DbError& e) {
-    ReportPrintingFailure(QStringLiteral("RM233"), e);
+    ReportPrintingFailure(failure::RM233, e);
     return;
   }
   for (const QString& path : paths) {
@@ -128,7 +128,7 @@ void PrintItemAttachments(const QString& itemNumber) {
   try {
     paths = ItemAttachmentPaths(itemNumber.trimmed());
   } catch (const DbError& e) {
-    ReportPrintingFailure(QStringLiteral("RM220"), e);
+    ReportPrintingFailure(failure::RM220, e);
     return;
   }
   if (paths.isEmpty()) return;
@@ -173,9 +173,9 @@ bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mai
     const auto* db = dynamic_cast<const DbError*>(&e);
     s.LastDbError = db ? db->Text() : QStringLiteral("Veltrane: 0: ") + QString::fromUtf8(e.what());
     SetPointer(mainWindow, Qt::ArrowCursor);
-    LogActivity(QStringLiteral("ERROR: RM408 : Conversion Error"));
+    LogActivity(failure::RM408.LogLine());
     MsgBox(QStringLiteral("Cannot modify template file.\r\n(") + s.LastDbError + QStringLiteral(")"),
-           MsgIcon::Exclamation, QStringLiteral("RM408 : Conversion Error"));
+           MsgIcon::Exclamation, failure::RM408.Message());
     return false;
   }
 

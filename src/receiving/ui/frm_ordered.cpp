@@ -96,7 +96,7 @@ void frmOrdered::Text1_KeyDown(int keyCode) {
 }
 
 void frmOrdered::Command29_Click() {
-  const auto picked = platform::PickDateForBoxes(Text1->text(), Text3->text(), QStringLiteral("RM417"));
+  const auto picked = platform::PickDateForBoxes(Text1->text(), Text3->text(), failure::RM417);
   if (!picked) return;
   Text1->setText(picked->shown);
   Text3->setText(picked->stored);

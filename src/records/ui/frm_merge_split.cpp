@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/activity_log.h"
+#include "common/failure_codes.h"
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
@@ -284,15 +285,14 @@ void frmMergeSplit::MergeItems() {
   const QListWidgetItem* chosen = List2->currentItem();
   const QString target = chosen ? chosen->text().trimmed() : QString();
   auto refuse = [](const QString& text, const QString& title) { MsgBox(text, MsgIcon::Critical, title); };
-  auto missing = [&](const QString& code) {
-    const QString title = code + " : Retrieval Failed";
-    LogActivity("ERROR: " + title);
-    refuse(QStringLiteral("Could not retrieve ID for this item."), title);
+  auto missing = [&](const failure::Code& code) {
+    LogActivity(code.LogLine());
+    refuse(QStringLiteral("Could not retrieve ID for this item."), code.Message());
   };
   switch (MergeItemRows(source, target)) {
     case MergeOutcome::Failed: return;
-    case MergeOutcome::SourceMissing: missing(QStringLiteral("RM141")); return;
-    case MergeOutcome::TargetMissing: missing(QStringLiteral("RM142")); return;
+    case MergeOutcome::SourceMissing: missing(failure::RM141); return;
+    case MergeOutcome::TargetMissing: missing(failure::RM142); return;
     case MergeOutcome::SupplierMismatch:
       refuse(QStringLiteral("Cannot perform a merge because the current requisition contains an inventoried item. "
                             "Items containing inventoried items can only merge\r\nwith other items with that have "

@@ -97,7 +97,7 @@ bool frmRepDisplay::Form_Load() {
 }
 
 void frmRepDisplay::Command1_Click() {
-  ExportReportLines(Lines(), {List1}, Label2, QStringLiteral("RM406"));
+  ExportReportLines(Lines(), {List1}, Label2, failure::RM406);
   Label3->setText(QString());
 }
 
@@ -110,7 +110,7 @@ void frmRepDisplay::ShowPrintBusy(bool busy) {
 
 void frmRepDisplay::Command8_Click() {
   PrintReportLines(
-      Lines(), menu_.MainWindow(), [this](bool busy) { ShowPrintBusy(busy); }, QStringLiteral("RM405"));
+      Lines(), menu_.MainWindow(), [this](bool busy) { ShowPrintBusy(busy); }, failure::RM405);
 }
 
 void frmRepDisplay::Command2_Click() { done(QDialog::Accepted); }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/activity_log.h"
+#include "common/failure_codes.h"
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "platform/spreadsheet.h"
@@ -59,7 +60,7 @@ QWidget* OverExportNotice(QWidget* parent, QWidget* content, QLabel*& label1, QL
 }
 
 bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hidden, QLabel* progress,
-                       const QString& code) {
+                       const failure::Code& code) {
   progress->setText(QStringLiteral("0%"));
   for (QWidget* w : hidden) w->hide();
   progress->repaint();
@@ -90,7 +91,7 @@ bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hi
   }
   for (QWidget* w : hidden) w->show();
   if (shown) return true;
-  const QString title = code + QStringLiteral(" : Object Creation Error");
+  const QString title = code.Message();
   MsgBox("An instance of excel could not be started properly.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
          title);
   LogActivity("ERROR: " + title);
@@ -117,9 +118,9 @@ void CopyReportLines(const QListWidget& list) {
 }
 
 bool PrintReportLines(const QStringList& lines, QWidget* main, const std::function<void(bool)>& busy,
-                      const QString& code) {
+                      const failure::Code& code) {
   const auto failed = [&](const QString& error) {
-    const QString title = code + QStringLiteral(" : Conversion Error");
+    const QString title = code.Message();
     LogActivity("ERROR: " + title);
     busy(false);
     MsgBox("Cannot modify template file.\r\n(" + error + ")", MsgIcon::Exclamation, title);

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/failure_codes.h"
+
 namespace veltrane {
 
 // The list a text report is read in: fixed-pitch navy lines on white,
@@ -30,7 +32,7 @@ QWidget* OverExportNotice(QWidget* parent, QWidget* content, QLabel*& label1, QL
 // critical message "An instance of excel could not be started properly."
 // titled "<code> : Object Creation Error", then its log line. false then.
 bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hidden, QLabel* progress,
-                       const QString& code);
+                       const failure::Code& code);
 
 // Asks whether to copy the whole report (Yes), the selected line (No) or
 // nothing (Cancel), copies, and says "Information has been copied to your
@@ -44,6 +46,6 @@ void CopyReportLines(const QListWidget& list);
 // "Cannot modify template file." titled "<code> : Conversion Error"; it is
 // not tried again. false then.
 bool PrintReportLines(const QStringList& lines, QWidget* main, const std::function<void(bool)>& busy,
-                      const QString& code);
+                      const failure::Code& code);
 
 }  // namespace veltrane

@@ -224,14 +224,14 @@ bool frmDateRange::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDateRange::Command29_Click() {
-  const auto picked = platform::PickDateForBoxes(Text2->text(), Label2->text(), QStringLiteral("RM403"));
+  const auto picked = platform::PickDateForBoxes(Text2->text(), Label2->text(), failure::RM403);
   if (!picked) return;
   Text2->setText(picked->shown);
   Label2->setText(picked->stored);
 }
 
 void frmDateRange::Command1_Click() {
-  const auto picked = platform::PickDateForBoxes(Text1->text(), Label3->text(), QStringLiteral("RM402"));
+  const auto picked = platform::PickDateForBoxes(Text1->text(), Label3->text(), failure::RM402);
   if (!picked) return;
   Text1->setText(picked->shown);
   Label3->setText(picked->stored);
@@ -272,8 +272,7 @@ void frmDateRange::reject() {
 
 void ShowSelectionPrompt(ReportPrompt kind, QWidget* owner, const FreeTextSetup& freeText) {
   QStringList entries;
-  const bool read = RetryRead(QStringLiteral("RM189"), QStringLiteral("Retrieval Error"),
-                              [&] { entries = ReadSelectionEntries(kind); });
+  const bool read = RetryRead(failure::RM189, [&] { entries = ReadSelectionEntries(kind); });
   if (!read) return;
   if (kind == ReportPrompt::FreeText) {
     frmSelAnything window(owner);

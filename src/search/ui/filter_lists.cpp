@@ -14,15 +14,14 @@ void LoadFilterProjects(frmFilter& filter) {
   const QString folder = State().MaintenanceDataPath.trimmed();
   if (folder.isEmpty()) return;
   QStringList names;
-  if (RetryRead(QStringLiteral("RM178"), QStringLiteral("Retrieval Error"),
-                [&] { names = ReadFilterProjects(folder); })) {
+  if (RetryRead(failure::RM178, [&] { names = ReadFilterProjects(folder); })) {
     filter.AddSorted(filter.cboProject, names);
   }
 }
 
 void LoadFilterSuppliers(frmFilter& filter) {
   QStringList names;
-  if (RetryRead(QStringLiteral("RM213"), QStringLiteral("Retrieval Error"), [&] { names = ReadFilterSuppliers(); })) {
+  if (RetryRead(failure::RM213, [&] { names = ReadFilterSuppliers(); })) {
     filter.AddSorted(filter.cboSuppliers, names);
   }
 }

@@ -109,25 +109,24 @@ void frmCostHistory::Form_Load() {
   // The description comes from the inventory add-in; a part it does not
   // hold has none.
   const QString description = GetInventoryPartDesc(part_);
-  RunWithRetry(QStringLiteral("RM415"), QStringLiteral("Generation Error"),
-               QStringLiteral("Could not generate cost history chart."), [&] {
-                 List1->clear();
-                 ResetChart();
-                 Database db = OpenMainDb();
-                 const CostHistory history = ReadCostHistory(db, part_, kind_, description);
-                 List1->addItems(history.lines);
-                 m1->SetRowCount(static_cast<int>(history.points.size()));
-                 for (int k = 1; k <= static_cast<int>(history.points.size()); ++k) {
-                   const CostHistoryPoint& p = history.points[k - 1];
-                   m1->SetRowLabel(k, p.label);
-                   m1->SetData(k, 1, p.cost);
-                   m1->SetData(k, 2, p.average);
-                   m1->SetData(k, 3, p.runningAverage);
-                 }
-               });
+  RunWithRetry(failure::RM415, QStringLiteral("Could not generate cost history chart."), [&] {
+    List1->clear();
+    ResetChart();
+    Database db = OpenMainDb();
+    const CostHistory history = ReadCostHistory(db, part_, kind_, description);
+    List1->addItems(history.lines);
+    m1->SetRowCount(static_cast<int>(history.points.size()));
+    for (int k = 1; k <= static_cast<int>(history.points.size()); ++k) {
+      const CostHistoryPoint& p = history.points[k - 1];
+      m1->SetRowLabel(k, p.label);
+      m1->SetData(k, 1, p.cost);
+      m1->SetData(k, 2, p.average);
+      m1->SetData(k, 3, p.runningAverage);
+    }
+  });
 }
 
-void frmCostHistory::Command1_Click() { ExportReportLines(Lines(), {m1, List1}, Label2, QStringLiteral("RM412")); }
+void frmCostHistory::Command1_Click() { ExportReportLines(Lines(), {m1, List1}, Label2, failure::RM412); }
 
 void frmCostHistory::Command3_Click() { CopyReportLines(*List1); }
 
@@ -138,7 +137,7 @@ void frmCostHistory::Command8_Click() {
         Label3->setVisible(busy);
         Picture4->setVisible(busy);
       },
-      QStringLiteral("RM413"));
+      failure::RM413);
 }
 
 void frmCostHistory::Command2_Click() { done(QDialog::Accepted); }

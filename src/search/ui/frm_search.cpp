@@ -142,7 +142,7 @@ void frmSearch::Command1_Click() {
   };
   QStringList entries;
   busy(true);
-  const bool read = RetryRead(QStringLiteral("RM123"), QStringLiteral("Retrieval Error"), [&] {
+  const bool read = RetryRead(failure::RM123, [&] {
     setCursor(Qt::WaitCursor);
     List1->hide();
     List1->clear();

@@ -117,7 +117,7 @@ bool ShowItemTypeBreakdown(frmMain& main, frmResource& window) {
   const QString itemStatus = main.cboReqStatus->currentText();
   const QString approval = main.cboStatus->currentText();
   std::vector<TypeCount> rows;
-  const bool read = RetryRead(QStringLiteral("RM185"), QStringLiteral("Retrieval Error"), [&] {
+  const bool read = RetryRead(failure::RM185, [&] {
     window.BreakdownTypes = QStringList{QString()};
     window.BreakdownCounts = QStringList{QString()};
     chart->SetColumnCount(1);
@@ -267,7 +267,7 @@ frmBreakdown::frmBreakdown(frmMain& main) : QDialog(&main) {
 
 bool frmBreakdown::LoadStatusBreakdown() {
   StatusCounts c;
-  const bool read = RetryRead(QStringLiteral("RM251"), QStringLiteral("Retrieval Error"), [&c] {
+  const bool read = RetryRead(failure::RM251, [&c] {
     Database db = OpenMainDb();
     c = ReadStatusCounts(db);
   });

@@ -18,7 +18,7 @@ QVariant ShowAssociatedDocuments(QString& key, QString& supplier, QString& empNa
   // The caption shows the equipment id and the company as the add-in
   // passed them.
   const QString record = kind == 1 ? key.trimmed().toUpper() : kind == 2 ? key : supplier;
-  const bool shown = RetryRead("RM186", "Retrieval Error", [&] {
+  const bool shown = RetryRead(failure::RM186, [&] {
     frmRemote& w = RemoteWindow();
     w.label1->setText("Associated items for : " + record + AssociatedCaptionEnding(k));
     key = key.trimmed().toUpper();
@@ -55,9 +55,7 @@ QVariant ShowAssociatedDocuments(QString& key, QString& supplier, QString& empNa
 
 void ListEquipmentDocuments(frmRemote& window, const QString& equipmentId, int closed) {
   QStringList numbers;
-  if (!RetryRead("RM167", "Retrieval Error", [&] { numbers = ListEquipmentItems(equipmentId, closed != 0); })) {
-    return;
-  }
+  if (!RetryRead(failure::RM167, [&] { numbers = ListEquipmentItems(equipmentId, closed != 0); })) { return; }
   window.List1->clear();
   window.List1->addItems(numbers);
 }

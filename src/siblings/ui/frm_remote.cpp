@@ -248,7 +248,7 @@ void frmRemote::FillValues(const QString& number) {
     Label24->setText(RequestDate(rs.Field("CreatedOn").trimmed().toUpper(), Label31->text()));
     Label25->setText(RequestDate(rs.Field("DateNeeded").trimmed().toUpper(), Label31->text()));
   });
-  if (!read) ReportFailure("RM145", "Retrieval Failed", kRetrieveFailed);
+  if (!read) ReportFailure(failure::RM145, kRetrieveFailed);
 }
 
 void frmRemote::ShowItemLines() {
@@ -299,7 +299,7 @@ void frmRemote::ShowItemLines() {
   });
   g.SetCol(0);
   g.show();
-  if (!read) ReportFailure("RM144", "Retrieval Failed", kRetrieveFailed);
+  if (!read) ReportFailure(failure::RM144, kRetrieveFailed);
 }
 
 void frmRemote::ClearDetails() {
