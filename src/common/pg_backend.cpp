@@ -583,12 +583,12 @@ class PgConnection final : public Connection {
       return;
     }
     pending_.push_back(Stage(sql, params).step);
-    if (!InTransaction()) Flush();
+    if (!InTransaction() || Waiting() >= kMostWaiting) Flush();
   }
   void ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) override {
     if (prepared_.count(sql) == 0 && IsDdl(sql)) return Connection::ExecuteMany(sql, rows);
     for (const QVariantList& params : rows) pending_.push_back(Stage(sql, params).step);
-    if (!InTransaction()) Flush();
+    if (!InTransaction() || Waiting() >= kMostWaiting) Flush();
   }
 
   void ExecuteScript(const QString& sql) override {
@@ -951,6 +951,13 @@ class PgConnection final : public Connection {
   }
   bool HasData() const {
     return std::any_of(pending_.begin(), pending_.end(), [](const Step& s) { return s.data; });
+  }
+  // The caller's statements waiting. Past kMostWaiting they go at once: a
+  // unit copying a whole table holds one batch of its rows at a time, not
+  // the table.
+  static constexpr size_t kMostWaiting = 500;
+  size_t Waiting() const {
+    return size_t(std::count_if(pending_.begin(), pending_.end(), [](const Step& s) { return s.data; }));
   }
 
   // Forgets the waiting statements from `from` on, unsent.
