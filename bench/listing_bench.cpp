@@ -273,7 +273,7 @@ bool ResetPeak() {
 // Memory of the 100,000-item listing above the main window with an empty
 // listing: the peak while the listing loads (read and fill), what it keeps
 // after, and the heap it keeps in use.
-void BM_ListingMemory(benchmark::State& state) {
+void ListingMemory(benchmark::State& state) {
   frmMain& m = *Data().main;
   constexpr double kMB = 1024.0 * 1024.0;
   for (auto _ : state) {
@@ -300,12 +300,24 @@ void BM_ListingMemory(benchmark::State& state) {
   }
 }
 
+void BM_ListingMemory(benchmark::State& state) { ListingMemory(state); }
+
+// The same from the items on the server, whose rows reach the listing as
+// they are read: the connection holds a few rows at a time, not a second
+// copy of the listing.
+void BM_ListingMemoryServer(benchmark::State& state) {
+  if (!ServerReady(state)) return;
+  OnServerFolder folder;
+  ListingMemory(state);
+}
+
 BENCHMARK(BM_PlainSqliteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadHierarchyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadHierarchyTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ListingMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListingMemoryServer)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainServerRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadListingServer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadListingServer)->Unit(benchmark::kMillisecond)->Iterations(3);

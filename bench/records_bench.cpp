@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "approval/workflow.h"
 #include "common/database.h"
@@ -168,15 +169,18 @@ bool SaveRequisition(const QString& proposal, QString* assigned) {
          "0.00",
          ""});
     const qint64 id = db.LastInsertId();
+    // The lines in one step, as the editor's save writes them.
+    std::vector<QVariantList> lines;
     for (int line = 1; line <= 3; ++line) {
-      db.Execute(
-          "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
-          "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) "
-          "VALUES (?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?, 'USD', ?, ?, ?, '')",
-          {id, line, "GENERAL ITEM", "", QString("GEN-%1").arg(line), "GASKET, FLANGE, 4 IN., EPDM",
-           line == 1 ? "SEE ATTACHED SCOPE OF WORK" : "", QString::number(line * 4) + ".0", "EA", "12.50", "4100",
-           "0.0", "M"});
+      lines.push_back({id, line, "GENERAL ITEM", "", QString("GEN-%1").arg(line), "GASKET, FLANGE, 4 IN., EPDM",
+                       line == 1 ? "SEE ATTACHED SCOPE OF WORK" : "", QString::number(line * 4) + ".0", "EA", "12.50",
+                       "4100", "0.0", "M"});
     }
+    db.ExecuteMany(
+        "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
+        "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?, 'USD', ?, ?, ?, '')",
+        lines);
     unit.Commit();
   });
   return ok && advanced;

@@ -37,7 +37,7 @@ void SetFields(Database& db, const QString& number, const QStringList& fields, c
   for (const QString& f : fields) sets << f + " = ?";
   QVariantList params = values;
   params << number;
-  db.Execute("UPDATE Header SET " + sets.join(", ") + " WHERE ItemNumber = ?", params);
+  db.Send("UPDATE Header SET " + sets.join(", ") + " WHERE ItemNumber = ?", params);
 }
 
 RowChange Close(const failure::Code& code, const QString& number, const QString& approvalStatus) {
@@ -106,8 +106,8 @@ Conversion ConvertRequisitionToPO(const QString& number, bool awaitSubmission) {
     }
     SetFields(db, number, {"OrgReqNum", "ItemType", "ItemNumber"}, {number, kPurchaseOrder, poNumber});
     for (const char* table : {"Attach", "Assoc", "InvReorder"}) {
-      db.Execute(QStringLiteral("UPDATE %1 SET ItemNumber = ? WHERE ItemNumber = ?").arg(QLatin1String(table)),
-                 {poNumber, number});
+      db.Send(QStringLiteral("UPDATE %1 SET ItemNumber = ? WHERE ItemNumber = ?").arg(QLatin1String(table)),
+              {poNumber, number});
     }
     unit.Commit();
   });

@@ -214,12 +214,17 @@ int Database::Execute(const QString& sql, const QVariantList& params) {
   return conn_->Execute(sql, params);
 }
 
-int Database::ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) {
+void Database::Send(const QString& sql, const QVariantList& params) {
+  faults::Point(faults::Kind::Statement);
+  conn_->Send(sql, params);
+}
+
+void Database::ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) {
   // A failure at any row fails the whole step before it starts: inside the
   // unit it belongs to, that is the same as failing part way.
   for (size_t i = 0; i < rows.size(); ++i) faults::Point(faults::Kind::Statement);
-  if (rows.empty()) return 0;
-  return conn_->ExecuteMany(sql, rows);
+  if (rows.empty()) return;
+  conn_->ExecuteMany(sql, rows);
 }
 
 void Database::ExecuteScript(const QString& sql) {

@@ -97,9 +97,16 @@ class Database {
   int Execute(const QString& sql, const QVariantList& params = {});
   // Runs several statements separated by ";" (no parameters), e.g. schema DDL.
   void ExecuteScript(const QString& sql);
+  // Runs one statement whose count of changed rows the caller does not
+  // need. Inside a unit on a server it goes out with the unit's next
+  // statement (at the latest its commit), and a failure of it fails that
+  // one: the unit as a whole.
+  void Send(const QString& sql, const QVariantList& params = {});
   // Runs one statement once per row of parameters, in one exchange with a
-  // server; returns the rows changed in all. Each row is a fault point.
-  int ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows);
+  // server. Each row is a fault point. Inside a unit on a server the rows go
+  // out with the unit's next statement (at the latest its commit), and a
+  // failure among them fails that one: the unit as a whole.
+  void ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows);
   Recordset Query(const QString& sql, const QVariantList& params = {});
   // First column of the first row, or an invalid QVariant when no row.
   QVariant Scalar(const QString& sql, const QVariantList& params = {});

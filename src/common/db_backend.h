@@ -90,12 +90,16 @@ class Connection {
   // A condition, true when the text of `expression` is digits with at most
   // one point (a quantity the database can read as a number by itself).
   virtual QString PlainDecimalTest(const QString& expression) const = 0;
+  // Runs one statement whose count of changed rows the caller does not
+  // need. Inside a unit a back end may send it with the unit's next
+  // statement or its commit; its failure is then that one's.
+  virtual void Send(const QString& sql, const QVariantList& params) { Execute(sql, params); }
   // Runs one statement once per row of parameters, as one step where the
-  // back end can (the lines of a save); returns the rows changed in all.
-  virtual int ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) {
-    int changed = 0;
-    for (const QVariantList& params : rows) changed += Execute(sql, params);
-    return changed;
+  // back end can (the lines of a save). Inside a unit a back end may send
+  // them with the unit's next statement or its commit; their failure is then
+  // that one's.
+  virtual void ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) {
+    for (const QVariantList& params : rows) Send(sql, params);
   }
 
   // false once the connection is known to be unusable (a lost server); the

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSettings>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -349,31 +350,31 @@ void DefinedNames(const QString& script, std::unordered_map<QString, QString>& n
 
 QString NumberText(double d) { return QString::number(d, 'g', 15); }
 
+class PgConnection;
+
+// The rows of one query. A query's rows come one at a time as the server
+// sends them (single-row mode), so the first reach the caller before the
+// last are read and the rows already passed are let go. When the caller
+// sends another statement on the same connection before reading to the
+// end, the rows still to come are read into one compact result first, and
+// the reading goes on from there.
 class PgCursor final : public Cursor {
  public:
-  PgCursor(PGresult* res, std::shared_ptr<const Names> names) : res_(res), names_(std::move(names)) {
-    rows_ = PQntuples(res_);
-    cols_ = PQnfields(res_);
-  }
-  ~PgCursor() override { PQclear(res_); }
+  // `first`: the query's first answer (its first row, or the end when it
+  // has none). `stream`: the connection still sending its rows, or null.
+  PgCursor(PGresult* first, std::shared_ptr<const Names> names, PgConnection* stream);
+  ~PgCursor() override;
 
-  bool Next() override {
-    if (row_ + 1 >= rows_) {
-      row_ = rows_;
-      return false;
-    }
-    ++row_;
-    return true;
-  }
-  int ColumnCount() const override { return cols_; }
+  bool Next() override;
+  int ColumnCount() const override { return PQnfields(head_); }
   QString ColumnName(int i) const override {
-    const QString raw = QString::fromUtf8(PQfname(res_, i));
+    const QString raw = QString::fromUtf8(PQfname(head_, i));
     return names_ ? names_->Proper(raw) : raw;
   }
-  bool IsNull(int i) const override { return PQgetisnull(res_, row_, i) != 0; }
+  bool IsNull(int i) const override { return PQgetisnull(rows_, row_, i) != 0; }
   QString Text(int i) const override {
     if (IsNull(i)) return QString();
-    switch (PQftype(res_, i)) {
+    switch (PQftype(head_, i)) {
       case kFloat4Oid:
       case kFloat8Oid:
       case kNumericOid: return NumberText(Raw(i).toDouble());
@@ -383,7 +384,7 @@ class PgCursor final : public Cursor {
   }
   QVariant Value(int i) const override {
     if (IsNull(i)) return QVariant();
-    switch (PQftype(res_, i)) {
+    switch (PQftype(head_, i)) {
       case kInt2Oid:
       case kInt4Oid:
       case kInt8Oid:
@@ -395,7 +396,7 @@ class PgCursor final : public Cursor {
       case kByteaOid: {
         size_t length = 0;
         unsigned char* bytes =
-            PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(res_, row_, i)), &length);
+            PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(rows_, row_, i)), &length);
         QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
         PQfreemem(bytes);
         return QVariant(out);
@@ -404,12 +405,24 @@ class PgCursor final : public Cursor {
     }
   }
 
+  // Reads the rows still to come into one result of this cursor, so that
+  // the connection is free for another statement. Never throws: a failure
+  // among them is thrown when the reading reaches it.
+  void Detach();
+
  private:
-  QString Raw(int i) const { return QString::fromUtf8(PQgetvalue(res_, row_, i), PQgetlength(res_, row_, i)); }
-  PGresult* res_;
+  QString Raw(int i) const { return QString::fromUtf8(PQgetvalue(rows_, row_, i), PQgetlength(rows_, row_, i)); }
+  // Puts `res` in place of the rows read so far.
+  void Hold(PGresult* res) {
+    if (rows_ != head_) PQclear(rows_);
+    rows_ = res;
+    row_ = -1;
+  }
+  PGresult* head_;  // the first answer: the columns' names and types
+  PGresult* rows_;  // the rows being read (head_ at first)
   std::shared_ptr<const Names> names_;
-  int rows_ = 0;
-  int cols_ = 0;
+  PgConnection* stream_;
+  std::optional<DbError> failure_;  // met while detaching, thrown at its place
   int row_ = -1;
 };
 
@@ -505,96 +518,77 @@ struct Bound {
   std::vector<int> formats;
 };
 
-// One exchange with the server, counted.
-template <class F, class... Args>
-PGresult* Counted(F&& call, Args&&... args) {
-  roundtrips::Add();
-  return call(std::forward<Args>(args)...);
+// One statement on its way to the server. Statements whose answer the
+// caller does not wait for (a unit's opening, its savepoints, the rows of a
+// save inside a unit) wait on the connection and go out with the next
+// statement whose answer is wanted, all in one exchange (pipeline mode).
+struct Step {
+  enum Kind { Plain, Parse, Run } kind = Plain;
+  QByteArray text;                     // Plain: the statement; Parse: its server form
+  QByteArray name;                     // Parse, Run: the prepared statement's name
+  QString key;                         // Parse: the statement as the program wrote it
+  std::shared_ptr<const Bound> bound;  // Run: its parameters
+  bool insert = false;                 // Run: an insert
+  bool returnsKey = false;             // Run: an insert handing back its row's key
+  bool data = false;                   // a statement of the caller's, not a unit's own
+  bool begin = false;                  // the unit's BEGIN
+  QString savepoint;                   // Plain: the savepoint it makes
+};
+
+Step PlainStep(const QString& sql) {
+  Step s;
+  s.text = sql.toUtf8();
+  return s;
 }
 
 class PgConnection final : public Connection {
  public:
   PgConnection(PGconn* conn, QString schema) : conn_(conn), schema_(std::move(schema)) {}
-  ~PgConnection() override { PQfinish(conn_); }
+  ~PgConnection() override {
+    // A cursor outlives no connection (a Recordset holds both), so none streams here.
+    PQfinish(conn_);
+  }
 
   Backend Kind() const override { return Backend::PostgreSQL; }
 
   std::unique_ptr<Cursor> Query(const QString& sql, const QVariantList& params) override {
-    auto [res, names] = Run(sql, params);
-    return std::make_unique<PgCursor>(res, std::move(names));
+    Statement st = Stage(sql, params);
+    // Inserts and definitions are read whole: they change what the
+    // connection knows (the last key, the statements it keeps).
+    const bool stream = !st.ddl && !st.step.insert;
+    bool streams = false;
+    PGresult* first = Exchange(std::move(st.step), stream, &streams);
+    if (st.ddl) ForgetStatements();
+    auto cursor = std::make_unique<PgCursor>(first, std::move(st.names), streams ? this : nullptr);
+    if (streams) streaming_ = cursor.get();
+    return cursor;
   }
 
   int Execute(const QString& sql, const QVariantList& params) override {
-    auto [res, names] = Run(sql, params);
+    Statement st = Stage(sql, params);
+    PGresult* res = Exchange(std::move(st.step));
+    if (st.ddl) ForgetStatements();
     const int changed = QByteArray(PQcmdTuples(res)).toInt();
     PQclear(res);
     return changed;
   }
 
-  // The rows go to the server one after another without waiting for each
-  // answer (pipeline mode), and their answers come back together: one
-  // exchange for all of them.
-  int ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) override {
-    if (rows.size() < 2 || (prepared_.count(sql) == 0 && IsDdl(sql))) return Connection::ExecuteMany(sql, rows);
-    FitLockTimeout();
-    const Prepared& p = Prepare(sql);
-    for (const QVariantList& params : rows) {
-      if (p.parameters != params.size()) {
-        throw DbError("Veltrane.Database", 25,
-                      QString("Statement takes %1 parameters, %2 given").arg(p.parameters).arg(params.size()));
-      }
+  // Statements nobody waits for go to the server with the next one that
+  // is waited for. Inside a unit they wait for the unit's next exchange (at
+  // the latest its commit), whose failure they then are; outside one they
+  // go at once, the rows of ExecuteMany in one exchange.
+  void Send(const QString& sql, const QVariantList& params) override {
+    if (prepared_.count(sql) == 0 && IsDdl(sql)) {
+      Execute(sql, params);
+      return;
     }
-    if (PQenterPipelineMode(conn_) != 1) return Connection::ExecuteMany(sql, rows);
-    roundtrips::Add();
-    for (const QVariantList& params : rows) {
-      const Bound bound(params);
-      PQsendQueryPrepared(conn_, p.name.constData(), int(params.size()), bound.pointers.data(), bound.lengths.data(),
-                          bound.formats.data(), 0);
-    }
-    PQpipelineSync(conn_);
-    int changed = 0;
-    PGresult* failure = nullptr;
-    qint64 key = 0;
-    bool gotKey = false;
-    // Each statement's answer ends with a null result; the sync's answer
-    // ends the whole. More nulls than statements: the connection is gone.
-    size_t ends = 0;
-    for (;;) {
-      PGresult* res = PQgetResult(conn_);
-      if (!res) {
-        if (++ends > rows.size()) break;
-        continue;
-      }
-      const auto status = PQresultStatus(res);
-      if (status == PGRES_PIPELINE_SYNC) {
-        PQclear(res);
-        break;
-      }
-      if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-        changed += QByteArray(PQcmdTuples(res)).toInt();
-        if (p.returnsKey && PQntuples(res) > 0) {
-          key = QByteArray(PQgetvalue(res, PQntuples(res) - 1, 0)).toLongLong();
-          gotKey = true;
-        }
-        PQclear(res);
-      } else if (!failure && status != PGRES_PIPELINE_ABORTED) {
-        failure = res;
-      } else {
-        PQclear(res);
-      }
-    }
-    PQexitPipelineMode(conn_);
-    if (!failure && ends > rows.size()) ThrowResult(conn_, nullptr);
-    if (failure) {
-      Noted(failure);
-      ThrowResult(conn_, failure);
-    }
-    if (p.insert) {
-      inserted_ = true;
-      hasLastKey_ = p.returnsKey && gotKey;
-      if (hasLastKey_) lastKey_ = key;
-    }
-    return changed;
+    pending_.push_back(Stage(sql, params).step);
+    if (!InTransaction() || Waiting() >= kMostWaiting) Flush();
+  }
+  void ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) override {
+    if (prepared_.count(sql) == 0 && IsDdl(sql)) return Connection::ExecuteMany(sql, rows);
+    for (const QVariantList& params : rows) pending_.push_back(Stage(sql, params).step);
+    if (!InTransaction() || Waiting() >= kMostWaiting) Flush();
   }
 
   void ExecuteScript(const QString& sql) override {
@@ -605,58 +599,88 @@ class PgConnection final : public Connection {
   }
 
   qint64 LastInsertId() override {
+    Flush();
     if (hasLastKey_) return lastKey_;
     // Every table here numbers its rows (its ID, or the rowid a keyless
     // table gets), so after an insert lastval() has its answer. Before the
     // session's first insert it fails, and inside a unit that failure must
     // not end the unit's work.
     if (inserted_) {
-      PGresult* res = Counted(PQexec, conn_, "SELECT lastval()");
+      PGresult* res = Direct("SELECT lastval()");
       const qint64 id = PQresultStatus(res) == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
       PQclear(res);
       return id;
     }
     const bool inUnit = InTransaction();
-    if (inUnit) PQclear(Counted(PQexec, conn_, "SAVEPOINT veltrane_lastval"));
-    PGresult* res = Counted(PQexec, conn_, "SELECT lastval()");
+    if (inUnit) PQclear(Direct("SAVEPOINT veltrane_lastval"));
+    PGresult* res = Direct("SELECT lastval()");
     const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
     const qint64 id = ok ? QByteArray(PQgetvalue(res, 0, 0)).toLongLong() : 0;
     PQclear(res);
     if (inUnit) {
-      PQclear(Counted(PQexec, conn_,
-                      ok ? "RELEASE SAVEPOINT veltrane_lastval"
-                         : "ROLLBACK TO SAVEPOINT veltrane_lastval; RELEASE SAVEPOINT veltrane_lastval"));
+      PQclear(Direct(ok ? "RELEASE SAVEPOINT veltrane_lastval"
+                        : "ROLLBACK TO SAVEPOINT veltrane_lastval; RELEASE SAVEPOINT veltrane_lastval"));
     }
     return id;
   }
 
+  // One writer at a time on this database, as SQLite's BEGIN IMMEDIATE
+  // gives; read committed, so each statement sees what others committed.
+  // The lock is waited for no longer than the operation's wait budget. The
+  // opening goes out with the unit's first statement; a lock not had in
+  // time fails that statement, and the unit is rolled back.
   void Begin() override {
-    // One writer at a time on this database, as SQLite's BEGIN IMMEDIATE
-    // gives; read committed, so each statement sees what others committed.
-    // The lock is waited for no longer than the operation's wait budget.
-    try {
-      FitLockTimeout();
-      Simple(QString("BEGIN; SELECT pg_advisory_xact_lock(hashtext(%1))").arg(Literal("veltrane:" + schema_)));
-    } catch (const DbError&) {
-      // A unit that could not start (the wait ran out) leaves no
-      // transaction behind on the kept connection.
-      Rollback();
-      throw;
-    }
+    FitLockTimeout();
+    Step begin = PlainStep("BEGIN");
+    begin.begin = true;
+    pending_.push_back(std::move(begin));
+    pending_.push_back(
+        PlainStep(QString("SELECT pg_advisory_xact_lock(hashtext(%1))").arg(Literal("veltrane:" + schema_))));
+    unitOpen_ = true;
   }
-  void Commit() override { Simple("COMMIT"); }
+  void Commit() override {
+    // A unit that sent nothing has nothing to write.
+    if (!Sent() && !HasData()) {
+      Drop(0);
+      unitOpen_ = false;
+      return;
+    }
+    PQclear(Exchange(PlainStep("COMMIT")));
+    unitOpen_ = false;
+  }
   void Rollback() noexcept override {
-    PQclear(Counted(PQexec, conn_, "ROLLBACK"));
+    // A unit whose opening is still waiting is undone by not sending it.
+    const bool sent = Sent();
+    Drop(0);
+    unitOpen_ = false;
+    if (sent) PQclear(Direct("ROLLBACK"));
     lockTimeoutMs_ = 0;  // a timeout set inside the unit went with it
   }
-  void Savepoint(const QString& name) override { Simple("SAVEPOINT " + name); }
-  void Release(const QString& name) override { Simple("RELEASE SAVEPOINT " + name); }
+  void Savepoint(const QString& name) override {
+    Step s = PlainStep("SAVEPOINT " + name);
+    s.savepoint = name;
+    pending_.push_back(std::move(s));
+  }
+  void Release(const QString& name) override {
+    pending_.push_back(PlainStep("RELEASE SAVEPOINT " + name));
+    // Statements of the nested unit still waiting must fail that unit, not
+    // the one around it: they go now.
+    if (HasData()) Flush();
+  }
   void RollbackTo(const QString& name) noexcept override {
-    PQclear(
-        Counted(PQexec, conn_, ("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).toUtf8().constData()));
+    // A savepoint the server has not seen yet is undone by not sending it
+    // and what followed it.
+    for (size_t i = pending_.size(); i-- > 0;) {
+      if (pending_[i].savepoint == name) {
+        Drop(i);
+        return;
+      }
+    }
+    Drop(0);
+    PQclear(Direct(("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name).toUtf8().constData()));
     lockTimeoutMs_ = 0;
   }
-  bool InTransaction() const override { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+  bool InTransaction() const override { return unitOpen_ || PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
   QString Proper(const QString& lower, const char* kind = "c:") const {
     auto it = schemaNames_.find(kind + lower);
@@ -741,7 +765,7 @@ class PgConnection final : public Connection {
   // right to define functions) leaves the order to the collation.
   void EnsureKeyFunction() {
     if (hasKeyFunction_) return;
-    PGresult* res = Counted(PQexec, conn_, NoCaseKeyFunction(Quoted(schema_)).toUtf8().constData());
+    PGresult* res = Direct(NoCaseKeyFunction(Quoted(schema_)).toUtf8().constData());
     hasKeyFunction_ = PQresultStatus(res) == PGRES_COMMAND_OK;
     PQclear(res);
   }
@@ -751,19 +775,24 @@ class PgConnection final : public Connection {
     Simple("SELECT pg_advisory_lock(hashtext('veltrane-layout'))");
   }
   void UnlockLayout() noexcept override {
-    PQclear(Counted(PQexec, conn_, "SELECT pg_advisory_unlock(hashtext('veltrane-layout'))"));
+    try {
+      Flush();
+    } catch (const DbError&) {
+      // The waiting statements' failure is the unit's, reported there.
+    }
+    PQclear(Direct("SELECT pg_advisory_unlock(hashtext('veltrane-layout'))"));
   }
 
   void LoadNames() {
     schemaNames_.clear();
     // Nothing here may fail: inside a unit, a failed statement would end the
     // unit's work.
-    PGresult* exists = Counted(PQexec, conn_,
-                               "SELECT to_regclass('veltrane_names') IS NOT NULL, "
-                               "to_regprocedure('nocase_key(text)') IS NOT NULL, "
-                               "(SELECT string_agg(c.relname || '.' || a.attname, ',') FROM pg_attribute a "
-                               "JOIN pg_class c ON c.oid = a.attrelid WHERE a.attidentity <> '' AND NOT a.attisdropped "
-                               "AND c.relnamespace = to_regnamespace(current_schema()))");
+    PGresult* exists = Direct(
+        "SELECT to_regclass('veltrane_names') IS NOT NULL, "
+        "to_regprocedure('nocase_key(text)') IS NOT NULL, "
+        "(SELECT string_agg(c.relname || '.' || a.attname, ',') FROM pg_attribute a "
+        "JOIN pg_class c ON c.oid = a.attrelid WHERE a.attidentity <> '' AND NOT a.attisdropped "
+        "AND c.relnamespace = to_regnamespace(current_schema()))");
     keyColumns_.clear();
     if (PQresultStatus(exists) == PGRES_TUPLES_OK) {
       for (const QString& entry : QString::fromUtf8(PQgetvalue(exists, 0, 2)).split(',', Qt::SkipEmptyParts)) {
@@ -774,7 +803,7 @@ class PgConnection final : public Connection {
     hasKeyFunction_ = PQresultStatus(exists) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(exists, 0, 1)) == "t";
     PQclear(exists);
     if (!found) return;
-    PGresult* res = Counted(PQexec, conn_, "SELECT lower_name, name FROM veltrane_names");
+    PGresult* res = Direct("SELECT lower_name, name FROM veltrane_names");
     if (PQresultStatus(res) == PGRES_TUPLES_OK) {
       for (int r = 0; r < PQntuples(res); ++r) {
         schemaNames_.emplace(QString::fromUtf8(PQgetvalue(res, r, 0)), QString::fromUtf8(PQgetvalue(res, r, 1)));
@@ -783,8 +812,10 @@ class PgConnection final : public Connection {
     PQclear(res);
   }
 
+  // Runs `sql` (one statement or several) after the statements waiting.
   void Simple(const QString& sql) {
-    PGresult* res = Counted(PQexec, conn_, sql.toUtf8().constData());
+    Flush();
+    PGresult* res = Direct(sql.toUtf8().constData());
     const auto status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       Noted(res);
@@ -809,7 +840,9 @@ class PgConnection final : public Connection {
   void FitLockTimeout() {
     const int wanted = dbwait::ServerLockTimeout(lockTimeoutMs_);
     if (wanted == lockTimeoutMs_) return;
-    Simple("SET lock_timeout = " + QString::number(wanted));
+    // It waits for the next exchange like a unit's opening; a failed
+    // exchange leaves the timeout unknown (lockTimeoutMs_ 0).
+    pending_.push_back(PlainStep("SET lock_timeout = " + QString::number(wanted)));
     lockTimeoutMs_ = wanted;
   }
 
@@ -830,13 +863,13 @@ class PgConnection final : public Connection {
   }
 
   void ForgetStatements() {
-    PQclear(Counted(PQexec, conn_, "DEALLOCATE ALL"));
+    PQclear(Direct("DEALLOCATE ALL"));
     prepared_.clear();
     LoadNames();
   }
 
   const Prepared& Prepare(const QString& sql) {
-    if (forgetPending_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+    if (forgetPending_ && !InTransaction()) {
       forgetPending_ = false;
       ForgetStatements();
     }
@@ -864,51 +897,239 @@ class PgConnection final : public Connection {
     p.names = std::make_shared<Names>();
     LearnNames(sql, p.names->fromStatement, false);
     p.names->fromSchema = &schemaNames_;
-    PGresult* res = Counted(PQprepare, conn_, p.name.constData(), translated.toUtf8().constData(), 0, nullptr);
-    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
-      Noted(res);
-      ThrowResult(conn_, res);
-    }
-    PQclear(res);
+    // Made on the server in the same exchange as its first run; forgotten
+    // again when that exchange fails before it (Exchange, Drop).
+    Step parse;
+    parse.kind = Step::Parse;
+    parse.text = translated.toUtf8();
+    parse.name = p.name;
+    parse.key = sql;
+    pending_.push_back(std::move(parse));
     return prepared_.emplace(sql, std::move(p)).first->second;
   }
 
-  std::pair<PGresult*, std::shared_ptr<const Names>> Run(const QString& sql, const QVariantList& params) {
+  // A statement made ready to go: its run (and its preparation, waiting
+  // before it, when it is new).
+  struct Statement {
+    Step step;
+    std::shared_ptr<const Names> names;
+    bool ddl = false;
+  };
+  Statement Stage(const QString& sql, const QVariantList& params) {
     FitLockTimeout();
     // A statement already prepared is no definition: a definition's run
     // forgets every prepared statement, its own too. So the checks for
     // definitions are made once per statement text, not per run.
     const bool known = prepared_.count(sql) != 0;
-    const bool ddl = !known && IsDdl(sql);
-    if (ddl && IsTableDdl(sql)) RecordNames(sql);
+    Statement st;
+    st.ddl = !known && IsDdl(sql);
+    if (st.ddl) {
+      // A definition goes alone: what waits runs before it.
+      Flush();
+      if (IsTableDdl(sql)) RecordNames(sql);
+    }
     const Prepared& p = Prepare(sql);
     if (p.parameters != params.size()) {
       throw DbError("Veltrane.Database", 25,
                     QString("Statement takes %1 parameters, %2 given").arg(p.parameters).arg(params.size()));
     }
-    const Bound bound(params);
+    st.step.kind = Step::Run;
+    st.step.name = p.name;
     // Parameters go untyped: the server takes each one's type from where it
     // stands, so a case-blind column compares a parameter without case.
-    PGresult* res = Counted(PQexecPrepared, conn_, p.name.constData(), int(params.size()), bound.pointers.data(),
-                            bound.lengths.data(), bound.formats.data(), 0);
-    const auto status = PQresultStatus(res);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      Noted(res);
-      ThrowResult(conn_, res);
+    st.step.bound = std::make_shared<const Bound>(params);
+    st.step.insert = p.insert;
+    st.step.returnsKey = p.returnsKey;
+    st.step.data = true;
+    st.names = p.names;
+    return st;
+  }
+
+  // Whether the unit's opening has gone to the server.
+  bool Sent() const {
+    return std::none_of(pending_.begin(), pending_.end(), [](const Step& s) { return s.begin; });
+  }
+  bool HasData() const {
+    return std::any_of(pending_.begin(), pending_.end(), [](const Step& s) { return s.data; });
+  }
+  // The caller's statements waiting. Past kMostWaiting they go at once: a
+  // unit copying a whole table holds one batch of its rows at a time, not
+  // the table.
+  static constexpr size_t kMostWaiting = 500;
+  size_t Waiting() const {
+    return size_t(std::count_if(pending_.begin(), pending_.end(), [](const Step& s) { return s.data; }));
+  }
+
+  // Forgets the waiting statements from `from` on, unsent.
+  void Drop(size_t from) noexcept {
+    for (size_t i = from; i < pending_.size(); ++i) {
+      if (pending_[i].kind == Step::Parse) prepared_.erase(pending_[i].key);
+      if (pending_[i].text.startsWith("SET lock_timeout")) lockTimeoutMs_ = 0;
     }
-    std::shared_ptr<const Names> names = p.names;
-    if (p.insert) {
-      inserted_ = true;
-      // An insert that added no row (a conflict) leaves the last key as it was.
-      if (!p.returnsKey) {
-        hasLastKey_ = false;
-      } else if (PQntuples(res) > 0) {
-        lastKey_ = QByteArray(PQgetvalue(res, PQntuples(res) - 1, 0)).toLongLong();
-        hasLastKey_ = true;
+    pending_.resize(from);
+  }
+
+  // Sends what waits, if anything, in one exchange.
+  void Flush() {
+    if (!pending_.empty()) PQclear(Exchange(std::nullopt));
+  }
+
+  // One exchange run the simple way (several statements in one text, or a
+  // statement that may fail without failing anything): after a query still
+  // streaming is read to its end, and without the statements waiting.
+  PGresult* Direct(const char* sql) {
+    Settle();
+    roundtrips::Add();
+    return PQexec(conn_, sql);
+  }
+
+  bool Send(const Step& s) {
+    switch (s.kind) {
+      case Step::Plain:
+        return PQsendQueryParams(conn_, s.text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+      case Step::Parse: return PQsendPrepare(conn_, s.name.constData(), s.text.constData(), 0, nullptr) == 1;
+      case Step::Run:
+        return PQsendQueryPrepared(conn_, s.name.constData(), int(s.bound->pointers.size()), s.bound->pointers.data(),
+                                   s.bound->lengths.data(), s.bound->formats.data(), 0) == 1;
+    }
+    return false;
+  }
+
+  // What a run tells the connection: the key an insert gave.
+  void Took(const Step& s, const PGresult* res) {
+    if (s.kind != Step::Run || !s.insert) return;
+    inserted_ = true;
+    // An insert that added no row (a conflict) leaves the last key as it was.
+    if (!s.returnsKey) {
+      hasLastKey_ = false;
+    } else if (PQntuples(res) > 0) {
+      lastKey_ = QByteArray(PQgetvalue(res, PQntuples(res) - 1, 0)).toLongLong();
+      hasLastKey_ = true;
+    }
+  }
+
+  // Reads one step's answer to its end: its result goes to `keep` when
+  // given, its failure (the first of the exchange) to `failure`. Whether it
+  // succeeded.
+  bool ReadStep(const Step& s, PGresult*& failure, PGresult** keep) {
+    bool ok = false;
+    while (PGresult* res = PQgetResult(conn_)) {
+      const auto status = PQresultStatus(res);
+      if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        ok = true;
+        Took(s, res);
+        if (keep && !*keep) {
+          *keep = res;
+          continue;
+        }
+        PQclear(res);
+      } else if (status == PGRES_PIPELINE_ABORTED || failure) {
+        PQclear(res);
+      } else {
+        failure = res;
       }
     }
-    if (ddl) ForgetStatements();  // ends `p`
-    return {res, std::move(names)};
+    return ok;
+  }
+
+  // Sends the statements waiting and `last` in one exchange and reads their
+  // answers; the first failure among them is thrown once the exchange is
+  // read (the server has then skipped the statements after it). Returns
+  // `last`'s result. With `stream`, `last`'s rows are left coming one at a
+  // time: the result returned is its first row, `*streams` is set, and
+  // the exchange stays open until the rest is read (NextRow).
+  PGresult* Exchange(std::optional<Step> last, bool stream = false, bool* streams = nullptr) {
+    Settle();
+    std::vector<Step> steps;
+    steps.swap(pending_);
+    if (last) steps.push_back(std::move(*last));
+    if (steps.empty()) return nullptr;
+    roundtrips::Add();
+    if (PQenterPipelineMode(conn_) != 1) {
+      for (const Step& s : steps) {
+        if (s.kind == Step::Parse) prepared_.erase(s.key);
+      }
+      lockTimeoutMs_ = 0;
+      ThrowResult(conn_, nullptr);
+    }
+    size_t sent = 0;
+    while (sent < steps.size() && Send(steps[sent])) ++sent;
+    PQpipelineSync(conn_);
+    PGresult* failure = nullptr;
+    PGresult* result = nullptr;
+    for (size_t i = 0; i < sent; ++i) {
+      const bool isLast = last && i + 1 == steps.size();
+      if (isLast && stream && !failure && PQsetSingleRowMode(conn_) == 1) {
+        PGresult* first = PQgetResult(conn_);
+        const auto status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE) {
+          if (streams) *streams = true;
+          return first;
+        }
+        if (status == PGRES_TUPLES_OK) {
+          result = first;
+          ReadStep(steps[i], failure, nullptr);
+        } else {
+          failure = first;
+          ReadStep(steps[i], failure, nullptr);
+        }
+        continue;
+      }
+      const bool ok = ReadStep(steps[i], failure, isLast ? &result : nullptr);
+      if (!ok && steps[i].kind == Step::Parse) prepared_.erase(steps[i].key);
+    }
+    for (size_t i = sent; i < steps.size(); ++i) {
+      if (steps[i].kind == Step::Parse) prepared_.erase(steps[i].key);
+    }
+    EndExchange(failure, result);
+    return result;
+  }
+
+  // Reads the exchange's end and leaves pipeline mode; throws `failure`
+  // (or a lost connection), after letting go of `result`.
+  void EndExchange(PGresult* failure, PGresult*& result) {
+    PGresult* sync = PQgetResult(conn_);
+    const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    PQexitPipelineMode(conn_);
+    if (!failure && synced) return;
+    PQclear(result);
+    result = nullptr;
+    // A failed exchange may have undone a timeout it set.
+    lockTimeoutMs_ = 0;
+    if (failure) Noted(failure);
+    ThrowResult(conn_, failure);
+  }
+
+ public:
+  // The streamed query's next answer: a row (PGRES_SINGLE_TUPLE), or null
+  // at its end, the exchange then ended. A failure is thrown, the exchange
+  // ended first.
+  PGresult* NextRow() {
+    PGresult* res = PQgetResult(conn_);
+    const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status == PGRES_SINGLE_TUPLE) return res;
+    streaming_ = nullptr;
+    PGresult* failure = nullptr;
+    if (status == PGRES_TUPLES_OK) {
+      PQclear(res);
+    } else {
+      failure = res;
+    }
+    // The rest of the query's answer, up to its end.
+    while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+    PGresult* none = nullptr;
+    EndExchange(failure, none);
+    return nullptr;
+  }
+  // The cursor a query's rows stream to; set by Query.
+  PgCursor* streaming_ = nullptr;
+
+ private:
+  // Frees the connection of a query still streaming: its rows are read
+  // into its cursor.
+  void Settle() {
+    if (streaming_) streaming_->Detach();
   }
 
   // Keeps the spelling of the names a table definition gives, so headings
@@ -945,7 +1166,81 @@ class PgConnection final : public Connection {
   // The session's lock timeout (ms) as the connection's options set it; 0
   // when unknown.
   int lockTimeoutMs_ = dbwait::kOperationWaitMs;
+  // Statements waiting for the next exchange, in order.
+  std::vector<Step> pending_;
+  // A unit is open, though its opening may still be waiting.
+  bool unitOpen_ = false;
 };
+
+PgCursor::PgCursor(PGresult* first, std::shared_ptr<const Names> names, PgConnection* stream)
+    : head_(first), rows_(first), names_(std::move(names)), stream_(stream) {}
+
+PgCursor::~PgCursor() {
+  if (stream_) {
+    // The rows nobody will read are read off the connection and let go.
+    try {
+      while (PGresult* res = stream_->NextRow()) PQclear(res);
+    } catch (const DbError&) {
+      // A failure among rows nobody reads is nobody's.
+    }
+  }
+  Hold(nullptr);
+  PQclear(head_);
+}
+
+bool PgCursor::Next() {
+  if (row_ + 1 < PQntuples(rows_)) {
+    ++row_;
+    return true;
+  }
+  if (stream_) {
+    PgConnection* stream = stream_;
+    stream_ = nullptr;
+    PGresult* res = stream->NextRow();  // throws a failure, the stream ended
+    if (res) {
+      stream_ = stream;
+      stream->streaming_ = this;
+      Hold(res);
+      row_ = 0;
+      return true;
+    }
+  }
+  if (failure_) {
+    const DbError failure = *failure_;
+    failure_.reset();
+    throw failure;
+  }
+  row_ = PQntuples(rows_);
+  return false;
+}
+
+void PgCursor::Detach() {
+  PgConnection* stream = stream_;
+  if (!stream) return;
+  stream_ = nullptr;
+  // The row being read and those after it, in one result.
+  PGresult* rest = PQcopyResult(head_, PG_COPYRES_ATTRS);
+  const int columns = PQnfields(head_);
+  int kept = 0;
+  auto keep = [&](const PGresult* from, int row) {
+    for (int c = 0; c < columns; ++c) {
+      const bool null = PQgetisnull(from, row, c) != 0;
+      PQsetvalue(rest, kept, c, null ? nullptr : PQgetvalue(from, row, c), null ? -1 : PQgetlength(from, row, c));
+    }
+    ++kept;
+  };
+  const int from = row_ < 0 ? 0 : row_;
+  for (int r = from; r < PQntuples(rows_); ++r) keep(rows_, r);
+  try {
+    while (PGresult* res = stream->NextRow()) {
+      keep(res, 0);
+      PQclear(res);
+    }
+  } catch (const DbError& e) { failure_ = e; }
+  const int row = row_ < 0 ? -1 : 0;
+  Hold(rest);
+  row_ = row;
+}
 
 PGconn* Connect(const ServerConfig& config, const QString& schema) {
   const QByteArray host = config.host.toUtf8(), port = QByteArray::number(config.port),

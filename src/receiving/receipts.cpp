@@ -186,19 +186,19 @@ ReceiptOutcome WriteReceipt(const QString& itemNumber, const QString& loadedStat
     }
 
     if (command == ReceiptCommand::ReceiveAllNoClose) {
-      db.Execute(QStringLiteral("DELETE FROM InvReorder WHERE ItemNumber = ?"), {itemNumber});
+      db.Send(QStringLiteral("DELETE FROM InvReorder WHERE ItemNumber = ?"), {itemNumber});
     }
     for (const ReceiptRow& r : rows) {
       const double pending = Val(r.pending);
       const double total = Val(r.received) + pending;
-      db.Execute(QStringLiteral("UPDATE Details SET RQty = ? WHERE DetailID = ?"),
-                 {FormatNumber(total, kQtyPattern), r.detailId});
+      db.Send(QStringLiteral("UPDATE Details SET RQty = ? WHERE DetailID = ?"),
+              {FormatNumber(total, kQtyPattern), r.detailId});
       if (pending != 0) {
         outcome.anyReceived = true;
         const QString line =
             ReceiptLineText(stamp, user, pending, command == ReceiptCommand::Save ? r.packingSlip : QString());
-        db.Execute(QStringLiteral("UPDATE Details SET RecvHist = ? WHERE DetailID = ?"),
-                   {HistoryWithReceipt(r.history, line), r.detailId});
+        db.Send(QStringLiteral("UPDATE Details SET RecvHist = ? WHERE DetailID = ?"),
+                {HistoryWithReceipt(r.history, line), r.detailId});
       }
       if (total < Val(r.ordered)) outcome.allComplete = false;
     }

@@ -49,14 +49,31 @@ std::optional<CounterState> ReadCounterState(Database& db, const QString& counte
   return CounterState{Val(rs.Field(0).trimmed()), rs.Field(1).trimmed(), rs.Value(2).toLongLong() != 0};
 }
 
+// The usual advance in one statement: the number given is the type's
+// prefix and digits at or above the counter, and no item has it; the
+// counter then moves to one past it. false (nothing changed) when the
+// number is of another form or the statement's checks refuse it; the full
+// advance below then decides.
+bool AdvancePastProposal(Database& db, const QString& counterField, const QString& prefixField, const QString& number) {
+  qsizetype split = number.size();
+  while (split > 0 && number[split - 1].isDigit() && number[split - 1].unicode() < 128) --split;
+  if (split == number.size()) return false;
+  const QString prefix = number.left(split);
+  const double digits = Val(number.mid(split));
+  return db.Execute("UPDATE Counters SET " + counterField + " = ? WHERE Val(trim(COALESCE(" + counterField +
+                        ", ''))) <= ? AND (SELECT upper(trim(COALESCE(" + prefixField +
+                        ", ''))) FROM Prefixes LIMIT 1) = ? AND NOT EXISTS "
+                        "(SELECT 1 FROM Header WHERE ItemNumber = ?)",
+                    {CounterText(digits + 1), digits, prefix.toUpper(), number.toUpper()}) > 0;
+}
+
 // The advance. The number given is checked against the counter as it
 // stands inside this unit, not as it stood when the number was proposed:
 // a number below the counter has been handed out since (possibly to a
 // document not written yet), so the first free number at or above the
 // counter is taken instead, and the counter moves to one past the number
 // taken. Numbers are thus used in counter order by however many users
-// save at once, and none is skipped. A free proposal costs one read and
-// one write.
+// save at once, and none is skipped. A free proposal costs one statement.
 bool IncrementCounter(int typeCode, const failure::Code& code, const QString& number, QString* assigned) {
   const QString counterField = CounterFieldOf(typeCode);
   const QString prefixField = PrefixFieldOf(typeCode);
@@ -73,6 +90,11 @@ bool IncrementCounter(int typeCode, const failure::Code& code, const QString& nu
 
     Database db = OpenMainDb();
     Transaction unit(db);
+    if (!result.isEmpty() && AdvancePastProposal(db, counterField, prefixField, result)) {
+      unit.Commit();
+      counterRow = true;
+      return;
+    }
     const std::optional<CounterState> found = ReadCounterState(db, counterField, prefixField, result);
     if (!found) return;
     counterRow = true;
@@ -173,7 +195,7 @@ QString TakeNextNumberInUnit(Database& db, int typeCode) {
   if (!found) return {};
   double taken = found->value;
   const QString number = FirstFreeNumber(db, found->prefix, taken);
-  db.Execute("UPDATE Counters SET " + counterField + " = ?", {CounterText(taken + 1)});
+  db.Send("UPDATE Counters SET " + counterField + " = ?", {CounterText(taken + 1)});
   return number;
 }
 

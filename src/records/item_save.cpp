@@ -64,8 +64,8 @@ bool NumberHeld(Database& db, const QString& number) {
 }
 
 void MoveLinks(Database& db, const QString& from, const QString& to) {
-  db.Execute("UPDATE Attach SET ItemNumber = ? WHERE ItemNumber = ?", {to, from});
-  db.Execute("UPDATE Assoc SET ItemNumber = ? WHERE ItemNumber = ?", {to, from});
+  db.Send("UPDATE Attach SET ItemNumber = ? WHERE ItemNumber = ?", {to, from});
+  db.Send("UPDATE Assoc SET ItemNumber = ? WHERE ItemNumber = ?", {to, from});
 }
 
 // What every try of a save works from, taken from the request once.
@@ -133,8 +133,8 @@ std::optional<SaveOutcome> RemoveStoredItem(Database& db, const SaveInputs& in, 
     const std::optional<EditorItem> now = ReadEditorItem(db, find, EditorLoadMode::Edit);
     if (!now || ChangeMark(*now) != ChangeMark(*in.request.loaded)) return SaveOutcome::ChangedMeanwhile;
   }
-  db.Execute("DELETE FROM Header WHERE ID = ?", {stored->id});
-  db.Execute("DELETE FROM Details WHERE ReqHeaderID = ?", {stored->id});
+  db.Send("DELETE FROM Header WHERE ID = ?", {stored->id});
+  db.Send("DELETE FROM Details WHERE ReqHeaderID = ?", {stored->id});
   return std::nullopt;
 }
 
@@ -223,7 +223,7 @@ void FollowNumberChange(Database& db, const SaveInputs& in, const QString& numbe
   if (in.request.mode == kSaveEdit) {
     if (!in.original.isEmpty() && in.original != number.toUpper()) {
       MoveLinks(db, in.original, number);
-      db.Execute("UPDATE InvReorder SET ItemNumber = ? WHERE ItemNumber = ?", {number, in.original});
+      db.Send("UPDATE InvReorder SET ItemNumber = ? WHERE ItemNumber = ?", {number, in.original});
     }
     return;
   }
@@ -236,7 +236,7 @@ void FollowNumberChange(Database& db, const SaveInputs& in, const QString& numbe
 // Reorder requests whose part is no longer on any line. The part must match
 // a line's part as a whole: "AB" is not on a line of "XABY".
 void PruneReorderRequests(Database& db, const QString& number, qint64 id) {
-  db.Execute(
+  db.Send(
       "DELETE FROM InvReorder WHERE ItemNumber = ? AND trim(COALESCE(Item, '')) NOT IN "
       "(SELECT trim(COALESCE(ItemPN, '')) FROM Details WHERE ReqHeaderID = ?)",
       {number, id});

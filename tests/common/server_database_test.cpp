@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <functional>
+#include <vector>
 
 #include "common/database.h"
 #include "common/file_names.h"
@@ -59,6 +61,7 @@ TEST_F(ServerDatabaseTest, TheWaitForAnotherWorkstationsUnitIsSpentOncePerOperat
   State().RetryLimit = 20;
   Database holder = Database::OpenSeparate(main);
   Transaction held(holder);
+  holder.Scalar("SELECT 1");  // a unit's opening goes out with its first statement
   int tries = 0;
   ui->ExpectMsgBox(MsgResult::OK, "Could not update database.\r\n(PostgreSQL", "RM183 : Update Failed");
   QElapsedTimer clock;
@@ -96,4 +99,179 @@ TEST_F(ServerDatabaseTest, UnitsOfTwoWorkstationsFollowEachOther) {
   Transaction unit(db);
   EXPECT_EQ(db.Scalar("SELECT ReqCounter FROM Counters").toString(), "0000007");
   unit.Commit();
+}
+
+namespace {
+// The exchanges with the server `work` takes, on a connection already open.
+qint64 ExchangesOf(const std::function<void()>& work) {
+  const qint64 before = roundtrips::Count();
+  work();
+  return roundtrips::Count() - before;
+}
+
+qint64 AddHeader(Database& db, const QString& number) {
+  db.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('REQUISITION', ?)", {number});
+  return db.LastInsertId();
+}
+
+std::vector<QVariantList> ThreeLines(qint64 headerId) {
+  return {{headerId, 1, "5"}, {headerId, 2, "6"}, {headerId, 3, "7"}};
+}
+const char* const kAddLine = "INSERT INTO Details (ReqHeaderID, LineItem, Qty) VALUES (?, ?, ?)";
+}  // namespace
+
+// What a unit's caller does not wait for (its opening, its savepoints, the
+// lines of a save, statements whose count nobody reads) goes out with the
+// next statement that is waited for, or with the commit.
+TEST_F(ServerDatabaseTest, AUnitsStatementsGoOutTogetherWithTheNextOneWaitedFor) {
+  Database db = Database::Open(main);
+  db.Scalar("SELECT 1");  // the connection made and kept
+  struct Case {
+    const char* what;
+    std::function<void()> work;
+    qint64 exchanges;
+  };
+  int n = 0;
+  const std::vector<Case> cases{
+      {"a unit that ran nothing", [&] { Transaction(db).Commit(); }, 0},
+      {"a unit given up before its first statement", [&] { Transaction unit(db); }, 0},
+      {"a header and three lines",
+       [&] {
+         Transaction unit(db);
+         db.ExecuteMany(kAddLine, ThreeLines(AddHeader(db, QString("RQ900000%1").arg(++n))));
+         unit.Commit();
+       },
+       2},
+      {"the counter advanced in a nested unit, then a header and three lines",
+       [&] {
+         Transaction unit(db);
+         {
+           Transaction counter(db);
+           db.Execute("UPDATE Counters SET ReqCounter = ?", {QString::number(100 + n)});
+           counter.Commit();
+         }
+         db.ExecuteMany(kAddLine, ThreeLines(AddHeader(db, QString("RQ900000%1").arg(++n))));
+         unit.Commit();
+       },
+       3},
+      {"a read, then changes nobody counts",
+       [&] {
+         Transaction unit(db);
+         db.Scalar("SELECT COUNT(*) FROM Header");
+         db.Send("UPDATE Header SET Notes1 = 'a'");
+         db.Send("UPDATE Header SET Notes2 = 'b'");
+         unit.Commit();
+       },
+       2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExchangesOf(c.work), c.exchanges) << c.what;
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Details").toInt(), 6);
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Header WHERE Notes1 = 'a' AND Notes2 = 'b'").toInt(), 2);
+}
+
+// A line the server refuses fails the save at its commit, and nothing of
+// the save stays: neither the header nor the lines before it. A nested unit
+// given up before the server saw it leaves the outer unit's work alone.
+TEST_F(ServerDatabaseTest, ALineRefusedAtTheCommitTakesTheWholeSaveBack) {
+  Database db = Database::Open(main);
+  EXPECT_THROW(
+      {
+        Transaction unit(db);
+        const qint64 id = AddHeader(db, "RQ9000001");
+        // One key twice.
+        db.ExecuteMany("INSERT INTO Details (DetailID, ReqHeaderID, LineItem) VALUES (?, ?, ?)",
+                       {{1, id, 1}, {1, id, 2}});
+        unit.Commit();
+      },
+      DbError);
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Header").toInt(), 0);
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Details").toInt(), 0);
+  {
+    Transaction unit(db);
+    AddHeader(db, "RQ9000002");
+    {
+      Transaction nested(db);
+      db.Send("DELETE FROM Header");
+    }
+    unit.Commit();
+  }
+  EXPECT_EQ(db.Scalar("SELECT ItemNumber FROM Header").toString(), "RQ9000002");
+}
+
+// A read that fails part way gives the rows before the failure, then the
+// failure, also when another statement ran in between; the connection
+// serves the next statement.
+TEST_F(ServerDatabaseTest, AReadFailingPartWayFailsWhereItFailed) {
+  Database db = Database::Open(main);
+  std::vector<QVariantList> rows;
+  for (int i = 1; i <= 3000; ++i) rows.push_back({i, i});
+  db.ExecuteMany("INSERT INTO Details (ReqHeaderID, LineItem) VALUES (?, ?)", rows);
+  const QString failing =
+      "SELECT CASE WHEN LineItem = 2500 THEN CAST('x' || LineItem AS INTEGER) ELSE LineItem END FROM Details";
+  for (const bool interrupted : {false, true}) {
+    Recordset rs = db.Query(failing);
+    int read = 0;
+    try {
+      while (rs.Next()) {
+        if (++read == 5 && interrupted) EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Header").toInt(), 0);
+      }
+      ADD_FAILURE() << "the read ended without its failure";
+    } catch (const DbError& e) { EXPECT_EQ(e.state, "22P02") << e.Text().toStdString(); }
+    EXPECT_GE(read, 5);
+    EXPECT_LT(read, 3000);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Details").toInt(), 3000) << "after interrupted=" << interrupted;
+  }
+}
+
+namespace {
+// A data folder on either back end.
+class LongReadTest : public test::ScopedTest {
+ protected:
+  void SetUp() override {
+    State().HostLogPath = tmp.Path();
+    const QString folder = tmp.File("data");
+    test::UseServerIfAsked(folder);
+    CreateDataFolder(folder);
+    main = QDir(folder).filePath(kMainDb);
+  }
+  test::TempFolder tmp;
+  QString main;
+};
+}  // namespace
+
+// Many rows read one by one give every row in order, also when the reader
+// runs other statements on the same database between rows or leaves the
+// read before its end.
+TEST_F(LongReadTest, ManyRowsReadWhileOtherStatementsRunComeWholeAndInOrder) {
+  Database db = Database::Open(main);
+  const int kRows = 5000;
+  {
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= kRows; ++i) rows.push_back({i, i % 7, QString("LINE %1").arg(i), i % 3 ? QVariant() : "X"});
+    Transaction unit(db);
+    db.ExecuteMany("INSERT INTO Details (ReqHeaderID, LineItem, Desc1, VM) VALUES (?, ?, ?, ?)", rows);
+    unit.Commit();
+  }
+  for (const int interruptAt : {0, 1, 2, 1000, kRows}) {
+    Recordset rs = db.Query("SELECT ReqHeaderID, LineItem, Desc1, VM FROM Details ORDER BY ReqHeaderID");
+    EXPECT_EQ(rs.FieldNames(), (QStringList{"ReqHeaderID", "LineItem", "Desc1", "VM"}));
+    int read = 0;
+    while (rs.Next()) {
+      ++read;
+      if (read == interruptAt) {
+        db.Execute("UPDATE Counters SET ReqCounter = ?", {QString::number(read)});
+        EXPECT_EQ(db.Scalar("SELECT ReqCounter FROM Counters").toString(), QString::number(read));
+      }
+      ASSERT_EQ(rs.Value("ReqHeaderID").toLongLong(), read);
+      ASSERT_EQ(rs.Value("LineItem").toLongLong(), read % 7);
+      ASSERT_EQ(rs.Field("Desc1"), QString("LINE %1").arg(read));
+      ASSERT_EQ(rs.IsNull("VM"), read % 3 != 0) << read;
+    }
+    EXPECT_EQ(read, kRows) << "interrupted at " << interruptAt;
+  }
+  {
+    Recordset left = db.Query("SELECT Desc1 FROM Details ORDER BY ReqHeaderID");
+    ASSERT_TRUE(left.Next());
+  }
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Details").toInt(), kRows);
 }
