@@ -119,6 +119,31 @@ void BM_PlainSqliteRead(benchmark::State& state) {
   }
 }
 
+// The statement of the tree's plain read: the rows the tree grouped by
+// supplier is built from, in its order.
+const char* const kPlainTreeSql =
+    "SELECT h.ID, h.ItemType, h.ItemNumber, h.Status, h.PTY, h.Supplier FROM Header h "
+    "ORDER BY h.Supplier, h.ItemNumber, h.MiscCost";
+
+// The tree's rows straight from SQLite, each column's text touched.
+void BM_PlainSqliteTreeRead(benchmark::State& state) {
+  const QByteArray path = QDir(Data().dir.path()).filePath(kMainDb).toUtf8();
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, kPlainTreeSql, -1, &stmt, nullptr);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+      ++rows;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    if (rows != kItems) state.SkipWithError("wrong row count");
+  }
+}
+
 void BM_ReadListing(benchmark::State& state) {
   const QString path = QDir(Data().dir.path()).filePath(kMainDb);
   bench::TripCount trips(state, false);
@@ -301,6 +326,7 @@ void BM_ListingMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlainSqliteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainSqliteTreeRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadHierarchyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -314,4 +340,11 @@ BENCHMARK(BM_LoadHierarchyTreeServer)->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  bench::ReportRatio("BM_LoadListing", "BM_PlainSqliteRead", "listing fill on SQLite (goal <= 1.5)");
+  bench::ReportRatio("BM_LoadHierarchyTree", "BM_PlainSqliteTreeRead", "tree build on SQLite (goal <= 1.5)");
+  bench::ReportRatio("BM_ReadListingServer", "BM_ReadListing", "listing read, server/SQLite (goal <= 2)");
+  bench::ReportRatio("BM_LoadListingServer", "BM_LoadListing", "listing fill, server/SQLite");
+  bench::ReportRatio("BM_LoadHierarchyTreeServer", "BM_LoadHierarchyTree", "tree build, server/SQLite");
+  return bench::RunBenchmarks(argc, argv);
+}
