@@ -100,17 +100,18 @@ BenchData& Data() {
   return *data;
 }
 
-// The listing's rows straight from SQLite: no Access functions, no grid.
-void BM_PlainSqliteRead(benchmark::State& state) {
+// Rows of `sql` straight from SQLite, the text of its first `columns`
+// columns touched in each row: no Access functions, no grid.
+void PlainSqliteRead(benchmark::State& state, const char* sql, int columns) {
   const QByteArray path = QDir(Data().dir.path()).filePath(kMainDb).toUtf8();
   for (auto _ : state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, kPlainListingSql, -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     int rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+      for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
       ++rows;
     }
     sqlite3_finalize(stmt);
@@ -118,6 +119,9 @@ void BM_PlainSqliteRead(benchmark::State& state) {
     if (rows != kItems) state.SkipWithError("wrong row count");
   }
 }
+
+// The listing's rows.
+void BM_PlainSqliteRead(benchmark::State& state) { PlainSqliteRead(state, kPlainListingSql, 1); }
 
 // The statement of the tree's plain read: the rows the tree grouped by
 // supplier is built from, in its order.
@@ -125,24 +129,8 @@ const char* const kPlainTreeSql =
     "SELECT h.ID, h.ItemType, h.ItemNumber, h.Status, h.PTY, h.Supplier FROM Header h "
     "ORDER BY h.Supplier, h.ItemNumber, h.MiscCost";
 
-// The tree's rows straight from SQLite, each column's text touched.
-void BM_PlainSqliteTreeRead(benchmark::State& state) {
-  const QByteArray path = QDir(Data().dir.path()).filePath(kMainDb).toUtf8();
-  for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, kPlainTreeSql, -1, &stmt, nullptr);
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-      ++rows;
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    if (rows != kItems) state.SkipWithError("wrong row count");
-  }
-}
+// The tree's rows, each column's text touched.
+void BM_PlainSqliteTreeRead(benchmark::State& state) { PlainSqliteRead(state, kPlainTreeSql, 6); }
 
 void BM_ReadListing(benchmark::State& state) {
   const QString path = QDir(Data().dir.path()).filePath(kMainDb);
