@@ -100,17 +100,18 @@ BenchData& Data() {
   return *data;
 }
 
-// The listing's rows straight from SQLite: no Access functions, no grid.
-void BM_PlainSqliteRead(benchmark::State& state) {
+// Rows of `sql` straight from SQLite, the text of its first `columns`
+// columns touched in each row: no Access functions, no grid.
+void PlainSqliteRead(benchmark::State& state, const char* sql, int columns) {
   const QByteArray path = QDir(Data().dir.path()).filePath(kMainDb).toUtf8();
   for (auto _ : state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, kPlainListingSql, -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     int rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+      for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
       ++rows;
     }
     sqlite3_finalize(stmt);
@@ -118,6 +119,18 @@ void BM_PlainSqliteRead(benchmark::State& state) {
     if (rows != kItems) state.SkipWithError("wrong row count");
   }
 }
+
+// The listing's rows.
+void BM_PlainSqliteRead(benchmark::State& state) { PlainSqliteRead(state, kPlainListingSql, 1); }
+
+// The statement of the tree's plain read: the rows the tree grouped by
+// supplier is built from, in its order.
+const char* const kPlainTreeSql =
+    "SELECT h.ID, h.ItemType, h.ItemNumber, h.Status, h.PTY, h.Supplier FROM Header h "
+    "ORDER BY h.Supplier, h.ItemNumber, h.MiscCost";
+
+// The tree's rows, each column's text touched.
+void BM_PlainSqliteTreeRead(benchmark::State& state) { PlainSqliteRead(state, kPlainTreeSql, 6); }
 
 void BM_ReadListing(benchmark::State& state) {
   const QString path = QDir(Data().dir.path()).filePath(kMainDb);
@@ -312,6 +325,7 @@ void BM_ListingMemoryServer(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlainSqliteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainSqliteTreeRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadListing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadHierarchyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -326,4 +340,11 @@ BENCHMARK(BM_LoadHierarchyTreeServer)->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  bench::ReportRatio("BM_LoadListing", "BM_PlainSqliteRead", "listing fill on SQLite (goal <= 1.5)");
+  bench::ReportRatio("BM_LoadHierarchyTree", "BM_PlainSqliteTreeRead", "tree build on SQLite (goal <= 1.5)");
+  bench::ReportRatio("BM_ReadListingServer", "BM_ReadListing", "listing read, server/SQLite (goal <= 2)");
+  bench::ReportRatio("BM_LoadListingServer", "BM_LoadListing", "listing fill, server/SQLite");
+  bench::ReportRatio("BM_LoadHierarchyTreeServer", "BM_LoadHierarchyTree", "tree build, server/SQLite");
+  return bench::RunBenchmarks(argc, argv);
+}

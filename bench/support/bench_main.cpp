@@ -3,6 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "common/db_backend.h"
@@ -68,16 +72,54 @@ bool Failed(const Run& run, long) {
   return !run.skip_message.empty();
 }
 
-// The console's report, noting whether any run failed.
+struct Ratio {
+  std::string name, base, what;
+};
+std::vector<Ratio>& Ratios() {
+  static std::vector<Ratio> ratios;
+  return ratios;
+}
+
+// The console's report, noting whether any run failed and keeping each
+// benchmark's times for the ratios printed at the end.
 class NotingReporter : public benchmark::ConsoleReporter {
  public:
   bool failed = false;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) failed = failed || Failed(run, 0);
+    for (const Run& run : runs) {
+      failed = failed || Failed(run, 0);
+      if (run.run_type == Run::RT_Iteration && !Failed(run, 0)) {
+        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    bool heading = false;
+    for (const Ratio& r : Ratios()) {
+      const double name = Median(r.name), base = Median(r.base);
+      if (name <= 0 || base <= 0) continue;
+      if (!heading) std::printf("\nRatios (real time):\n");
+      heading = true;
+      std::printf("  %-34s / %-28s %6.2fx  %s\n", r.name.c_str(), r.base.c_str(), name / base, r.what.c_str());
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  double Median(const std::string& name) const {
+    const auto it = times_.find(name);
+    if (it == times_.end() || it->second.empty()) return 0;
+    std::vector<double> t = it->second;
+    std::sort(t.begin(), t.end());
+    return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+  }
+  std::map<std::string, std::vector<double>> times_;
 };
 }  // namespace
+
+void ReportRatio(const char* name, const char* base, const char* what) { Ratios().push_back({name, base, what}); }
 
 AnsweringUi& Answers() { return *g_answers; }
 

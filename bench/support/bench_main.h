@@ -64,6 +64,13 @@ class TripCount {
   qint64 excluded_ = 0;
 };
 
+// Prints, after every run, how many times the time of benchmark `name` is
+// that of benchmark `base` (their names without "/iterations:..." and the
+// like; the median of repetitions where there are several), with `what`
+// saying what the ratio stands for. A pair either side of which did not run
+// is left out.
+void ReportRatio(const char* name, const char* base, const char* what);
+
 // The answering UI that RunBenchmarks installed.
 AnsweringUi& Answers();
 

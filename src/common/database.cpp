@@ -168,6 +168,30 @@ int Recordset::IndexOf(const QString& name) const {
 
 QString Recordset::Field(const QString& name) const { return cursor_->Text(IndexOf(name)); }
 QString Recordset::Field(int index) const { return cursor_->Text(index); }
+QString Recordset::Field(int index, RepeatedTexts& repeated) const {
+  if (const std::optional<QByteArrayView> bytes = cursor_->Utf8(index)) return repeated.Of(*bytes);
+  return cursor_->Text(index);
+}
+
+QString RepeatedTexts::Of(QByteArrayView utf8) {
+  if (last_ < kept_.size() && kept_[last_].first == utf8) return kept_[last_].second;
+  for (size_t i = 0; i < kept_.size(); ++i) {
+    if (kept_[i].first == utf8) {
+      last_ = i;
+      return kept_[i].second;
+    }
+  }
+  std::pair<QByteArray, QString> made(utf8.toByteArray(), QString::fromUtf8(utf8));
+  if (kept_.size() < kKept) {
+    last_ = kept_.size();
+    kept_.push_back(std::move(made));
+  } else {
+    last_ = next_;
+    kept_[next_] = std::move(made);
+    next_ = (next_ + 1) % kKept;
+  }
+  return kept_[last_].second;
+}
 QVariant Recordset::Value(const QString& name) const { return cursor_->Value(IndexOf(name)); }
 QVariant Recordset::Value(int index) const { return cursor_->Value(index); }
 bool Recordset::IsNull(const QString& name) const { return cursor_->IsNull(IndexOf(name)); }

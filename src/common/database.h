@@ -44,6 +44,21 @@ struct DbError : std::runtime_error {
   QString Text() const;
 };
 
+// The texts one column of a query gave lately, for a column that holds few
+// distinct values (a type, a status, a grouping's value): rows that repeat a
+// text share one string rather than each making its own.
+class RepeatedTexts {
+ public:
+  // The string of `utf8`: a kept one, or a new one, then kept.
+  QString Of(QByteArrayView utf8);
+
+ private:
+  static constexpr size_t kKept = 16;
+  std::vector<std::pair<QByteArray, QString>> kept_;
+  size_t last_ = 0;  // asked first: sorted rows repeat a value in runs
+  size_t next_ = 0;  // the one replaced when all are taken
+};
+
 // Rows of one query, read by field name. A Null reads as empty text.
 class Recordset {
  public:
@@ -59,6 +74,8 @@ class Recordset {
   // Text of the field (Null -> ""); the field name ignores case.
   QString Field(const QString& name) const;
   QString Field(int index) const;
+  // The same text, shared with the rows before it that held it.
+  QString Field(int index, RepeatedTexts& repeated) const;
   QVariant Value(const QString& name) const;  // Null -> invalid QVariant
   QVariant Value(int index) const;
   bool IsNull(const QString& name) const;

@@ -16,11 +16,13 @@
 // column types in DDL, that rowid column) and nothing else. Errors are thrown
 // as DbError.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace veltrane {
@@ -42,6 +44,10 @@ class Cursor {
   // Null -> invalid QVariant; whole numbers qlonglong, reals double, text
   // QString, binary QByteArray.
   virtual QVariant Value(int i) const = 0;
+  // The UTF-8 bytes of a text or Null field (Null -> empty), valid until the
+  // next step; nullopt for any other value, or where the back end holds no
+  // such bytes (Text then gives the field).
+  virtual std::optional<QByteArrayView> Utf8(int) const { return std::nullopt; }
 };
 
 class Connection {

@@ -273,6 +273,15 @@ class SqliteCursor final : public Cursor {
   bool IsNull(int i) const override { return sqlite3_column_type(lease_.stmt, i) == SQLITE_NULL; }
   QString Text(int i) const override { return ColumnText(lease_.stmt, i); }
   QVariant Value(int i) const override { return ColumnValue(lease_.stmt, i); }
+  std::optional<QByteArrayView> Utf8(int i) const override {
+    switch (sqlite3_column_type(lease_.stmt, i)) {
+      case SQLITE_NULL: return QByteArrayView();
+      case SQLITE_TEXT:
+        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(lease_.stmt, i)),
+                              sqlite3_column_bytes(lease_.stmt, i));
+      default: return std::nullopt;
+    }
+  }
 
  private:
   Lease lease_;

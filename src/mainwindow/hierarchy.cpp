@@ -139,16 +139,23 @@ std::vector<HierarchyRow> ReadHierarchyRows(Database& db, const ListingFilters& 
   const QString sql = "SELECT h.ID, h.ItemType, h.ItemNumber, h.Status, h.PTY, " + groupField +
                       " AS GroupValue FROM Header h" + filter.where + " ORDER BY " + order.join(", ");
   std::vector<HierarchyRow> rows;
+  {
+    // As the listing does: the count spares the growing vector its copies.
+    Recordset count = db.Query("SELECT COUNT(*) FROM Header h" + filter.where, filter.params);
+    if (count.Next()) rows.reserve(static_cast<size_t>(std::max<qint64>(count.Value(0).toLongLong(), 0)));
+  }
   Recordset rs = db.Query(sql, filter.params);
+  // Types, statuses, urgencies and group values repeat from row to row:
+  // a large tree keeps one string of each.
+  RepeatedTexts types, statuses, urgencies, groups;
   while (rs.Next()) {
-    HierarchyRow r;
+    HierarchyRow& r = rows.emplace_back();
     r.ID = rs.Field(0);
-    r.ItemType = rs.Field(1);
+    r.ItemType = rs.Field(1, types);
     r.ItemNumber = rs.Field(2);
-    r.Status = rs.Field(3);
-    r.PTY = rs.Field(4);
-    r.GroupValue = rs.Field(5);
-    rows.push_back(std::move(r));
+    r.Status = rs.Field(3, statuses);
+    r.PTY = rs.Field(4, urgencies);
+    r.GroupValue = rs.Field(5, groups);
   }
   if (grouping && grouping->rule == CaptionRule::Date) {
     // Latest first; items of one date stay in item order.

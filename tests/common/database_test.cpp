@@ -51,6 +51,41 @@ TEST_F(DatabaseTest, TextEqualityAndOrderingIgnoreCase) {
   EXPECT_EQ(order, (QStringList{"Alpha", "alpha2", "beta", "GAMMA"}));
 }
 
+// A column read through its repeated texts gives, row by row, what the plain
+// read gives: in runs and alternating, past the number of texts it keeps,
+// with Nulls, empty and non-ASCII texts, and numbers (read as text).
+TEST_F(DatabaseTest, ARepeatedTextReadsAsThePlainFieldOnEveryRow) {
+  Database db = Database::Open(path);
+  QVariantList suppliers;
+  for (int i = 0; i < 3; ++i)
+    suppliers << "ACME"
+              << "ACME"
+              << "acme" << QVariant() << ""
+              << "MÜLLER GMBH";
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 40; ++i) suppliers << "SUPPLIER " + QString::number(i % 20);
+  }
+  suppliers << "MÜLLER GMBH" << QVariant() << "ACME"
+            << "Ωmega";
+  {
+    Transaction unit(db);
+    for (const QVariant& s : suppliers) db.Execute("INSERT INTO Items (Supplier, Qty) VALUES (?, ?)", {s, 7});
+    unit.Commit();
+  }
+  RepeatedTexts repeatedSuppliers, repeatedKeys;
+  Recordset rs = db.Query("SELECT Supplier, ID FROM Items ORDER BY ID");
+  int row = 0;
+  while (rs.Next()) {
+    SCOPED_TRACE(row);
+    ASSERT_LT(row, suppliers.size());
+    EXPECT_EQ(rs.Field(0, repeatedSuppliers), suppliers[row].toString());
+    EXPECT_EQ(rs.Field(0, repeatedSuppliers), rs.Field(0));
+    EXPECT_EQ(rs.Field(1, repeatedKeys), rs.Field(1));
+    ++row;
+  }
+  EXPECT_EQ(row, suppliers.size());
+}
+
 TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced) {
   Database db = Database::Open(path);
   const QString hostile = "x'); DROP TABLE Items; --";

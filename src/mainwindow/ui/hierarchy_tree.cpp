@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QStringBuilder>
 #include <QTextStream>
 
 #include "common/database.h"
@@ -66,8 +67,9 @@ void LoadHierarchyTree(frmMain& m) {
     QCoreApplication::processEvents();
     tv->Clear();
     h.HierarchyNodeCount = 0;
-    // Group nodes by caption (exact, case-sensitive), in order of creation.
-    QHash<QString, bool> captions;
+    // Group nodes by caption (exact, case-sensitive), in order of creation;
+    // the caption's node key, made once per group.
+    QHash<QString, QString> groupKeys;
 
     std::vector<HierarchyRow> rows;
     const Grouping* grouping = FindGrouping(m.cboSortType->currentText());
@@ -78,16 +80,20 @@ void LoadHierarchyTree(frmMain& m) {
     {
       // The whole tree joins the view in one change when the batch ends.
       TreeView::Batch batch(*tv);
+      tv->Reserve(static_cast<int>(rows.size()));
+      const QString unknown = QStringLiteral("(UNKNOWN)");
       for (const HierarchyRow& row : rows) {
-        const QString text = row.ItemType.trimmed() + " " + row.ItemNumber.trimmed();
-        const QString key = text + " (" + row.ID.trimmed() + ")";
+        // Each text is built in one piece: a tree of many items makes many.
+        const QString text = row.ItemType.trimmed() % u' ' % row.ItemNumber.trimmed();
+        const QString key = text % u" (" % row.ID.trimmed() % u')';
         // A grouping text outside the 18 puts every item in one unknown group.
-        const QString caption = grouping ? GroupCaption(*grouping, row.GroupValue) : QStringLiteral("(UNKNOWN)");
-        if (!captions.contains(caption)) {
-          captions.insert(caption, true);
-          tv->Add(QString(), tvwLast, "x" + caption, caption, grouping ? GroupPicture(*grouping, caption) : QString());
+        const QString caption = grouping ? GroupCaption(*grouping, row.GroupValue) : unknown;
+        auto group = groupKeys.constFind(caption);
+        if (group == groupKeys.constEnd()) {
+          group = groupKeys.insert(caption, u'x' % caption);
+          tv->Add(QString(), tvwLast, *group, caption, grouping ? GroupPicture(*grouping, caption) : QString());
         }
-        tv->Add("x" + caption, tvwChild, key, text, ItemNodePicture(row.ItemType, row.Status, row.PTY));
+        tv->Add(*group, tvwChild, key, text, ItemNodePicture(row.ItemType, row.Status, row.PTY));
         h.HierarchyNodeCount += 1;
       }
       const int count = tv->Count();

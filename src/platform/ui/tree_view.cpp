@@ -139,6 +139,12 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
   return node;
 }
 
+void TreeView::Reserve(int more) {
+  if (more <= 0) return;
+  nodes_.reserve(nodes_.size() + size_t(more));
+  byKey_.reserve(byKey_.size() + more);
+}
+
 TreeNode* TreeView::Node(int index) const {
   if (index < 1 || index > Count()) return nullptr;
   return nodes_[index - 1];

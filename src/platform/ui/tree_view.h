@@ -77,6 +77,9 @@ class TreeView : public QTreeWidget {
                 const QString& imageKey = QString());
 
   int Count() const { return static_cast<int>(nodes_.size()); }
+  // Makes room for `more` nodes beyond those in the tree, so that adding a
+  // large tree grows its look-ups once.
+  void Reserve(int more);
   // By 1-based index; nullptr when out of range.
   TreeNode* Node(int index) const;
   // nullptr when no node has the key.
