@@ -9,6 +9,7 @@
 
 #include "common/database.h"
 #include "schema/schema.h"
+#include "schema/table_copy.h"
 
 namespace veltrane {
 
@@ -47,45 +48,6 @@ QHash<QString, QStringList> ViewsOf(Database& snapshot) {
   Recordset rs = snapshot.Query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"));
   while (rs.Next()) views.insert(rs.Field(0).toUpper(), NamesInStatement(rs.Field(1)));
   return views;
-}
-
-// The rows of `table` read from the server into the snapshot, column by
-// column as both have them.
-qint64 CopyRows(Database& server, Database& snapshot, const QString& table) {
-  const QStringList serverColumns = server.ColumnNames(table);
-  QStringList columns;
-  for (const QString& c : snapshot.ColumnNames(table)) {
-    if (serverColumns.contains(c, Qt::CaseInsensitive)) columns << c;
-  }
-  if (columns.isEmpty()) return 0;
-  const QString list = columns.join(QStringLiteral(", "));
-  const QString insert =
-      "INSERT INTO " + table + " (" + list + ") VALUES (" + ValueMarks(static_cast<int>(columns.size())) + ")";
-  // In key order (keyless tables in the order their rows were added), so a
-  // statement without an order reads the rows as it would on a file.
-  // Header and Details are the tables with a key of their own; the server
-  // numbers the others' rows in a rowid column.
-  QString key = QStringLiteral("rowid");
-  for (const char* k : {"ID", "DetailID"}) {
-    if (serverColumns.contains(QLatin1String(k), Qt::CaseInsensitive)) key = QLatin1String(k);
-  }
-  Recordset rs = server.Query("SELECT " + list + " FROM " + table + " ORDER BY " + key);
-  std::vector<QVariantList> batch;
-  qint64 rows = 0;
-  constexpr size_t kBatch = 500;
-  while (rs.Next()) {
-    QVariantList values;
-    values.reserve(columns.size());
-    for (int i = 0; i < columns.size(); ++i) values << rs.Value(i);
-    batch.push_back(std::move(values));
-    ++rows;
-    if (batch.size() == kBatch) {
-      snapshot.ExecuteMany(insert, batch);
-      batch.clear();
-    }
-  }
-  if (!batch.empty()) snapshot.ExecuteMany(insert, batch);
-  return rows;
 }
 
 // Ends the server's read-only transaction however the copy ends.
@@ -146,7 +108,7 @@ std::shared_ptr<ServerSnapshot> TakeServerSnapshot(const QString& serverDbPath, 
     const QStringList serverTables = server.TableNames();
     for (const QString& table : layoutTables) {
       if (!wanted.contains(table.toUpper()) || !serverTables.contains(table, Qt::CaseInsensitive)) continue;
-      CopyRows(server, target, table);
+      CopyTableRows(server, target, table);
     }
   }
   unit.Commit();
