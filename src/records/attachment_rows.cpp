@@ -44,13 +44,27 @@ bool ItemHasAttachments(const QString& number) {
 
 QString SupplierKey(const QString& supplier) { return supplier.toUpper().trimmed().replace('\'', '`'); }
 
+namespace {
+
+// An attachment row copied into Attach as the attachment window writes one:
+// title and path as trimmed text, the picture code a number. A Null read
+// from an older row becomes the empty text or 0 it is read as, so a copy
+// holds what every reader sees and a later comparison finds it.
+const char* const kCopiedLinkColumns =
+    "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
+    "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), COALESCE(AttachPic, 0) ";
+
+}  // namespace
+
 int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier) {
   if (State().BypassAttachAssociations != 0) return 0;
-  return db.Execute(
-      "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
-      "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), AttachPic "
-      "FROM DefAttach WHERE Supplier = ? ORDER BY rowid",
-      {number.trimmed().toUpper(), SupplierKey(supplier)});
+  return db.Execute(QString::fromLatin1(kCopiedLinkColumns) + "FROM DefAttach WHERE Supplier = ? ORDER BY rowid",
+                    {number.trimmed().toUpper(), SupplierKey(supplier)});
+}
+
+int CopyItemAttachments(Database& db, const QString& from, const QString& to) {
+  return db.Execute(QString::fromLatin1(kCopiedLinkColumns) + "FROM Attach WHERE ItemNumber = ? ORDER BY rowid",
+                    {to, from});
 }
 
 }  // namespace veltrane

@@ -39,9 +39,16 @@ QString SupplierKey(const QString& supplier);
 
 // Inside the writer's own unit: gives a new item its supplier's defaults
 // (DefAttach, matched by supplier key, so without regard to case) under the
-// number trimmed and upper-cased, title and path trimmed, picture code as
-// stored; nothing when BypassAttachAssociations is on. Links the item
+// number trimmed and upper-cased, title and path trimmed, a Null picture code
+// as 0; nothing when BypassAttachAssociations is on. Links the item
 // already has are not compared. Returns how many were added. Throws DbError.
 int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier);
+
+// Inside the writer's own unit: gives the number `to` a copy of every Attach
+// row of the number `from` (both as given), in stored order, title and path
+// trimmed, a Null title or path stored as empty and a Null picture code as 0,
+// as the attachment window writes rows. Returns how many were added. Throws
+// DbError.
+int CopyItemAttachments(Database& db, const QString& from, const QString& to);
 
 }  // namespace veltrane

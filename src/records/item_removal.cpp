@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/main_db.h"
 #include "common/retry.h"
+#include "records/attachment_rows.h"
 #include "records/item_types.h"
 
 namespace veltrane {
@@ -78,10 +79,7 @@ bool CopyItemLinks(const QString& sourceNumber, const QString& newNumber) {
   return RetryWrite(failure::RM118, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
-    db.Execute(
-        "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
-        "SELECT ?, trim(AttachTitle), trim(AttachPath), AttachPic FROM Attach WHERE ItemNumber = ? ORDER BY rowid",
-        {newNumber, sourceNumber});
+    CopyItemAttachments(db, sourceNumber, newNumber);
     db.Execute(
         "INSERT INTO Assoc (ItemNumber, Project) SELECT ?, trim(Project) FROM Assoc WHERE ItemNumber = ? ORDER BY "
         "rowid",

@@ -9,6 +9,7 @@
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "records/attachment_rows.h"
 #include "records/item_numbering.h"
 #include "records/item_types.h"
 
@@ -127,13 +128,7 @@ SplitResult SplitItemRows(const SplitRequest& request) {
     if (project.isValid()) {
       db.Execute("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, ?)", {newNumber, project.toString().trimmed()});
     }
-    if (request.copyAttachments) {
-      db.Execute(
-          "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
-          "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), AttachPic "
-          "FROM Attach WHERE ItemNumber = ? ORDER BY rowid",
-          {newNumber, shownTrimmed});
-    }
+    if (request.copyAttachments) { CopyItemAttachments(db, shownTrimmed, newNumber); }
     unit.Commit();
     result.newNumber = newNumber;
   });

@@ -1,10 +1,12 @@
 #include <QListWidgetItem>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/retry.h"
 #include "common/twips.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/listing.h"
+#include "records/item_removal.h"
 #include "records/merge_split.h"
 #include "records/ui/frm_merge_split.h"
 #include "records_fixture.h"
@@ -187,6 +189,51 @@ TEST_F(MergeSplit, SplitNumbersByRequisitionOrOrderCounterAndCopiesAttachmentsOn
     EXPECT_EQ(LinesOf(c.expectNumber), "B:1");
     EXPECT_EQ(Count("Attach", "ItemNumber = ?", {c.expectNumber}), c.attachments ? 1 : 0);
     EXPECT_EQ(Count("Assoc", "ItemNumber = ? AND Project = 'DAM'", {c.expectNumber}), 1);
+  }
+}
+
+// Both copies of an item's attachments (a split that keeps them, an item
+// copied in the editor) store the rows as the attachment window writes
+// them: a Null title or path of an older row becomes empty text, a Null
+// picture code 0, never a Null that a comparison with "" would miss.
+TEST_F(MergeSplit, BothCopiesOfAnItemsAttachmentsStoreTextAndPictureCodesNeverNull) {
+  struct Case {
+    const char* how;
+    std::function<QString()> copy;  // returns the number given the copies
+  } cases[] = {
+      {"split",
+       [] {
+         SplitResult r = SplitItemRows({"PO0000003", false, {"b"}, true});
+         EXPECT_EQ(r.outcome, SplitOutcome::Done);
+         return r.newNumber;
+       }},
+      {"editor copy",
+       [] {
+         EXPECT_TRUE(CopyItemLinks("PO0000003", "PO0000009"));
+         return QStringLiteral("PO0000009");
+       }},
+  };
+  SetCounter("POCounter", "0000005");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    AddItemWithLines("PURCHASE ORDER", "PO0000003", {{"A"}, {"B"}});
+    Exec(
+        "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES "
+        "('PO0000003', NULL, '/p.pdf', 2), ('PO0000003', ' Spec ', NULL, NULL), ('PO0000003', 'Quote', ' /q ', 6)");
+    const QString copied = c.copy();
+    Database db = Database::OpenSeparate(MainDb());
+    Recordset rs =
+        db.Query("SELECT AttachTitle, AttachPath, AttachPic FROM Attach WHERE ItemNumber = ? ORDER BY rowid", {copied});
+    QStringList rows;
+    while (rs.Next()) {
+      QStringList cells;
+      for (int i = 0; i < 3; ++i) cells << (rs.Value(i).isValid() ? "[" + rs.Field(i) + "]" : QStringLiteral("Null"));
+      rows << cells.join(' ');
+    }
+    EXPECT_EQ(rows.join(" | "), "[] [/p.pdf] [2] | [Spec] [] [0] | [Quote] [/q] [6]");
+    Exec("DELETE FROM Attach");
+    Exec("DELETE FROM Details");
+    Exec("DELETE FROM Header");
   }
 }
 
