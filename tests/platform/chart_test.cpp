@@ -7,6 +7,8 @@
 #include <QChart>
 #include <QLegend>
 #include <QLineSeries>
+#include <QValueAxis>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,6 +87,39 @@ TEST_F(ChartTest, ResizingKeepsTheCellsThatRemainAndALineChartDrawsEveryPoint) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->count(), 3);
   EXPECT_EQ(line->at(0).y(), 3.0);
+}
+
+// The value axis writes numbers only when there is a point to read them
+// against; the scale of a chart with points is its values'.
+TEST_F(ChartTest, OnlyAChartWithPointsWritesValuesOnItsAxis) {
+  const struct {
+    const char* what;
+    int columns, rows;
+    bool values;
+  } cases[] = {
+      {"no rows", 3, 0, false},
+      {"no series", 0, 2, false},
+      {"a point of 0", 1, 1, true},
+      {"points", 2, 1, true},
+  };
+  for (Chart::Kind kind : {Chart::Kind::Bars, Chart::Kind::Lines}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (kind == Chart::Kind::Bars ? " (bars)" : " (lines)"));
+      Chart drawn;
+      drawn.SetKind(kind);
+      drawn.SetColumnCount(c.columns);
+      drawn.SetRowCount(c.rows);
+      if (c.columns == 2) drawn.SetData(1, 2, 40);
+      drawn.show();
+      const QList<QAbstractAxis*> axes = drawn.Drawing()->axes(Qt::Vertical);
+      ASSERT_EQ(axes.size(), 1);
+      auto* axis = qobject_cast<QValueAxis*>(axes[0]);
+      ASSERT_NE(axis, nullptr);
+      EXPECT_TRUE(axis->isVisible());
+      EXPECT_EQ(axis->labelsVisible(), c.values);
+      if (c.columns == 2) EXPECT_GE(axis->max(), 40.0);
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QChart>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QValueAxis>
 
 #include "../details/xlsx_reader.h"
 #include "common/activity_log.h"
@@ -202,6 +204,31 @@ TEST_F(CostHistoryWindow, EachEntryReadsItsPartFromTheGridAndShowsTheHistory) {
   main->menCostHistoryPart->trigger();
   main->menCostHistory->trigger();
   EXPECT_EQ(ui->Asked().size(), 2u);
+}
+
+// A part whose lines carry no cost has no point to chart: the chart keeps
+// its axes but writes no numbers on them; a part with points keeps its scale.
+TEST_F(CostHistoryWindow, AChartWithoutPointsWritesNoValuesOnItsAxis) {
+  AddCosts("FREE", {{"01/01/2024", "0"}});
+  const struct {
+    const char* part;
+    int points;
+    bool values;
+  } cases[] = {{"VLV-100", 2, true}, {"FREE", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    frmCostHistory w(main.get(), c.part, CostPartKind::ItemPart);
+    w.Form_Load();
+    w.show();
+    EXPECT_EQ(w.m1->RowCount(), c.points);
+    const QList<QAbstractAxis*> axes = w.m1->Drawing()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    auto* values = qobject_cast<QValueAxis*>(axes[0]);
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(values->isVisible());
+    EXPECT_EQ(values->labelsVisible(), c.values);
+    if (c.values) EXPECT_GE(values->max(), 20.0);  // the highest cost is on the scale
+  }
 }
 
 TEST_F(CostHistoryWindow, AnUnreadableDatabaseIsReportedAndTheWindowStillOpens) {

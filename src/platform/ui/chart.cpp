@@ -176,6 +176,9 @@ void Chart::Rebuild() {
   yAxis->setLabelFormat(whole ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
   // A short chart leaves the labels little room; they are short numbers.
   yAxis->setTruncateLabels(false);
+  // Without a point the range above is only a frame for the grid lines: its
+  // numbers would be values nobody charted, so the axis shows none.
+  yAxis->setLabelsVisible(RowCount() > 0 && ColumnCount() > 0);
   chart->addAxis(xAxis, Qt::AlignBottom);
   chart->addAxis(yAxis, Qt::AlignLeft);
 

@@ -6,7 +6,8 @@
 // every series as its own coloured bar beside the others in each row, named
 // in the legend; a line chart draws every series as a line through its
 // points. A click on a bar or near a line's point reports that series and
-// point.
+// point. A chart without points draws its axes and grid but writes no
+// values on them.
 
 #include <QColor>
 #include <QString>
