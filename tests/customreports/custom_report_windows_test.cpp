@@ -196,12 +196,18 @@ TEST_F(CustomReportWindows, TheOutputWindowKeepsItsButtonsAtTheBottomWhenResized
   w.show();
   w.resize(TwipsToPx(9000), TwipsToPx(6000));
   QCoreApplication::processEvents();
-  const int height = PxToTwips(w.frameGeometry().height());
-  const int width = PxToTwips(w.frameGeometry().width());
+  // Placed inside the window: the buttons keep the left margin (120) from
+  // the bottom too, with no strip of the body below them, and the grid
+  // reaches down to 100 above them.
+  const int height = PxToTwips(w.height());
+  const int width = PxToTwips(w.width());
   EXPECT_NEAR(PxToTwips(w.Command5->x()), width - 750, 15);
-  EXPECT_NEAR(PxToTwips(w.Command1->y()), height - 1050, 15);
+  EXPECT_NEAR(PxToTwips(w.Command1->x()), 120, 15);
+  for (QPushButton* b : {w.Command1, w.Command2, w.Command3, w.Command10, w.Command5}) {
+    EXPECT_NEAR(PxToTwips(w.height() - b->geometry().bottom() - 1), 120, 15);
+  }
   EXPECT_EQ(w.Command3->x(), TwipsToPx(1470));
-  EXPECT_NEAR(PxToTwips(w.MFG1->height()), height - 1050 - 990 - 100, 15);
+  EXPECT_NEAR(PxToTwips(w.MFG1->height()), height - 600 - 990 - 100, 15);
   EXPECT_NEAR(PxToTwips(w.MFG1->width()), width - 90, 15);
   EXPECT_EQ(GridTexts(*w.MFG1).rows, rows.rows);
   // Blanks are copied as they are; an empty cell copies nothing.

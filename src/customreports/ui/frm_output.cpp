@@ -16,6 +16,9 @@ namespace veltrane {
 
 namespace {
 
+constexpr int kButtonHeight = 480;  // twips
+constexpr int kMargin = 120;
+
 // A control placed in twips, as the window's layout gives it.
 void Place(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
@@ -86,11 +89,11 @@ frmOutput::frmOutput(QWidget* owner) : QDialog(owner) {
   Command10 = PictureButton(this, QStringLiteral(":/icons/cmd/print.svg"), QStringLiteral("Click to PRINT report."));
   Command5 = PictureButton(this, QStringLiteral(":/icons/cmd/exit.svg"),
                            QStringLiteral("Click to close the report output screen."));
-  Place(Command1, 120, 7575, 580, 480);
-  Place(Command2, 795, 7575, 580, 480);
-  Place(Command3, 1470, 7575, 580, 480);
-  Place(Command10, 2145, 7575, 580, 480);
-  Place(Command5, 12390, 7575, 580, 480);
+  Place(Command1, kMargin, 7575, 580, kButtonHeight);
+  Place(Command2, 795, 7575, 580, kButtonHeight);
+  Place(Command3, 1470, 7575, 580, kButtonHeight);
+  Place(Command10, 2145, 7575, 580, kButtonHeight);
+  Place(Command5, 12390, 7575, 580, kButtonHeight);
 
   Label3 = new QLabel(QStringLiteral("Processing... please wait."), this);
   QFont busy(QStringLiteral("Arial"), 8);
@@ -133,10 +136,11 @@ void frmOutput::resizeEvent(QResizeEvent* event) {
 }
 
 void frmOutput::Form_Resize() {
-  // The window's outer size, its frame and title bar included; the
-  // controls are placed inside it.
-  const int width = PxToTwips(frameGeometry().width());
-  const int height = PxToTwips(frameGeometry().height());
+  // The window's inner size: the frame and title bar the window manager adds
+  // lie outside it and are not known yet when the window is first sized, so
+  // placing by the outer size left a strip of the body below the buttons.
+  const int width = PxToTwips(this->width());
+  const int height = PxToTwips(this->height());
   auto px = [](int twips) { return TwipsToPx(twips); };
   // A size that cannot be applied (a very small window) leaves the control
   // as it was.
@@ -150,7 +154,9 @@ void frmOutput::Form_Resize() {
   Label2->move(Label2->x(), px(height / 2));
   Label1->move(Label1->x(), px(height / 2 - 480));
   Picture2->move(px(TwipsPerPixelX() == 12 ? width - 2200 : width - 2700), Picture2->y());
-  const int buttonTop = height - 1050;
+  // The buttons keep the margin from the bottom that the first keeps from
+  // the left.
+  const int buttonTop = height - kButtonHeight - kMargin;
   for (QPushButton* b : {Command1, Command2, Command5, Command10, Command3}) b->move(b->x(), px(buttonTop));
   Command5->move(px(width - 750), px(buttonTop));
   const int gridHeight = buttonTop - 990 - 100;
