@@ -12,6 +12,7 @@
 #include "common/retry.h"
 #include "common/twips.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/header_band.h"
 #include "mainwindow/ui/main_commands.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/sorted_list.h"
@@ -38,34 +39,13 @@ frmSearch::frmSearch(frmMain& main, bool detached) : QDialog(&main), main_(main)
   if (detached) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setFixedSize(TwipsToPx(7110), TwipsToPx(6720));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-  setPalette(pal);
+  PaintGreyBody(this);
   auto* outer = new QVBoxLayout(this);
+  const HeaderBand band = AddHeaderBand(this, outer, QStringLiteral("ITEM SEARCH"));
   outer->setContentsMargins(0, 0, 0, TwipsToPx(120));
-
-  auto* band = new QWidget(this);
-  band->setAutoFillBackground(true);
-  QPalette bandPal = band->palette();
-  bandPal.setColor(QPalette::Window, Qt::white);
-  band->setPalette(bandPal);
-  auto* bandRow = new QHBoxLayout(band);
-  bandRow->setContentsMargins(0, 0, TwipsToPx(240), 0);
-  Picture2 = new QLabel(band);
-  Picture2->setFixedSize(TwipsToPx(1275), TwipsToPx(930));
-  Picture2->setScaledContents(true);
-  bandRow->addWidget(Picture2);
-  bandRow->addStretch(1);
-  Picture1 = new QLabel(QStringLiteral("ITEM SEARCH"), band);
-  Picture1->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-  SetForeColor(Picture1, QColor(0, 0, 0x80));
-  bandRow->addWidget(Picture1);
-  outer->addWidget(band);
-  Picture5 = new QLabel(this);
-  Picture5->setFixedHeight(TwipsToPx(180));
-  Picture5->setScaledContents(true);
-  outer->addWidget(Picture5);
+  Picture2 = band.logo;
+  Picture1 = band.title;
+  Picture5 = band.fade;
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(TwipsToPx(240), 0, TwipsToPx(240), 0);
@@ -113,7 +93,7 @@ frmSearch::frmSearch(frmMain& main, bool detached) : QDialog(&main), main_(main)
   body->addLayout(countRow);
   outer->addLayout(body, 1);
 
-  if (const QPixmap fade = main.picFade->pixmap(); !fade.isNull()) Picture5->setPixmap(fade);
+  CopyMainFade(&main, Picture5);
 
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
@@ -180,7 +160,7 @@ void frmSearch::Command2_Click() {
   if (detached_) return;
   done(QDialog::Rejected);
   auto* window = new frmSearch(main_, true);
-  if (const QPixmap logo = main_.Picture3->pixmap(); !logo.isNull()) window->Picture2->setPixmap(logo);
+  CopyMainLogo(&main_, window->Picture2);
   DetachedWindow() = window;
   window->show();
 }

@@ -11,13 +11,13 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/header_band.h"
 #include "platform/ui/controls.h"
 #include "search/item_statistics.h"
 
 namespace veltrane {
 namespace {
 
-const QColor kBody(0xE0, 0xE0, 0xE0);
 const QColor kPanel(64, 64, 64);
 
 void Fill(QWidget* w, const QColor& color) {
@@ -25,30 +25,6 @@ void Fill(QWidget* w, const QColor& color) {
   QPalette pal = w->palette();
   pal.setColor(QPalette::Window, color);
   w->setPalette(pal);
-}
-
-// The white band across the top: the main window's logo at the left, the
-// window's title at the right; the fade strip below it.
-QWidget* HeaderBand(QWidget* window, QLabel*& logo, QLabel*& title, const QString& titleText) {
-  auto* band = new QWidget(window);
-  Fill(band, Qt::white);
-  auto* row = new QHBoxLayout(band);
-  row->setContentsMargins(0, 0, TwipsToPx(240), 0);
-  logo = new QLabel(band);
-  logo->setFixedSize(TwipsToPx(1275), TwipsToPx(930));
-  logo->setScaledContents(true);
-  row->addWidget(logo);
-  row->addStretch(1);
-  title = new QLabel(titleText, band);
-  title->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-  SetForeColor(title, QColor(0, 0, 0x80));
-  row->addWidget(title);
-  return band;
-}
-
-void CopyPictures(const frmMain& main, QLabel* logo, QLabel* fade) {
-  if (const QPixmap p = main.Picture3->pixmap(); !p.isNull()) logo->setPixmap(p);
-  if (const QPixmap p = main.picFade->pixmap(); !p.isNull()) fade->setPixmap(p);
 }
 
 QPushButton* CloseButton(QWidget* parent, const QString& tip) {
@@ -67,15 +43,14 @@ frmResource::frmResource(frmMain& main) : QDialog(&main) {
   setWindowTitle(QStringLiteral("Item Type Breakdown"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   resize(TwipsToPx(10950), TwipsToPx(7905));
-  Fill(this, kBody);
+  PaintGreyBody(this);
   auto* outer = new QVBoxLayout(this);
+  const HeaderBand band = AddHeaderBand(this, outer, QStringLiteral("ITEM TYPE BREAKDOWN"));
   outer->setContentsMargins(0, 0, 0, TwipsToPx(120));
   outer->setSpacing(0);
-  outer->addWidget(HeaderBand(this, picLogo, Picture1, QStringLiteral("ITEM TYPE BREAKDOWN")));
-  Picture5 = new QLabel(this);
-  Picture5->setFixedHeight(TwipsToPx(120));
-  Picture5->setScaledContents(true);
-  outer->addWidget(Picture5);
+  picLogo = band.logo;
+  Picture1 = band.title;
+  Picture5 = band.fade;
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(TwipsToPx(120), TwipsToPx(60), TwipsToPx(120), 0);
@@ -98,7 +73,8 @@ frmResource::frmResource(frmMain& main) : QDialog(&main) {
   body->addLayout(bottom);
   outer->addLayout(body, 1);
 
-  CopyPictures(main, picLogo, Picture5);
+  CopyMainLogo(&main, picLogo);
+  CopyMainFade(&main, Picture5);
   connect(m1, &Chart::PointSelected, this, [this](int series, int) { m1_SeriesSelected(series); });
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 }
@@ -146,7 +122,6 @@ bool ShowItemTypeBreakdown(frmMain& main, frmResource& window) {
     chart->SetData(1, column, static_cast<double>(rows[k].count));
     chart->SetPointLabelSize(column, 7);
   }
-  if (const QPixmap logo = main.Picture3->pixmap(); !logo.isNull()) window.picLogo->setPixmap(logo);
   Ui().ShowModal(&window);
   return true;
 }
@@ -203,13 +178,16 @@ frmBreakdown::frmBreakdown(frmMain& main) : QDialog(&main) {
   setWindowTitle(QStringLiteral("Item Status Breakdown"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(TwipsToPx(13125), TwipsToPx(7770));
-  Fill(this, kBody);
-
-  auto* band = HeaderBand(this, Picture10, Picture11, QStringLiteral("ITEM STATUS BREAKDOWN"));
-  band->setGeometry(Design(0, 0, 13125, 960));
-  picFade = new QLabel(this);
-  picFade->setScaledContents(true);
-  picFade->setGeometry(Design(0, 960, 13125, 180));
+  PaintGreyBody(this);
+  // The band and its strip keep to the top; the panel and its boxes below
+  // are placed by the design's twips.
+  auto* top = new QVBoxLayout(this);
+  const HeaderBand band = AddHeaderBand(this, top, QStringLiteral("ITEM STATUS BREAKDOWN"));
+  top->setSpacing(0);
+  top->addStretch(1);
+  Picture10 = band.logo;
+  Picture11 = band.title;
+  picFade = band.fade;
   const QRect panel = Design(105, 1200, 12900, 5775);
   auto* tree = new TreePanel(this, panel.topLeft());
   tree->setGeometry(panel);
@@ -261,7 +239,8 @@ frmBreakdown::frmBreakdown(frmMain& main) : QDialog(&main) {
 
   cmdExitFilter = CloseButton(this, QStringLiteral("Close."));
   cmdExitFilter->move(TwipsToPx(12450), TwipsToPx(7155));
-  CopyPictures(main, Picture10, picFade);
+  CopyMainLogo(&main, Picture10);
+  CopyMainFade(&main, picFade);
   connect(cmdExitFilter, &QPushButton::clicked, this, [this] { cmdExitFilter_Click(); });
 }
 

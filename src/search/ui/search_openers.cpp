@@ -6,6 +6,7 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/header_band.h"
 #include "mainwindow/ui/main_commands.h"
 #include "search/ui/frm_cost_history.h"
 #include "search/ui/frm_search.h"
@@ -17,7 +18,7 @@ void frmMain::Command19_Click() {
   // A detached search window gives way to the new modal one.
   delete DetachedSearchWindow();
   frmSearch window(*this, false);
-  if (const QPixmap logo = Picture3->pixmap(); !logo.isNull()) window.Picture2->setPixmap(logo);
+  CopyMainLogo(this, window.Picture2);
   Ui().ShowModal(&window);
   MF1->SetCol(0);
   MF1->setFocus();
