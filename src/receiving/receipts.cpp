@@ -224,4 +224,9 @@ bool MayReceive(const QString& approvalStatus) {
   return states.cmdReceive.enabled;
 }
 
+bool ReceivesAsAdministrator() {
+  const ProcessState& s = State();
+  return NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser != 0;
+}
+
 }  // namespace veltrane

@@ -39,10 +39,7 @@ QLabel* CountLabel(QWidget* parent) {
 }
 
 QLabel* Heading(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  QFont bold = label->font();
-  bold.setBold(true);
-  label->setFont(bold);
+  QLabel* label = BoldLabel(parent, text);
   label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
   return label;
 }

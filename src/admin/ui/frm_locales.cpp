@@ -42,12 +42,6 @@ QPixmap LocalePicture(bool second) {
   return tinted;
 }
 
-void Tint(QLineEdit* box, const QColor& color) {
-  QPalette p = box->palette();
-  p.setColor(QPalette::Base, color);
-  box->setPalette(p);
-}
-
 }  // namespace
 
 // --- Set-up -----------------------------------------------------------------------
@@ -101,7 +95,7 @@ frmLocalesSetup::frmLocalesSetup(frmMain* main, QWidget* parent) : QDialog(paren
   Check1->setChecked(true);
   Check1->setEnabled(false);
   Command1->setEnabled(false);
-  Tint(Text2, kGreyBox);
+  SetBoxColor(Text2, kGreyBox);
 
   Label5 = new QLabel(QStringLiteral("NOTE: If using the Korbeth add-in to perform system backups, your other locals, "
                                      "other than the default locale, will NOT be backed up. You will need to use your "
@@ -154,14 +148,14 @@ void frmLocalesSetup::DisableForm() {
   Picture4->setEnabled(false);
   Picture5->setEnabled(false);
   Check2->setEnabled(false);
-  for (QLineEdit* box : {Text1, Text3, Text4}) Tint(box, kGreyBox);
+  for (QLineEdit* box : {Text1, Text3, Text4}) SetBoxColor(box, kGreyBox);
 }
 
 void frmLocalesSetup::EnableForm() {
   Picture4->setEnabled(true);
   Picture5->setEnabled(true);
   Check2->setEnabled(true);
-  for (QLineEdit* box : {Text1, Text3, Text4}) Tint(box, Qt::white);
+  for (QLineEdit* box : {Text1, Text3, Text4}) SetBoxColor(box, Qt::white);
   // Locale 1's own check box and browse button never change.
   Check1->setEnabled(false);
   Command1->setEnabled(false);

@@ -29,13 +29,6 @@ void SelectEntry(QComboBox* box, const QString& text) {
   box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
 }
 
-void AddSorted(QComboBox* box, QStringList entries) {
-  entries.sort(Qt::CaseInsensitive);
-  box->clear();
-  box->addItems(entries);
-  box->setCurrentIndex(-1);
-}
-
 }  // namespace
 
 // --- The rule dialog ------------------------------------------------------------------
@@ -79,14 +72,14 @@ frmAlertNew::frmAlertNew(frmAlerts* listing, QWidget* parent) : QDialog(parent ?
 
 void frmAlertNew::Form_Load() {
   LoadAlertUsers();
-  AddSorted(Combo2, kAlertTypes);
-  AddSorted(Combo3, kAlertPriorities);
+  FillSorted(Combo2, kAlertTypes);
+  FillSorted(Combo3, kAlertPriorities);
 }
 
 void frmAlertNew::LoadAlertUsers() {
   QStringList users;
   ReadAlertUsers(users);
-  AddSorted(Combo1, users);
+  FillSorted(Combo1, users);
 }
 
 void frmAlertNew::Command16_Click() {

@@ -31,6 +31,7 @@
 #include "platform/host_calendar.h"
 #include "platform/host_secrets.h"
 #include "platform/ui/combo_drop_width.h"
+#include "platform/ui/controls.h"
 #include "records/default_addresses.h"
 #include "records/host_accounts.h"
 #include "records/item_numbering.h"
@@ -58,11 +59,6 @@ QComboBox* Company(QWidget* parent) {
   return box;
 }
 
-QLabel* Hidden(QWidget* parent, const QString& text = QString()) {
-  auto* label = new QLabel(text, parent);
-  label->hide();
-  return label;
-}
 }  // namespace
 
 frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
@@ -325,8 +321,8 @@ QHBoxLayout* frmAdd::BuildTypeAndStatus() {
   typeRow->addWidget(lblTypeNumber);
   typeRow->addWidget(lblNumber);
   typeRow->addWidget(Command1);
-  lblAllocatedNum = Hidden(this);
-  lblOrgNumber = Hidden(this);
+  lblAllocatedNum = HiddenLabel(this);
+  lblOrgNumber = HiddenLabel(this);
 
   // Status panel.
   Shape3 = new ShapeFrame(this);
@@ -367,7 +363,7 @@ QGridLayout* frmAdd::BuildTerms() {
   Command5->setAutoDefault(false);
   Command5->setFixedWidth(TwipsToPx(420));
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-  lblRealDate = Hidden(this);
+  lblRealDate = HiddenLabel(this);
   chkTax = new QCheckBox(QStringLiteral("Taxable?"), this);
   txtTaxRate = new QLineEdit(this);
   txtTaxRate->setMaxLength(5);
@@ -495,10 +491,10 @@ void frmAdd::BuildAddressBlocks(QVBoxLayout* outer) {
   Check1 = new QCheckBox(QStringLiteral("Same as Bill To"), this);
   Check1->setToolTip(QStringLiteral("Enable to set Ship To information to the same as Bill To information."));
   outer->addWidget(Check1);
-  lblNotes1 = Hidden(this);
-  lblNotes2 = Hidden(this);
-  lblNotes3 = Hidden(this);
-  lblNotes4 = Hidden(this);
+  lblNotes1 = HiddenLabel(this);
+  lblNotes2 = HiddenLabel(this);
+  lblNotes3 = HiddenLabel(this);
+  lblNotes4 = HiddenLabel(this);
 }
 
 // Lines and totals.
@@ -516,7 +512,7 @@ void frmAdd::BuildLinesAndTotals(QVBoxLayout* outer) {
       if (cmdEdit->isEnabled()) cmdEdit_Click();
     });
   }
-  lblCurrFix = Hidden(this);
+  lblCurrFix = HiddenLabel(this);
   auto* totals = new QHBoxLayout();
   lblTotalCount = new QLabel(QStringLiteral("0"), this);
   lblSubTotal = new QLabel(QStringLiteral("0.00"), this);

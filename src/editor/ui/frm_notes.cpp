@@ -7,6 +7,7 @@
 
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/frm_data_zoom.h"
 #include "siblings/inventory_handback.h"
 
@@ -25,9 +26,7 @@ frmNotes::frmNotes(frmAdd* editor, QWidget* parent) : QDialog(parent ? parent : 
   txtNotes->setReadOnly(true);
   txtNotes->setToolTip(QStringLiteral("Ordering details from inventoried items."));
   txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette grey = txtNotes->palette();
-  grey.setColor(QPalette::Base, QColor(224, 224, 224));
-  txtNotes->setPalette(grey);
+  SetBoxColor(txtNotes, QColor(224, 224, 224));
   outer->addWidget(Label5);
   outer->addWidget(txtNotes, 1);
 

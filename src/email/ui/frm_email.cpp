@@ -25,19 +25,6 @@ ItemPageRenderer& Renderer() {
   return renderer;
 }
 
-void FillSorted(QComboBox* combo, QStringList entries) {
-  combo->clear();
-  entries.sort(Qt::CaseInsensitive);
-  combo->addItems(entries);
-  combo->setCurrentIndex(-1);
-}
-
-void SetBackColor(QWidget* widget, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, color);
-  widget->setPalette(palette);
-}
-
 }  // namespace
 
 void SetItemPageRenderer(ItemPageRenderer renderer) { Renderer() = std::move(renderer); }
@@ -56,10 +43,7 @@ frmEMail::frmEMail(QWidget* parent, const QString& itemNumber, const QString& su
   setModal(true);
   auto* outer = new QVBoxLayout(this);
   Label1 = new QLabel(QStringLiteral("You have selected to e-mail the following item:"), this);
-  lblMsg = new QLabel(this);
-  QFont bold = lblMsg->font();
-  bold.setBold(true);
-  lblMsg->setFont(bold);
+  lblMsg = BoldLabel(this);
   outer->addWidget(Label1);
   outer->addWidget(lblMsg);
 
@@ -122,7 +106,7 @@ frmEMail::frmEMail(QWidget* parent, const QString& itemNumber, const QString& su
   Text1->setEnabled(false);
   Option1->setChecked(true);
   txtNotes->setEnabled(false);
-  SetBackColor(txtNotes, QColor(0xE0, 0xE0, 0xE0));
+  SetBoxColor(txtNotes, QColor(0xE0, 0xE0, 0xE0));
 
   connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
   connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
@@ -182,12 +166,12 @@ void frmEMail::Form_Load() {
 
 void frmEMail::Option1_Click() {
   txtNotes->setEnabled(false);
-  SetBackColor(txtNotes, QColor(0xE0, 0xE0, 0xE0));
+  SetBoxColor(txtNotes, QColor(0xE0, 0xE0, 0xE0));
 }
 
 void frmEMail::Option2_Click() {
   txtNotes->setEnabled(true);
-  SetBackColor(txtNotes, Qt::white);
+  SetBoxColor(txtNotes, Qt::white);
 }
 
 void frmEMail::Option3_Click() {

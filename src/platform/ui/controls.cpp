@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,13 +53,38 @@ QLabel* NavyCaption(QWidget* parent, const QString& text) {
   return label;
 }
 
+QLabel* BoldLabel(QWidget* parent, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  return label;
+}
+
+QLabel* HiddenLabel(QWidget* parent, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->hide();
+  return label;
+}
+
+void SetBoxColor(QWidget* box, const QColor& color) {
+  QPalette p = box->palette();
+  p.setColor(QPalette::Base, color);
+  box->setPalette(p);
+}
+
+void FillSorted(QComboBox* box, QStringList entries) {
+  entries.sort(Qt::CaseInsensitive);
+  box->clear();
+  box->addItems(entries);
+  box->setCurrentIndex(-1);
+}
+
 void PaintPendingNow() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void ShowReadOnly(QLineEdit* box) {
   box->setReadOnly(true);
-  QPalette p = box->palette();
-  p.setColor(QPalette::Base, p.color(QPalette::Window));
-  box->setPalette(p);
+  SetBoxColor(box, box->palette().color(QPalette::Window));
 }
 
 void ShowTextBeginnings(QWidget* window) {

@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +40,20 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip 
 
 // A caption of a window's body: bold Arial 8.25 in navy.
 QLabel* NavyCaption(QWidget* parent, const QString& text);
+
+// A label in the window's own font, bold.
+QLabel* BoldLabel(QWidget* parent, const QString& text = QString());
+
+// A label that only holds a value for the window's code and is never shown.
+QLabel* HiddenLabel(QWidget* parent, const QString& text = QString());
+
+// The colour behind a text box's or a list's text (not the window's
+// background around it).
+void SetBoxColor(QWidget* box, const QColor& color);
+
+// Refills a combo box with the entries in alphabetical order regardless of
+// letter case, nothing chosen.
+void FillSorted(QComboBox* box, QStringList entries);
 
 // Lets a busy notice just shown paint before a long reading starts; the
 // user's input waits until the reading is done.

@@ -24,19 +24,6 @@ namespace {
 const QString kQty = QStringLiteral("0.0##");
 constexpr int kBarWidth = 1455;
 
-QLabel* Caption(QWidget* parent, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  QFont f = l->font();
-  f.setBold(true);
-  l->setFont(f);
-  return l;
-}
-
-bool AdminLike() {
-  const ProcessState& s = State();
-  return NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser != 0;
-}
-
 }  // namespace
 
 frmRecItem::frmRecItem(frmReceive& receive) : QDialog(&receive), receive_(receive) {
@@ -71,20 +58,17 @@ frmRecItem::frmRecItem(frmReceive& receive) : QDialog(&receive), receive_(receiv
   Label12 = new QLabel(this);
   lblVar = new QLabel(this);
   Command1 = Button(this, QStringLiteral("CHG"), QStringLiteral("Change the quantity already received."));
-  grid->addWidget(Caption(this, QStringLiteral("Quantity Ordered:")), 0, 0);
+  grid->addWidget(BoldLabel(this, QStringLiteral("Quantity Ordered:")), 0, 0);
   grid->addWidget(Label7, 0, 1);
-  grid->addWidget(Caption(this, QStringLiteral("Quantity already Received:")), 1, 0);
+  grid->addWidget(BoldLabel(this, QStringLiteral("Quantity already Received:")), 1, 0);
   grid->addWidget(lblCurr, 1, 1);
   grid->addWidget(Command1, 1, 2);
-  grid->addWidget(Caption(this, QStringLiteral("Quantity Pending:")), 2, 0);
+  grid->addWidget(BoldLabel(this, QStringLiteral("Quantity Pending:")), 2, 0);
   grid->addWidget(Label12, 2, 1);
-  grid->addWidget(Caption(this, QStringLiteral("Quantity Variance:")), 3, 0);
+  grid->addWidget(BoldLabel(this, QStringLiteral("Quantity Variance:")), 3, 0);
   grid->addWidget(lblVar, 3, 1);
-  lblPerReceived = new QLabel(QStringLiteral("% RECEIVED"), this);
+  lblPerReceived = BoldLabel(this, QStringLiteral("% RECEIVED"));
   lblPerReceived->setAlignment(Qt::AlignCenter);
-  QFont perFont = lblPerReceived->font();
-  perFont.setBold(true);
-  lblPerReceived->setFont(perFont);
   SetForeColor(lblPerReceived, QColor(0, 0, 0xC0));
   grid->addWidget(lblPerReceived, 0, 3);
   Picture6 = new QFrame(this);
@@ -112,10 +96,10 @@ frmRecItem::frmRecItem(frmReceive& receive) : QDialog(&receive), receive_(receiv
   Text1 = new QLineEdit(entry);
   Text1->setMaxLength(16);
   Text1->setToolTip(QStringLiteral("Packing slip #."));
-  entryRow->addWidget(Caption(entry, QStringLiteral("Enter Received Quantity:")), 0, 0);
+  entryRow->addWidget(BoldLabel(entry, QStringLiteral("Enter Received Quantity:")), 0, 0);
   entryRow->addWidget(txtQty, 0, 1);
   entryRow->addWidget(Label8, 0, 2);
-  entryRow->addWidget(Caption(entry, QStringLiteral("Packing Slip #:")), 1, 0);
+  entryRow->addWidget(BoldLabel(entry, QStringLiteral("Packing Slip #:")), 1, 0);
   entryRow->addWidget(Text1, 1, 1);
   outer->addWidget(entry);
 
@@ -144,7 +128,7 @@ bool frmRecItem::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmRecItem::Form_Load() { Command1->setVisible(AdminLike()); }
+void frmRecItem::Form_Load() { Command1->setVisible(ReceivesAsAdministrator()); }
 
 void frmRecItem::SetReceivedBar(double fraction) {
   fraction_ = std::clamp(fraction, 0.0, 1.0);

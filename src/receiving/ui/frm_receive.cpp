@@ -201,8 +201,7 @@ bool frmReceive::Form_Load() {
   if (const QPixmap logo = main_.Picture3->pixmap(); !logo.isNull()) Picture3->setPixmap(logo);
   lblType->setText(main_.lblTypeNumber->text() + ' ' + main_.lblNumber->text());
   const ProcessState& s = State();
-  const bool adminLike = NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser != 0;
-  if (!adminLike && s.AnyReceiverMayOverrideDate == 0) {
+  if (!ReceivesAsAdministrator() && s.AnyReceiverMayOverrideDate == 0) {
     for (QWidget* w : std::initializer_list<QWidget*>{Option2, Text1, Command1}) w->hide();
   }
   if (s.UiEnhancements == -1) {

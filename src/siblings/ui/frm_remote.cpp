@@ -49,12 +49,6 @@ QLabel* Value(QWidget* parent, int left, int top, int width) {
   return label;
 }
 
-QLabel* Hidden(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->hide();
-  return label;
-}
-
 // A stored month-first date shown in the request's date format; month-first
 // formats show the stored text. An empty date stays empty and a text that is
 // no date is shown as it is.
@@ -175,12 +169,12 @@ frmRemote::frmRemote(QWidget* parent) : QDialog(parent) {
   grdReceive->setGeometry(TwipsToPx(3600), TwipsToPx(3900), TwipsToPx(9765), TwipsToPx(3990));
   grdReceive->setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-  Label28 = Hidden(this);
-  Label27 = Hidden(this);
-  Label29 = Hidden(this);
-  Label30 = Hidden(this);
-  Label31 = Hidden(this);
-  Label32 = Hidden(this);
+  Label28 = HiddenLabel(this);
+  Label27 = HiddenLabel(this);
+  Label29 = HiddenLabel(this);
+  Label30 = HiddenLabel(this);
+  Label31 = HiddenLabel(this);
+  Label32 = HiddenLabel(this);
 
   connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
