@@ -337,7 +337,7 @@ class CommandsWalk : public RoadTest, public ::testing::WithParamInterface<Accou
     for (int i = 1; i <= tree->Count(); ++i) {
       TreeNode* n = tree->Node(i);
       if (!n || n->Text() != text || n->Children() != 0) continue;
-      for (QTreeWidgetItem* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
+      for (TreeNode* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
       tree->scrollToItem(n);
       ClickAt(tree->viewport(), tree->visualItemRect(n).center());
       Settle();

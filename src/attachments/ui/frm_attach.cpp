@@ -40,7 +40,7 @@ frmAttach::frmAttach(QWidget* parent) : QDialog(parent), images_(std::make_uniqu
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(Command26, &QPushButton::clicked, this, [this] { Command26_Click(); });
   connect(Command25, &QPushButton::clicked, this, [this] { Command25_Click(); });
-  connect(TV1, &QTreeWidget::itemDoubleClicked, this, [this] { TV1_DblClick(); });
+  connect(TV1, &TreeView::NodeDblClick, this, [this] { TV1_DblClick(); });
 }
 
 frmAttach::~frmAttach() {

@@ -55,7 +55,7 @@ frmAttachAssoc::frmAttachAssoc(QWidget* parent) : QDialog(parent), images_(std::
 
   connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
   connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
-  connect(TV1, &QTreeWidget::itemDoubleClicked, this, [this] { TV1_DblClick(); });
+  connect(TV1, &TreeView::NodeDblClick, this, [this] { TV1_DblClick(); });
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -82,7 +82,7 @@ frmGenericHier::frmGenericHier(frmLineItem* line, QWidget* parent)
   connect(cmdCollapseAll, &QPushButton::clicked, this, [this] { cmdCollapseAll_Click(); });
   connect(Command19, &QPushButton::clicked, this, [this] { Command19_Click(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-  connect(TV1, &QTreeWidget::itemDoubleClicked, this, [this] { TV1_DblClick(); });
+  connect(TV1, &TreeView::NodeDblClick, this, [this] { TV1_DblClick(); });
 }
 
 frmGenericHier::~frmGenericHier() = default;

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -590,7 +589,7 @@ void WireMainCommands(frmMain& m) {
   onClick(m.Command58, CopyTree);
   QObject::connect(m.cboSortType, &QComboBox::textActivated, w, [w] { GroupingChanged(*w); });
   QObject::connect(m.TV1, &TreeView::NodeClick, w, [w](TreeNode*) { TreeNodeClick(*w); });
-  QObject::connect(m.TV1, &QTreeWidget::itemDoubleClicked, w, [w] { TreeDoubleClick(*w); });
+  QObject::connect(m.TV1, &TreeView::NodeDblClick, w, [w] { TreeDoubleClick(*w); });
   m.TV1->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(m.TV1, &QWidget::customContextMenuRequested, w,
                    [w](const QPoint& pos) { w->menPopup->popup(w->TV1->viewport()->mapToGlobal(pos)); });

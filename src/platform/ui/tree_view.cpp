@@ -1,7 +1,9 @@
 #include "platform/ui/tree_view.h"
 
+#include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/ui/control_error.h"
@@ -9,36 +11,107 @@
 
 namespace veltrane {
 
-TreeNode::TreeNode(TreeView* tree, QString key) : tree_(tree), key_(std::move(key)) {}
+// What the view sees of the tree's nodes: one column, each index carrying
+// its node. The tree changes its nodes and tells the view through here.
+class TreeModel : public QAbstractItemModel {
+ public:
+  explicit TreeModel(TreeView* tree) : QAbstractItemModel(tree), tree_(tree) {}
+
+  QModelIndex index(int row, int column, const QModelIndex& parent) const override {
+    if (column != 0 || row < 0) return QModelIndex();
+    const std::vector<TreeNode*>& level = Level(parent);
+    if (row >= static_cast<int>(level.size())) return QModelIndex();
+    return createIndex(row, 0, level[size_t(row)]);
+  }
+
+  QModelIndex parent(const QModelIndex& child) const override {
+    const TreeNode* node = TreeView::NodeAt(child);
+    if (!node || !node->parent_) return QModelIndex();
+    return IndexOf(node->parent_);
+  }
+
+  int rowCount(const QModelIndex& parent) const override {
+    if (parent.column() > 0) return 0;
+    return static_cast<int>(Level(parent).size());
+  }
+
+  int columnCount(const QModelIndex&) const override { return 1; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const TreeNode* node = TreeView::NodeAt(index);
+    if (!node) return QVariant();
+    if (role == Qt::DisplayRole) return node->text_;
+    if (role == Qt::DecorationRole) return tree_->PictureFor(node->image_);
+    return QVariant();
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    const TreeNode* node = TreeView::NodeAt(index);
+    return node ? node->flags_ : Qt::NoItemFlags;
+  }
+
+  QModelIndex IndexOf(const TreeNode* node) const { return createIndex(node->row_, 0, const_cast<TreeNode*>(node)); }
+
+  using QAbstractItemModel::beginInsertRows;
+  using QAbstractItemModel::beginRemoveRows;
+  using QAbstractItemModel::beginResetModel;
+  using QAbstractItemModel::changePersistentIndexList;
+  using QAbstractItemModel::endInsertRows;
+  using QAbstractItemModel::endRemoveRows;
+  using QAbstractItemModel::endResetModel;
+  using QAbstractItemModel::persistentIndexList;
+
+ private:
+  const std::vector<TreeNode*>& Level(const QModelIndex& parent) const {
+    TreeNode* node = TreeView::NodeAt(parent);
+    return node ? node->children_ : tree_->roots_;
+  }
+
+  TreeView* tree_;
+};
+
+void TreeNode::SetText(const QString& text) {
+  text_ = text;
+  tree_->Changed(this);
+}
 
 void TreeNode::SetImage(const QString& imageKey) {
   image_ = imageKey;
-  setIcon(0, tree_->PictureFor(imageKey));
+  tree_->Changed(this);
 }
 
-int TreeNode::SiblingCount() const { return parent() ? parent()->childCount() : tree_->topLevelItemCount(); }
-
-TreeNode* TreeNode::SiblingAt(int i) const {
-  if (i < 0 || i >= SiblingCount()) return nullptr;
-  return static_cast<TreeNode*>(parent() ? parent()->child(i) : tree_->topLevelItem(i));
+void TreeNode::setFlags(Qt::ItemFlags flags) {
+  flags_ = flags;
+  tree_->Changed(this);
 }
 
-int TreeNode::SiblingIndex() const {
-  return parent() ? parent()->indexOfChild(const_cast<TreeNode*>(this))
-                  : tree_->indexOfTopLevelItem(const_cast<TreeNode*>(this));
+QIcon TreeNode::icon(int) const { return tree_->PictureFor(image_); }
+
+bool TreeNode::Shown() const { return !Root()->waiting_; }
+
+TreeNode* TreeNode::SiblingAt(int row) const {
+  if (waiting_ || row < 0) return nullptr;
+  const std::vector<TreeNode*>& level = parent_ ? parent_->children_ : tree_->roots_;
+  return row < static_cast<int>(level.size()) ? level[size_t(row)] : nullptr;
 }
 
-TreeNode* TreeNode::Child() const { return childCount() > 0 ? static_cast<TreeNode*>(child(0)) : nullptr; }
-TreeNode* TreeNode::Next() const { return SiblingAt(SiblingIndex() + 1); }
-TreeNode* TreeNode::Previous() const { return SiblingAt(SiblingIndex() - 1); }
-TreeNode* TreeNode::FirstSibling() const { return SiblingAt(0); }
-TreeNode* TreeNode::LastSibling() const { return SiblingAt(SiblingCount() - 1); }
-TreeNode* TreeNode::Parent() const { return static_cast<TreeNode*>(parent()); }
+TreeNode* TreeNode::LastSibling() const {
+  if (waiting_) return nullptr;
+  const std::vector<TreeNode*>& level = parent_ ? parent_->children_ : tree_->roots_;
+  return level.back();
+}
 
 TreeNode* TreeNode::Root() const {
   const TreeNode* node = this;
-  while (node->Parent()) node = node->Parent();
+  while (node->parent_) node = node->parent_;
   return const_cast<TreeNode*>(node);
+}
+
+bool TreeNode::Expanded() const { return Shown() && tree_->isExpanded(tree_->ModelIndexOf(this)); }
+
+void TreeNode::SetExpanded(bool expanded) {
+  // A node outside the view has nothing to open.
+  if (Shown()) tree_->setExpanded(tree_->ModelIndexOf(this), expanded);
 }
 
 int TreeNode::Index() const { return tree_->IndexOf(this); }
@@ -52,27 +125,45 @@ void TreeNode::SetSelected(bool selected) {
   }
 }
 
-TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
-  setColumnCount(1);
+TreeView::TreeView(QWidget* parent) : QTreeView(parent), model_(new TreeModel(this)) {
+  setModel(model_);
   setHeaderHidden(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setSortingEnabled(false);
-  connect(this, &QTreeWidget::itemClicked, this,
-          [this](QTreeWidgetItem* item, int) { emit NodeClick(static_cast<TreeNode*>(item)); });
+  connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (TreeNode* node = NodeAt(index)) emit NodeClick(node);
+  });
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (TreeNode* node = NodeAt(index)) emit NodeDblClick(node);
+  });
   // Moving with the keyboard picks a node as a click does.
-  connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-    if (userInput_ == 0 || !current) return;
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    TreeNode* node = NodeAt(current);
+    if (userInput_ == 0 || !node) return;
     // What the handler does to the tree is code, not the user.
     const int input = std::exchange(userInput_, 0);
-    emit NodeClick(static_cast<TreeNode*>(current));
+    emit NodeClick(node);
     userInput_ = input;
   });
 }
 
+TreeView::~TreeView() {
+  // The view lets go of its model's indexes before the nodes go.
+  setModel(nullptr);
+  qDeleteAll(nodes_);
+}
+
 void TreeView::keyPressEvent(QKeyEvent* event) {
   ++userInput_;
-  QTreeWidget::keyPressEvent(event);
+  QTreeView::keyPressEvent(event);
   --userInput_;
+}
+
+TreeNode* TreeView::NodeAt(const QModelIndex& index) {
+  return index.isValid() ? static_cast<TreeNode*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex TreeView::ModelIndexOf(const TreeNode* node) const {
+  return node && node->Shown() ? model_->IndexOf(node) : QModelIndex();
 }
 
 TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationship, const QString& key,
@@ -101,42 +192,58 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
     }
   }
 
-  auto* node = new TreeNode(this, key);
-  node->setText(0, text);
-  // The picture goes on before the node is in the tree, where setting it
-  // tells no view.
-  if (!imageKey.isEmpty()) node->SetImage(imageKey);
+  auto* node = new TreeNode(this, key, text, imageKey);
   if (!relative) {
     if (relationship == tvwFirst) {
       JoinWaitingRoots();
-      insertTopLevelItem(0, node);
+      Insert(nullptr, 0, node);
     } else if (batching_) {
+      node->waiting_ = true;
+      node->row_ = -1;
       waitingRoots_.push_back(node);
     } else {
-      addTopLevelItem(node);
+      Insert(nullptr, static_cast<int>(roots_.size()), node);
     }
   } else if (relationship == tvwChild) {
-    relative->addChild(node);
+    Insert(relative, relative->Children(), node);
   } else {
     JoinWaitingRoots();
-    QTreeWidgetItem* parentItem = relative->parent();
+    TreeNode* parentNode = relative->parent_;
     int position = 0;
     switch (relationship) {
       case tvwFirst: position = 0; break;
-      case tvwLast: position = relative->SiblingCount(); break;
-      case tvwNext: position = relative->SiblingIndex() + 1; break;
-      case tvwPrevious: position = relative->SiblingIndex(); break;
+      case tvwLast: position = static_cast<int>(SiblingsOf(parentNode).size()); break;
+      case tvwNext: position = relative->row_ + 1; break;
+      case tvwPrevious: position = relative->row_; break;
       case tvwChild: break;
     }
-    if (parentItem) {
-      parentItem->insertChild(position, node);
-    } else {
-      insertTopLevelItem(position, node);
-    }
+    Insert(parentNode, position, node);
   }
   nodes_.push_back(node);
   if (slot) *slot = node;
   return node;
+}
+
+void TreeView::Insert(TreeNode* parentNode, int position, TreeNode* node) {
+  std::vector<TreeNode*>& level = SiblingsOf(parentNode);
+  if (sorted_) {
+    const auto after = std::upper_bound(level.begin(), level.end(), node->text_,
+                                        [](const QString& text, const TreeNode* n) { return text < n->text_; });
+    position = static_cast<int>(after - level.begin());
+  }
+  node->parent_ = parentNode;
+  // Under a root still waiting for its batch the view hears of nothing.
+  const bool shown = !parentNode || parentNode->Shown();
+  if (shown) model_->beginInsertRows(ModelIndexOf(parentNode), position, position);
+  level.insert(level.begin() + position, node);
+  for (size_t i = size_t(position); i < level.size(); ++i) level[i]->row_ = static_cast<int>(i);
+  if (shown) model_->endInsertRows();
+}
+
+void TreeView::Changed(TreeNode* node) {
+  if (!node->Shown()) return;
+  const QModelIndex index = ModelIndexOf(node);
+  emit model_->dataChanged(index, index);
 }
 
 void TreeView::Reserve(int more) {
@@ -147,28 +254,48 @@ void TreeView::Reserve(int more) {
 
 TreeNode* TreeView::Node(int index) const {
   if (index < 1 || index > Count()) return nullptr;
-  return nodes_[index - 1];
+  return nodes_[size_t(index - 1)];
 }
 
 TreeNode* TreeView::NodeByKey(const QString& key) const { return byKey_.value(key, nullptr); }
+
+TreeNode* TreeView::topLevelItem(int i) const {
+  return i >= 0 && i < topLevelItemCount() ? roots_[size_t(i)] : nullptr;
+}
+
+QRect TreeView::visualItemRect(const TreeNode* node) const { return visualRect(ModelIndexOf(node)); }
+
+void TreeView::scrollToItem(const TreeNode* node) { scrollTo(ModelIndexOf(node)); }
 
 int TreeView::IndexOf(const TreeNode* node) const {
   const auto it = std::find(nodes_.begin(), nodes_.end(), node);
   return it == nodes_.end() ? 0 : static_cast<int>(it - nodes_.begin()) + 1;
 }
 
-void TreeView::Forget(TreeNode* node) {
-  for (int i = 0; i < node->childCount(); ++i) Forget(static_cast<TreeNode*>(node->child(i)));
-  nodes_.erase(std::remove(nodes_.begin(), nodes_.end(), node), nodes_.end());
-  if (!node->Key().isEmpty()) byKey_.remove(node->Key());
-}
-
 void TreeView::Remove(TreeNode* node) {
   if (!node || IndexOf(node) == 0) return;
   ForgetLookUps();
-  waitingRoots_.erase(std::remove(waitingRoots_.begin(), waitingRoots_.end(), node), waitingRoots_.end());
-  Forget(node);
-  delete node;  // takes the node's children with it
+  if (node->waiting_) {
+    waitingRoots_.erase(std::remove(waitingRoots_.begin(), waitingRoots_.end(), node), waitingRoots_.end());
+  } else {
+    std::vector<TreeNode*>& level = SiblingsOf(node->parent_);
+    const bool shown = node->Shown();
+    if (shown) model_->beginRemoveRows(ModelIndexOf(node->parent_), node->row_, node->row_);
+    level.erase(level.begin() + node->row_);
+    for (size_t i = size_t(node->row_); i < level.size(); ++i) level[i]->row_ = static_cast<int>(i);
+    if (shown) model_->endRemoveRows();
+  }
+  // The node and everything under it leave the look-ups, then memory.
+  std::vector<TreeNode*> gone{node};
+  for (size_t i = 0; i < gone.size(); ++i)
+    gone.insert(gone.end(), gone[i]->children_.begin(), gone[i]->children_.end());
+  const std::unordered_set<const TreeNode*> goneSet(gone.begin(), gone.end());
+  nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(), [&](const TreeNode* n) { return goneSet.count(n) > 0; }),
+               nodes_.end());
+  for (TreeNode* n : gone) {
+    if (!n->key_.isEmpty()) byKey_.remove(n->key_);
+    delete n;
+  }
 }
 
 void TreeView::Remove(const QString& key) {
@@ -182,12 +309,17 @@ void TreeView::ForgetLookUps() {
   lastRelative_ = nullptr;
 }
 
-TreeView::~TreeView() { qDeleteAll(waitingRoots_); }
-
 void TreeView::JoinWaitingRoots() {
   if (waitingRoots_.empty()) return;
-  addTopLevelItems(QList<QTreeWidgetItem*>(waitingRoots_.begin(), waitingRoots_.end()));
+  const int first = static_cast<int>(roots_.size());
+  model_->beginInsertRows(QModelIndex(), first, first + static_cast<int>(waitingRoots_.size()) - 1);
+  for (TreeNode* root : waitingRoots_) {
+    root->waiting_ = false;
+    root->row_ = static_cast<int>(roots_.size());
+    roots_.push_back(root);
+  }
   waitingRoots_.clear();
+  model_->endInsertRows();
 }
 
 void TreeView::EndBatch() {
@@ -197,23 +329,27 @@ void TreeView::EndBatch() {
 
 void TreeView::Clear() {
   ForgetLookUps();
-  qDeleteAll(waitingRoots_);
+  model_->beginResetModel();
   waitingRoots_.clear();
-  nodes_.clear();
+  roots_.clear();
   byKey_.clear();
-  clear();
+  std::vector<TreeNode*> gone;
+  gone.swap(nodes_);
+  model_->endResetModel();
+  qDeleteAll(gone);
 }
 
 TreeNode* TreeView::SelectedItem() const {
-  QTreeWidgetItem* item = currentItem();
-  return item && item->isSelected() ? static_cast<TreeNode*>(item) : nullptr;
+  const QModelIndex current = currentIndex();
+  return current.isValid() && selectionModel()->isSelected(current) ? NodeAt(current) : nullptr;
 }
 
 void TreeView::SetSelectedItem(TreeNode* node) {
-  if (node) {
-    setCurrentItem(node);
+  const QModelIndex index = ModelIndexOf(node);
+  if (index.isValid()) {
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   } else {
-    setCurrentItem(nullptr);
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     clearSelection();
   }
 }
@@ -221,8 +357,9 @@ void TreeView::SetSelectedItem(TreeNode* node) {
 void TreeView::SetImageList(ImageList* images) {
   images_ = images;
   pictures_.clear();
-  for (TreeNode* node : nodes_) node->setIcon(0, PictureFor(node->Image()));
   if (images_) setIconSize(images_->ImageSize());
+  // The pictures are taken from the list as the nodes are drawn.
+  viewport()->update();
 }
 
 QIcon TreeView::PictureFor(const QString& imageKey) const {
@@ -238,10 +375,27 @@ QIcon TreeView::PictureFor(const QString& imageKey) const {
   return *it;
 }
 
+void TreeView::SortLevel(std::vector<TreeNode*>& level) {
+  std::stable_sort(level.begin(), level.end(),
+                   [](const TreeNode* a, const TreeNode* b) { return a->text_ < b->text_; });
+  for (size_t i = 0; i < level.size(); ++i) {
+    level[i]->row_ = static_cast<int>(i);
+    SortLevel(level[i]->children_);
+  }
+}
+
 void TreeView::SetSorted(bool sorted) {
   sorted_ = sorted;
-  setSortingEnabled(sorted);
-  if (sorted) sortItems(0, Qt::AscendingOrder);
+  if (!sorted) return;
+  // The view keeps its selection and open nodes across the new order.
+  emit model_->layoutAboutToBeChanged();
+  const QModelIndexList before = model_->persistentIndexList();
+  SortLevel(roots_);
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& index : before) after << model_->IndexOf(NodeAt(index));
+  model_->changePersistentIndexList(before, after);
+  emit model_->layoutChanged();
 }
 
 }  // namespace veltrane

@@ -3,43 +3,50 @@
 // reached by key or by their 1-based position in the order they were added.
 // NodeClick fires only when the user picks a node (mouse or keyboard); code
 // that selects a node does not fire it.
+//
+// The nodes are small records the tree owns; the view reads them through a
+// model, so a tree of many nodes costs little more than their texts.
 
 #include <QHash>
 #include <QIcon>
+#include <QRect>
 #include <QString>
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
+#include <QTreeView>
 #include <vector>
 
 namespace veltrane {
 
 class ImageList;
 class TreeView;
+class TreeModel;
 
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 
-class TreeNode : public QTreeWidgetItem {
+class TreeNode {
  public:
+  TreeNode(const TreeNode&) = delete;
+  TreeNode& operator=(const TreeNode&) = delete;
+
   QString Key() const { return key_; }
-  QString Text() const { return text(0); }
-  void SetText(const QString& text) { setText(0, text); }
+  QString Text() const { return text_; }
+  void SetText(const QString& text);
   // Key of the node's picture in the tree's image list.
   QString Image() const { return image_; }
   void SetImage(const QString& imageKey);
   QString Tag() const { return tag_; }
   void SetTag(const QString& tag) { tag_ = tag; }
 
-  int Children() const { return childCount(); }
-  bool Expanded() const { return isExpanded(); }
-  void SetExpanded(bool expanded) { setExpanded(expanded); }
+  int Children() const { return static_cast<int>(children_.size()); }
+  bool Expanded() const;
+  void SetExpanded(bool expanded);
 
   // Neighbours; nullptr where there is none.
-  TreeNode* Child() const;
-  TreeNode* Next() const;
-  TreeNode* Previous() const;
-  TreeNode* FirstSibling() const;
+  TreeNode* Child() const { return children_.empty() ? nullptr : children_.front(); }
+  TreeNode* Next() const { return SiblingAt(row_ + 1); }
+  TreeNode* Previous() const { return SiblingAt(row_ - 1); }
+  TreeNode* FirstSibling() const { return SiblingAt(0); }
   TreeNode* LastSibling() const;
-  TreeNode* Parent() const;
+  TreeNode* Parent() const { return parent_; }
   TreeNode* Root() const;
 
   // 1-based position in the tree's Nodes collection.
@@ -48,20 +55,38 @@ class TreeNode : public QTreeWidgetItem {
   // Selecting makes the node the tree's selected item; it fires no NodeClick.
   void SetSelected(bool selected);
 
+  // The column-0 spellings of the item widgets this tree once was.
+  QString text(int) const { return text_; }
+  QIcon icon(int) const;
+  TreeNode* parent() const { return parent_; }
+  bool isExpanded() const { return Expanded(); }
+  void setExpanded(bool expanded) { SetExpanded(expanded); }
+  // A node without Qt::ItemIsEnabled is drawn greyed and cannot be picked.
+  Qt::ItemFlags flags() const { return flags_; }
+  void setFlags(Qt::ItemFlags flags);
+
  private:
   friend class TreeView;
-  TreeNode(TreeView* tree, QString key);
-  int SiblingCount() const;
-  TreeNode* SiblingAt(int i) const;
-  int SiblingIndex() const;
+  friend class TreeModel;
+  TreeNode(TreeView* tree, QString key, QString text, QString image)
+      : tree_(tree), key_(std::move(key)), text_(std::move(text)), image_(std::move(image)) {}
+  TreeNode* SiblingAt(int row) const;
+  // In the view: not a root waiting for its batch to end, nor under one.
+  bool Shown() const;
 
   TreeView* tree_;
+  TreeNode* parent_ = nullptr;
+  std::vector<TreeNode*> children_;
+  int row_ = 0;  // position among its siblings
+  bool waiting_ = false;
+  Qt::ItemFlags flags_ = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   QString key_;
+  QString text_;
   QString image_;
   QString tag_;
 };
 
-class TreeView : public QTreeWidget {
+class TreeView : public QTreeView {
   Q_OBJECT
 
  public:
@@ -100,6 +125,12 @@ class TreeView : public QTreeWidget {
   void SetImageList(ImageList* images);
   QIcon PictureFor(const QString& imageKey) const;
 
+  // Root nodes in the view, and where a node is drawn.
+  int topLevelItemCount() const { return static_cast<int>(roots_.size()); }
+  TreeNode* topLevelItem(int i) const;
+  QRect visualItemRect(const TreeNode* node) const;
+  void scrollToItem(const TreeNode* node);
+
   // A batch of additions: root nodes added last wait outside the tree, with
   // everything added under them, and join it together when the batch ends
   // (one change for the view instead of one per node). Within a batch, root
@@ -115,25 +146,35 @@ class TreeView : public QTreeWidget {
     TreeView& tree_;
   };
 
+  // A sorted tree keeps every level in order of the nodes' texts.
   bool Sorted() const { return sorted_; }
   void SetSorted(bool sorted);
 
  signals:
   void NodeClick(veltrane::TreeNode* node);
+  void NodeDblClick(veltrane::TreeNode* node);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   friend class TreeNode;
+  friend class TreeModel;
   int IndexOf(const TreeNode* node) const;
-  void Forget(TreeNode* node);
+  QModelIndex ModelIndexOf(const TreeNode* node) const;
+  static TreeNode* NodeAt(const QModelIndex& index);
+  std::vector<TreeNode*>& SiblingsOf(TreeNode* parent) { return parent ? parent->children_ : roots_; }
+  void Insert(TreeNode* parent, int position, TreeNode* node);
+  void Changed(TreeNode* node);
+  void SortLevel(std::vector<TreeNode*>& level);
   void ForgetLookUps();
   // Puts the waiting root nodes into the tree; the batch goes on.
   void JoinWaitingRoots();
   void EndBatch();
 
-  std::vector<TreeNode*> nodes_;
+  TreeModel* model_;
+  std::vector<TreeNode*> roots_;  // in the view, in order
+  std::vector<TreeNode*> nodes_;  // every node (owned), in the order added
   QHash<QString, TreeNode*> byKey_;
   ImageList* images_ = nullptr;
   mutable QHash<QString, QIcon> pictures_;  // by image key, from images_
@@ -143,7 +184,7 @@ class TreeView : public QTreeWidget {
   bool sorted_ = false;
   int userInput_ = 0;
   bool batching_ = false;
-  std::vector<QTreeWidgetItem*> waitingRoots_;  // owned until they join the tree
+  std::vector<TreeNode*> waitingRoots_;  // until they join the tree
 };
 
 }  // namespace veltrane

@@ -87,7 +87,7 @@ frmReports::frmReports(QWidget* mainWindow) : QDialog(mainWindow), main_(mainWin
   connect(cmdCollapseAll, &QPushButton::clicked, this, [this] { cmdCollapseAll_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(TV1, &QTreeWidget::itemDoubleClicked, this, [this] { TV1_DblClick(); });
+  connect(TV1, &TreeView::NodeDblClick, this, [this] { TV1_DblClick(); });
 }
 
 void frmReports::Form_Load() {
