@@ -37,10 +37,7 @@ frmOutput::frmOutput(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Report (Output)"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setAutoFillBackground(true);
-  QPalette grey = palette();
-  grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-  setPalette(grey);
+  FillBackground(this, QColor(0xE0, 0xE0, 0xE0));
 
   // The export notices lie under the grid: the spreadsheet export hides the
   // grid to show them.
@@ -55,10 +52,7 @@ frmOutput::frmOutput(QWidget* owner) : QDialog(owner) {
   Place(Label2, 0, 3720, 11415, 615);
 
   Shape1 = new QFrame(this);
-  Shape1->setAutoFillBackground(true);
-  QPalette white = Shape1->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  Shape1->setPalette(white);
+  FillBackground(Shape1, Qt::white);
   Place(Shape1, -240, -120, 13340, 1095);
   Picture1 = new QLabel(this);
   Picture1->setScaledContents(true);

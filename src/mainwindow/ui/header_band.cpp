@@ -13,10 +13,7 @@ HeaderBand AddHeaderBand(QWidget* window, QBoxLayout* layout, const QString& tit
   const bool navy = style == BandStyle::Navy;
   HeaderBand h;
   h.band = new QWidget(window);
-  h.band->setAutoFillBackground(true);
-  QPalette back = h.band->palette();
-  back.setColor(QPalette::Window, navy ? QColor(0, 0, 0x80) : QColor(Qt::white));
-  h.band->setPalette(back);
+  FillBackground(h.band, navy ? QColor(0, 0, 0x80) : QColor(Qt::white));
   auto* row = new QHBoxLayout(h.band);
   h.logo = new QLabel(h.band);
   h.title = new QLabel(title, h.band);
@@ -54,11 +51,6 @@ void CopyMainFade(const frmMain* main, QLabel* fade) {
   if (main) fade->setPixmap(main->picFade->pixmap());
 }
 
-void PaintGreyBody(QWidget* window) {
-  window->setAutoFillBackground(true);
-  QPalette grey = window->palette();
-  grey.setColor(QPalette::Window, QColor(224, 224, 224));
-  window->setPalette(grey);
-}
+void PaintGreyBody(QWidget* window) { FillBackground(window, QColor(224, 224, 224)); }
 
 }  // namespace veltrane

@@ -67,6 +67,13 @@ QLabel* HiddenLabel(QWidget* parent, const QString& text) {
   return label;
 }
 
+void FillBackground(QWidget* widget, const QColor& color) {
+  widget->setAutoFillBackground(true);
+  QPalette p = widget->palette();
+  p.setColor(QPalette::Window, color);
+  widget->setPalette(p);
+}
+
 void SetBoxColor(QWidget* box, const QColor& color) {
   QPalette p = box->palette();
   p.setColor(QPalette::Base, color);

@@ -47,6 +47,9 @@ QLabel* BoldLabel(QWidget* parent, const QString& text = QString());
 // A label that only holds a value for the window's code and is never shown.
 QLabel* HiddenLabel(QWidget* parent, const QString& text = QString());
 
+// A widget painted in its own back colour, not the window's.
+void FillBackground(QWidget* widget, const QColor& color);
+
 // The colour behind a text box's or a list's text (not the window's
 // background around it).
 void SetBoxColor(QWidget* box, const QColor& color);

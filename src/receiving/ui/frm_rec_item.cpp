@@ -33,10 +33,7 @@ frmRecItem::frmRecItem(frmReceive& receive) : QDialog(&receive), receive_(receiv
   auto* outer = new QVBoxLayout(this);
 
   auto* top = new QWidget(this);
-  top->setAutoFillBackground(true);
-  QPalette pal = top->palette();
-  pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-  top->setPalette(pal);
+  FillBackground(top, QColor(0x40, 0x40, 0x40));
   auto* topRow = new QHBoxLayout(top);
   Label5 = new QLabel(top);
   Label6 = new QLabel(top);
@@ -75,19 +72,13 @@ frmRecItem::frmRecItem(frmReceive& receive) : QDialog(&receive), receive_(receiv
   Picture6->setFrameShape(QFrame::Box);
   Picture6->setFixedSize(TwipsToPx(kBarWidth), TwipsToPx(255));
   Picture7 = new QFrame(Picture6);
-  Picture7->setAutoFillBackground(true);
-  QPalette fill = Picture7->palette();
-  fill.setColor(QPalette::Window, QColor(0x80, 0x80, 0));
-  Picture7->setPalette(fill);
+  FillBackground(Picture7, QColor(0x80, 0x80, 0));
   Picture7->setGeometry(0, 0, 0, Picture6->height());
   grid->addWidget(Picture6, 1, 3);
   outer->addLayout(grid);
 
   auto* entry = new QWidget(this);
-  entry->setAutoFillBackground(true);
-  QPalette entryPal = entry->palette();
-  entryPal.setColor(QPalette::Window, QColor(0x80, 0xFF, 0xFF));
-  entry->setPalette(entryPal);
+  FillBackground(entry, QColor(0x80, 0xFF, 0xFF));
   auto* entryRow = new QGridLayout(entry);
   txtQty = new QLineEdit(entry);
   txtQty->setMaxLength(20);

@@ -13,6 +13,7 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/frm_main.h"
+#include "mainwindow/ui/header_band.h"
 #include "mainwindow/ui/hierarchy_tree.h"
 #include "mainwindow/ui/listing.h"
 #include "platform/ui/controls.h"
@@ -48,11 +49,8 @@ const Column kColumns[] = {
 };
 
 void SetBack(QWidget* w, const QColor& color) {
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, color);
-  pal.setColor(QPalette::Base, color);
-  w->setPalette(pal);
+  FillBackground(w, color);
+  SetBoxColor(w, color);
 }
 
 QPushButton* Command(QWidget* parent, const QString& caption, const char* icon, const QString& tip) {
@@ -81,24 +79,9 @@ frmReceive::frmReceive(frmMain& main, QWidget* parent) : QDialog(parent ? parent
   SetBack(this, kPanelGrey);
 
   auto* outer = new QVBoxLayout(this);
-  auto* band = new QWidget(this);
-  SetBack(band, QColor(0, 0, 0x80));
-  auto* bandRow = new QHBoxLayout(band);
-  Picture3 = new QLabel(band);
-  Picture3->setFixedSize(TwipsToPx(3900), TwipsToPx(945));
-  Picture3->setScaledContents(true);
-  bandRow->addWidget(Picture3);
-  bandRow->addStretch(1);
-  auto* title = new QLabel(QStringLiteral("RECEIVE ITEMS"), band);
-  QFont titleFont(QStringLiteral("Arial"), 16, QFont::Bold);
-  title->setFont(titleFont);
-  SetForeColor(title, Qt::white);
-  bandRow->addWidget(title);
-  outer->addWidget(band);
-  Picture11 = new QLabel(this);
-  Picture11->setFixedHeight(TwipsToPx(150));
-  Picture11->setScaledContents(true);
-  outer->addWidget(Picture11);
+  const HeaderBand band = AddHeaderBand(this, outer, QStringLiteral("RECEIVE ITEMS"), BandStyle::Navy);
+  Picture3 = band.logo;
+  Picture11 = band.fade;
 
   lblType = new QLabel(QStringLiteral("Purchase Order Number: 0000000"), this);
   lblType->setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
@@ -197,8 +180,8 @@ frmReceive::frmReceive(frmMain& main, QWidget* parent) : QDialog(parent ? parent
 QString frmReceive::OrderNumber() const { return main_.lblNumber->text().trimmed(); }
 
 bool frmReceive::Form_Load() {
-  if (const QPixmap fade = main_.picFade->pixmap(); !fade.isNull()) Picture11->setPixmap(fade);
-  if (const QPixmap logo = main_.Picture3->pixmap(); !logo.isNull()) Picture3->setPixmap(logo);
+  CopyMainFade(&main_, Picture11);
+  CopyMainLogo(&main_, Picture3);
   lblType->setText(main_.lblTypeNumber->text() + ' ' + main_.lblNumber->text());
   const ProcessState& s = State();
   if (!ReceivesAsAdministrator() && s.AnyReceiverMayOverrideDate == 0) {

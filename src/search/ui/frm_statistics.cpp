@@ -20,13 +20,6 @@ namespace {
 
 const QColor kPanel(64, 64, 64);
 
-void Fill(QWidget* w, const QColor& color) {
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, color);
-  w->setPalette(pal);
-}
-
 QPushButton* CloseButton(QWidget* parent, const QString& tip) {
   QPushButton* b = Button(parent, QString(), tip);
   b->setIcon(QIcon(QStringLiteral(":/icons/close.svg")));
@@ -213,13 +206,13 @@ frmBreakdown::frmBreakdown(frmMain& main) : QDialog(&main) {
     const BoxDesign& d = boxes[i];
     const bool root = i == 0;
     auto* box = new QWidget(this);
-    Fill(box, d.colour);
+    FillBackground(box, d.colour);
     box->setGeometry(Design(d.left, d.top, 2295, root ? 1815 : 1455));
     auto* title = new QLabel(QString::fromLatin1(d.title), box);
     title->setAlignment(Qt::AlignCenter);
     title->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
     SetForeColor(title, Qt::white);
-    Fill(title, d.band);
+    FillBackground(title, d.band);
     title->setGeometry(Design(0, 0, 2295, 225).adjusted(0, 0, 0, 2));
     auto* count = new QLabel(QStringLiteral("0"), box);
     count->setAlignment(Qt::AlignCenter);
