@@ -45,7 +45,7 @@ bool ItemHasAttachments(const QString& number) {
 QString SupplierKey(const QString& supplier) { return supplier.toUpper().trimmed().replace('\'', '`'); }
 
 int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier) {
-  if (State().BypassAttachAssociations != 0) return 0;
+  if (State().BypassAttachAssociations.On()) return 0;
   return db.Execute(
       "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) "
       "SELECT ?, COALESCE(trim(AttachTitle), ''), COALESCE(trim(AttachPath), ''), AttachPic "

@@ -34,7 +34,7 @@ QLabel* Caption(QWidget* parent, const QString& text) {
 
 bool AdminLike() {
   const ProcessState& s = State();
-  return NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser != 0;
+  return NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser.On();
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ void frmRecItem::SetReceivedBar(double fraction) {
 }
 
 void frmRecItem::cmdSave_Click() {
-  if (State().AllowOverReceipt == 0 && Val(Label7->text()) < Val(lblCurr->text()) + Val(txtQty->text())) {
+  if (!State().AllowOverReceipt.On() && Val(Label7->text()) < Val(lblCurr->text()) + Val(txtQty->text())) {
     MsgBox(QStringLiteral("Invalid quantity. Received quantity would exceed ordered quantity."), MsgIcon::Exclamation,
            QStringLiteral("Invalid Quantity"));
     txtQty->setFocus();

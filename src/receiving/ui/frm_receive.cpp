@@ -61,7 +61,7 @@ QPushButton* Command(QWidget* parent, const QString& caption, const char* icon, 
   return b;
 }
 
-bool Quiet() { return State().BypassConfirmations != 0; }
+bool Quiet() { return State().BypassConfirmations.On(); }
 
 // Logs the closing of the order and, unless confirmations are bypassed, says so.
 void ReportClosed(const QString& number) {
@@ -201,11 +201,11 @@ bool frmReceive::Form_Load() {
   if (const QPixmap logo = main_.Picture3->pixmap(); !logo.isNull()) Picture3->setPixmap(logo);
   lblType->setText(main_.lblTypeNumber->text() + ' ' + main_.lblNumber->text());
   const ProcessState& s = State();
-  const bool adminLike = NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser != 0;
-  if (!adminLike && s.AnyReceiverMayOverrideDate == 0) {
+  const bool adminLike = NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser.On();
+  if (!adminLike && !s.AnyReceiverMayOverrideDate.On()) {
     for (QWidget* w : std::initializer_list<QWidget*>{Option2, Text1, Command1}) w->hide();
   }
-  if (s.UiEnhancements == -1) {
+  if (s.UiEnhancements.On()) {
     QFont f = lblType->font();
     f.setFamily(QStringLiteral("Arial Black"));
     lblType->setFont(f);
@@ -451,7 +451,7 @@ void frmReceive::cmdSave_Click() {
     ShowBusy(false);
     return;
   }
-  if (SwitchOn(State().ReceiveUpdatesInventory)) PushReceiptsToInventory();
+  if (State().ReceiveUpdatesInventory.On()) PushReceiptsToInventory();
   ShowBusy(false);
 
   const QString number = OrderNumber();
@@ -517,7 +517,7 @@ void frmReceive::ReceiveAll(ReceiptCommand command) {
     ShowBusy(false);
     return;
   }
-  if (SwitchOn(State().ReceiveUpdatesInventory)) PushReceiptsToInventory();
+  if (State().ReceiveUpdatesInventory.On()) PushReceiptsToInventory();
   ShowBusy(false);
 
   const QString number = OrderNumber();
