@@ -61,11 +61,11 @@ bool SaveLocaleSetup(const LocaleSetup& setup) {
   const bool saved = RetryWrite(failure::RM243, [&] {
     Database db = OpenSettingsDb();
     Transaction unit(db);
-    WriteSettingRows(db, {{QStringLiteral("ILOCL"), StoredSwitch("ILOCL", setup.enabled)},
+    WriteSettingRows(db, {SwitchRow("ILOCL", setup.enabled),
                           {QStringLiteral("LC1N"), name1},
                           {QStringLiteral("LC2N"), name2},
                           {QStringLiteral("LC2P"), path2},
-                          {QStringLiteral("LC2E"), StoredSwitch("LC2E", setup.locale2Enabled)}});
+                          SwitchRow("LC2E", setup.locale2Enabled)});
     unit.Commit();
   });
   if (!saved) return false;

@@ -178,6 +178,10 @@ QString StoredSwitch(const char* key, bool on) {
   return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+std::pair<QString, QString> SwitchRow(const char* key, bool on) {
+  return {QString::fromLatin1(key), StoredSwitch(key, on)};
+}
+
 void ApplySettingDefaults(ProcessState& state) {
   for (const SettingRow& row : kRows) {
     // A keep-as-is row still needs a first value.

@@ -78,6 +78,10 @@ bool PermissionSwitchOn(const QString& stored);
 // written with: what the program has always stored for a ticked or clear box.
 QString StoredSwitch(const char* key, bool on);
 
+// The (Variable, Value) row a save writes for a switch: the key as the
+// caller spells it, the value as StoredSwitch gives it.
+std::pair<QString, QString> SwitchRow(const char* key, bool on);
+
 // (Variable, Value) of the rows first written by `writtenBy` ("" for the
 // empty settings database, "V70" ...), in table order.
 std::vector<std::pair<QString, QString>> SettingsWrittenBy(const char* writtenBy);

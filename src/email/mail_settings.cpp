@@ -43,8 +43,7 @@ bool SaveMailSettings(const MailSettings& m) {
       {"MLDEFATTACH", m.defaultAttach},
   };
   SettingValues values;
-  for (const auto& [variable, on] : rows)
-    values.emplace_back(QString::fromLatin1(variable), StoredSwitch(variable, on));
+  for (const auto& [variable, on] : rows) values.push_back(SwitchRow(variable, on));
   if (!StoreSettingsThenApply(failure::RM232, values)) return false;
   ConfirmSuccess(QStringLiteral("Notification parameters have been updated successfully."));
   return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/activity_log.h"
+#include "common/settings_table.h"
 #include "host/settings.h"
 #include "host_fixture.h"
 #include "records/pick_lists.h"
@@ -247,6 +248,115 @@ TEST_F(SettingsTest, AnEmptySettingsDatabaseGivesEveryMissingRowDefault) {
   EXPECT_TRUE(load.localeRowsRead);
   EXPECT_EQ(load.admin.List2, QStringList());
   EXPECT_EQ(load.admin.Label20, "0");
+}
+
+// The stored texts a switch meets: what the savers write ("1"/"0",
+// "YES"/"NO"), and what older rows, other programs and hand edits leave
+// ("-1", "True", a blank, 2, which the administrator's window shows as a
+// greyed, ticked box).
+const QStringList kSwitchTexts = {"-1", "1", "0", "", "True", "False", "2", "yes"};
+
+// What a load makes of each stored text: one mark per text of
+// kSwitchTexts, + on and . off.
+std::string Reads(const std::function<bool()>& on, const std::function<void(const QString&)>& store) {
+  std::string marks;
+  for (const QString& text : kSwitchTexts) {
+    store(text);
+    ScriptedUiScope ui;
+    EXPECT_TRUE(LoadSettingsData(true).succeeded);
+    marks += on() ? '+' : '.';
+  }
+  return marks;
+}
+
+// Every switch row of the settings table: each stored text reads as one
+// on or off for every part of the program, and a ticked or a clear box
+// stores the text it has always stored, which reads back the same.
+TEST_F(SettingsTest, EverySwitchRowReadsEachStoredTextOneWayAndStoresWhatItAlwaysStored) {
+  using PS = ProcessState;
+  struct Row {
+    const char* key;
+    Switch PS::*field;
+    const char* reads;  // per text of kSwitchTexts
+    const char* on;     // stored for a ticked box
+    const char* off;
+  };
+  const Row rows[] = {
+      {"SLOCK", &PS::StartDetailsLocked, ".+....+.", "1", "0"},
+      // Read as not 0 by the defaults window and the reorder documents, it
+      // once left a new item's Taxable box clear for a stored 2.
+      {"DefTax", &PS::DefaultTaxable, ".+....+.", "1", "0"},
+      {"USECONSTRAINTS", &PS::EnforceLookupConstraints, ".+......", "1", "0"},
+      {"SHOWLOCS", &PS::ShowLocations, "++....+.", "1", "0"},
+      {"REGALLOWREQ", &PS::RequisitionsForRegular, ".+......", "1", "0"},
+      {"ATTACHASSOC", &PS::BypassAttachAssociations, "++....+.", "1", "0"},
+      {"APPREJNOTIFY", &PS::NotifyOnApproveReject, "++....+.", "1", "0"},
+      {"DISABLML", &PS::MailDisabled, "++....+.", "1", "0"},
+      {"DISABLEMLSUPP", &PS::MailToSupplierDisabled, "++....+.", "1", "0"},
+      {"DISABLEMLACCT", &PS::MailToAccountDisabled, "++....+.", "1", "0"},
+      {"DISABLEMLFREE", &PS::MailToFreeAddressDisabled, "++....+.", "1", "0"},
+      {"ALLOWREGML", &PS::MailForRegular, "++....+.", "1", "0"},
+      {"ALLOWROML", &PS::MailForReadOnly, "++....+.", "1", "0"},
+      {"MLDEFACCOUNT", &PS::MailDefaultToAccount, "++....+.", "1", "0"},
+      {"MLDEFFREE", &PS::MailDefaultToFreeAddress, "++....+.", "1", "0"},
+      {"MLDEFHTML", &PS::MailDefaultHtml, "++....+.", "1", "0"},
+      {"MLDEFATTACH", &PS::MailDefaultAttach, "++....+.", "1", "0"},
+      // Any whole number but 0 includes them: the printouts always read it
+      // so, the mail lists and the options window once only 1.
+      {"UGLOBAL", &PS::IncludeGlobalAttachments, "++....+.", "1", "0"},
+      // Skipping the part-number check is never kept past a load.
+      {"POSTALL", &PS::BypassPartNumberCheck, "........", "1", "0"},
+      {"ILOCL", &PS::LocalesEnabled, ".+......", "1", "0"},
+      {"LC2E", &PS::Locale2Enabled, ".+......", "1", "0"},
+      {"WOWAITNOTIFY", &PS::WaitingOnPartsNotice, ".+......", "1", "0"},
+      {"SacO", &PS::ShowCostCenterOnView, "++....+.", "1", "0"},
+      {"SacP", &PS::ShowCostCenterOnPrint, "++....+.", "1", "0"},
+      {"AutoGenPO", &PS::AutoRequestsAsOrders, ".+......", "1", "0"},
+      {"LGFONTPRINT", &PS::LargePrintFonts, ".......+", "YES", "NO"},
+      {"MultiKey", &PS::MultiKeySearchDefault, "++....+.", "1", "0"},
+      {"RECEXD", &PS::AllowOverReceipt, ".+....+.", "1", "0"},
+      {"ALLOWORALL", &PS::AnyReceiverMayOverrideDate, ".+......", "1", "0"},
+      {"SUPPLYENFORCE", &PS::EnforceSupplier, ".+......", "1", "0"},
+      {"bConf", &PS::BypassConfirmations, ".......+", "YES", "NO"},
+      {"FRMAUTO", &PS::AutoSizeForms, ".+......", "1", "0"},
+      {"DELTO", &PS::DeliverToDefault, ".+......", "1", "0"},
+      {"UIFONTS", &PS::UiEnhancements, ".+......", "1", "0"},
+      {"DEFSORT", &PS::SortDescending, ".+......", "1", "0"},
+  };
+  // A new switch row gets a row here.
+  for (const SettingRow& setting : SettingRows()) {
+    if (!std::holds_alternative<Switch PS::*>(setting.field)) continue;
+    const auto covered = std::find_if(std::begin(rows), std::end(rows), [&](const Row& r) {
+      return QString(r.key).compare(setting.key, Qt::CaseInsensitive) == 0 &&
+             r.field == std::get<Switch PS::*>(setting.field);
+    });
+    EXPECT_NE(covered, std::end(rows)) << setting.key;
+  }
+  for (const Row& r : rows) {
+    EXPECT_EQ(Reads([&] { return (State().*r.field).On(); }, [&](const QString& text) { SetRow(r.key, text); }),
+              r.reads)
+        << r.key;
+    EXPECT_EQ(StoredSwitch(r.key, true), r.on) << r.key;
+    EXPECT_EQ(StoredSwitch(r.key, false), r.off) << r.key;
+    const SettingConversion conversion = FindSettingRow(r.key)->conversion;
+    EXPECT_TRUE(SwitchFromStored(conversion, r.on)) << r.key;
+    EXPECT_FALSE(SwitchFromStored(conversion, r.off)) << r.key;
+  }
+}
+
+// The permission switches K1 to K20: every value rounding to 1 or more is
+// on, the greyed, ticked 2 included, wherever the program reads them (the
+// approval-limits window and the approve command once read only 1 for K11,
+// the submit command and the printout's line breaks only 1 for K10 and K20).
+TEST_F(SettingsTest, EveryPermissionSwitchReadsEachStoredTextOneWay) {
+  std::vector<std::string> marks(21);
+  for (const QString& text : kSwitchTexts) {
+    for (int k = 1; k <= 20; ++k) SetSwitch(k, text);
+    ScriptedUiScope ui;
+    ASSERT_TRUE(LoadSettingsData(true).succeeded);
+    for (int k = 1; k <= 20; ++k) marks[k] += (State().*PermissionSwitch(k)).On() ? '+' : '.';
+  }
+  for (int k = 1; k <= 20; ++k) EXPECT_EQ(marks[k], ".+....+.") << "K" << k;
 }
 
 // Rows as the savers write them (mixed letter case) and the value each
