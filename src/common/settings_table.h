@@ -28,7 +28,7 @@ enum class SettingConversion {
   Whole,          // the number rounded to a whole one (halves to even)
   WholeAtLeast5,  // as Whole, never below 5
   PositiveWhole,  // as Whole; 0 or less reads as the default
-  // Switches:
+  // Switches (every conversion from here on):
   OnWhenNonZero,         // on when the number is not 0
   OnWhenOne,             // on when the number is exactly 1
   OnWhenRoundsPositive,  // on when the number rounds to 1 or more (a byte that is not 0)
