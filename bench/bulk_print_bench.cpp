@@ -97,7 +97,7 @@ void BM_BulkPrintToPdf(benchmark::State& state) {
   frmBulkPrint window("ALL", "ALL");
   window.Command4_Click();
   State().AttachmentPrintMode = 0;
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   if (window.Selection().size() != kItems) return state.SkipWithError("the list does not hold the items");
   for (auto _ : state) window.Command10_Click();
   state.counters["pages/s"] = benchmark::Counter(double(kItems) * state.iterations(), benchmark::Counter::kIsRate);

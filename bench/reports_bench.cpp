@@ -110,7 +110,7 @@ Folder& SqliteData() {
     d->data = d->dir.path();
     State().RetryLimit = 1;
     State().PreferredDateFormat = "MM/DD/YYYY";
-    State().MonthFirstDates = 1;
+    State().MonthFirstDates = true;
     CreateDataFolder(d->data);
     FillItems(d->data);
     FillLines(d->data);

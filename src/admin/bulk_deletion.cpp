@@ -17,13 +17,13 @@ const QString kSeparator = QStringLiteral(" \u00BB ");
 
 bool MayBulkDeleteAll() {
   const ProcessState& s = State();
-  return Val(s.UserAccessLevel.trimmed()) == 2 || s.IsSuperUser != 0;
+  return Val(s.UserAccessLevel.trimmed()) == 2 || s.IsSuperUser.On();
 }
 
 bool MayDeleteWithApproval(const QString& approvalStatus) {
   if (MayBulkDeleteAll()) return true;
   const ProcessState& s = State();
-  if (Val(s.UserAccessLevel.trimmed()) != 1 || !SwitchOn(s.RegularMayDelete)) return false;
+  if (Val(s.UserAccessLevel.trimmed()) != 1 || !s.RegularMayDelete.On()) return false;
   const QString status = approvalStatus.trimmed();
   return status == kNotApproved || status == kSubmitted;
 }
@@ -34,7 +34,7 @@ bool ReadDeletableItems(bool bySupplier, const std::optional<QSet<qint64>>& only
                         std::vector<DeletableItem>& items) {
   items.clear();
   const bool all = MayBulkDeleteAll();
-  const bool regular = !all && Val(State().UserAccessLevel.trimmed()) == 1 && SwitchOn(State().RegularMayDelete);
+  const bool regular = !all && Val(State().UserAccessLevel.trimmed()) == 1 && State().RegularMayDelete.On();
   if (!all && !regular) return true;
   QString sql = QStringLiteral("SELECT ID, ItemType, ItemNumber, Supplier, ApprovalStatus, Status FROM Header");
   QVariantList params;

@@ -10,13 +10,12 @@
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/settings_store.h"
+#include "common/settings_table.h"
 #include "common/ui_service.h"
 #include "lineitems/inventory_reads.h"
 
 namespace veltrane {
 namespace {
-
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 QString Number(int value) { return QString::number(value); }
 
@@ -67,18 +66,18 @@ bool SaveDefaultSettings(const DefaultSettings& d) {
   const SettingValues rest = {
       {QStringLiteral("FILT1"), d.statusFilter},
       {QStringLiteral("FILT2"), d.approvalFilter},
-      {QStringLiteral("SLOCK"), Flag(d.detailsLocked)},
-      {QStringLiteral("DefTax"), Flag(d.taxable)},
+      SwitchRow("SLOCK", d.detailsLocked),
+      SwitchRow("DefTax", d.taxable),
       {QStringLiteral("DefRate"), d.taxRate.trimmed().toUpper()},
       {QStringLiteral("DaysOut"), d.daysNeeded.trimmed().toUpper()},
-      {QStringLiteral("SacO"), Flag(d.costCenterOnView)},
-      {QStringLiteral("SacP"), Flag(d.costCenterOnPrint)},
-      {QStringLiteral("MultiKey"), Flag(d.multiKeySearch)},
-      {QStringLiteral("RECEXD"), Flag(d.overReceipt)},
-      {QStringLiteral("ALLOWORALL"), Flag(d.anyReceiverOverride)},
-      {QStringLiteral("SUPPLYENFORCE"), Flag(d.enforceSupplier)},
-      {QStringLiteral("LGFONTPRINT"), d.largeFonts ? QStringLiteral("YES") : QStringLiteral("NO")},
-      {QStringLiteral("AUTOGENPO"), Flag(d.requestsAsOrders)},
+      SwitchRow("SacO", d.costCenterOnView),
+      SwitchRow("SacP", d.costCenterOnPrint),
+      SwitchRow("MultiKey", d.multiKeySearch),
+      SwitchRow("RECEXD", d.overReceipt),
+      SwitchRow("ALLOWORALL", d.anyReceiverOverride),
+      SwitchRow("SUPPLYENFORCE", d.enforceSupplier),
+      SwitchRow("LGFONTPRINT", d.largeFonts),
+      SwitchRow("AUTOGENPO", d.requestsAsOrders),
   };
   rows.insert(rows.end(), rest.begin(), rest.end());
   const NumberingDefaults& n = d.numbering;
@@ -102,11 +101,11 @@ bool SaveOtherDefaults(const OtherDefaults& d) {
       {QStringLiteral("LItemBG1"), Number(d.lineColors[0])},
       {QStringLiteral("LItemBG2"), Number(d.lineColors[1])},
       {QStringLiteral("LItemBG3"), Number(d.lineColors[2])},
-      {QStringLiteral("FRMAUTO"), Flag(d.autoSizeForms)},
-      {QStringLiteral("DELTO"), Flag(d.deliverToRequester)},
-      {QStringLiteral("bConf"), d.bypassConfirmations ? QStringLiteral("YES") : QStringLiteral("NO")},
-      {QStringLiteral("UIFONTS"), Flag(d.uiEnhancements)},
-      {QStringLiteral("DEFSORT"), Flag(d.sortDescending)},
+      SwitchRow("FRMAUTO", d.autoSizeForms),
+      SwitchRow("DELTO", d.deliverToRequester),
+      SwitchRow("bConf", d.bypassConfirmations),
+      SwitchRow("UIFONTS", d.uiEnhancements),
+      SwitchRow("DEFSORT", d.sortDescending),
       {QStringLiteral("DefCurr"), d.currency},
       {QStringLiteral("LCFormat"), d.lineNumberFormat},
   };
@@ -130,7 +129,7 @@ std::optional<QStringList> LoadDefaultCurrencies() {
 bool SaveAttachmentPrintDefaults(const AttachmentPrintDefaults& d) {
   const SettingValues rows = {
       {QStringLiteral("ATTACHPRINT"), Number(d.mode)},
-      {QStringLiteral("UGLOBAL"), Flag(d.includeGlobal)},
+      SwitchRow("UGLOBAL", d.includeGlobal),
       {QStringLiteral("ATTACHTYPES"), d.types},
   };
   if (!StoreSettingsThenApply(failure::RM221, rows)) return false;

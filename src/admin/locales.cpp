@@ -9,6 +9,7 @@
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/settings_store.h"
+#include "common/settings_table.h"
 #include "host/host_paths.h"
 
 namespace veltrane {
@@ -60,24 +61,24 @@ bool SaveLocaleSetup(const LocaleSetup& setup) {
   const bool saved = RetryWrite(failure::RM243, [&] {
     Database db = OpenSettingsDb();
     Transaction unit(db);
-    WriteSettingRows(db, {{QStringLiteral("ILOCL"), setup.enabled ? QStringLiteral("1") : QStringLiteral("0")},
+    WriteSettingRows(db, {SwitchRow("ILOCL", setup.enabled),
                           {QStringLiteral("LC1N"), name1},
                           {QStringLiteral("LC2N"), name2},
                           {QStringLiteral("LC2P"), path2},
-                          {QStringLiteral("LC2E"), setup.locale2Enabled ? QStringLiteral("1") : QStringLiteral("0")}});
+                          SwitchRow("LC2E", setup.locale2Enabled)});
     unit.Commit();
   });
   if (!saved) return false;
   ProcessState& s = State();
-  s.LocalesEnabled = setup.enabled ? -1 : 0;
+  s.LocalesEnabled = setup.enabled;
   s.Locale1Name = ShownLocaleName(name1);
   s.Locale2Name = ShownLocaleName(name2);
   s.Locale2Path = path2;
-  s.Locale2Enabled = setup.locale2Enabled ? -1 : 0;
+  s.Locale2Enabled = setup.locale2Enabled;
   LogActivity(QStringLiteral("Updated locale settings."));
   return true;
 }
 
-bool DefaultLocaleActive() { return State().Locale1Selected == -1; }
+bool DefaultLocaleActive() { return State().Locale1Selected.On(); }
 
 }  // namespace veltrane

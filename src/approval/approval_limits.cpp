@@ -48,7 +48,7 @@ bool CanApproveAmount() {
   // A limit that cannot be read approves nothing; the report says why.
   if (!read) return false;
   const double level = Val(s.UserAccessLevel);
-  if (!limit && (level == 2 || s.IsSuperUser != 0)) return true;
+  if (!limit && (level == 2 || s.IsSuperUser.On())) return true;
   if (!limit && level == 1) {
     Refuse(QStringLiteral("You are not authorized to approve items."));
     return false;

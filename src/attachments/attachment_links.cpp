@@ -9,6 +9,7 @@
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/settings_store.h"
+#include "common/settings_table.h"
 #include "host/host_paths.h"
 
 namespace veltrane {
@@ -166,7 +167,7 @@ bool RemoveDefaultFromAllSuppliers(const QString& title) {
 }
 
 bool SetBypassAttachAssociations(bool bypass) {
-  const SettingValues rows = {{QStringLiteral("ATTACHASSOC"), bypass ? QStringLiteral("1") : QStringLiteral("0")}};
+  const SettingValues rows = {SwitchRow("ATTACHASSOC", bypass)};
   if (!TryOnce([&] {
         Database db = Database::Open(QDir(State().ActivePath).filePath(kSettingsDb));
         Transaction unit(db);

@@ -73,7 +73,7 @@ bool RemoveDefaultFromAllSuppliers(const QString& title);
 
 // Stores the switch that turns the copying of supplier defaults off ("1")
 // or on ("0"), adding its row when it is missing, and then sets
-// BypassAttachAssociations (-1 or 0) for this process. false when the store
+// BypassAttachAssociations for this process. false when the store
 // failed; the setting is then as it was.
 bool SetBypassAttachAssociations(bool bypass);
 

@@ -332,7 +332,7 @@ const QDate& SerialBase() {
   return base;
 }
 
-bool MonthFirst() { return State().MonthFirstDates != 0; }
+bool MonthFirst() { return State().MonthFirstDates.On(); }
 
 // The operating system's short date, by the regional order.
 QString ShortDatePattern() { return MonthFirst() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY"); }

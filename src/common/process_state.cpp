@@ -20,8 +20,8 @@ ProcessState& Instance() {
 
 ProcessState& State() { return Instance(); }
 
-uint8_t ProcessState::*PermissionSwitch(int k) {
-  static uint8_t ProcessState::*const fields[] = {
+Switch ProcessState::*PermissionSwitch(int k) {
+  static Switch ProcessState::*const fields[] = {
       &ProcessState::SystemClosed,         &ProcessState::RegularMayEditLookups,   &ProcessState::CreatorOnlySubmits,
       &ProcessState::RegularMayAdd,        &ProcessState::RegularMayEdit,          &ProcessState::RegularMayDelete,
       &ProcessState::RegularMaySplitMerge, &ProcessState::ReceiveUpdatesInventory, &ProcessState::RequireRequisitions,

@@ -23,8 +23,8 @@ const std::vector<SettingRow> kRows = {
     {"REPBG", &PS::ReportOutputBackColor, C::Number, "16777215", ""},
     {"FILT1", &PS::DefaultStatusFilter, C::Text, "OPEN", ""},
     {"FILT2", &PS::DefaultApprovalFilter, C::Text, "ALL", ""},
-    {"SLOCK", &PS::StartDetailsLocked, C::Byte, "0", ""},
-    {"DefTax", &PS::DefaultTaxable, C::Byte, "0", ""},
+    {"SLOCK", &PS::StartDetailsLocked, C::OnWhenRoundsPositive, "0", ""},
+    {"DefTax", &PS::DefaultTaxable, C::OnWhenRoundsPositive, "0", ""},
     {"DefRate", &PS::DefaultTaxRate, C::Text, "", ""},
     {"DaysOut", &PS::DefaultDaysNeeded, C::Text, "30", ""},
     // The standard report header; the options window stores a single blank
@@ -55,7 +55,7 @@ const std::vector<SettingRow> kRows = {
     {"MLDEFHTML", &PS::MailDefaultHtml, C::OnWhenNonZero, "0", "V40"},
     {"MLDEFATTACH", &PS::MailDefaultAttach, C::OnWhenNonZero, "0", "V40"},
 
-    {"UGLOBAL", &PS::IncludeGlobalAttachments, C::Whole, "0", "V42"},
+    {"UGLOBAL", &PS::IncludeGlobalAttachments, C::OnWhenRoundsNonZero, "0", "V42"},
 
     // Written on, yet a missing row reads as off: checking part numbers is
     // only ever bypassed on purpose.
@@ -74,7 +74,7 @@ const std::vector<SettingRow> kRows = {
     {"AutoGenPO", &PS::AutoRequestsAsOrders, C::OnWhenOne, "1", "V70"},
     {"LGFONTPRINT", &PS::LargePrintFonts, C::OnWhenYes, "NO", "V70"},
     {"MultiKey", &PS::MultiKeySearchDefault, C::OnWhenNonZero, "0", "V70"},
-    {"RECEXD", &PS::AllowOverReceipt, C::Byte, "0", "V70"},
+    {"RECEXD", &PS::AllowOverReceipt, C::OnWhenRoundsPositive, "0", "V70"},
     {"ALLOWORALL", &PS::AnyReceiverMayOverrideDate, C::OnWhenOne, "0", "V70"},
     {"SUPPLYENFORCE", &PS::EnforceSupplier, C::OnWhenOne, "0", "V70"},
     {"LItemBG1", &PS::LineItemColor1, C::TextOrDefault, "15132390", "V70"},
@@ -84,9 +84,9 @@ const std::vector<SettingRow> kRows = {
     {"DefCurr", &PS::DefaultCurrency, C::Text, "", "V70"},
     {"LCFormat", &PS::LineNumberFormat, C::TextOrDefault, "00#", "V70"},
     {"FRMAUTO", &PS::AutoSizeForms, C::OnWhenOne, "1", "V70"},
-    {"DELTO", &PS::DeliverToDefault, C::Byte, "0", "V70"},
+    {"DELTO", &PS::DeliverToDefault, C::OnWhenRoundsToOne, "0", "V70"},
     {"UIFONTS", &PS::UiEnhancements, C::OnWhenOne, "1", "V70"},
-    {"DEFSORT", &PS::SortDescending, C::OneWhenOne, "0", "V70"},
+    {"DEFSORT", &PS::SortDescending, C::OnWhenOne, "0", "V70"},
     {"_WSIZ", &PS::MainWindowWidth, C::Whole, "13875", "V70"},
     {"_HSIZ", &PS::MainWindowHeight, C::Whole, "9360", "V70"},
 
@@ -96,15 +96,19 @@ const std::vector<SettingRow> kRows = {
 
 double WholeOf(const QString& text) { return std::clamp(RoundHalfEven(Val(text)), -2147483648.0, 2147483647.0); }
 
-// The value of a present row as the field's type allows: switches and
-// numbers as a whole number, texts as text.
+bool IsSwitch(C conversion) { return conversion >= C::OnWhenNonZero; }
+
+// The value of a present row as the field's type allows: numbers as a whole
+// number, texts as text, switches as on or off.
 struct Converted {
   QString text;
   long number = 0;
+  bool on = false;
 };
 
 Converted Convert(const SettingRow& row, const QString& v) {
   const QString fallback = QString::fromLatin1(row.value);
+  if (IsSwitch(row.conversion)) return {{}, 0, SwitchFromStored(row.conversion, v)};
   switch (row.conversion) {
     case C::Number: return {QString::number(Val(v), 'g', 15)};
     case C::Text: return {v.trimmed()};
@@ -117,15 +121,8 @@ Converted Convert(const SettingRow& row, const QString& v) {
       const long n = long(WholeOf(v));
       return {{}, n > 0 ? n : long(WholeOf(fallback))};
     }
-    case C::Byte: return {{}, ByteOf(v)};
-    case C::OnWhenNonZero: return {{}, Val(v) != 0 ? -1 : 0};
-    case C::OnWhenOne: return {{}, Val(v) == 1 ? -1 : 0};
-    case C::OneWhenOne: return {{}, Val(v) == 1 ? 1 : 0};
-    case C::OnWhenYes: return {{}, v.trimmed().toUpper() == QLatin1String("YES") ? -1 : 0};
-    case C::OnWhenTextOne: return {{}, v.trimmed() == QLatin1String("1") ? -1 : 0};
-    case C::OnWhenNumber: return {{}, IsNumeric(v) && Val(v) != 0 ? -1 : 0};
+    default: return {};
   }
-  return {};
 }
 
 }  // namespace
@@ -149,12 +146,40 @@ void ApplySetting(const SettingRow& row, const std::optional<QString>& stored, P
         using M = decltype(member);
         if constexpr (std::is_same_v<M, QString ProcessState::*>) {
           state.*member = c.text;
-        } else if constexpr (!std::is_same_v<M, std::monostate>) {
-          using T = std::remove_reference_t<decltype(state.*member)>;
-          state.*member = static_cast<T>(c.number);
+        } else if constexpr (std::is_same_v<M, Switch ProcessState::*>) {
+          state.*member = c.on;
+        } else if constexpr (std::is_same_v<M, int ProcessState::*>) {
+          state.*member = static_cast<int>(c.number);
         }
       },
       row.field);
+}
+
+bool SwitchFromStored(SettingConversion conversion, const QString& v) {
+  switch (conversion) {
+    case C::OnWhenNonZero: return Val(v) != 0;
+    case C::OnWhenOne: return Val(v) == 1;
+    case C::OnWhenRoundsPositive: return ByteOf(v) != 0;
+    case C::OnWhenRoundsToOne: return WholeOf(v) == 1;
+    case C::OnWhenRoundsNonZero: return WholeOf(v) != 0;
+    case C::OnWhenYes: return v.trimmed().toUpper() == QLatin1String("YES");
+    case C::OnWhenTextOne: return v.trimmed() == QLatin1String("1");
+    case C::OnWhenNumber: return IsNumeric(v) && Val(v) != 0;
+    default: return false;
+  }
+}
+
+bool PermissionSwitchOn(const QString& stored) { return SwitchFromStored(C::OnWhenRoundsPositive, stored); }
+
+QString StoredSwitch(const char* key, bool on) {
+  if (FindSettingRow(QString::fromLatin1(key))->conversion == C::OnWhenYes) {
+    return on ? QStringLiteral("YES") : QStringLiteral("NO");
+  }
+  return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+std::pair<QString, QString> SwitchRow(const char* key, bool on) {
+  return {QString::fromLatin1(key), StoredSwitch(key, on)};
 }
 
 void ApplySettingDefaults(ProcessState& state) {

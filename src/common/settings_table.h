@@ -16,7 +16,9 @@
 
 namespace veltrane {
 
-// How a stored text becomes the field's value. Switches are -1 (on) / 0.
+// How a stored text becomes the field's value. A switch's conversion says
+// which stored texts read as on; it is written back as "1"/"0" ("YES"/"NO"
+// for OnWhenYes), which every one of them reads as on/off again.
 enum class SettingConversion {
   Number,         // the text's number, as text ("8")
   Text,           // trimmed text
@@ -26,17 +28,18 @@ enum class SettingConversion {
   Whole,          // the number rounded to a whole one (halves to even)
   WholeAtLeast5,  // as Whole, never below 5
   PositiveWhole,  // as Whole; 0 or less reads as the default
-  Byte,           // the number rounded, within 0..255
-  OnWhenNonZero,  // on when the number is not 0
-  OnWhenOne,      // on when the number is 1
-  OneWhenOne,     // 1 when the number is 1, else 0
-  OnWhenYes,      // on when the trimmed text is "YES" (any case)
-  OnWhenTextOne,  // on when the trimmed text is exactly "1"
-  OnWhenNumber,   // on when the text is a number other than 0
+  // Switches (every conversion from here on):
+  OnWhenNonZero,         // on when the number is not 0
+  OnWhenOne,             // on when the number is exactly 1
+  OnWhenRoundsPositive,  // on when the number rounds to 1 or more (a byte that is not 0)
+  OnWhenRoundsToOne,     // on when the number rounds to 1
+  OnWhenRoundsNonZero,   // on when the number rounds to a whole number other than 0
+  OnWhenYes,             // on when the trimmed text is "YES" (any case)
+  OnWhenTextOne,         // on when the trimmed text is exactly "1"
+  OnWhenNumber,          // on when the text is a number other than 0
 };
 
-using SettingField = std::variant<std::monostate, QString ProcessState::*, int16_t ProcessState::*,
-                                  uint8_t ProcessState::*, int ProcessState::*>;
+using SettingField = std::variant<std::monostate, QString ProcessState::*, Switch ProcessState::*, int ProcessState::*>;
 
 struct SettingRow {
   const char* key;     // Variable, in the letter case the row is written with
@@ -64,6 +67,20 @@ QString SettingDefault(const char* key);
 void ApplySetting(const SettingRow& row, const std::optional<QString>& stored, ProcessState& state);
 // Every field of the table to what a missing row reads as.
 void ApplySettingDefaults(ProcessState& state);
+
+// Whether a stored text reads as on under a switch's conversion.
+bool SwitchFromStored(SettingConversion conversion, const QString& stored);
+// A permission switch (ParmVal of K1..K20): the administrator's window stores
+// 1 or 0, and 2 for a greyed, ticked box; every value rounding to 1 or more
+// is on.
+bool PermissionSwitchOn(const QString& stored);
+// The text the switch row of the key (which must be in the table) is
+// written with: what the program has always stored for a ticked or clear box.
+QString StoredSwitch(const char* key, bool on);
+
+// The (Variable, Value) row a save writes for a switch: the key as the
+// caller spells it, the value as StoredSwitch gives it.
+std::pair<QString, QString> SwitchRow(const char* key, bool on);
 
 // (Variable, Value) of the rows first written by `writtenBy` ("" for the
 // empty settings database, "V70" ...), in table order.

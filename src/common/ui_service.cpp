@@ -31,7 +31,7 @@ MsgResult MsgBox(const QString& text, MsgIcon icon, const QString& title, MsgBut
 }
 
 void ConfirmSuccess(const QString& text) {
-  if (State().BypassConfirmations == 0) MsgBox(text, MsgIcon::Information, QStringLiteral("Success"));
+  if (!State().BypassConfirmations.On()) MsgBox(text, MsgIcon::Information, QStringLiteral("Success"));
 }
 
 }  // namespace veltrane

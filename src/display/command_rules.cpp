@@ -26,12 +26,11 @@ bool OriginatorMatch(const CommandInputs& in) {
 }
 
 bool ApprovalRightAt(double level, const CommandInputs& in, bool originatorMatch) {
-  return level == 2 || in.isSuperUser == -1 || (level == 1 && SwitchOn(in.K11) && !SwitchOn(in.K13)) ||
-         (SwitchOn(in.K13) && originatorMatch);
+  return level == 2 || in.isSuperUser || (level == 1 && in.K11 && !in.K13) || (in.K13 && originatorMatch);
 }
 
 bool SubmissionRightAt(double level, const CommandInputs& in, bool originatorMatch) {
-  return level == 2 || in.isSuperUser != 0 || (level == 1 && !SwitchOn(in.K3)) || (SwitchOn(in.K3) && originatorMatch);
+  return level == 2 || in.isSuperUser || (level == 1 && !in.K3) || (in.K3 && originatorMatch);
 }
 
 }  // namespace
@@ -50,16 +49,16 @@ CommandInputs CommandInputsFromState() {
   const ProcessState& s = State();
   CommandInputs in;
   in.accessLevel = s.UserAccessLevel;
-  in.isSuperUser = s.IsSuperUser;
-  in.K3 = s.CreatorOnlySubmits;
-  in.K4 = s.RegularMayAdd;
-  in.K5 = s.RegularMayEdit;
-  in.K6 = s.RegularMayDelete;
-  in.K7 = s.RegularMaySplitMerge;
-  in.K10 = s.RequireSubmission;
-  in.K11 = s.RegularMayApprove;
-  in.K12 = s.RegularMayReceive;
-  in.K13 = s.ApproveOwnOnly;
+  in.isSuperUser = s.IsSuperUser.On();
+  in.K3 = s.CreatorOnlySubmits.On();
+  in.K4 = s.RegularMayAdd.On();
+  in.K5 = s.RegularMayEdit.On();
+  in.K6 = s.RegularMayDelete.On();
+  in.K7 = s.RegularMaySplitMerge.On();
+  in.K10 = s.RequireSubmission.On();
+  in.K11 = s.RegularMayApprove.On();
+  in.K12 = s.RegularMayReceive.On();
+  in.K13 = s.ApproveOwnOnly.On();
   in.roleOverride = s.UserRoleOverride;
   in.userName = s.UserName;
   return in;
@@ -70,8 +69,8 @@ bool ForcedDeleteAllowed(const QString& accessLevel) { return LevelNumber(access
 void ApplyCommandRules(const CommandInputs& in, ItemCommandStates& s) {
   const double level = LevelNumber(in.accessLevel);
   const QString S = in.status.toUpper();
-  const bool adminLike = level == 2 || in.isSuperUser != 0;
-  const auto regularWith = [&](uint8_t k) { return level == 1 && SwitchOn(k); };
+  const bool adminLike = level == 2 || in.isSuperUser;
+  const auto regularWith = [&](bool k) { return level == 1 && k; };
   const bool originatorMatch = OriginatorMatch(in);
   const bool addRight = adminLike || regularWith(in.K4);
   const bool approvalRight = ApprovalRightAt(level, in, originatorMatch);
@@ -137,7 +136,7 @@ void ApplyCommandRules(const CommandInputs& in, ItemCommandStates& s) {
     }
   };
   const QString& caption = s.statusCaption;
-  if (T == QLatin1String("REQ") && SwitchOn(in.K10)) {
+  if (T == QLatin1String("REQ") && in.K10) {
     if (caption != kSubmitted) {
       s.cmdSubmit.enabled = submissionRight && level != 0;
       s.cmdApprove.enabled = false;
@@ -162,9 +161,9 @@ void ApplyCommandRules(const CommandInputs& in, ItemCommandStates& s) {
     s.cmdSubmit.enabled = false;
   }
 
-  s.menUnapprovePO = caption == kApproved && (in.accessLevel == QLatin1String("2") || in.isSuperUser == -1);
+  s.menUnapprovePO = caption == kApproved && (in.accessLevel == QLatin1String("2") || in.isSuperUser);
 
-  if (!SwitchOn(in.K10)) {
+  if (!in.K10) {
     s.cmdApprove.visible = true;
     if (caption != kApproved && !IsClosing(caption)) {
       approveRule(approvalRight);

@@ -29,8 +29,8 @@ struct ItemCommandStates {
 
 struct CommandInputs {
   QString accessLevel;  // "0", "1" or "2"
-  int16_t isSuperUser = 0;
-  uint8_t K3 = 0, K4 = 0, K5 = 0, K6 = 0, K7 = 0, K10 = 0, K11 = 0, K12 = 0, K13 = 0;
+  bool isSuperUser = false;
+  bool K3 = false, K4 = false, K5 = false, K6 = false, K7 = false, K10 = false, K11 = false, K12 = false, K13 = false;
   int16_t roleOverride = 0;
   QString userName;
   QString originator;    // the shown item's CreatedBy

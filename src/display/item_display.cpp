@@ -52,7 +52,7 @@ AddressBlock PackAddressBlock(const AddressBlock& candidates) {
 QString StoredDateShown(const QString& stored) {
   const QString text = stored.trimmed();
   if (text.isEmpty()) return {};
-  if (!ParseStoredDate(text) && State().MonthFirstDates == 0) TypeMismatch();
+  if (!ParseStoredDate(text) && !State().MonthFirstDates.On()) TypeMismatch();
   return StoredToDisplay(text);
 }
 

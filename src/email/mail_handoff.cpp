@@ -69,7 +69,7 @@ QString HandOffMail(platform::MailerAddIn& mailer, const MailToSend& mail) {
 void ReportRefusedMail(const QString& reason) {
   // Logged in quiet mode too: a message that did not leave must be traceable.
   LogActivity(QStringLiteral("E-Mail was not sent: ") + reason);
-  if (State().BypassConfirmations != 0) return;
+  if (State().BypassConfirmations.On()) return;
   MsgBox(QStringLiteral("E-Mail was not sent successfully.\r\n(") + reason + QLatin1Char(')'), MsgIcon::Critical,
          QStringLiteral("Error"));
 }

@@ -6,30 +6,24 @@
 
 #include "common/process_state.h"
 #include "common/settings_store.h"
+#include "common/settings_table.h"
 #include "common/ui_service.h"
 
 namespace veltrane {
-namespace {
-
-bool On(int16_t value) { return value != 0; }
-QString Stored(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-
-}  // namespace
-
 MailSettings CurrentMailSettings() {
   const ProcessState& s = State();
   MailSettings m;
-  m.mailDisabled = On(s.MailDisabled);
-  m.toSupplierDisabled = On(s.MailToSupplierDisabled);
-  m.toAccountDisabled = On(s.MailToAccountDisabled);
-  m.toFreeAddressDisabled = On(s.MailToFreeAddressDisabled);
-  m.forRegular = On(s.MailForRegular);
-  m.forReadOnly = On(s.MailForReadOnly);
-  m.defaultKind = On(s.MailDefaultToAccount)       ? DefaultRecipientKind::Account
-                  : On(s.MailDefaultToFreeAddress) ? DefaultRecipientKind::FreeAddress
-                                                   : DefaultRecipientKind::SupplierOrContact;
-  m.defaultHtml = On(s.MailDefaultHtml);
-  m.defaultAttach = On(s.MailDefaultAttach);
+  m.mailDisabled = s.MailDisabled.On();
+  m.toSupplierDisabled = s.MailToSupplierDisabled.On();
+  m.toAccountDisabled = s.MailToAccountDisabled.On();
+  m.toFreeAddressDisabled = s.MailToFreeAddressDisabled.On();
+  m.forRegular = s.MailForRegular.On();
+  m.forReadOnly = s.MailForReadOnly.On();
+  m.defaultKind = s.MailDefaultToAccount.On()       ? DefaultRecipientKind::Account
+                  : s.MailDefaultToFreeAddress.On() ? DefaultRecipientKind::FreeAddress
+                                                    : DefaultRecipientKind::SupplierOrContact;
+  m.defaultHtml = s.MailDefaultHtml.On();
+  m.defaultAttach = s.MailDefaultAttach.On();
   return m;
 }
 
@@ -49,7 +43,7 @@ bool SaveMailSettings(const MailSettings& m) {
       {"MLDEFATTACH", m.defaultAttach},
   };
   SettingValues values;
-  for (const auto& [variable, on] : rows) values.emplace_back(QString::fromLatin1(variable), Stored(on));
+  for (const auto& [variable, on] : rows) values.push_back(SwitchRow(variable, on));
   if (!StoreSettingsThenApply(failure::RM232, values)) return false;
   ConfirmSuccess(QStringLiteral("Notification parameters have been updated successfully."));
   return true;

@@ -9,6 +9,7 @@
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/settings_store.h"
+#include "common/settings_table.h"
 #include "common/ui_service.h"
 
 namespace veltrane {
@@ -42,9 +43,8 @@ QStringList LoadAccountList() {
 }
 
 bool SaveNotificationSettings(const NotificationSettings& settings) {
-  const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-  const SettingValues rows = {{QStringLiteral("APPREJNOTIFY"), flag(settings.notifyOnApproveReject)},
-                              {QStringLiteral("WOWAITNOTIFY"), flag(settings.waitingOnPartsNotice)}};
+  const SettingValues rows = {SwitchRow("APPREJNOTIFY", settings.notifyOnApproveReject),
+                              SwitchRow("WOWAITNOTIFY", settings.waitingOnPartsNotice)};
   // A failing list leaves the switches as they were too.
   const bool saved = StoreSettingsThenApply(failure::RM228, rows, [&] {
     Database db = OpenMainDb();

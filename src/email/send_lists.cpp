@@ -90,7 +90,7 @@ std::optional<std::vector<QString>> CollectAttachmentSlots(const QString& itemNu
   const bool read = RetryRead(failure::RM420, [&] {
     Database db = OpenMainDb();
     std::vector<AttachmentRow> rows;
-    if (State().IncludeGlobalAttachments == 1) rows = ReadGlobalAttachments(db);
+    if (State().IncludeGlobalAttachments.On()) rows = ReadGlobalAttachments(db);
     if (withItemAttachments) {
       const std::vector<AttachmentRow> own = ReadAttachments(db, itemNumber);
       rows.insert(rows.end(), own.begin(), own.end());

@@ -35,7 +35,7 @@ QString SupplierEntry(const QString& company);
 QString EntryAddress(const QString& entry, bool contact);
 
 // The paths of one send, at most five: the global attachments first when
-// they are switched on (IncludeGlobalAttachments 1), then the item's
+// IncludeGlobalAttachments is on, then the item's
 // attachments when `withItemAttachments`; empty slots stay "". A failure
 // to read them is retried and reported (RM420); nullopt then.
 std::optional<std::vector<QString>> CollectAttachmentSlots(const QString& itemNumber, bool withItemAttachments);

@@ -8,6 +8,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/settings_table.h"
 #include "host/end_program.h"
 #include "host/host_paths.h"
 #include "host/settings.h"
@@ -65,8 +66,10 @@ void clsMain::R_USER(const QStringList& items) {
 
 void clsMain::R_FLAG(const QStringList& flags) {
   ProcessState& s = State();
-  s.RemindersDisabled = ByteOf(Item(flags, 5));
-  s.LevelZeroMayCreateReminders = ByteOf(Item(flags, 6));
+  // The host's flags are bytes: reminders are off for any value but 0, and
+  // level "0" may create them only with exactly 1.
+  s.RemindersDisabled = SwitchFromStored(SettingConversion::OnWhenRoundsPositive, Item(flags, 5));
+  s.LevelZeroMayCreateReminders = SwitchFromStored(SettingConversion::OnWhenRoundsToOne, Item(flags, 6));
   s.CalendarStyle = ByteOf(Item(flags, 7));
   s.ReminderDueDays = Item(flags, 8);
   s.PreferredDateFormat = Item(flags, 10);

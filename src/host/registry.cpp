@@ -31,7 +31,7 @@ void ReadRegistrySetting(const QString& subKey, const QString& valueName) {
   QSettings settings(RegistryFile(), QSettings::IniFormat);
   const QString key = SettingsKey(subKey, valueName);
   if (settings.status() != QSettings::NoError || !settings.contains(key)) {
-    State().RegistryValueMissing = -1;
+    State().RegistryValueMissing = true;
     return;
   }
   State().RegistryValue = settings.value(key).toString();

@@ -16,7 +16,7 @@ inline const QString kPreferencesSubKey = QStringLiteral("Software\\TovuConsole"
 inline const QString kPreferencesKeyName = QStringLiteral("TovuConsole");
 
 // Reads `valueName` under `subKey` into RegistryValue; when it cannot be
-// read, sets RegistryValueMissing to -1 and leaves RegistryValue alone.
+// read, sets RegistryValueMissing on and leaves RegistryValue alone.
 void ReadRegistrySetting(const QString& subKey, const QString& valueName);
 
 // Writes RegistryValueData as the value RegistryValueName under

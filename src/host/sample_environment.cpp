@@ -764,8 +764,8 @@ HostEnvironment ContextFor(const Folders& f, const Account& a, const HostEnviron
   env.user[12] = a.cellPhone;
   env.user[13] = a.role;
   env.user[15] = a.email;
-  const QString dateFormat = MonthFirstFromPattern(SystemShortDatePattern()) != 0 ? QStringLiteral("MM/DD/YYYY")
-                                                                                  : QStringLiteral("DD/MM/YYYY");
+  const QString dateFormat =
+      MonthFirstFromPattern(SystemShortDatePattern()) ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
   env.flags = {"0", "0", "0", "0", "0", "1", "1", "7", "0", dateFormat, kSiteName};
   return env;
 }

@@ -93,7 +93,7 @@ void LoadFolders(AdminSettings& a, bool defaultLocaleSelected) {
 // Step 2: the permission switches, in the table's row order.
 void LoadSwitches(Database& db, AdminSettings& a) {
   ProcessState& s = State();
-  for (int k = 1; k <= 20; ++k) s.*PermissionSwitch(k) = 0;
+  for (int k = 1; k <= 20; ++k) s.*PermissionSwitch(k) = false;
   Recordset rs = db.Query("SELECT ParmName, ParmVal FROM ParmKey ORDER BY rowid");
   while (rs.Next()) {
     const QString name = rs.Field("ParmName").trimmed().toUpper();
@@ -103,7 +103,7 @@ void LoadSwitches(Database& db, AdminSettings& a) {
     if (!isNumber || k < 1 || k > 20) continue;
     const long value =
         static_cast<long>(std::clamp(RoundHalfEven(Val(rs.Field("ParmVal"))), -2147483648.0, 2147483647.0));
-    s.*PermissionSwitch(k) = ByteOf(rs.Field("ParmVal"));
+    s.*PermissionSwitch(k) = PermissionSwitchOn(rs.Field("ParmVal"));
     a.Check[k] = static_cast<int>(std::clamp(value, 0L, 2L));
   }
 }
@@ -111,9 +111,9 @@ void LoadSwitches(Database& db, AdminSettings& a) {
 void ApplySwitchVariables() {
   ProcessState& s = State();
   // Without requisitions there is nothing to submit.
-  if (!SwitchOn(s.RequireRequisitions)) {
-    s.RequireSubmission = 0;
-    s.CreatorOnlySubmits = 0;
+  if (!s.RequireRequisitions.On()) {
+    s.RequireSubmission = false;
+    s.CreatorOnlySubmits = false;
   }
 }
 
@@ -125,9 +125,9 @@ void LoadSuperUsers(Database& db, AdminSettings& a) {
   while (rs.Next()) a.List2 << rs.Field("Suser").trimmed();
   a.Label20 = QString::number(a.List2.size());
   const QString me = s.UserName.trimmed().toUpper();
-  s.IsSuperUser = 0;
+  s.IsSuperUser = false;
   for (const QString& entry : a.List2) {
-    if (!me.isEmpty() && entry.toUpper() == me) s.IsSuperUser = -1;
+    if (!me.isEmpty() && entry.toUpper() == me) s.IsSuperUser = true;
   }
 }
 
@@ -136,12 +136,12 @@ void LoadSuperUsers(Database& db, AdminSettings& a) {
 void LoadDependentBoxes(const StoredSettings& rows, AdminSettings& a) {
   ProcessState& s = State();
   for (const char* key : {"POSTALL", "REGALLOWREQ"}) ApplySetting(*FindSettingRow(key), rows.Get(key), s);
-  a.chkPostAll = s.BypassPartNumberCheck != 0 ? 1 : 0;
-  a.Check[21] = s.RequisitionsForRegular != 0 ? 1 : 0;
+  a.chkPostAll = s.BypassPartNumberCheck.On() ? 1 : 0;
+  a.Check[21] = s.RequisitionsForRegular.On() ? 1 : 0;
 
-  const bool k9 = SwitchOn(uint8_t(a.Check[9]));
-  const bool k10 = SwitchOn(uint8_t(a.Check[10]));
-  const bool k11 = SwitchOn(uint8_t(a.Check[11]));
+  const bool k9 = a.Check[9] != 0;
+  const bool k10 = a.Check[10] != 0;
+  const bool k11 = a.Check[11] != 0;
   a.CheckEnabled[10] = k9;
   a.CheckEnabled[21] = !k9;
   a.CheckEnabled[3] = k9 && k10;
@@ -176,7 +176,7 @@ bool LoadValues(const StoredSettings& r) {
   for (const SettingRow& row : SettingRows()) {
     if (!row.locale) ApplySetting(row, r.Get(row.key), s);
   }
-  if (s.Locale1Selected != -1) return false;
+  if (!s.Locale1Selected.On()) return false;
   for (const SettingRow& row : SettingRows()) {
     if (row.locale) ApplySetting(row, r.Get(row.key), s);
   }
@@ -222,7 +222,7 @@ SettingsLoad LoadSettingsData(bool defaultLocaleSelected) {
     load.localeRowsRead = LoadValues(rows);
     LoadRoleOverride(db, rows);
     // The reorder processing never skips the part-number check after a load.
-    State().BypassPartNumberCheck = 0;
+    State().BypassPartNumberCheck = false;
   });
   return load;
 }
@@ -326,11 +326,11 @@ MainWindowCommandRules CommandRulesFromSettings() {
   const ProcessState& s = State();
   const QString level = s.UserAccessLevel.trimmed();
   MainWindowCommandRules rules;
-  rules.disableCommand44 = !SwitchOn(s.ReportsForAll) && level != QLatin1String("2");
-  rules.disableCommand20And52 = !SwitchOn(s.ReadOnlyMayPrint) && level == QLatin1String("0");
+  rules.disableCommand44 = !s.ReportsForAll.On() && level != QLatin1String("2");
+  rules.disableCommand20And52 = !s.ReadOnlyMayPrint.On() && level == QLatin1String("0");
   rules.command6Enabled =
-      s.MailDisabled == 0 && (level == QLatin1String("2") || (level == QLatin1String("1") && s.MailForRegular != 0) ||
-                              (level == QLatin1String("0") && s.MailForReadOnly != 0));
+      !s.MailDisabled.On() && (level == QLatin1String("2") || (level == QLatin1String("1") && s.MailForRegular.On()) ||
+                               (level == QLatin1String("0") && s.MailForReadOnly.On()));
   return rules;
 }
 

@@ -83,24 +83,24 @@ QChar SystemDecimalSeparator() {
   return point.size() == 1 ? point.at(0) : QLatin1Char('.');
 }
 
-int16_t MonthFirstFromPattern(const QString& pattern) {
+bool MonthFirstFromPattern(const QString& pattern) {
   const QString p = pattern.trimmed();
-  return !p.isEmpty() && p.at(0).toUpper() == 'M' ? -1 : 0;
+  return !p.isEmpty() && p.at(0).toUpper() == 'M';
 }
 
 bool ScreenTooSmall(int widthPx, int heightPx) { return widthPx < 800 || heightPx < 600; }
 
 bool SystemClosedToUser() {
   const ProcessState& s = State();
-  if (!SwitchOn(s.SystemClosed)) return false;
-  return s.UserAccessLevel.trimmed() != QLatin1String("2") && s.IsSuperUser == 0;
+  if (!s.SystemClosed.On()) return false;
+  return s.UserAccessLevel.trimmed() != QLatin1String("2") && !s.IsSuperUser.On();
 }
 
 bool DateFormatDisagrees() {
   const QString preferred = State().PreferredDateFormat.trimmed().toUpper();
   if (preferred.isEmpty()) return false;
   const bool preferredMonthFirst = preferred.startsWith('M');
-  return preferredMonthFirst != (State().MonthFirstDates != 0);
+  return preferredMonthFirst != (State().MonthFirstDates.On());
 }
 
 QString DateFormatDisagreementText() {

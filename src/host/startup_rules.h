@@ -37,8 +37,8 @@ void SetSystemShortDatePattern(std::optional<QString> pattern);
 // The regional decimal separator ("." when the region's is not one character).
 QChar SystemDecimalSeparator();
 
-// -1 when a short-date pattern begins with the month, else 0.
-int16_t MonthFirstFromPattern(const QString& pattern);
+// Whether a short-date pattern begins with the month.
+bool MonthFirstFromPattern(const QString& pattern);
 
 // The screen must be at least 800 x 600 pixels.
 bool ScreenTooSmall(int widthPx, int heightPx);

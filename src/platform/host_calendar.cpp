@@ -21,7 +21,7 @@ int& FailingAttempts() {
 }
 
 QString SystemDayOrder() {
-  return State().MonthFirstDates != 0 ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
+  return State().MonthFirstDates.On() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
 }
 
 // One attempt: the library object is made, used and released here.

@@ -40,7 +40,7 @@ void clsTovu::writeLog(const QString& text, const QString& user) {
 
 namespace {
 QString SystemDayOrder() {
-  return State().MonthFirstDates != 0 ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
+  return State().MonthFirstDates.On() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
 }
 
 QDate OpeningDate(const QVariant& value) {

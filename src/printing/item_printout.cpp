@@ -73,7 +73,7 @@ QString NoteRow(const QString& size, const QString& noteHtml) {
 // Escaped text whose line breaks become <BR> when the printouts keep them.
 QString BrokenText(const QString& text) {
   QString html = EscapeHtml(text);
-  if (State().HtmlLineBreaks == 1) html.replace(kCrLf, QStringLiteral("<BR>"));
+  if (State().HtmlLineBreaks.On()) html.replace(kCrLf, QStringLiteral("<BR>"));
   return html;
 }
 
@@ -102,7 +102,7 @@ QString Upper(const Recordset& rs, const QString& column) { return rs.Field(colu
 QString PrintedDate(const Recordset& rs, const QString& column) {
   const QString stored = rs.Field(column).trimmed();
   if (stored.isEmpty()) return QString();
-  if (State().MonthFirstDates != 0) return stored.toUpper();
+  if (State().MonthFirstDates.On()) return stored.toUpper();
   const std::optional<QDate> date = ParseStoredDate(stored);
   if (!date) throw DbError(QStringLiteral("Veltrane"), 13, QStringLiteral("Type mismatch"));
   return FormatDate(QDateTime(*date, QTime()), State().PreferredDateFormat);
@@ -306,7 +306,7 @@ LineItemsTable BuildLineItemsTable(Database& db, const QString& headerId, int fo
   bool keyOk = false;
   const qint64 key = headerId.trimmed().toLongLong(&keyOk);
   if (!keyOk) throw DbError(QStringLiteral("Veltrane"), 3075, QStringLiteral("Syntax error in query expression."));
-  if (s.InventoryDataPath.trimmed().isEmpty()) s.ShowLocations = 0;
+  if (s.InventoryDataPath.trimmed().isEmpty()) s.ShowLocations = false;
 
   const QString size = QString::number(fontSize);
   LineItemsTable table;
@@ -343,25 +343,25 @@ LineItemsTable BuildLineItemsTable(Database& db, const QString& headerId, int fo
       if (!text.isEmpty()) h += NoteRow(size, BrokenText(text));
     }
     const QString part = rs.Field(QStringLiteral("ItemPN"));
-    if (s.ShowLocations == -1 && !part.trimmed().isEmpty()) {
+    if (s.ShowLocations.On() && !part.trimmed().isEmpty()) {
       const QString places = StockPlacesHtml(part);
       if (!places.isEmpty()) h += NoteRow(size, places);
     }
     const QString costCentre = rs.Field(QStringLiteral("CostCenter")).trimmed();
-    if (s.ShowCostCenterOnPrint == -1 && !costCentre.isEmpty()) {
+    if (s.ShowCostCenterOnPrint.On() && !costCentre.isEmpty()) {
       h += NoteRow(size, QStringLiteral("COST CENTER: ") + EscapeHtml(costCentre));
     }
-    if (s.PrintReceivedQty == -1) {
+    if (s.PrintReceivedQty.On()) {
       RequireValue(rs, QStringLiteral("RQty"));
       const QString received = rs.Field(QStringLiteral("RQty")).trimmed();
       const QString history = PrintedReceiptHistory(rs.Field(QStringLiteral("RecvHist")).trimmed());
       if (Val(received) != Val(qty)) {
-        h += NoteRow(size, s.PrintItemizedReceipts == 0 ? QStringLiteral("Actual Quantity Received: ") +
-                                                              EscapeHtml(Format(QVariant(received), kQuantity))
-                                                        : history);
+        h += NoteRow(size, !s.PrintItemizedReceipts.On() ? QStringLiteral("Actual Quantity Received: ") +
+                                                               EscapeHtml(Format(QVariant(received), kQuantity))
+                                                         : history);
       } else {
         h += NoteRow(size, QStringLiteral("*** ALL ITEMS RECEIVED ***"));
-        if (s.PrintItemizedReceipts == -1) h += NoteRow(size, history);
+        if (s.PrintItemizedReceipts.On()) h += NoteRow(size, history);
       }
     }
     h += kSpacerRow;
@@ -486,7 +486,7 @@ QString FillItemTemplate(const QString& templateText, const QString& itemNumber,
 }
 
 QString ItemTemplateName() {
-  return State().LargePrintFonts == -1 ? QStringLiteral("tblpntlg.htm") : QStringLiteral("tblpnt.htm");
+  return State().LargePrintFonts.On() ? QStringLiteral("tblpntlg.htm") : QStringLiteral("tblpnt.htm");
 }
 
 QStringList ReplacementTagCatalogue() {

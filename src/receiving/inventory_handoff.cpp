@@ -43,7 +43,7 @@ QString StockQuantityText(const QString& pending) {
 
 bool ReceiptsUpdateInventory() {
   const ProcessState& s = State();
-  return SwitchOn(s.ReceiveUpdatesInventory) && !s.InventoryDataPath.trimmed().isEmpty();
+  return s.ReceiveUpdatesInventory.On() && !s.InventoryDataPath.trimmed().isEmpty();
 }
 
 bool ValidateStockRows(const std::vector<StockRow>& rows) {
@@ -77,7 +77,7 @@ QStringList PushStockRows(const std::vector<StockRow>& rows, const QString& docu
     try {
       std::unique_ptr<platform::InventoryAddIn> addIn = NewAddIn();
       QString user = State().UserName;
-      bool monthFirst = State().MonthFirstDates != 0;
+      bool monthFirst = State().MonthFirstDates.On();
       added = addIn->AddInventory(Cell(r.part), quantity, Cell(r.cost), user, document, monthFirst);
       addIn->Drop();
       if (!added) why = QStringLiteral("refused by the inventory add-in");
@@ -88,7 +88,7 @@ QStringList PushStockRows(const std::vector<StockRow>& rows, const QString& docu
       continue;
     }
     // Work orders waiting for this part hear that it is in stock now.
-    if (State().WaitingOnPartsNotice != 0) NotifyWaitingWorkOrders(Cell(r.part));
+    if (State().WaitingOnPartsNotice.On()) NotifyWaitingWorkOrders(Cell(r.part));
   }
   if (!notBooked.isEmpty()) {
     LogActivity(failure::RM156.LogLine());

@@ -226,7 +226,7 @@ bool MayReceive(const QString& approvalStatus) {
 
 bool ReceivesAsAdministrator() {
   const ProcessState& s = State();
-  return NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser != 0;
+  return NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser.On();
 }
 
 }  // namespace veltrane

@@ -57,7 +57,7 @@ const char* const kCopiedLinkColumns =
 }  // namespace
 
 int CopySupplierDefaults(Database& db, const QString& number, const QString& supplier) {
-  if (State().BypassAttachAssociations != 0) return 0;
+  if (State().BypassAttachAssociations.On()) return 0;
   return db.Execute(QString::fromLatin1(kCopiedLinkColumns) + "FROM DefAttach WHERE Supplier = ? ORDER BY rowid",
                     {number.trimmed().toUpper(), SupplierKey(supplier)});
 }

@@ -34,7 +34,7 @@ AddressBlock ReadBlock(const Recordset& rs, const QString& company, const QStrin
   return b;
 }
 
-bool IsAdministrator() { return State().UserAccessLevel.trimmed() == QLatin1String("2") || State().IsSuperUser != 0; }
+bool IsAdministrator() { return State().UserAccessLevel.trimmed() == QLatin1String("2") || State().IsSuperUser.On(); }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType) {
     c.selected = itemType.trimmed();
     return c;
   }
-  if (SwitchOn(State().RequireRequisitions)) {
+  if (State().RequireRequisitions.On()) {
     c.entries << kRequisition;
     if (IsAdministrator()) {
       c.entries.prepend(kPurchaseOrder);  // the list is in alphabetical order
@@ -127,7 +127,7 @@ TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType) {
     return c;
   }
   c.entries << kPurchaseOrder;
-  if (State().RequisitionsForRegular != 0) c.entries << kRequisition;
+  if (State().RequisitionsForRegular.On()) c.entries << kRequisition;
   // A quote or an invoice is not offered; its copy becomes a purchase order.
   c.selected = c.entries.contains(own) ? own : kPurchaseOrder;
   return c;
@@ -136,14 +136,14 @@ TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType) {
 TypeChoice NewItemTypeChoice() {
   TypeChoice c;
   c.enabled = true;
-  if (SwitchOn(State().RequireRequisitions)) {
+  if (State().RequireRequisitions.On()) {
     if (IsAdministrator()) c.entries << kPurchaseOrder;  // the list is in alphabetical order
     c.entries << kRequisition;
     c.selected = kRequisition;
     return c;
   }
   c.entries << kPurchaseOrder;
-  if (State().RequisitionsForRegular != 0) c.entries << kRequisition;
+  if (State().RequisitionsForRegular.On()) c.entries << kRequisition;
   c.selected = kPurchaseOrder;
   return c;
 }

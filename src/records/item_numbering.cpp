@@ -83,7 +83,7 @@ bool IncrementCounter(int typeCode, const failure::Code& code, const QString& nu
   const bool ok = RetryRead(code, [&] {
     // Each try starts from the number the caller gave: a failed try leaves
     // neither the counter nor the number moved.
-    State().NumberWasBumped = 0;
+    State().NumberWasBumped = false;
     counterRow = false;
     bumped = false;
     result = number.trimmed();
@@ -120,7 +120,7 @@ bool IncrementCounter(int typeCode, const failure::Code& code, const QString& nu
     unit.Commit();
   });
   if (!ok || !counterRow) return false;
-  if (bumped) State().NumberWasBumped = 1;
+  if (bumped) State().NumberWasBumped = true;
   if (assigned) *assigned = result;
   return true;
 }

@@ -106,8 +106,8 @@ std::optional<SaveOutcome> ChooseNumber(Database& db, const SaveInputs& in, QStr
       const bool advanced = in.typeCode == kTypePurchaseOrder ? IncrementPOCounter(in.shown, &assigned)
                                                               : IncrementReqCounter(in.shown, &assigned);
       if (!advanced) return SaveOutcome::NoCounter;
-      bumped = State().NumberWasBumped != 0;
-      State().NumberWasBumped = 0;
+      bumped = State().NumberWasBumped.On();
+      State().NumberWasBumped = false;
       number = assigned;
     } else if (NumberHeld(db, number)) {
       return SaveOutcome::Duplicate;

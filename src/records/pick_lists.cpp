@@ -84,10 +84,10 @@ std::vector<QStringList> ReadSavedQuery(const QString& dbPath, const QString& qu
 
 bool MayEditLookups() {
   const ProcessState& s = State();
-  if (s.IsSuperUser != 0) return true;
+  if (s.IsSuperUser.On()) return true;
   const double level = Val(s.UserAccessLevel.trimmed());
   if (level == 2) return true;
-  return level == 1 && SwitchOn(s.RegularMayEditLookups);
+  return level == 1 && s.RegularMayEditLookups.On();
 }
 
 LookupChange AddLookupRow(int kind, const QString& value) {
@@ -122,7 +122,7 @@ LookupChange DeleteLookupRows(int kind, const QString& value) {
   const bool ok = RetryWrite(failure::RM193, [&] {
     inUse = false;
     removed = 0;
-    if (State().EnforceLookupConstraints != 0) {
+    if (State().EnforceLookupConstraints.On()) {
       Database main = OpenMainDb();
       inUse = main.Query("SELECT 1 FROM " + Sql(list->inUseTable) + " WHERE " + Sql(list->inUseField) +
                              " = ? COLLATE NOCASE LIMIT 1",

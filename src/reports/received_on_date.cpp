@@ -20,7 +20,7 @@ const QString kHeading = QStringLiteral(
 constexpr int kHistoryRead = 32767;
 
 QString HostDateOrder() {
-  return State().MonthFirstDates != 0 ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
+  return State().MonthFirstDates.On() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
 }
 
 std::optional<QDate> TypedDay(const QString& typed) {
@@ -41,7 +41,7 @@ QString ContainsPattern(QString text) {
 }  // namespace
 
 FreeTextSetup ReceivedDatePrompt() {
-  const bool monthFirst = State().MonthFirstDates != 0;
+  const bool monthFirst = State().MonthFirstDates.On();
   return {monthFirst ? QStringLiteral("Enter Date (mm/dd/yyyy):") : QStringLiteral("Enter Date (dd/mm/yyyy):"),
           FormatDate(Now().addDays(-1), HostDateOrder())};
 }

@@ -331,7 +331,7 @@ FolderUpgrade UpgradeDataFolder(const QString& folder) {
 bool UpgradeDatabases() {
   QStringList folders{State().ActivePath};
   const QString second = State().Locale2Path.trimmed();
-  if (State().LocalesEnabled != 0 && !second.isEmpty() &&
+  if (State().LocalesEnabled.On() && !second.isEmpty() &&
       QDir::cleanPath(second).toUpper() != QDir::cleanPath(State().ActivePath.trimmed()).toUpper()) {
     folders << second;
   }

@@ -139,7 +139,7 @@ void InsertHeader(Database& db, const DocumentValues& v, const QString& type, co
   for (const QString& h : v.shipTo) values << TrimmedToStored(h);
   values << TrimmedToStored(v.deliverTo) << TrimmedToStored(v.deliverToTele);
   values << ToStoredDate(Today().addDays(static_cast<qint64>(Val(s.DefaultDaysNeeded))));
-  values << QString::number(s.DefaultTaxable != 0 ? 1 : 0) << TrimmedToStored(s.DefaultTaxRate);
+  values << QString::number(s.DefaultTaxable.On() ? 1 : 0) << TrimmedToStored(s.DefaultTaxRate);
   values << ToStoredDate(Today());
   db.Execute(
       "INSERT INTO Header (ItemType, ItemNumber, Supplier, SAddress1, SAddress2, SCity, SState, SZip, SCountry, "
@@ -170,7 +170,7 @@ void SetSystemAlertRaiser(SystemAlertRaiser raiser) {
 
 bool CreateReorderDocument(const QString& part, const QString& quantity, const QString& warehouse,
                            const QString& stockLocation) {
-  const bool asOrder = State().AutoRequestsAsOrders != 0;
+  const bool asOrder = State().AutoRequestsAsOrders.On();
   const int typeCode = asOrder ? kTypePurchaseOrder : kTypeRequisition;
   QString number;
   bool noCounter = false;

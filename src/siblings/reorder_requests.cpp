@@ -140,7 +140,7 @@ void ProcessReorderRequests() {
       const std::optional<bool> below = IsBelowReorderPoint(row.item, row.warehouse, row.stockLocation);
       if (!below) continue;
       const QString part = row.item.trimmed();
-      if (!*below || (!State().BypassPartNumberCheck && PartOnOrder(db, part))) {
+      if (!*below || (!State().BypassPartNumberCheck.On() && PartOnOrder(db, part))) {
         DeletePending(db, part);
         continue;
       }

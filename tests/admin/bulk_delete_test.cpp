@@ -95,8 +95,8 @@ TEST_F(BulkDelete, EachUserIsOfferedOnlyTheItemsItMayDelete) {
   };
   for (const Case& c : cases) {
     State().UserAccessLevel = c.level;
-    State().RegularMayDelete = c.k6;
-    State().IsSuperUser = c.superUser;
+    State().RegularMayDelete = c.k6 != 0;
+    State().IsSuperUser = c.superUser != 0;
     frmBulkDeleteSel w(nullptr, std::nullopt);
     w.show();
     QStringList numbers;
@@ -148,8 +148,8 @@ TEST_F(BulkDelete, TheTickedItemsGoWithAllTheirRowsAndTheAttachedFilesStay) {
 
 TEST_F(BulkDelete, AnItemApprovedSinceTheListWasFilledIsKeptForARegularAccount) {
   State().UserAccessLevel = "1";
-  State().RegularMayDelete = 1;
-  State().BypassConfirmations = -1;
+  State().RegularMayDelete = true;
+  State().BypassConfirmations = true;
   frmBulkDeleteSel w(nullptr, std::nullopt);
   w.show();
   w.Command4->click();

@@ -138,7 +138,7 @@ TEST_F(DefaultAddress, PickingACompanyFillsTheAddressAfterAskingWhenOneIsThere) 
 TEST_F(DefaultAddress, TheSaveLeavesOneRowAsTyped) {
   Exec("INSERT INTO DefBT (Name, SameAsShip, EnDis) VALUES ('OLD ONE', '0', '0')");
   Exec("INSERT INTO DefBT (Name, SameAsShip, EnDis) VALUES ('OLD TWO', '0', '0')");
-  State().BypassConfirmations = -1;  // quiet mode does not hide this one
+  State().BypassConfirmations = true;  // quiet mode does not hide this one
   LoadDefaultAddressForm(0);
   frmBillToDefault& w = BillToDefaultForm();
   w.show();

@@ -112,8 +112,8 @@ TEST_F(DefaultSettingsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad)
   // The process state took the values at once.
   EXPECT_EQ(State().ReportForeColor, "8388608");
   EXPECT_EQ(State().DefaultStatusFilter, "CLOSED");
-  EXPECT_EQ(State().AutoRequestsAsOrders, 0);
-  EXPECT_EQ(State().LargePrintFonts, -1);
+  EXPECT_FALSE(State().AutoRequestsAsOrders.On());
+  EXPECT_TRUE(State().LargePrintFonts.On());
   EXPECT_EQ(GetNumberPrefix(kTypePurchaseOrder) + GetNextNumber(kTypePurchaseOrder), "PX0000042");
   EXPECT_EQ(GetNumberPrefix(kTypeRequisition) + GetNextNumber(kTypeRequisition), "RQ0000015");
 
@@ -157,7 +157,7 @@ TEST_F(DefaultSettingsWindow, MissingRowsAreAddedAndTheConfirmationShowsInQuietM
   }
   Exec("DELETE FROM Prefixes");
   Exec("DELETE FROM Counters");
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   OpenDirectly([&](frmDefaults& w) {
     EXPECT_EQ(w.Text1->text(), "");
     EXPECT_EQ(w.Text4->text(), "0");
@@ -196,8 +196,8 @@ TEST_F(DefaultSettingsWindow, AFailedSaveLeavesBothDatabasesAndTheSettingsAsThey
               EXPECT_EQ(Snapshot(MainDb()), main) << "fault point " << n;
               EXPECT_EQ(State().DefaultDaysNeeded, "30") << "fault point " << n;
               EXPECT_EQ(State().ReportForeColor, "8388608") << "fault point " << n;
-              EXPECT_EQ(State().LargePrintFonts, 0) << "fault point " << n;
-              EXPECT_EQ(State().AutoRequestsAsOrders, -1) << "fault point " << n;
+              EXPECT_FALSE(State().LargePrintFonts.On()) << "fault point " << n;
+              EXPECT_TRUE(State().AutoRequestsAsOrders.On()) << "fault point " << n;
               EXPECT_FALSE(w.Unloaded()) << "fault point " << n;
             });
   EXPECT_TRUE(w.Unloaded());
@@ -250,7 +250,7 @@ TEST_F(DefaultSettingsWindow, EnterWalksTheNumberingAndItemBoxes) {
 }
 
 TEST_F(DefaultSettingsWindow, TheDoorsOpenTheirWindowsAndKeepTheUnsavedValues) {
-  State().BypassAttachAssociations = -1;
+  State().BypassAttachAssociations = true;
   OpenDirectly([&](frmDefaults& w) {
     w.Text7->setText("77");
     ui->ExpectModalOf<frmBillToDefault>([](frmBillToDefault&) { return 0; });

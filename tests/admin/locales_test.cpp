@@ -84,7 +84,7 @@ TEST_F(Locales, TheSaveStoresNamesUpperCasedAndTheFolderInItsOwnCase) {
   EXPECT_EQ(Stored("LC2E"), "1");
   EXPECT_EQ(State().Locale1Name, "MAIN'S");
   EXPECT_EQ(State().Locale2Path, second);
-  EXPECT_EQ(State().LocalesEnabled, -1);
+  EXPECT_TRUE(State().LocalesEnabled.On());
   EXPECT_TRUE(main.Label3->isVisible());
   EXPECT_TRUE(main.Picture16->isVisible());
   EXPECT_TRUE(Log().contains("Updated locale settings."));
@@ -95,7 +95,7 @@ TEST_F(Locales, TheSaveStoresNamesUpperCasedAndTheFolderInItsOwnCase) {
   EXPECT_TRUE(off.Option2->isChecked());
   off.Option1->click();
   EXPECT_FALSE(off.Text4->isEnabled());
-  State().BypassConfirmations = -1;  // quiet mode: no confirmation
+  State().BypassConfirmations = true;  // quiet mode: no confirmation
   off.cmdSave->click();
   EXPECT_EQ(Stored("ILOCL"), "0");
   EXPECT_FALSE(main.Label3->isVisible());
@@ -141,7 +141,7 @@ TEST_F(Locales, TheDoorsOpenInTheDefaultLocaleWhateverItsName) {
   frmMain& main = MainWindow();
   main.Label4->setText("O`BRIEN");
   State().Locale1Name = "O'BRIEN";
-  State().Locale1Selected = -1;
+  State().Locale1Selected = true;
   ui->ExpectModalOf<frmLocalesSetup>([](frmLocalesSetup& w) {
     EXPECT_EQ(w.Text1->text(), "O'BRIEN");
     return 0;
@@ -150,7 +150,7 @@ TEST_F(Locales, TheDoorsOpenInTheDefaultLocaleWhateverItsName) {
   ui->ExpectModalOf<frmSizing>([](frmSizing&) { return 0; });
   admin.Command20->click();
 
-  State().Locale1Selected = 0;
+  State().Locale1Selected = false;
   ui->ExpectMsgBox(MsgResult::OK, "You are not in the DEFAULT locale.", "Option Denied");
   admin.Command19->click();
   ui->ExpectMsgBox(MsgResult::OK, "This option is only available when the default locale is active.",
@@ -206,7 +206,7 @@ TEST_F(Locales, TheSwitchListsTheSecondLocalesItemsAndShowsItsName) {
   });
   main.Label3_Click();
   EXPECT_EQ(State().ActivePath, second);
-  EXPECT_EQ(State().Locale1Selected, 0);
+  EXPECT_FALSE(State().Locale1Selected.On());
   EXPECT_EQ(main.Label4->text(), "NORTH");
   EXPECT_TRUE(main.Option2->isChecked());
   QStringList numbers;

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "admin/ui/frm_defaults_other.h"
+#include "common/settings_table.h"
 #include "defaults_fixture.h"
 #include "platform/platform_databases.h"
 
@@ -79,9 +80,9 @@ TEST_F(OtherDefaultsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad) {
       {"LITEMBG1", "8388608"}, {"LITEMBG2", "255"}, {"LITEMBG3", "32768"}, {"BCONF", "YES"}, {"DEFCURR", "USD"},
       {"LCFORMAT", "#"},       {"FRMAUTO", "0"},    {"DELTO", "1"},        {"UIFONTS", "0"}, {"DEFSORT", "1"}};
   for (const auto& [variable, value] : rows) EXPECT_EQ(Row(variable), value) << variable.toStdString();
-  EXPECT_EQ(State().BypassConfirmations, -1);
+  EXPECT_TRUE(State().BypassConfirmations.On());
   EXPECT_EQ(State().LineNumberFormat, "#");
-  EXPECT_EQ(State().SortDescending, 1);
+  EXPECT_TRUE(State().SortDescending.On());
 
   ApplySettingDefaults(State());
   LoadSettings();
@@ -92,7 +93,7 @@ TEST_F(OtherDefaultsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad) {
 
 TEST_F(OtherDefaultsWindow, ResetStrayValuesAndAFailedSave) {
   State().DefaultCurrency = "YEN";
-  State().DeliverToDefault = 7;
+  ApplySetting(*FindSettingRow("DELTO"), QString("7"), State());  // a stray stored value
   frmDefaultsOther w;
   w.show();
   EXPECT_EQ(w.cboCurrency->currentIndex(), -1);
@@ -114,13 +115,13 @@ TEST_F(OtherDefaultsWindow, ResetStrayValuesAndAFailedSave) {
   FaultLoop([&] { w.cmdSaveDef_Click(); },
             [&](int n) {
               EXPECT_EQ(Snapshot(SettingsDb()), settings) << "fault point " << n;
-              EXPECT_EQ(State().BypassConfirmations, 0) << "fault point " << n;
-              EXPECT_EQ(State().DeliverToDefault, 7) << "fault point " << n;
+              EXPECT_FALSE(State().BypassConfirmations.On()) << "fault point " << n;
+              EXPECT_FALSE(State().DeliverToDefault.On()) << "fault point " << n;
               EXPECT_FALSE(w.Unloaded()) << "fault point " << n;
             });
   EXPECT_EQ(Row("DELTO"), "0");
   EXPECT_EQ(Row("DEFCURR"), "");
-  EXPECT_EQ(State().BypassConfirmations, -1);
+  EXPECT_TRUE(State().BypassConfirmations.On());
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ class MeanwhileUi : public UiService {
 }  // namespace
 
 TEST_F(Commands, SubmitAsksStampsConfirmsAndLogs) {
-  State().RequireSubmission = 1;
+  State().RequireSubmission = true;
   State().UserAccessLevel = "1";
   AddWithLine("REQUISITION", "RQ0000001", "NOT APPROVED");
   Show("RQ0000001");
@@ -107,9 +107,9 @@ TEST_F(Commands, SubmitAsksStampsConfirmsAndLogs) {
 }
 
 TEST_F(Commands, RightsAreCheckedAgainWhenTheCommandRuns) {
-  State().RequireSubmission = 1;
+  State().RequireSubmission = true;
   State().UserAccessLevel = "1";
-  State().CreatorOnlySubmits = 1;
+  State().CreatorOnlySubmits = true;
   AddWithLine("REQUISITION", "RQ0000001", "NOT APPROVED", "Someone Else");
   Show("RQ0000001");
   ui->ExpectMsgBox(MsgResult::OK, "You are not authorized to submit items.", "Invalid Authorization");
@@ -121,7 +121,7 @@ TEST_F(Commands, RightsAreCheckedAgainWhenTheCommandRuns) {
   Show("PO0000002");
   ui->ExpectMsgBox(MsgResult::OK, "You are not authorized to approve items.", "Invalid Authorization");
   main->cmdApprove_Click();
-  State().ApproveOwnOnly = 1;
+  State().ApproveOwnOnly = true;
   Exec("INSERT INTO AppLimits (Account, AppLimit) VALUES ('Dana Reyes', '100.00')");
   ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to approve Purchase Order Number #PO0000002?",
                    "Approve Purchase Order?");
@@ -185,7 +185,7 @@ TEST_F(Commands, DecliningOrMissingChecksChangeNothing) {
 
 TEST_F(Commands, ASubmittedItemIsRejectedInTheApprovalWindowWithAReminder) {
   State().UserAccessLevel = "1";
-  State().RegularMayApprove = 1;
+  State().RegularMayApprove = true;
   AddWithLine("REQUISITION", "RQ0000001", "SUBMITTED", "zoe adams");
   AddWithLine("REQUISITION", "RQ0000002", "NOT APPROVED");
   Show("RQ0000001");
@@ -227,8 +227,8 @@ TEST_F(Commands, ASubmittedItemIsRejectedInTheApprovalWindowWithAReminder) {
 TEST_F(Commands, TheRejectionNoticePointsToAReminderOnlyWhenOneWasFiled) {
   ProcessState& s = State();
   s.UserAccessLevel = "1";
-  s.RegularMayApprove = 1;
-  s.NotifyOnApproveReject = -1;
+  s.RegularMayApprove = true;
+  s.NotifyOnApproveReject = true;
   s.HostMailPath = tmp_.File("mail");
   s.MailerProgramPath = tmp_.File("mailer");
   platform::InstallAddIn({platform::kMailerProgId, s.MailerProgramPath, tmp_.File("mailerdata")});
@@ -345,7 +345,7 @@ TEST_F(Commands, ReOpenMakesAClosedItemOpenAndApprovedAndClosesTheEditor) {
 TEST_F(Commands, SavingInTheEditorRaisesTheAddedAndEditedAlerts) {
   Exec("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES ('Zoe Adams', 'ADDED', 'HIGH')");
   Exec("INSERT INTO Alerts (AlertUser, AlertType, AlertPr) VALUES ('Pat O''Hara', 'EDITED', 'LOW')");
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   State().EditorMode = 0;
   frmAdd added(nullptr);
   added.Form_Load();

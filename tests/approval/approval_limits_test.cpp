@@ -50,7 +50,7 @@ TEST_F(Limits, TheCheckFollowsLevelRowAndLimit) {
     // Accounts compare without regard to case.
     if (!c.limit.isEmpty()) AddLimit("DANA REYES", c.limit);
     State().UserAccessLevel = c.level;
-    State().IsSuperUser = c.superUser;
+    State().IsSuperUser = c.superUser != 0;
     State().DisplayedItemTotal = c.total;
     if (!c.refusal.isEmpty()) ui->ExpectMsgBox(MsgResult::OK, c.refusal, "Invalid Authorization");
     EXPECT_EQ(CanApproveAmount(), c.refusal.isEmpty());

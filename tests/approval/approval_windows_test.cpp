@@ -70,7 +70,7 @@ TEST_F(Windows, LimitsAreEditedInTheListAndSavedWhole) {
   EXPECT_EQ(w.lblAccount->text(), "Pat O'Hara");
 
   ui->ExpectMsgBox(MsgResult::OK, "Approval limits have been updated successfully.", "Success");
-  State().BypassConfirmations = -1;  // shown in quiet mode too
+  State().BypassConfirmations = true;  // shown in quiet mode too
   w.Command1_Click();
   EXPECT_EQ(Count("AppLimits"), 2);
   EXPECT_EQ(Scalar("SELECT AppLimit FROM AppLimits WHERE Account = 'Pat O''Hara'").toString(), "0.00");
@@ -99,7 +99,7 @@ TEST_F(Windows, TheLimitsStandInTextOrder) {
 
 TEST_F(Windows, RemovingTheOnlyLineEmptiesTheEditorAndSavingEmptiesTheTable) {
   Exec("INSERT INTO AppLimits (Account, AppLimit) VALUES ('Zoe Adams', '10.00')");
-  State().RegularMayApprove = 1;
+  State().RegularMayApprove = true;
   frmApprovalLimits w;
   w.Form_Load();
   EXPECT_TRUE(w.Label5->text().contains("configured to allow REGULAR"));

@@ -86,7 +86,7 @@ TEST_F(Workflow, EachTransitionWritesItsStateAndStampsAndKeepsTheOthers) {
   // An apostrophe in the user's name is stored as it is.
   State().UserName = "Pat O'Hara";
   // Dates are stored month first in a day-first region too.
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   const QStringList stamps = {"SubmittedBy", "SubmittedOn", "ApprovedBy", "ApprovedOn", "ClosedBy", "ClosedOn"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -189,7 +189,7 @@ TEST_F(Formats, DatePatterns) {
 
 TEST_F(Formats, ShortDateFollowsRegionalOrder) {
   const QDateTime d(QDate(2024, 3, 5), QTime(0, 0));
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   EXPECT_EQ(S(FormatDate(d, "Short Date")), "05/03/2024");
   EXPECT_EQ(S(FormatDate(d, "")), "05/03/2024");
 }
@@ -198,7 +198,7 @@ TEST_F(Formats, ShortDateFollowsRegionalOrder) {
 // formatter writes it, under both regional orders.
 TEST_F(Formats, QtDatePatternShowsDatesAsFormatDateDoes) {
   const QDate days[] = {QDate(2024, 3, 5), QDate(1999, 12, 31), QDate(2026, 11, 7)};
-  for (int monthFirst : {-1, 0}) {
+  for (bool monthFirst : {true, false}) {
     State().MonthFirstDates = monthFirst;
     for (const char* pattern :
          {"DD/MM/YYYY", "MM/DD/YYYY", "d/m/yyyy", "YYYY-MM-DD", "dd-mmm-yy", "dd.mm.yyyy", "Short Date", ""}) {
@@ -298,7 +298,7 @@ TEST_F(Formats, StoredDates) {
 }
 
 TEST_F(Formats, TodayStoredUnderBothRegionalOrders) {
-  for (int16_t monthFirst : {int16_t(-1), int16_t(0)}) {
+  for (bool monthFirst : {true, false}) {
     State().MonthFirstDates = monthFirst;
     SetClock(QDateTime(QDate(2024, 3, 1), QTime(23, 59, 59)));
     EXPECT_EQ(S(TodayStored()), "03/01/2024") << monthFirst;
@@ -310,7 +310,7 @@ TEST_F(Formats, TodayStoredUnderBothRegionalOrders) {
 }
 
 TEST_F(Formats, StoredToDisplay) {
-  for (int16_t monthFirst : {int16_t(-1), int16_t(0)}) {
+  for (bool monthFirst : {true, false}) {
     State().MonthFirstDates = monthFirst;
     EXPECT_EQ(S(StoredToDisplay("03/04/2023", "DD/MM/YYYY")), "04/03/2023");
     EXPECT_EQ(S(StoredToDisplay("03/04/2023", "MM/DD/YYYY")), "03/04/2023");
@@ -321,9 +321,9 @@ TEST_F(Formats, StoredToDisplay) {
   State().PreferredDateFormat = "DD/MM/YYYY";
   EXPECT_EQ(S(StoredToDisplay("12/25/2023")), "25/12/2023");
   State().PreferredDateFormat.clear();
-  State().MonthFirstDates = -1;
+  State().MonthFirstDates = true;
   EXPECT_EQ(S(StoredToDisplay("12/25/2023")), "12/25/2023");
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   EXPECT_EQ(S(StoredToDisplay("12/25/2023")), "25/12/2023");
 }
 
@@ -367,7 +367,7 @@ TEST_F(Formats, ParseLooseDateTime) {
                          "3/4/2023 13:00 PM", "1/2/3/4", "N/A"})
     EXPECT_FALSE(ParseLooseDateTime(no)) << no;
 
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   EXPECT_EQ(ParseLooseDateTime("03/04/2023"), at(2023, 4, 3));
   EXPECT_EQ(ParseLooseDateTime("03/13/2023"), at(2023, 3, 13));  // no 13th month: month first
   EXPECT_EQ(ParseLooseDateTime("2023-03-04"), at(2023, 3, 4));

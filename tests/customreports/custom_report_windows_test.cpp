@@ -77,12 +77,12 @@ TEST_F(CustomReportWindows, EachLevelListsTheDefinitionsItMayRun) {
 
 TEST_F(CustomReportWindows, TheMenuButtonIsForAdministratorsOrForAllWhenAllowed) {
   State().UserAccessLevel = "1";
-  State().CustomReportsForAll = 0;
+  State().CustomReportsForAll = false;
   EXPECT_FALSE(OpenMenu()->Command1->isEnabled());
-  State().CustomReportsForAll = 1;
+  State().CustomReportsForAll = true;
   EXPECT_TRUE(OpenMenu()->Command1->isEnabled());
   State().UserAccessLevel = "2";
-  State().CustomReportsForAll = 0;
+  State().CustomReportsForAll = false;
   EXPECT_TRUE(OpenMenu()->Command1->isEnabled());
 }
 

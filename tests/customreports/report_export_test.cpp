@@ -78,7 +78,7 @@ TEST_F(ReportCsv, EveryRowIsWrittenHoweverManyThereAre) {
 }
 
 TEST_F(ReportCsv, QuietModeStillConfirmsAndACancelledDialogWritesNothing) {
-  State().BypassConfirmations = 1;
+  State().BypassConfirmations = true;
   const QString path = tmp.File("out.csv");
   ui->ExpectFile(path);
   ui->ExpectMsgBox(MsgResult::OK, "Data successfully exported.", "Success");
@@ -224,8 +224,8 @@ TEST_F(ReportGridPrint, ThePrintShowsTheFilledShippedTemplateInThePrintWindow) {
   EXPECT_TRUE(html.contains("NORTHWIND PLANT"));
   EXPECT_FALSE(html.contains("_!_"));
   EXPECT_EQ(status, QStringList{"Generating Report... please wait. (50%)"});
-  EXPECT_EQ(State().PrintAttachmentsNow, 0);
-  EXPECT_EQ(State().PrintInProgress, 0);
+  EXPECT_FALSE(State().PrintAttachmentsNow.On());
+  EXPECT_FALSE(State().PrintInProgress.On());
 }
 
 TEST_F(ReportGridPrint, AMissingTemplateIsReportedAndNothingShown) {

@@ -260,7 +260,7 @@ TEST_F(DetailsTest, ClipboardTextIsExact) {
   ListAndShow();
   auto w = Open();
   // Quiet mode does not silence the copy's confirmation.
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   ui->ExpectMsgBox(MsgResult::OK, "Information has been copied to your clipboard.", "Success");
   w->Command31_Click();
   const QString expected =
@@ -510,7 +510,7 @@ namespace {
 TEST_F(DetailsTest, LargeFontScreensShrinkAllValuesButTheOrderedOnes) {
   AddItem(kWorkflow, {});
   ListAndShow();
-  State().UiEnhancements = -1;
+  State().UiEnhancements = true;
   SetScreenDpi(120, 120);
   auto w = Open();
   EXPECT_DOUBLE_EQ(w->Label36->font().pointSizeF(), 8.25);
@@ -524,7 +524,7 @@ TEST_F(DetailsTest, LargeFontScreensShrinkAllValuesButTheOrderedOnes) {
   EXPECT_EQ(w->Picture2->x(), w->width() - w->Picture2->width() - TwipsToPx(190));
 
   SetScreenDpi(std::nullopt, std::nullopt);
-  State().UiEnhancements = 0;
+  State().UiEnhancements = false;
   auto normal = Open();
   EXPECT_DOUBLE_EQ(normal->Label1->font().pointSizeF(), 8.25);
   EXPECT_EQ(normal->Label1->font().family(), "Arial");

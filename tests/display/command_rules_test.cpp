@@ -24,7 +24,7 @@ struct Expected {
 Expected Summary(const CommandInputs& in, bool addBefore) {
   const int level = in.accessLevel.toInt();
   const QString S = in.status;
-  const bool adminLike = level == 2 || in.isSuperUser != 0;
+  const bool adminLike = level == 2 || in.isSuperUser;
   const auto regular = [&](uint8_t k) { return level == 1 && k != 0; };
   const bool origin = in.originator.trimmed().toUpper() == in.userName.trimmed().toUpper();
   const bool closing = S == "COMPLETE" || S == "INCOMPLETE" || S == "CANCELLED";
@@ -32,8 +32,8 @@ Expected Summary(const CommandInputs& in, bool addBefore) {
   const QString caption = empty ? QString() : S;
   const bool listed = in.listingRows > 1;
   const bool addRight = adminLike || regular(in.K4);
-  const bool approvalRight = level == 2 || in.isSuperUser == -1 || (regular(in.K11) && !in.K13) || (in.K13 && origin);
-  const bool submissionRight = level == 2 || in.isSuperUser != 0 || (level == 1 && !in.K3) || (in.K3 && origin);
+  const bool approvalRight = level == 2 || in.isSuperUser || (regular(in.K11) && !in.K13) || (in.K13 && origin);
+  const bool submissionRight = level == 2 || in.isSuperUser || (level == 1 && !in.K3) || (in.K3 && origin);
 
   Expected e{};
   e.add = in.roleOverride == 2 ? false : (addRight ? true : addBefore);
@@ -44,7 +44,7 @@ Expected Summary(const CommandInputs& in, bool addBefore) {
   e.ordered = e.urgent && S != "SUBMITTED" && S != "NOT APPROVED";
   e.receive = S == "APPROVED" && (adminLike || regular(in.K12)) && in.roleOverride != 1;
   e.merge = S != "APPROVED" && !empty && (adminLike || regular(in.K7)) && !closing;
-  e.unapprove = caption == "APPROVED" && (in.accessLevel == "2" || in.isSuperUser == -1);
+  e.unapprove = caption == "APPROVED" && (in.accessLevel == "2" || in.isSuperUser);
 
   const bool req = in.typeCode == "REQ";
   if (in.K10 && req && caption != "SUBMITTED") {
@@ -98,7 +98,7 @@ TEST(CommandRules, EveryCombinationFollowsTheSummaryOfEachCommand) {
                   CommandInputs in;
                   in.accessLevel = level;
                   in.isSuperUser = super;
-                  uint8_t* k[] = {&in.K3, &in.K4, &in.K5, &in.K6, &in.K7, &in.K10, &in.K11, &in.K12, &in.K13};
+                  bool* k[] = {&in.K3, &in.K4, &in.K5, &in.K6, &in.K7, &in.K10, &in.K11, &in.K12, &in.K13};
                   for (int b = 0; b < 9; ++b) *k[b] = (switches >> b) & 1;
                   in.roleOverride = roleOverride;
                   in.userName = "Dana Reyes";

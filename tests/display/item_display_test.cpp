@@ -57,14 +57,14 @@ TEST_F(StoredDates, BothRoutesShowTheStoredCalendarDate) {
       {-1, "DD/MM/YYYY", "SOON", "SOON"},
   };
   for (const Case& c : cases) {
-    State().MonthFirstDates = c.monthFirst;
+    State().MonthFirstDates = c.monthFirst != 0;
     State().PreferredDateFormat = c.preferred;
     EXPECT_EQ(StoredDateShown(c.stored), c.shown) << c.stored << " month first " << c.monthFirst;
   }
 }
 
 TEST_F(StoredDates, ATextThatIsNoDateCannotBeReadDayFirst) {
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   State().PreferredDateFormat = "DD/MM/YYYY";
   EXPECT_THROW(StoredDateShown("SOON"), DbError);
 }

@@ -155,7 +155,7 @@ TEST_F(WorkflowNotices, ARefusedHandOffIsReportedUnlessQuietAndTheRunGoesOn) {
   ASSERT_EQ(Sent().size(), 1u);
   EXPECT_EQ(ui->Asked()[0].icon, MsgIcon::Critical);
 
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   platform::FailSendMailForTests(2, "Outbox full");
   NotifyApprovers("RQ0000007");
   EXPECT_EQ(Sent().size(), 2u);

@@ -70,7 +70,7 @@ TEST_F(RelayDelivery, TheSendWindowsOrderReachesTheRelayWithItsPrintoutAttached)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(page) == page.size();
   });
-  State().MailDefaultToFreeAddress = -1;
+  State().MailDefaultToFreeAddress = true;
   frmEMail w(nullptr, "RQ0000007", "ACME SUPPLY");
   w.lblMsg->setText("Requisition Number: RQ0000007");
   w.show();

@@ -58,8 +58,8 @@ TEST_F(RulesWindows, OpensWithTheStoredRulesAndSwitches) {
   AddRule(" zed roe ");
   AddRule("ANNA LEE");
   AddRule("CARL O'DE", "OTHER");
-  State().NotifyOnApproveReject = -1;
-  State().WaitingOnPartsNotice = 0;
+  State().NotifyOnApproveReject = true;
+  State().WaitingOnPartsNotice = false;
   frmMailNotify w;
   EXPECT_EQ(w.windowTitle(), "E-Mail Notifications");
   EXPECT_EQ(Texts(w.List1), QStringList({"ZED ROE", "ANNA LEE"}));
@@ -77,8 +77,8 @@ TEST_F(RulesWindows, PickingAndSavingRebuildsTheRules) {
   AddRule("GONE AWAY");
   AddRule("BO KIM");
   AddRule("CARL O'DE", "OTHER");
-  State().NotifyOnApproveReject = 0;
-  State().WaitingOnPartsNotice = -1;
+  State().NotifyOnApproveReject = false;
+  State().WaitingOnPartsNotice = true;
   frmMailNotify w;
   ui->ExpectModalOf<frmSelAccounts>([&](frmSelAccounts& s) {
     EXPECT_EQ(s.windowTitle(), "Select Users");
@@ -106,8 +106,8 @@ TEST_F(RulesWindows, PickingAndSavingRebuildsTheRules) {
   EXPECT_EQ(StoredRules(), QStringList({"BO KIM|NEEDSAPPROVAL", "CARL O'DE|NEEDSAPPROVAL"}));
   EXPECT_EQ(Setting("APPREJNOTIFY"), "1");
   EXPECT_EQ(Setting("WOWAITNOTIFY"), "0");
-  EXPECT_EQ(State().NotifyOnApproveReject, -1);
-  EXPECT_EQ(State().WaitingOnPartsNotice, 0);
+  EXPECT_TRUE(State().NotifyOnApproveReject.On());
+  EXPECT_FALSE(State().WaitingOnPartsNotice.On());
   EXPECT_TRUE(ActivityLog().contains("Updated notification settings. (Veltrane)"));
   EXPECT_EQ(w.result(), QDialog::Accepted);
 }
@@ -126,7 +126,7 @@ TEST_F(RulesWindows, CancellingThePickerOrTheWindowStoresNothing) {
   w.Check1->setChecked(true);
   w.cmdClose_Click();
   EXPECT_EQ(Snapshot(MainDb()), before);
-  EXPECT_EQ(State().NotifyOnApproveReject, 0);
+  EXPECT_FALSE(State().NotifyOnApproveReject.On());
 }
 
 TEST_F(RulesWindows, WithASiteOnlyTheSitesAccountsAreOffered) {
@@ -140,7 +140,7 @@ TEST_F(RulesWindows, WithASiteOnlyTheSitesAccountsAreOffered) {
 
 TEST_F(RulesWindows, AnEmptyListDeletesEveryRuleAndQuietModeShowsNoBox) {
   AddRule("ANNA LEE");
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   EXPECT_TRUE(SaveNotificationSettings({false, true, {}}));
   EXPECT_TRUE(StoredRules().isEmpty());
   EXPECT_TRUE(ui->Asked().empty());
@@ -159,11 +159,11 @@ TEST_F(RulesWindows, AFailedSaveChangesNeitherDatabaseNorTheSwitches) {
       [&](int n) {
         EXPECT_EQ(Snapshot(MainDb()), main) << "fault point " << n;
         EXPECT_EQ(Snapshot(SettingsDb()), settings) << "fault point " << n;
-        EXPECT_EQ(State().NotifyOnApproveReject, 0) << "fault point " << n;
+        EXPECT_FALSE(State().NotifyOnApproveReject.On()) << "fault point " << n;
       },
       faults::Kind::Statement);
   EXPECT_EQ(StoredRules(), QStringList({"BO KIM|NEEDSAPPROVAL", "ZED ROE|NEEDSAPPROVAL"}));
-  EXPECT_EQ(State().NotifyOnApproveReject, -1);
+  EXPECT_TRUE(State().NotifyOnApproveReject.On());
 }
 
 TEST_F(RulesWindows, ALoadFailureIsReportedUnderItsCode) {
@@ -181,11 +181,11 @@ TEST_F(RulesWindows, ALoadFailureIsReportedUnderItsCode) {
 class MailSettingsWindow : public RulesWindows {};
 
 TEST_F(MailSettingsWindow, OpensFromTheSettingsInMemoryAndSavesEveryRow) {
-  State().MailDisabled = -1;
-  State().MailForRegular = -1;
-  State().MailForReadOnly = 0;
-  State().MailDefaultToFreeAddress = -1;
-  State().MailDefaultAttach = -1;
+  State().MailDisabled = true;
+  State().MailForRegular = true;
+  State().MailForReadOnly = false;
+  State().MailDefaultToFreeAddress = true;
+  State().MailDefaultAttach = true;
   frmMailNotify notify;
   ui->ExpectModalOf<frmMailConfig>([&](frmMailConfig& w) {
     EXPECT_EQ(w.windowTitle(), "Manual E-Mail Parameters");
@@ -214,11 +214,11 @@ TEST_F(MailSettingsWindow, OpensFromTheSettingsInMemoryAndSavesEveryRow) {
       {"ALLOWROML", "1"}, {"MLDEFACCOUNT", "1"},  {"MLDEFFREE", "0"},     {"MLDEFHTML", "1"},     {"MLDEFATTACH", "1"}};
   for (const auto& [name, value] : expected) EXPECT_EQ(Setting(name), value) << name.toStdString();
   const ProcessState& s = State();
-  EXPECT_EQ(s.MailDisabled, 0);
-  EXPECT_EQ(s.MailToFreeAddressDisabled, -1);
-  EXPECT_EQ(s.MailDefaultToAccount, -1);
-  EXPECT_EQ(s.MailDefaultToFreeAddress, 0);
-  EXPECT_EQ(s.MailDefaultHtml, -1);
+  EXPECT_FALSE(s.MailDisabled.On());
+  EXPECT_TRUE(s.MailToFreeAddressDisabled.On());
+  EXPECT_TRUE(s.MailDefaultToAccount.On());
+  EXPECT_FALSE(s.MailDefaultToFreeAddress.On());
+  EXPECT_TRUE(s.MailDefaultHtml.On());
 }
 
 TEST_F(MailSettingsWindow, AMissingRowIsAddedAndCloseDiscards) {
@@ -226,12 +226,12 @@ TEST_F(MailSettingsWindow, AMissingRowIsAddedAndCloseDiscards) {
     Database db = Database::Open(SettingsDb());
     db.Execute("DELETE FROM eKeys WHERE Variable = 'MLDEFHTML'");
   }
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   frmMailConfig w;
   w.Check5->setChecked(true);
   w.cmdSave_Click();
   EXPECT_TRUE(ui->Asked().empty());
-  EXPECT_EQ(State().MailDefaultHtml, -1);
+  EXPECT_TRUE(State().MailDefaultHtml.On());
   Database db = Database::Open(SettingsDb());
   EXPECT_EQ(db.Scalar("SELECT Value FROM eKeys WHERE Variable = 'MLDEFHTML'").toString(), "1");
 
@@ -239,7 +239,7 @@ TEST_F(MailSettingsWindow, AMissingRowIsAddedAndCloseDiscards) {
   EXPECT_TRUE(again.Check5->isChecked());
   again.Check1->setChecked(true);
   again.cmdClose_Click();
-  EXPECT_EQ(State().MailDisabled, 0);
+  EXPECT_FALSE(State().MailDisabled.On());
 }
 
 TEST_F(MailSettingsWindow, AFailedSaveChangesNoRowAndNoSetting) {
@@ -252,9 +252,9 @@ TEST_F(MailSettingsWindow, AFailedSaveChangesNoRowAndNoSetting) {
   FaultLoop([&] { SaveMailSettings(m); },
             [&](int n) {
               EXPECT_EQ(Snapshot(SettingsDb()), before) << "fault point " << n;
-              EXPECT_EQ(State().MailDisabled, 0) << "fault point " << n;
+              EXPECT_FALSE(State().MailDisabled.On()) << "fault point " << n;
             });
-  EXPECT_EQ(State().MailDisabled, -1);
+  EXPECT_TRUE(State().MailDisabled.On());
   EXPECT_EQ(Setting("MLDEFACCOUNT"), "1");
   State().RetryLimit = 2;
   ui->SetTolerant(false);

@@ -118,13 +118,13 @@ TEST_F(SendWindow, DefaultsComeFromTheMailSettings) {
   };
   for (const Case& c : cases) {
     ProcessState& s = State();
-    s.MailDefaultToAccount = c.toAccount;
-    s.MailDefaultToFreeAddress = c.toFree;
-    s.MailToSupplierDisabled = c.supplierOff;
-    s.MailToAccountDisabled = c.accountOff;
-    s.MailToFreeAddressDisabled = c.freeOff;
-    s.MailDefaultHtml = c.html;
-    s.MailDefaultAttach = c.attach;
+    s.MailDefaultToAccount = c.toAccount != 0;
+    s.MailDefaultToFreeAddress = c.toFree != 0;
+    s.MailToSupplierDisabled = c.supplierOff != 0;
+    s.MailToAccountDisabled = c.accountOff != 0;
+    s.MailToFreeAddressDisabled = c.freeOff != 0;
+    s.MailDefaultHtml = c.html != 0;
+    s.MailDefaultAttach = c.attach != 0;
     auto w = Open();
     for (auto option : {&frmEMail::Option3, &frmEMail::Option4, &frmEMail::Option5}) {
       EXPECT_EQ(((*w).*option)->isChecked(), option == c.selected);
@@ -139,16 +139,16 @@ TEST_F(SendWindow, DefaultsComeFromTheMailSettings) {
 }
 
 TEST_F(SendWindow, RefusalsKeepTheWindowOpenAndSendNothing) {
-  State().MailToSupplierDisabled = -1;
-  State().MailToAccountDisabled = -1;
-  State().MailToFreeAddressDisabled = -1;
+  State().MailToSupplierDisabled = true;
+  State().MailToAccountDisabled = true;
+  State().MailToFreeAddressDisabled = true;
   auto none = Open();
   ui->ExpectMsgBox(MsgResult::OK, "No available selections for sending e-mail(s). Please contact your administrator.",
                    "Invalid Configuration");
   none->cmdSend_Click();
 
-  State().MailToAccountDisabled = 0;
-  State().MailToFreeAddressDisabled = 0;
+  State().MailToAccountDisabled = false;
+  State().MailToFreeAddressDisabled = false;
   auto w = Open();  // the default kind (supplier) is disabled
   ui->ExpectMsgBox(MsgResult::OK, "Please select a sender option.", "Invalid Selection");
   w->cmdSend_Click();
@@ -178,7 +178,7 @@ TEST_F(SendWindow, RefusalsKeepTheWindowOpenAndSendNothing) {
 // Globals come first, then the item's files, five at most; the plain form
 // carries the typed comments, and without a printout page only the files.
 TEST_F(SendWindow, APlainMailToAContactCarriesTheCommentsAndTheFilesGlobalsFirst) {
-  State().IncludeGlobalAttachments = 1;
+  State().IncludeGlobalAttachments = true;
   AddGlobals(3);
   AddItemFiles(4);
   auto w = Open();
@@ -205,7 +205,7 @@ TEST_F(SendWindow, APlainMailToAContactCarriesTheCommentsAndTheFilesGlobalsFirst
 }
 
 TEST_F(SendWindow, GlobalsGoAlongUntickedAndFillTheSlotsBeforeItemFiles) {
-  State().IncludeGlobalAttachments = 1;
+  State().IncludeGlobalAttachments = true;
   AddGlobals(6);
   AddItemFiles(2);
   const std::optional<std::vector<QString>> paths = CollectAttachmentSlots("rq0000007", true);
@@ -213,7 +213,7 @@ TEST_F(SendWindow, GlobalsGoAlongUntickedAndFillTheSlotsBeforeItemFiles) {
   ASSERT_EQ(paths->size(), 5u);
   EXPECT_TRUE(paths->at(4).endsWith("global5.txt"));
 
-  State().IncludeGlobalAttachments = 0;
+  State().IncludeGlobalAttachments = false;
   const auto itemOnly = CollectAttachmentSlots("RQ0000007", true);
   EXPECT_EQ(*itemOnly,
             std::vector<QString>({folder.File("files/item1.txt"), folder.File("files/item2.txt"), "", "", ""}));
@@ -223,25 +223,25 @@ TEST_F(SendWindow, GlobalsGoAlongUntickedAndFillTheSlotsBeforeItemFiles) {
 TEST_F(SendWindow, AnHtmlMailHasTheRenderedPageAsBody) {
   AddItemFiles(1);
   QString renderedFor;
-  int16_t renderOnlyDuring = 0;
+  bool renderOnlyDuring = false;
   SetItemPageRenderer([&](const QString& number, const QString& page) {
     renderedFor = number;
-    renderOnlyDuring = State().RenderOnly;
+    renderOnlyDuring = State().RenderOnly.On();
     QFile file(page);
     file.open(QIODevice::WriteOnly);
     file.write("<html><body><h1>RQ0000007</h1><p>\xc3\xa9t\xc3\xa9</p></body></html>");
     return true;
   });
-  State().MailDefaultHtml = -1;
-  State().MailDefaultToAccount = -1;
+  State().MailDefaultHtml = true;
+  State().MailDefaultToAccount = true;
   auto w = Open();
   w->Combo2->setCurrentIndex(1);
   w->chkAttach->setChecked(true);
   SendConfirmed(*w);
   EXPECT_EQ(renderedFor, "RQ0000007");
-  EXPECT_EQ(renderOnlyDuring, -1);
-  EXPECT_EQ(State().RenderOnly, 0);
-  EXPECT_EQ(State().PrintAttachmentsNow, -1);
+  EXPECT_TRUE(renderOnlyDuring);
+  EXPECT_FALSE(State().RenderOnly.On());
+  EXPECT_TRUE(State().PrintAttachmentsNow.On());
   const std::vector<SentMail> sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].toAddress, "zed@plant.example");
@@ -265,7 +265,7 @@ TEST_F(SendWindow, AFailedRenderSendsNothingInEitherForm) {
     ++renders;
     return false;
   });
-  State().MailDefaultToFreeAddress = -1;
+  State().MailDefaultToFreeAddress = true;
   for (const bool html : {true, false}) {
     SCOPED_TRACE(html ? "html" : "plain");
     auto w = Open();
@@ -284,9 +284,9 @@ TEST_F(SendWindow, AFailedRenderSendsNothingInEitherForm) {
 }
 
 TEST_F(SendWindow, APlainMailFromThePreviewAttachesThePageFirstAndDropsTheFifthPath) {
-  State().IncludeGlobalAttachments = 1;
+  State().IncludeGlobalAttachments = true;
   AddGlobals(5);
-  State().MailWindowOpen = -1;  // the preview's page is already written
+  State().MailWindowOpen = true;  // the preview's page is already written
   {
     QFile page(MailPagePath());
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
@@ -328,7 +328,7 @@ TEST_F(SendWindow, ThePageGoesNamedAfterTheItemWithItsLogoInsideIt) {
         "<img src=\"https://example.org/x.png\"><p>RQ0000007</p></body></html>");
     return true;
   });
-  State().MailDefaultToFreeAddress = -1;
+  State().MailDefaultToFreeAddress = true;
   for (const bool html : {false, true}) {
     auto w = Open();
     w->Text1->setText("buyer@else.example");
@@ -368,7 +368,7 @@ TEST_F(SendWindow, APreviewsPageIsNamedAfterItsItemOrAsAReport) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<html><body>page</body></html>");
   }
-  State().MailDefaultToFreeAddress = -1;
+  State().MailDefaultToFreeAddress = true;
   for (const QString& item : {QString("po0000036"), QString()}) {
     ui->ExpectModalOf<frmEMail>([&](frmEMail& w) {
       w.Text1->setText("boss@plant.example");
@@ -386,7 +386,7 @@ TEST_F(SendWindow, APreviewsPageIsNamedAfterItsItemOrAsAReport) {
 }
 
 TEST_F(SendWindow, ARefusedSendIsReportedUnlessQuietAndTheWindowCloses) {
-  State().MailDefaultToFreeAddress = -1;
+  State().MailDefaultToFreeAddress = true;
   auto w = Open();
   w->Text1->setText("a@b.example");
   platform::FailSendMailForTests(1, "Server busy");
@@ -395,7 +395,7 @@ TEST_F(SendWindow, ARefusedSendIsReportedUnlessQuietAndTheWindowCloses) {
   w->cmdSend_Click();
   EXPECT_EQ(w->result(), QDialog::Accepted);
 
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   auto quiet = Open();
   quiet->Text1->setText("a@b.example");
   platform::FailSendMailForTests(1);  // the add-in raises
@@ -413,12 +413,12 @@ TEST_F(SendWindow, AMissingAttachmentFileIsTheAddInsReason) {
     Database db = Database::Open(MainDb());
     db.Execute("INSERT INTO Attach (ItemNumber, AttachPath) VALUES ('RQ0000007', ?)", {folder.File("gone.pdf")});
   }
-  State().BypassConfirmations = -1;
-  State().MailDefaultToFreeAddress = -1;
-  State().MailDefaultAttach = -1;
+  State().BypassConfirmations = true;
+  State().MailDefaultToFreeAddress = true;
+  State().MailDefaultAttach = true;
   auto w = Open();
   w->Text1->setText("a@b.example");
-  State().BypassConfirmations = 0;
+  State().BypassConfirmations = false;
   ui->ExpectMsgBox(MsgResult::Yes, "Are you sure");
   ui->ExpectMsgBox(MsgResult::OK, "Cannot read the attachment " + folder.File("gone.pdf"), "Error");
   w->cmdSend_Click();
@@ -428,7 +428,7 @@ TEST_F(SendWindow, AMissingAttachmentFileIsTheAddInsReason) {
 // From the print preview the page it shows goes as it is, never rendered
 // again; the item's own files are not offered, the global ones still go.
 TEST_F(SendWindow, FromThePreviewThePreviewsPageIsSentAsItStands) {
-  State().IncludeGlobalAttachments = 1;
+  State().IncludeGlobalAttachments = true;
   AddGlobals(1);
   AddItemFiles(1);
   const QString page = folder.File("files/report.htm");
@@ -439,11 +439,11 @@ TEST_F(SendWindow, FromThePreviewThePreviewsPageIsSentAsItStands) {
   }
   bool rendered = false;
   SetItemPageRenderer([&](const QString&, const QString&) { return rendered = true; });
-  State().MailDefaultHtml = -1;
-  State().MailDefaultAttach = -1;
-  State().MailDefaultToFreeAddress = -1;
+  State().MailDefaultHtml = true;
+  State().MailDefaultAttach = true;
+  State().MailDefaultToFreeAddress = true;
   ui->ExpectModalOf<frmEMail>([&](frmEMail& w) {
-    EXPECT_EQ(State().MailWindowOpen, -1);
+    EXPECT_TRUE(State().MailWindowOpen.On());
     EXPECT_FALSE(w.chkAttach->isChecked());
     EXPECT_FALSE(w.chkAttach->isEnabled());
     w.Text1->setText("boss@plant.example");
@@ -451,7 +451,7 @@ TEST_F(SendWindow, FromThePreviewThePreviewsPageIsSentAsItStands) {
     return 1;
   });
   ShowSendWindowFromPreview(nullptr, "Veltrane Report", "RQ0000007", "ACME SUPPLY", page);
-  EXPECT_EQ(State().MailWindowOpen, 0);
+  EXPECT_FALSE(State().MailWindowOpen.On());
   EXPECT_FALSE(rendered);
   const std::vector<SentMail> sent = Sent();
   ASSERT_EQ(sent.size(), 1u);
@@ -462,7 +462,7 @@ TEST_F(SendWindow, FromThePreviewThePreviewsPageIsSentAsItStands) {
 }
 
 TEST_F(SendWindow, ThePreviewRefusesWithoutTheAddInOrWhileMailIsDisabled) {
-  State().MailDisabled = -1;
+  State().MailDisabled = true;
   ui->ExpectMsgBox(MsgResult::OK,
                    "Your administrator has disabled e-mail capabilities. Please contact your administrator for "
                    "assistance.",

@@ -43,8 +43,8 @@ TEST_F(ClsMainTest, HostContextIsReadByPosition) {
   EXPECT_EQ(s.UserCellPhone, "555-2");
   EXPECT_EQ(s.UserAccessLevel, "2");
   EXPECT_EQ(s.UserEMail, "dana@x.example");
-  EXPECT_EQ(s.RemindersDisabled, 1);
-  EXPECT_EQ(s.LevelZeroMayCreateReminders, 1);
+  EXPECT_TRUE(s.RemindersDisabled.On());
+  EXPECT_TRUE(s.LevelZeroMayCreateReminders.On());
   EXPECT_EQ(s.CalendarStyle, 1);
   EXPECT_EQ(s.ReminderDueDays, "14");
   EXPECT_EQ(s.PreferredDateFormat, "DD/MM/YYYY");
@@ -56,15 +56,15 @@ TEST_F(ClsMainTest, ShortCollectionsLeaveTheMissingItemsEmptyAndFlagsAreBytes) {
   main.R_PATH({"/h/system"});
   main.R_USER({"ACC"});
   main.R_FLAG({"", "", "", "", "abc", "300", "-4"});
-  EXPECT_EQ(State().RemindersDisabled, 0);
-  EXPECT_EQ(State().LevelZeroMayCreateReminders, 255);
+  EXPECT_FALSE(State().RemindersDisabled.On());
+  EXPECT_FALSE(State().LevelZeroMayCreateReminders.On());  // only exactly 1 allows
   EXPECT_EQ(State().CalendarStyle, 0);
   main.R_FLAG({"", "", "", "", "0.5", "1.5", "2.5"});
   EXPECT_EQ(State().SiteDataPath, "");
   EXPECT_EQ(State().UserAccessLevel, "");
   EXPECT_EQ(State().PreferredDateFormat, "");
-  EXPECT_EQ(State().RemindersDisabled, 0);
-  EXPECT_EQ(State().LevelZeroMayCreateReminders, 2);
+  EXPECT_FALSE(State().RemindersDisabled.On());
+  EXPECT_FALSE(State().LevelZeroMayCreateReminders.On());
   EXPECT_EQ(State().CalendarStyle, 2);
 }
 

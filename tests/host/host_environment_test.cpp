@@ -247,10 +247,10 @@ TEST_F(HostEnvironmentTest, RetryLimitAndSiteComeFromTheHostsSystemDatabase) {
 TEST_F(HostEnvironmentTest, TheRegionalPatternDecidesTheDateOrder) {
   struct Case {
     const char* pattern;
-    int16_t monthFirst;
+    bool monthFirst;
   };
-  for (const Case& c : {Case{"M/d/yy", -1}, Case{"MM/dd/yyyy", -1}, Case{"dd/MM/yyyy", 0}, Case{"d.M.yy", 0},
-                        Case{"yyyy-MM-dd", 0}, Case{"", 0}}) {
+  for (const Case& c : {Case{"M/d/yy", true}, Case{"MM/dd/yyyy", true}, Case{"dd/MM/yyyy", false},
+                        Case{"d.M.yy", false}, Case{"yyyy-MM-dd", false}, Case{"", false}}) {
     EXPECT_EQ(MonthFirstFromPattern(c.pattern), c.monthFirst) << c.pattern;
   }
   struct Rule {
@@ -261,7 +261,7 @@ TEST_F(HostEnvironmentTest, TheRegionalPatternDecidesTheDateOrder) {
   for (const Rule& r : {Rule{"MM/DD/YYYY", -1, false}, Rule{"mm/dd/yyyy", 0, true}, Rule{" DD/MM/YYYY", 0, false},
                         Rule{"DD/MM/YYYY", -1, true}, Rule{"", 0, false}, Rule{"YYYY-MM-DD", -1, true}}) {
     State().PreferredDateFormat = r.preferred;
-    State().MonthFirstDates = r.monthFirst;
+    State().MonthFirstDates = r.monthFirst != 0;
     EXPECT_EQ(DateFormatDisagrees(), r.disagrees) << r.preferred << " " << r.monthFirst;
   }
   EXPECT_TRUE(ScreenTooSmall(799, 600));
@@ -273,20 +273,20 @@ TEST_F(HostEnvironmentTest, PreferencesAreReadAndWrittenUnderTheKey) {
   ProcessState& s = State();
   s.RegistryValue = "earlier";
   ReadRegistrySetting(kPreferencesSubKey, "Pr_VertBar");
-  EXPECT_EQ(s.RegistryValueMissing, -1);
+  EXPECT_TRUE(s.RegistryValueMissing.On());
   EXPECT_EQ(s.RegistryValue, "earlier");
 
   s.RegistryKeyName = kPreferencesKeyName;
   s.RegistryValueName = "Pr_VertBar";
   s.RegistryValueData = "0.4542857";
   SaveRegistrySetting();
-  s.RegistryValueMissing = 0;
+  s.RegistryValueMissing = false;
   ReadRegistrySetting("Software\\TovuConsole", "Pr_VertBar");
-  EXPECT_EQ(s.RegistryValueMissing, 0);
+  EXPECT_FALSE(s.RegistryValueMissing.On());
   EXPECT_EQ(s.RegistryValue, "0.4542857");
   EXPECT_EQ(s.RegistryKeyName, "TovuConsole");  // the hand-over values stay
   ReadRegistrySetting("Software\\Elsewhere", "Pr_VertBar");
-  EXPECT_EQ(s.RegistryValueMissing, -1);
+  EXPECT_TRUE(s.RegistryValueMissing.On());
 }
 
 TEST_F(HostEnvironmentTest, TheSampleHasEveryKindOfItemAndTheHostsAccounts) {
@@ -397,7 +397,7 @@ TEST_F(HostEnvironmentTest, TheHostLibraryFilesRemindersAndAlertsAndAnswersItsLi
             "LIN CHEN|2|PO0000002");
 
   // The calendar answers in the system's day order.
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   tovu.curDate = QString("24/12/2026");
   {
     ScriptedUiScope ui;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/activity_log.h"
+#include "common/settings_table.h"
 #include "host/settings.h"
 #include "host_fixture.h"
 #include "records/pick_lists.h"
@@ -53,6 +54,7 @@ struct Setting {
 };
 
 QString N(int v) { return QString::number(v); }
+QString N(Switch v) { return v.On() ? "on" : "off"; }
 
 const std::vector<Setting>& AllSettings() {
   static const std::vector<Setting> all = {
@@ -146,19 +148,21 @@ void Scramble() {
   s.LineItemColor1 = s.LineItemColor2 = s.LineTotalsColor = s.DefaultCurrency = s.LineNumberFormat = "x";
   s.AttachmentPrintTypes = s.Locale1Name = s.Locale2Name = s.Locale2Path = s.PrintTableWidth = "x";
   s.AlternateRowColor = "x";
-  s.StartDetailsLocked = s.DefaultTaxable = s.AllowOverReceipt = s.DeliverToDefault = 77;
-  s.AutoRequestsAsOrders = s.LargePrintFonts = s.ShowCostCenterOnView = s.ShowCostCenterOnPrint = 7;
-  s.MultiKeySearchDefault = s.AnyReceiverMayOverrideDate = s.EnforceSupplier = s.BypassConfirmations = 7;
-  s.AutoSizeForms = s.UiEnhancements = s.SortDescending = s.BypassAttachAssociations = 7;
-  s.LocalesEnabled = s.Locale2Enabled = s.MailDisabled = s.MailToSupplierDisabled = 7;
-  s.MailToAccountDisabled = s.MailToFreeAddressDisabled = s.MailForRegular = s.MailForReadOnly = 7;
-  s.MailDefaultToAccount = s.MailDefaultToFreeAddress = s.MailDefaultHtml = s.MailDefaultAttach = 7;
-  s.NotifyOnApproveReject = s.WaitingOnPartsNotice = s.BypassPartNumberCheck = 7;
-  s.RequisitionsForRegular = s.EnforceLookupConstraints = s.ShowLocations = s.UserRoleOverride = s.IsSuperUser = 7;
-  s.AttachmentPrintMode = s.IncludeGlobalAttachments = s.MainWindowWidth = s.MainWindowHeight = 7;
+  s.StartDetailsLocked = s.DefaultTaxable = s.AllowOverReceipt = s.DeliverToDefault = true;
+  s.AutoRequestsAsOrders = s.LargePrintFonts = s.ShowCostCenterOnView = s.ShowCostCenterOnPrint = true;
+  s.MultiKeySearchDefault = s.AnyReceiverMayOverrideDate = s.EnforceSupplier = s.BypassConfirmations = true;
+  s.AutoSizeForms = s.UiEnhancements = s.SortDescending = s.BypassAttachAssociations = true;
+  s.LocalesEnabled = s.Locale2Enabled = s.MailDisabled = s.MailToSupplierDisabled = true;
+  s.MailToAccountDisabled = s.MailToFreeAddressDisabled = s.MailForRegular = s.MailForReadOnly = true;
+  s.MailDefaultToAccount = s.MailDefaultToFreeAddress = s.MailDefaultHtml = s.MailDefaultAttach = true;
+  s.NotifyOnApproveReject = s.WaitingOnPartsNotice = s.BypassPartNumberCheck = true;
+  s.RequisitionsForRegular = s.EnforceLookupConstraints = s.ShowLocations = s.IsSuperUser = true;
+  s.UserRoleOverride = 7;
+  s.IncludeGlobalAttachments = true;
+  s.AttachmentPrintMode = s.MainWindowWidth = s.MainWindowHeight = 7;
   s.PrintFontSize = 77;
-  s.RequireRequisitions = s.RequireSubmission = s.CreatorOnlySubmits = s.RegularMayAdd = 7;
-  s.BypassPrintPreview = s.HtmlLineBreaks = 7;
+  s.RequireRequisitions = s.RequireSubmission = s.CreatorOnlySubmits = s.RegularMayAdd = true;
+  s.BypassPrintPreview = s.HtmlLineBreaks = true;
 }
 
 TEST_F(SettingsTest, AnEmptySettingsDatabaseGivesEveryMissingRowDefault) {
@@ -178,72 +182,181 @@ TEST_F(SettingsTest, AnEmptySettingsDatabaseGivesEveryMissingRowDefault) {
       {"ReportOutputBackColor", "16777215"},
       {"DefaultStatusFilter", "OPEN"},
       {"DefaultApprovalFilter", "ALL"},
-      {"StartDetailsLocked", "0"},
-      {"AutoRequestsAsOrders", "-1"},
-      {"DefaultTaxable", "0"},
+      {"StartDetailsLocked", "off"},
+      {"AutoRequestsAsOrders", "on"},
+      {"DefaultTaxable", "off"},
       {"DefaultTaxRate", ""},
       {"DefaultDaysNeeded", "30"},
-      {"LargePrintFonts", "0"},
-      {"ShowCostCenterOnView", "0"},
-      {"ShowCostCenterOnPrint", "0"},
-      {"MultiKeySearchDefault", "0"},
-      {"AllowOverReceipt", "0"},
-      {"AnyReceiverMayOverrideDate", "0"},
-      {"EnforceSupplier", "0"},
+      {"LargePrintFonts", "off"},
+      {"ShowCostCenterOnView", "off"},
+      {"ShowCostCenterOnPrint", "off"},
+      {"MultiKeySearchDefault", "off"},
+      {"AllowOverReceipt", "off"},
+      {"AnyReceiverMayOverrideDate", "off"},
+      {"EnforceSupplier", "off"},
       {"LineItemColor1", "15132390"},
       {"LineItemColor2", "16777215"},
       {"LineTotalsColor", "14477040"},
-      {"BypassConfirmations", "0"},
+      {"BypassConfirmations", "off"},
       {"DefaultCurrency", ""},
       {"LineNumberFormat", "00#"},
-      {"AutoSizeForms", "-1"},
-      {"DeliverToDefault", "0"},
-      {"UiEnhancements", "-1"},
-      {"SortDescending", "0"},
+      {"AutoSizeForms", "on"},
+      {"DeliverToDefault", "off"},
+      {"UiEnhancements", "on"},
+      {"SortDescending", "off"},
       {"AttachmentPrintMode", "0"},
       {"AttachmentPrintTypes", "0000"},
-      {"IncludeGlobalAttachments", "0"},
-      {"BypassAttachAssociations", "-1"},
+      {"IncludeGlobalAttachments", "off"},
+      {"BypassAttachAssociations", "on"},
       {"MainWindowWidth", "13875"},
       {"MainWindowHeight", "9360"},
-      {"LocalesEnabled", "0"},
-      {"Locale2Enabled", "0"},
+      {"LocalesEnabled", "off"},
+      {"Locale2Enabled", "off"},
       {"Locale1Name", "DEFAULT"},
       {"Locale2Name", "LOCALE 2"},
       {"Locale2Path", ""},
-      {"MailDisabled", "0"},
-      {"MailToSupplierDisabled", "0"},
-      {"MailToAccountDisabled", "0"},
-      {"MailToFreeAddressDisabled", "0"},
-      {"MailForRegular", "-1"},
-      {"MailForReadOnly", "-1"},
-      {"MailDefaultToAccount", "0"},
-      {"MailDefaultToFreeAddress", "0"},
-      {"MailDefaultHtml", "0"},
-      {"MailDefaultAttach", "0"},
-      {"NotifyOnApproveReject", "0"},
-      {"WaitingOnPartsNotice", "-1"},
-      {"BypassPartNumberCheck", "0"},
-      {"RequisitionsForRegular", "0"},
-      {"EnforceLookupConstraints", "0"},
-      {"ShowLocations", "0"},
+      {"MailDisabled", "off"},
+      {"MailToSupplierDisabled", "off"},
+      {"MailToAccountDisabled", "off"},
+      {"MailToFreeAddressDisabled", "off"},
+      {"MailForRegular", "on"},
+      {"MailForReadOnly", "on"},
+      {"MailDefaultToAccount", "off"},
+      {"MailDefaultToFreeAddress", "off"},
+      {"MailDefaultHtml", "off"},
+      {"MailDefaultAttach", "off"},
+      {"NotifyOnApproveReject", "off"},
+      {"WaitingOnPartsNotice", "on"},
+      {"BypassPartNumberCheck", "off"},
+      {"RequisitionsForRegular", "off"},
+      {"EnforceLookupConstraints", "off"},
+      {"ShowLocations", "off"},
       {"PrintTableWidth", "660"},
       {"PrintFontSize", "9"},
       {"AlternateRowColor", "#EBEBEB"},
       {"UserRoleOverride", "0"},
-      {"IsSuperUser", "0"},
-      {"RequireRequisitions", "0"},
-      {"RequireSubmission", "0"},
-      {"CreatorOnlySubmits", "0"},
-      {"RegularMayAdd", "0"},
-      {"BypassPrintPreview", "0"},
-      {"HtmlLineBreaks", "0"},
+      {"IsSuperUser", "off"},
+      {"RequireRequisitions", "off"},
+      {"RequireSubmission", "off"},
+      {"CreatorOnlySubmits", "off"},
+      {"RegularMayAdd", "off"},
+      {"BypassPrintPreview", "off"},
+      {"HtmlLineBreaks", "off"},
   };
   ASSERT_EQ(defaults.size(), AllSettings().size());
   for (const auto& [name, expected] : defaults) EXPECT_EQ(ReadSetting(name), expected) << name;
   EXPECT_TRUE(load.localeRowsRead);
   EXPECT_EQ(load.admin.List2, QStringList());
   EXPECT_EQ(load.admin.Label20, "0");
+}
+
+// The stored texts a switch meets: what the savers write ("1"/"0",
+// "YES"/"NO"), and what older rows, other programs and hand edits leave
+// ("-1", "True", a blank, 2, which the administrator's window shows as a
+// greyed, ticked box).
+const QStringList kSwitchTexts = {"-1", "1", "0", "", "True", "False", "2", "yes"};
+
+// What a load makes of each stored text: one mark per text of
+// kSwitchTexts, + on and . off.
+std::string Reads(const std::function<bool()>& on, const std::function<void(const QString&)>& store) {
+  std::string marks;
+  for (const QString& text : kSwitchTexts) {
+    store(text);
+    ScriptedUiScope ui;
+    EXPECT_TRUE(LoadSettingsData(true).succeeded);
+    marks += on() ? '+' : '.';
+  }
+  return marks;
+}
+
+// Every switch row of the settings table: each stored text reads as one
+// on or off for every part of the program, and a ticked or a clear box
+// stores the text it has always stored, which reads back the same.
+TEST_F(SettingsTest, EverySwitchRowReadsEachStoredTextOneWayAndStoresWhatItAlwaysStored) {
+  using PS = ProcessState;
+  struct Row {
+    const char* key;
+    Switch PS::*field;
+    const char* reads;  // per text of kSwitchTexts
+    const char* on;     // stored for a ticked box
+    const char* off;
+  };
+  const Row rows[] = {
+      {"SLOCK", &PS::StartDetailsLocked, ".+....+.", "1", "0"},
+      // Read as not 0 by the defaults window and the reorder documents, it
+      // once left a new item's Taxable box clear for a stored 2.
+      {"DefTax", &PS::DefaultTaxable, ".+....+.", "1", "0"},
+      {"USECONSTRAINTS", &PS::EnforceLookupConstraints, ".+......", "1", "0"},
+      {"SHOWLOCS", &PS::ShowLocations, "++....+.", "1", "0"},
+      {"REGALLOWREQ", &PS::RequisitionsForRegular, ".+......", "1", "0"},
+      {"ATTACHASSOC", &PS::BypassAttachAssociations, "++....+.", "1", "0"},
+      {"APPREJNOTIFY", &PS::NotifyOnApproveReject, "++....+.", "1", "0"},
+      {"DISABLML", &PS::MailDisabled, "++....+.", "1", "0"},
+      {"DISABLEMLSUPP", &PS::MailToSupplierDisabled, "++....+.", "1", "0"},
+      {"DISABLEMLACCT", &PS::MailToAccountDisabled, "++....+.", "1", "0"},
+      {"DISABLEMLFREE", &PS::MailToFreeAddressDisabled, "++....+.", "1", "0"},
+      {"ALLOWREGML", &PS::MailForRegular, "++....+.", "1", "0"},
+      {"ALLOWROML", &PS::MailForReadOnly, "++....+.", "1", "0"},
+      {"MLDEFACCOUNT", &PS::MailDefaultToAccount, "++....+.", "1", "0"},
+      {"MLDEFFREE", &PS::MailDefaultToFreeAddress, "++....+.", "1", "0"},
+      {"MLDEFHTML", &PS::MailDefaultHtml, "++....+.", "1", "0"},
+      {"MLDEFATTACH", &PS::MailDefaultAttach, "++....+.", "1", "0"},
+      // Any whole number but 0 includes them: the printouts always read it
+      // so, the mail lists and the options window once only 1.
+      {"UGLOBAL", &PS::IncludeGlobalAttachments, "++....+.", "1", "0"},
+      // Skipping the part-number check is never kept past a load.
+      {"POSTALL", &PS::BypassPartNumberCheck, "........", "1", "0"},
+      {"ILOCL", &PS::LocalesEnabled, ".+......", "1", "0"},
+      {"LC2E", &PS::Locale2Enabled, ".+......", "1", "0"},
+      {"WOWAITNOTIFY", &PS::WaitingOnPartsNotice, ".+......", "1", "0"},
+      {"SacO", &PS::ShowCostCenterOnView, "++....+.", "1", "0"},
+      {"SacP", &PS::ShowCostCenterOnPrint, "++....+.", "1", "0"},
+      {"AutoGenPO", &PS::AutoRequestsAsOrders, ".+......", "1", "0"},
+      {"LGFONTPRINT", &PS::LargePrintFonts, ".......+", "YES", "NO"},
+      {"MultiKey", &PS::MultiKeySearchDefault, "++....+.", "1", "0"},
+      {"RECEXD", &PS::AllowOverReceipt, ".+....+.", "1", "0"},
+      {"ALLOWORALL", &PS::AnyReceiverMayOverrideDate, ".+......", "1", "0"},
+      {"SUPPLYENFORCE", &PS::EnforceSupplier, ".+......", "1", "0"},
+      {"bConf", &PS::BypassConfirmations, ".......+", "YES", "NO"},
+      {"FRMAUTO", &PS::AutoSizeForms, ".+......", "1", "0"},
+      {"DELTO", &PS::DeliverToDefault, ".+......", "1", "0"},
+      {"UIFONTS", &PS::UiEnhancements, ".+......", "1", "0"},
+      {"DEFSORT", &PS::SortDescending, ".+......", "1", "0"},
+  };
+  // A new switch row gets a row here.
+  for (const SettingRow& setting : SettingRows()) {
+    if (!std::holds_alternative<Switch PS::*>(setting.field)) continue;
+    const auto covered = std::find_if(std::begin(rows), std::end(rows), [&](const Row& r) {
+      return QString(r.key).compare(setting.key, Qt::CaseInsensitive) == 0 &&
+             r.field == std::get<Switch PS::*>(setting.field);
+    });
+    EXPECT_NE(covered, std::end(rows)) << setting.key;
+  }
+  for (const Row& r : rows) {
+    EXPECT_EQ(Reads([&] { return (State().*r.field).On(); }, [&](const QString& text) { SetRow(r.key, text); }),
+              r.reads)
+        << r.key;
+    EXPECT_EQ(StoredSwitch(r.key, true), r.on) << r.key;
+    EXPECT_EQ(StoredSwitch(r.key, false), r.off) << r.key;
+    const SettingConversion conversion = FindSettingRow(r.key)->conversion;
+    EXPECT_TRUE(SwitchFromStored(conversion, r.on)) << r.key;
+    EXPECT_FALSE(SwitchFromStored(conversion, r.off)) << r.key;
+  }
+}
+
+// The permission switches K1 to K20: every value rounding to 1 or more is
+// on, the greyed, ticked 2 included, wherever the program reads them (the
+// approval-limits window and the approve command once read only 1 for K11,
+// the submit command and the printout's line breaks only 1 for K10 and K20).
+TEST_F(SettingsTest, EveryPermissionSwitchReadsEachStoredTextOneWay) {
+  std::vector<std::string> marks(21);
+  for (const QString& text : kSwitchTexts) {
+    for (int k = 1; k <= 20; ++k) SetSwitch(k, text);
+    ScriptedUiScope ui;
+    ASSERT_TRUE(LoadSettingsData(true).succeeded);
+    for (int k = 1; k <= 20; ++k) marks[k] += (State().*PermissionSwitch(k)).On() ? '+' : '.';
+  }
+  for (int k = 1; k <= 20; ++k) EXPECT_EQ(marks[k], ".+....+.") << "K" << k;
 }
 
 // Rows as the savers write them (mixed letter case) and the value each
@@ -265,55 +378,55 @@ TEST_F(SettingsTest, AFullSettingsDatabaseConvertsEveryRow) {
       {"REPBG", "12632256", "ReportOutputBackColor", "12632256"},
       {"FILT1", "  CLOSED ", "DefaultStatusFilter", "CLOSED"},
       {"FILT2", " APPROVED", "DefaultApprovalFilter", "APPROVED"},
-      {"SLOCK", " 1 ", "StartDetailsLocked", "1"},
-      {"AutoGenPO", "0", "AutoRequestsAsOrders", "0"},
-      {"DefTax", "1", "DefaultTaxable", "1"},
+      {"SLOCK", " 1 ", "StartDetailsLocked", "on"},
+      {"AutoGenPO", "0", "AutoRequestsAsOrders", "off"},
+      {"DefTax", "1", "DefaultTaxable", "on"},
       {"DefRate", " 6.5 ", "DefaultTaxRate", "6.5"},
       {"DaysOut", " 14", "DefaultDaysNeeded", "14"},
-      {"LGFONTPRINT", " yes ", "LargePrintFonts", "-1"},
-      {"SacO", "1", "ShowCostCenterOnView", "-1"},
-      {"SacP", "yes", "ShowCostCenterOnPrint", "0"},
-      {"MultiKey", "-1", "MultiKeySearchDefault", "-1"},
-      {"RECEXD", "2.5", "AllowOverReceipt", "2"},  // halves go to the even neighbour
-      {"ALLOWORALL", "1", "AnyReceiverMayOverrideDate", "-1"},
-      {"SUPPLYENFORCE", "2", "EnforceSupplier", "0"},
+      {"LGFONTPRINT", " yes ", "LargePrintFonts", "on"},
+      {"SacO", "1", "ShowCostCenterOnView", "on"},
+      {"SacP", "yes", "ShowCostCenterOnPrint", "off"},
+      {"MultiKey", "-1", "MultiKeySearchDefault", "on"},
+      {"RECEXD", "2.5", "AllowOverReceipt", "on"},  // halves go to the even neighbour
+      {"ALLOWORALL", "1", "AnyReceiverMayOverrideDate", "on"},
+      {"SUPPLYENFORCE", "2", "EnforceSupplier", "off"},
       {"LItemBG1", "  ", "LineItemColor1", "15132390"},
       {"LItemBG2", " 255 ", "LineItemColor2", "255"},
       {"LItemBG3", "65535", "LineTotalsColor", "65535"},
-      {"bConf", "Yes", "BypassConfirmations", "-1"},
+      {"bConf", "Yes", "BypassConfirmations", "on"},
       {"DefCurr", " CAD ", "DefaultCurrency", "CAD"},
       {"LCFormat", " 0# ", "LineNumberFormat", "0#"},
-      {"FRMAUTO", "0", "AutoSizeForms", "0"},
-      {"DELTO", "1", "DeliverToDefault", "1"},
-      {"UIFONTS", "2", "UiEnhancements", "0"},
-      {"DEFSORT", "1", "SortDescending", "1"},
+      {"FRMAUTO", "0", "AutoSizeForms", "off"},
+      {"DELTO", "1", "DeliverToDefault", "on"},
+      {"UIFONTS", "2", "UiEnhancements", "off"},
+      {"DEFSORT", "1", "SortDescending", "on"},
       {"ATTACHPRINT", "2", "AttachmentPrintMode", "2"},
       {"ATTACHTYPES", " 1010 ", "AttachmentPrintTypes", "1010"},
-      {"UGLOBAL", "1", "IncludeGlobalAttachments", "1"},
-      {"ATTACHASSOC", "0", "BypassAttachAssociations", "0"},
+      {"UGLOBAL", "1", "IncludeGlobalAttachments", "on"},
+      {"ATTACHASSOC", "0", "BypassAttachAssociations", "off"},
       {"_WSIZ", "15000", "MainWindowWidth", "15000"},
       {"_HSIZ", "10000", "MainWindowHeight", "10000"},
-      {"ILOCL", "1", "LocalesEnabled", "-1"},
-      {"LC2E", "1", "Locale2Enabled", "-1"},
+      {"ILOCL", "1", "LocalesEnabled", "on"},
+      {"LC2E", "1", "Locale2Enabled", "on"},
       {"LC1N", " NORTH ", "Locale1Name", "NORTH"},
       {"LC2N", " SOUTH`S YARD ", "Locale2Name", "SOUTH'S YARD"},
       {"LC2P", "/srv/Locale2/", "Locale2Path", "/srv/Locale2"},
-      {"DISABLML", "1", "MailDisabled", "-1"},
-      {"DISABLEMLSUPP", "1", "MailToSupplierDisabled", "-1"},
-      {"DISABLEMLACCT", "1", "MailToAccountDisabled", "-1"},
-      {"DISABLEMLFREE", "1", "MailToFreeAddressDisabled", "-1"},
-      {"ALLOWREGML", "0", "MailForRegular", "0"},
-      {"ALLOWROML", "0", "MailForReadOnly", "0"},
-      {"MLDEFACCOUNT", "1", "MailDefaultToAccount", "-1"},
-      {"MLDEFFREE", "1", "MailDefaultToFreeAddress", "-1"},
-      {"MLDEFHTML", "1", "MailDefaultHtml", "-1"},
-      {"MLDEFATTACH", "1", "MailDefaultAttach", "-1"},
-      {"APPREJNOTIFY", "1", "NotifyOnApproveReject", "-1"},
-      {"WOWAITNOTIFY", "0", "WaitingOnPartsNotice", "0"},
-      {"POSTALL", "1", "BypassPartNumberCheck", "0"},  // always off after a load
-      {"REGALLOWREQ", "1", "RequisitionsForRegular", "-1"},
-      {"USECONSTRAINTS", "1", "EnforceLookupConstraints", "-1"},
-      {"SHOWLOCS", "1", "ShowLocations", "-1"},
+      {"DISABLML", "1", "MailDisabled", "on"},
+      {"DISABLEMLSUPP", "1", "MailToSupplierDisabled", "on"},
+      {"DISABLEMLACCT", "1", "MailToAccountDisabled", "on"},
+      {"DISABLEMLFREE", "1", "MailToFreeAddressDisabled", "on"},
+      {"ALLOWREGML", "0", "MailForRegular", "off"},
+      {"ALLOWROML", "0", "MailForReadOnly", "off"},
+      {"MLDEFACCOUNT", "1", "MailDefaultToAccount", "on"},
+      {"MLDEFFREE", "1", "MailDefaultToFreeAddress", "on"},
+      {"MLDEFHTML", "1", "MailDefaultHtml", "on"},
+      {"MLDEFATTACH", "1", "MailDefaultAttach", "on"},
+      {"APPREJNOTIFY", "1", "NotifyOnApproveReject", "on"},
+      {"WOWAITNOTIFY", "0", "WaitingOnPartsNotice", "off"},
+      {"POSTALL", "1", "BypassPartNumberCheck", "off"},  // always off after a load
+      {"REGALLOWREQ", "1", "RequisitionsForRegular", "on"},
+      {"USECONSTRAINTS", "1", "EnforceLookupConstraints", "on"},
+      {"SHOWLOCS", "1", "ShowLocations", "on"},
       {"PNTWIDTH", "100%", "PrintTableWidth", "100%"},
       {"DEFPRINTSIZE", "3", "PrintFontSize", "5"},
       {"PRINTBGCOL", "#DDEEFF", "AlternateRowColor", "#DDEEFF"},
@@ -329,7 +442,7 @@ TEST_F(SettingsTest, AFullSettingsDatabaseConvertsEveryRow) {
 
 TEST_F(SettingsTest, LocaleRowsAreReadOnlyWhileTheFirstLocaleWorks) {
   SetRow("LC1N", "NORTH");
-  State().Locale1Selected = 0;
+  State().Locale1Selected = false;
   State().Locale1Name = "KEPT";
   ScriptedUiScope ui;
   const SettingsLoad load = LoadSettingsData(true);
@@ -374,8 +487,8 @@ TEST_F(SettingsTest, SwitchesFillTheBoxesAndTheirDependentRules) {
     EXPECT_EQ(a.CheckEnabled[10], c.e10) << label.toStdString();
     EXPECT_EQ(a.CheckEnabled[13], c.e13) << label.toStdString();
     EXPECT_EQ(a.CheckEnabled[21], c.e21) << label.toStdString();
-    EXPECT_EQ(State().RequireSubmission, c.memK10) << label.toStdString();
-    EXPECT_EQ(State().CreatorOnlySubmits, c.memK3) << label.toStdString();
+    EXPECT_EQ(State().RequireSubmission.On(), c.memK10 != 0) << label.toStdString();
+    EXPECT_EQ(State().CreatorOnlySubmits.On(), c.memK3 != 0) << label.toStdString();
   }
 }
 
@@ -385,11 +498,11 @@ TEST_F(SettingsTest, AMissingSwitchRowReadsOffAndDoesNotKeepAnEarlierValue) {
     ScriptedUiScope ui;
     LoadSettingsData(true);
   }
-  EXPECT_EQ(State().BypassPrintPreview, 1);
+  EXPECT_TRUE(State().BypassPrintPreview.On());
   Exec(SettingsDb(), "DELETE FROM ParmKey WHERE ParmName = 'K19'");
   ScriptedUiScope ui;
   const AdminSettings a = LoadSettingsData(true).admin;
-  EXPECT_EQ(State().BypassPrintPreview, 0);
+  EXPECT_FALSE(State().BypassPrintPreview.On());
   EXPECT_EQ(a.Check[19], 0);
 }
 
@@ -438,7 +551,7 @@ TEST_F(SettingsTest, SuperUsersAndTheRoleOverride) {
   AdminSettings a = LoadSettingsData(true).admin;
   EXPECT_EQ(a.List2, QStringList({"LIN CHEN", "JONAS MERROW"}));
   EXPECT_EQ(a.Label20, "2");
-  EXPECT_EQ(State().IsSuperUser, -1);
+  EXPECT_TRUE(State().IsSuperUser.On());
   EXPECT_EQ(State().UserRoleOverride, 2);
 
   // Without the V25 marker the overrides are not read.
@@ -448,7 +561,7 @@ TEST_F(SettingsTest, SuperUsersAndTheRoleOverride) {
 
   State().UserName = "Ruth Baker";
   LoadSettingsData(true);
-  EXPECT_EQ(State().IsSuperUser, 0);
+  EXPECT_FALSE(State().IsSuperUser.On());
 }
 
 TEST_F(SettingsTest, AFailedLoadReportsRm182AndLogsIt) {
@@ -503,7 +616,7 @@ TEST_F(SettingsTest, SavingLeavesTheLocatorAloneWithASiteOrTheSecondLocale) {
   AdminSettings a;
   a.Text1 = Temp("elsewhere");
   a.Text2 = Temp("elsewhere");
-  State().BypassConfirmations = -1;  // quiet mode: no confirmation
+  State().BypassConfirmations = true;  // quiet mode: no confirmation
 
   CreateDataFolder(Temp("site"));
   State().SiteDataPath = Temp("site");
@@ -615,8 +728,8 @@ TEST_F(SettingsTest, AGreyedSwitchIsOnForEveryReader) {
     SetSwitch(10, "1");
     SetSwitch(3, "1");
     const AdminSettings a = LoadSettingsData(true).admin;
-    EXPECT_EQ(SwitchOn(State().RequireSubmission), expected) << "K9=" << stored;
-    EXPECT_EQ(SwitchOn(State().CreatorOnlySubmits), expected) << "K9=" << stored;
+    EXPECT_EQ(State().RequireSubmission.On(), expected) << "K9=" << stored;
+    EXPECT_EQ(State().CreatorOnlySubmits.On(), expected) << "K9=" << stored;
     EXPECT_EQ(a.CheckEnabled[10], expected) << "K9=" << stored;
     EXPECT_EQ(a.CheckEnabled[21], !expected) << "K9=" << stored;
   }
@@ -637,11 +750,11 @@ TEST_F(SettingsTest, CommandRulesFollowLevelSwitchesAndMailSettings) {
   for (const Case& c : cases) {
     ProcessState& s = State();
     s.UserAccessLevel = c.level;
-    s.ReportsForAll = c.k15;
-    s.ReadOnlyMayPrint = c.k17;
-    s.MailDisabled = c.mailDisabled;
-    s.MailForRegular = c.forRegular;
-    s.MailForReadOnly = c.forReadOnly;
+    s.ReportsForAll = c.k15 != 0;
+    s.ReadOnlyMayPrint = c.k17 != 0;
+    s.MailDisabled = c.mailDisabled != 0;
+    s.MailForRegular = c.forRegular != 0;
+    s.MailForReadOnly = c.forReadOnly != 0;
     const MainWindowCommandRules r = CommandRulesFromSettings();
     EXPECT_EQ(r.disableCommand44, c.disable44) << c.level;
     EXPECT_EQ(r.disableCommand20And52, c.disable20) << c.level;

@@ -78,14 +78,14 @@ TEST_F(StartupTest, TheTimerTickStartsUpAndShowsTheMainWindow) {
   EXPECT_FALSE(WaitWindow().isVisible());
   const ProcessState& s = State();
   EXPECT_EQ(s.RetryLimit, 10);  // the host's Retry_Count
-  EXPECT_EQ(s.MonthFirstDates, -1);
-  EXPECT_EQ(s.Locale1Selected, -1);
+  EXPECT_TRUE(s.MonthFirstDates.On());
+  EXPECT_TRUE(s.Locale1Selected.On());
   EXPECT_EQ(s.ActivePath, QDir(sample_.root).filePath("data"));
   EXPECT_EQ(s.ContactsDataPath, QDir(sample_.root).filePath("addins/contacts/data"));
   EXPECT_EQ(s.ContactsProgramPath, QDir(sample_.root).filePath("addins/contacts/program"));
   EXPECT_EQ(s.MailerProgramPath, QDir(sample_.root).filePath("addins/mailer/program"));
   EXPECT_EQ(s.InventoryDataPath, QDir(sample_.root).filePath("addins/inventory/data"));
-  EXPECT_EQ(s.RegularMayAdd, 1);
+  EXPECT_TRUE(s.RegularMayAdd.On());
   EXPECT_EQ(w.Label4->text(), "MAIN PLANT");
 
   ASSERT_EQ(w.cboSortType->count(), 18);
@@ -104,9 +104,9 @@ TEST_F(StartupTest, TheTimerTickStartsUpAndShowsTheMainWindow) {
   // The sizing bar is placed before the window shows, at its default top
   // when nothing is stored, and keeps that share of the pane as the window
   // takes its size.
-  State().RegistryValueMissing = 0;
+  State().RegistryValueMissing = false;
   ReadRegistrySetting(kPreferencesSubKey, "Pr_VertBar");
-  ASSERT_EQ(State().RegistryValueMissing, 0);
+  ASSERT_FALSE(State().RegistryValueMissing.On());
   const double fraction = ReadSizerFraction(State().RegistryValue);
   EXPECT_NEAR(fraction, 3180.0 / 6430, 0.01);
   EXPECT_NEAR(w.SizerTop(), fraction * PxToTwips(w.Picture2->height()), 1);
@@ -207,7 +207,7 @@ TEST_F(StartupTest, TheWindowOpensAtTheUsersOwnLastSize) {
   // Sized by the user, the window keeps that size for the next start.
   w.resize(1000, 700);
   w.Form_Resize();
-  State().RegistryValueMissing = 0;
+  State().RegistryValueMissing = false;
   ReadRegistrySetting(kPreferencesSubKey, "Pr_WinSize");
   EXPECT_EQ(State().RegistryValue, "15000,10500,13875,9360");
 }
@@ -348,12 +348,12 @@ TEST_F(StartupTest, AnEmptySettingsDatabaseStartsOnTheDefaultsAndIsUpgradedAfter
   EXPECT_EQ(s.DefaultStatusFilter, "OPEN");
   EXPECT_EQ(s.DefaultApprovalFilter, "ALL");
   EXPECT_EQ(s.LineNumberFormat, "00#");
-  EXPECT_EQ(s.MailForRegular, -1);
-  EXPECT_EQ(s.WaitingOnPartsNotice, -1);
-  EXPECT_EQ(s.BypassAttachAssociations, -1);
+  EXPECT_TRUE(s.MailForRegular.On());
+  EXPECT_TRUE(s.WaitingOnPartsNotice.On());
+  EXPECT_TRUE(s.BypassAttachAssociations.On());
   EXPECT_EQ(s.DefaultCurrency, "");
-  EXPECT_EQ(s.RegularMayAdd, 0);
-  EXPECT_EQ(s.IsSuperUser, 0);
+  EXPECT_FALSE(s.RegularMayAdd.On());
+  EXPECT_FALSE(s.IsSuperUser.On());
   EXPECT_EQ(w.Label4->text(), "DEFAULT");
   EXPECT_TRUE(w.Label4->isHidden());
   EXPECT_EQ(w.height(), TwipsToPx(9360));
@@ -377,7 +377,7 @@ TEST_F(StartupTest, TheLocaleNameShowsOnlyWhileLocalesAreInUse) {
     frmMain& w = MainWindow();
     ASSERT_TRUE(w.isVisible()) << ilocl;
     EXPECT_EQ(w.Label4->text(), "MAIN PLANT");
-    EXPECT_EQ(State().LocalesEnabled, QString(ilocl) == "1" ? -1 : 0);
+    EXPECT_EQ(State().LocalesEnabled.On(), QString(ilocl) == "1");
     EXPECT_EQ(w.Label4->isHidden(), QString(ilocl) != "1") << "ILOCL " << ilocl;
     UnloadStartupWindows();
     ReleaseInstanceLock();

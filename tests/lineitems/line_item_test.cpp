@@ -317,7 +317,7 @@ TEST_F(LineItem, TheDetailsButtonAsksTheInventoryAddIn) {
 TEST_F(LineItem, TheAddOpenerCountsLinesLocksTheCurrencyAndRecomputesTotals) {
   AddGridRow({"1", "GENERAL ITEM", "", "A-1", kDot + kDot + kDot, "2.0", "EA", "3.00", "NONE", "", "", ""});
   editor->lblCurrFix->setText("CAD");
-  State().MultiKeySearchDefault = -1;
+  State().MultiKeySearchDefault = true;
   ui->ExpectModalOf<frmLineItem>([&](frmLineItem& w) {
     EXPECT_EQ(w.lblCount->text(), "2 of 2");
     EXPECT_EQ(w.cboCurrency->currentText(), "CAD");

@@ -22,7 +22,7 @@ TEST_F(LineWindowCancel, EscTheCloseBoxAndCancelEachRunTheCancel) {
     editor->Flx1->SetRow(1);
     ui->ExpectModalOf<frmLineItem>([this, way](frmLineItem& w) {
       w.show();
-      EXPECT_EQ(State().LineWindowActivated, 1) << "the first focus was placed";
+      EXPECT_TRUE(State().LineWindowActivated.On()) << "the first focus was placed";
       w.txtQty->setText("9");
       editor->Flx1->SetCol(5);
       if (way == Way::Esc) {
@@ -35,7 +35,7 @@ TEST_F(LineWindowCancel, EscTheCloseBoxAndCancelEachRunTheCancel) {
       }
       EXPECT_EQ(w.result(), QDialog::Rejected);
       EXPECT_FALSE(w.isVisible());
-      EXPECT_EQ(State().LineWindowActivated, 0);
+      EXPECT_FALSE(State().LineWindowActivated.On());
       EXPECT_EQ(editor->Flx1->Col(), 0);
       return int(w.result());
     });

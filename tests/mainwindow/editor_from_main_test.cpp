@@ -35,7 +35,7 @@ class EditorFromMain : public ListedMainWindowTest {
 };
 
 TEST_F(EditorFromMain, AnEditRefusedBecauseTheItemChangedCanBeSavedAfterTheReload) {
-  State().BypassConfirmations = 0;
+  State().BypassConfirmations = false;
   Click("PO0000011");
   ui->ExpectModalOf<frmAdd>([this](frmAdd& w) {
     w.show();
@@ -128,7 +128,7 @@ TEST_F(EditorFromMain, ANewItemTheFiltersHideIsListedSelectedAndShownAfterItsSav
   SetFilters("CLOSED", "ALL");
   LoadListing(*main);
   const int listed = main->MF1->Rows() - 1;
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   QString number;
   ui->ExpectModalOf<frmAdd>([&number](frmAdd& w) {
     w.show();

@@ -110,7 +110,7 @@ TEST_F(HierarchyTest, ItemNodesCarryTypeNumberKeyAndPicture) {
 }
 
 TEST_F(HierarchyTest, DayFirstDatesSwapDayAndMonthInDateCaptions) {
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   SetFilters("ALL", "ALL");
   Build("BY DATE NEEDED");
   EXPECT_EQ(Groups(), (QStringList{"01/04/2024 (1)|CALENDAR", "15/03/2024 (2)|CALENDAR", "31/12/2023 (1)|CALENDAR",

@@ -127,9 +127,9 @@ TEST_F(HierarchyTextTest, ASingleGroupAndTheConfirmation) {
             "      |-- REQUISITION RQ0000002\r\n");
 
   // Quiet mode suppresses the confirmation; any other switch value never asks.
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   CopyHierarchy(*main, 1);
-  State().BypassConfirmations = 0;
+  State().BypassConfirmations = false;
   CopyHierarchy(*main, 2);
   EXPECT_EQ(ui->Asked().size(), 1u);
 }
@@ -163,10 +163,10 @@ TEST_F(HierarchyTextTest, DirectPrintFillsEveryTagAndPrintsOnceToThePdfPrinter) 
   const QString pdf = folder.File("out.pdf");
   FakeCommands commands;
   commands.Add("lp", "cp \"$LAST\" '" + pdf + "'");
-  State().BypassPrintPreview = 1;
+  State().BypassPrintPreview = true;
   QString label;
   ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
-    EXPECT_EQ(State().PrintInProgress, -1);
+    EXPECT_TRUE(State().PrintInProgress.On());
     EXPECT_EQ(w.wb->LocationPath(), QFileInfo(PrintPagePath("hrtmp.htm")).absoluteFilePath());
     EXPECT_LT(w.y(), 0);  // out of sight
     label = w.Label1->text();
@@ -205,8 +205,8 @@ TEST_F(HierarchyTextTest, DirectPrintFillsEveryTagAndPrintsOnceToThePdfPrinter) 
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
   EXPECT_TRUE(out.read(4) == "%PDF");
   EXPECT_EQ(commands.Calls().size(), 1);  // one print
-  EXPECT_EQ(State().PrintInProgress, 0);
-  EXPECT_EQ(State().PrintAttachmentsNow, 0);
+  EXPECT_FALSE(State().PrintInProgress.On());
+  EXPECT_FALSE(State().PrintAttachmentsNow.On());
   // No printer dialog, no message; the clipboard holds the text too.
   ASSERT_EQ(ui->Asked().size(), 1u);
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith("ITEM HIERARCHY BY SUPPLIER\r\n\r\n[]-- BOLT & NUT (1)"));
@@ -217,8 +217,8 @@ TEST_F(HierarchyTextTest, PreviewShowsThePageAndPrintsThroughThePrinterDialog) {
   SetHeaderOption("0", " ");
   WriteTemplate({"<html><body><img src=\"cmp.jpg\">", "_F97!", "</FONT></FONT></body></html>"});
   LoadHierarchyTree(*main);
-  State().BypassPrintPreview = 0;
-  State().PrintAttachmentsNow = -1;
+  State().BypassPrintPreview = false;
+  State().PrintAttachmentsNow = true;
   const QString pdf = folder.File("preview.pdf");
   ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
@@ -237,7 +237,7 @@ TEST_F(HierarchyTextTest, PreviewShowsThePageAndPrintsThroughThePrinterDialog) {
   // The standard header keeps the template's image.
   EXPECT_TRUE(PageText().startsWith("<html><body><img src=\"cmp.jpg\">\r\n<FONT FACE="));
   EXPECT_TRUE(QFileInfo::exists(pdf));
-  EXPECT_EQ(State().PrintAttachmentsNow, 0);
+  EXPECT_FALSE(State().PrintAttachmentsNow.On());
   EXPECT_EQ(LoadedPrintForm(), nullptr);  // the print button unloads the window
 }
 
@@ -261,7 +261,7 @@ TEST_F(HierarchyTextTest, TheShippedTemplateFillsAndShowsItsHeaderImage) {
     ASSERT_TRUE(QFile::copy(shipped + "/" + name, TemplatePath(name))) << name.toStdString();
   }
   LoadHierarchyTree(*main);
-  State().BypassPrintPreview = 0;
+  State().BypassPrintPreview = false;
   ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
     const QString text = w.wb->toPlainText();
     EXPECT_TRUE(text.contains("ITEM HIERARCHY BY SUPPLIER"));
@@ -308,7 +308,7 @@ TEST_F(HierarchyTextTest, ALargePageIsLabelledWithGroupedThousands) {
         << "</FONT></FONT></body></html>";
   WriteTemplate(lines);
   LoadHierarchyTree(*main);
-  State().BypassPrintPreview = 0;
+  State().BypassPrintPreview = false;
   QString label;
   ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
     label = w.Label1->text();
@@ -353,7 +353,7 @@ TEST_F(HierarchyTextTest, TheOwnHeaderImageShowsOnThePage) {
   SetHeaderOption("1", " " + image + " ");
   WriteTemplate({"<html><body><img src=\"cmp.jpg\">", "_F97!", "</FONT></FONT></body></html>"});
   LoadHierarchyTree(*main);
-  State().BypassPrintPreview = 0;
+  State().BypassPrintPreview = false;
   ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
     const QVariant shown = w.wb->document()->resource(QTextDocument::ImageResource, QUrl(image));
     EXPECT_TRUE(shown.isValid() && !shown.isNull());

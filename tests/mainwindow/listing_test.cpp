@@ -225,7 +225,7 @@ TEST_F(ListingTest, DescendingSortReversesTheOrderAndTheLastRowStaysCurrent) {
   EXPECT_EQ(main->MF1->Row(), 12);
   EXPECT_EQ(main->lblNumber->text(), "RQ0000010");
 
-  State().SortDescending = 1;
+  State().SortDescending = true;
   LoadListing(*main);
   QStringList reversed = ascending;
   std::reverse(reversed.begin(), reversed.end());

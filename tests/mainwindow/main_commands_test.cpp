@@ -176,7 +176,7 @@ TEST_F(MainCommandsTest, UrgentOnAndOffWriteTheMarkTheCellAndTheMessages) {
 
 TEST_F(MainCommandsTest, UrgentInQuietModeShowsNothingAndAFailedUpdateChangesNothing) {
   Click("RQ0000001");
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   MarkUrgent(*main, true);
   EXPECT_TRUE(ui->Asked().empty());
   EXPECT_EQ(Pty("RQ0000001").toString(), "1");
@@ -276,18 +276,18 @@ TEST_F(MainCommandsTest, ReminderRefusals) {
       {0, "0", 0, "You are not allowed to create reminders.", "Invalid Access"},
   };
   for (const Case& c : cases) {
-    State().RemindersDisabled = c.disabled;
+    State().RemindersDisabled = c.disabled != 0;
     State().UserAccessLevel = c.level;
-    State().LevelZeroMayCreateReminders = c.levelZeroMay;
+    State().LevelZeroMayCreateReminders = c.levelZeroMay != 0;
     ui->ExpectMsgBox(MsgResult::OK, c.text, c.title);
     main->Command51->click();
   }
   // Level 0 allowed by the host, or no number shown: no message.
-  State().RemindersDisabled = 0;
-  State().LevelZeroMayCreateReminders = 1;
+  State().RemindersDisabled = false;
+  State().LevelZeroMayCreateReminders = true;
   main->Command51->click();
   main->lblNumber->setText("  ");
-  State().RemindersDisabled = 1;
+  State().RemindersDisabled = true;
   main->Command51->click();
   EXPECT_EQ(ui->Asked().size(), 2u);
 }
@@ -378,7 +378,7 @@ TEST_F(MainCommandsTest, TheItemCountIsRefusedToLevelOneWithoutTheBreakdownSwitc
   } cases[] = {{"1", 0, false}, {"0", 0, false}, {"1", 1, true}, {"2", 0, true}, {"2.0", 0, true}};
   for (const Case& c : cases) {
     State().UserAccessLevel = c.level;
-    State().BreakdownForAll = c.k14;
+    State().BreakdownForAll = c.k14 != 0;
     if (!c.allowed) ui->ExpectMsgBox(MsgResult::OK, "You do not have access to this feature.", "Invalid Access");
     EXPECT_EQ(ItemCountAllowed(), c.allowed) << c.level << " " << int(c.k14);
   }
@@ -415,10 +415,10 @@ TEST_F(MainCommandsTest, RefreshReadsNewItemsAndShowsTheFirstRow) {
 }
 
 TEST_F(MainCommandsTest, TheLocaleChooserIsRefusedWithoutASecondLocale) {
-  State().Locale2Enabled = 0;
+  State().Locale2Enabled = false;
   ui->ExpectMsgBox(MsgResult::OK, "There are no other active locales to select.", "No Additional Locales");
   EXPECT_FALSE(LocaleChooserAllowed());
-  State().Locale2Enabled = -1;
+  State().Locale2Enabled = true;
   EXPECT_TRUE(LocaleChooserAllowed());
 }
 
@@ -494,9 +494,9 @@ TEST_F(MainCommandsTest, TheGroupingRebuildsOnlyTheShownTree) {
 TEST_F(MainCommandsTest, TreeFontEntriesStayBetweenTwoAndThirtyAndAreStored) {
   SetRegistryFile(folder.Path() + "/prefs.ini");
   auto stored = [] {
-    State().RegistryValueMissing = 0;
+    State().RegistryValueMissing = false;
     ReadRegistrySetting(kPreferencesSubKey, "Vtx_FntSz");
-    return State().RegistryValueMissing ? QString("missing") : State().RegistryValue;
+    return State().RegistryValueMissing.On() ? QString("missing") : State().RegistryValue;
   };
   struct Case {
     int start;
@@ -550,7 +550,7 @@ TEST_F(MainCommandsTest, TheDisplayFilterNarrowsRecaptionsAndClears) {
   };
   for (const Case& c : cases) {
     save(c.project, c.supplier);
-    EXPECT_EQ(State().ListFilterActive, 1);
+    EXPECT_TRUE(State().ListFilterActive.On());
     EXPECT_EQ(main->lblFilter->text(), c.project);
     EXPECT_EQ(main->lblFilter2->text(), c.supplier);
     EXPECT_EQ(main->cmdFilter->text(), "FILTER: ON");
@@ -569,7 +569,7 @@ TEST_F(MainCommandsTest, TheDisplayFilterNarrowsRecaptionsAndClears) {
       EXPECT_TRUE(ListedNumbers().contains(main->TV1->Node(i)->Text().section(' ', -1)));
   }
   save("", "");
-  EXPECT_EQ(State().ListFilterActive, 0);
+  EXPECT_FALSE(State().ListFilterActive.On());
   EXPECT_EQ(main->cmdFilter->text(), "FILTER: OFF");
   EXPECT_TRUE(main->cmdFilter->styleSheet().contains("#e0e0e0"));
   EXPECT_EQ(ListedNumbers().size(), 12);
@@ -577,7 +577,7 @@ TEST_F(MainCommandsTest, TheDisplayFilterNarrowsRecaptionsAndClears) {
 }
 
 TEST_F(MainCommandsTest, TheDisplayFilterOpensWithTheFilterInForce) {
-  State().ListFilterActive = 1;
+  State().ListFilterActive = true;
   main->lblFilter2->setText("ACME SUPPLY");
   ui->ExpectModalOf<frmFilter>([](frmFilter& w) {
     EXPECT_FALSE(w.chkFilterItem->isChecked());

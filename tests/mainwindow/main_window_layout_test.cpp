@@ -40,9 +40,9 @@ class MainWindowLayoutTest : public test::ScopedTest {
   }
   int Pane() const { return PxToTwips(main->Picture2->height()); }
   static std::optional<QString> Stored() {
-    State().RegistryValueMissing = 0;
+    State().RegistryValueMissing = false;
     ReadRegistrySetting(kPreferencesSubKey, "Pr_VertBar");
-    if (State().RegistryValueMissing != 0) return std::nullopt;
+    if (State().RegistryValueMissing.On()) return std::nullopt;
     return State().RegistryValue;
   }
   static void Store(const QString& text) {

@@ -46,7 +46,7 @@ TEST_F(PrintCommandsTest, ThePrintButtonPreviewsTheShownItemWithItsAttachmentsAs
   ASSERT_TRUE(main->Command20->isEnabled());
   ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
     EXPECT_EQ(w.ItemNumber, "PO0000004");
-    EXPECT_EQ(State().PrintAttachmentsNow, -1);
+    EXPECT_TRUE(State().PrintAttachmentsNow.On());
     EXPECT_TRUE(w.wb->toPlainText().contains("PO0000004"));
     w.Picture2_Click();
     return 0;
@@ -64,14 +64,14 @@ TEST_F(PrintCommandsTest, TheReceivedQuantityMenusPrintTheReceiptRowsAndSwitchTh
   };
   for (const Case& c : {Case{main->mnuPRS, 0}, Case{main->mnuIRQ2, -1}}) {
     ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
-      EXPECT_EQ(State().PrintReceivedQty, -1);
-      EXPECT_EQ(State().PrintItemizedReceipts, c.itemized);
+      EXPECT_TRUE(State().PrintReceivedQty.On());
+      EXPECT_EQ(State().PrintItemizedReceipts.On(), c.itemized != 0);
       w.Picture2_Click();
       return 0;
     });
     c.menu->setEnabled(true);
     c.menu->trigger();
-    EXPECT_EQ(State().PrintReceivedQty, 0);
+    EXPECT_FALSE(State().PrintReceivedQty.On());
   }
   EXPECT_EQ(ui->Unused(), QStringList());
 }
@@ -108,11 +108,11 @@ TEST_F(PrintCommandsTest, ThePreviewsEmailPictureSendsThePageItShows) {
       EXPECT_EQ(mail.lblMsg->text(), main->lblTypeNumber->text() + " PO0000004");
       EXPECT_EQ(mail.PagePath, page);
       EXPECT_FALSE(mail.chkAttach->isEnabled());
-      EXPECT_EQ(State().MailWindowOpen, -1);
+      EXPECT_TRUE(State().MailWindowOpen.On());
       return 0;
     });
     preview.Picture7->click();
-    EXPECT_EQ(State().MailWindowOpen, 0);
+    EXPECT_FALSE(State().MailWindowOpen.On());
     preview.Picture2_Click();
     return 0;
   });
@@ -122,16 +122,16 @@ TEST_F(PrintCommandsTest, ThePreviewsEmailPictureSendsThePageItShows) {
 
 TEST_F(PrintCommandsTest, TheApprovalWindowsPreviewShowsTheItemEvenWhenPrintingDirectly) {
   Click("PO0000004");
-  State().BypassPrintPreview = 1;
+  State().BypassPrintPreview = true;
   frmAppRej approval(main.get());
   approval.lblNumber->setText(" po0000004 ");
   ui->ExpectModalOf<frmPrint>([&](frmPrint& w) {
     EXPECT_EQ(w.ItemNumber, "PO0000004");
-    EXPECT_EQ(State().BypassPrintPreview, 0);
+    EXPECT_FALSE(State().BypassPrintPreview.On());
     w.Picture2_Click();
     return 0;
   });
   approval.cmdPreview->click();
-  EXPECT_EQ(State().BypassPrintPreview, 1);
+  EXPECT_TRUE(State().BypassPrintPreview.On());
   EXPECT_EQ(ui->Unused(), QStringList());
 }

@@ -18,7 +18,7 @@ TEST_F(ReorderRefreshTest, APendingRequestIsListedAsADocumentAfterTheRefresh) {
   }
   // Without the inventory add-in the request is taken as filed.
   State().InventoryDataPath.clear();
-  State().AutoRequestsAsOrders = -1;
+  State().AutoRequestsAsOrders = true;
   main->show();
   RefreshListing(*main);
   EXPECT_GE(RowOf("PO0000001"), 1);

@@ -196,24 +196,24 @@ TEST_F(SelectionTest, CtrlFFindsAnItemByItsDigits) {
 
 TEST_F(SelectionTest, TheFirstActivationThatFindsItemsSelectsTheStartRow) {
   main->show();
-  State().MainWindowActivated = 0;
+  State().MainWindowActivated = false;
   State().PendingAlertItem = " PO0000005 ";
   State().AlertItemRow = static_cast<int16_t>(RowOf("PO0000005"));
   main->MF1->SetRow(1);
   main->Form_Activate();
   EXPECT_EQ(main->lblNumber->text(), "PO0000005");
-  EXPECT_EQ(State().MainWindowActivated, 1);
+  EXPECT_TRUE(State().MainWindowActivated.On());
   // Later activations leave the selection alone.
   main->MF1->SetRow(2);
   main->Form_Activate();
   EXPECT_EQ(main->lblNumber->text(), "PO0000005");
 
   // An empty listing leaves the first selection for a later activation.
-  State().MainWindowActivated = 0;
+  State().MainWindowActivated = false;
   SetFilters("ALL", "ALL", "", "NO SUCH SUPPLIER");
   LoadListing(*main);
   main->Form_Activate();
-  EXPECT_EQ(State().MainWindowActivated, 0);
+  EXPECT_FALSE(State().MainWindowActivated.On());
   main->hide();
 }
 

@@ -23,7 +23,7 @@ class ShowItemTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    State().MonthFirstDates = -1;
+    State().MonthFirstDates = true;
     State().PreferredDateFormat = "DD/MM/YYYY";
     State().UserAccessLevel = "2";
   }
@@ -221,8 +221,8 @@ TEST_F(ShowItemTest, LinesShowShadedMergedRowsAndTheTotals) {
     inv.Execute("INSERT INTO Inventory (Item, Warehouse, StockLoc) VALUES ('P-100', 'MAIN', 'A1')");
   }
   State().InventoryDataPath = inventory;
-  State().ShowLocations = -1;
-  State().ShowCostCenterOnView = -1;
+  State().ShowLocations = true;
+  State().ShowCostCenterOnView = true;
   InsertItem({{"ItemNumber", "PO0000300"},
               {"ItemType", "PURCHASE ORDER"},
               {"Status", "OPEN"},
@@ -297,7 +297,7 @@ TEST_F(ShowItemTest, LinesShowShadedMergedRowsAndTheTotals) {
   State().InventoryDataPath.clear();
   main->MF1_Click();
   EXPECT_EQ(GridColumn(1).mid(1, 4), QStringList({"MV-1", "P-100 : BEARING", "FIRST SECOND", "GLOVES"}));
-  EXPECT_EQ(State().ShowLocations, 0);
+  EXPECT_FALSE(State().ShowLocations.On());
 }
 
 TEST_F(ShowItemTest, AnItemWithoutLinesShowsTheShippingAsItsTotal) {
@@ -316,7 +316,7 @@ TEST_F(ShowItemTest, AnItemWithoutLinesShowsTheShippingAsItsTotal) {
 // An empty tax flag, or an empty date needed read day first, once failed the
 // whole display of a valid item.
 TEST_F(ShowItemTest, AnEmptyTaxFlagOrDateNeededShowsTheItem) {
-  for (int16_t monthFirst : {-1, 0}) {
+  for (bool monthFirst : {true, false}) {
     State().MonthFirstDates = monthFirst;
     InsertItem({{"ItemNumber", QString("PO000050%1").arg(monthFirst + 1)},
                 {"ItemType", "PURCHASE ORDER"},
@@ -418,7 +418,7 @@ TEST_F(ShowItemTest, TheCommandsFollowTheAccountsRightsOnTheWindow) {
   struct Case {
     const char* what;
     const char* level;
-    std::initializer_list<uint8_t ProcessState::*> switchesOn;
+    std::initializer_list<Switch ProcessState::*> switchesOn;
     const char* number;
     bool edit, del, approve, approveShown, submit, submitShown, receive, urgent, ordered, unapprove, forced;
   };
@@ -501,8 +501,8 @@ TEST_F(ShowItemTest, TheCommandsFollowTheAccountsRightsOnTheWindow) {
   };
   for (const Case& c : cases) {
     State().UserAccessLevel = c.level;
-    for (int k = 1; k <= 20; ++k) State().*PermissionSwitch(k) = 0;
-    for (auto sw : c.switchesOn) State().*sw = 1;
+    for (int k = 1; k <= 20; ++k) State().*PermissionSwitch(k) = false;
+    for (auto sw : c.switchesOn) State().*sw = true;
     Select(c.number);
     EXPECT_EQ(main->cmdEdit->isEnabled(), c.edit) << c.what;
     EXPECT_EQ(main->cmdDelete->isEnabled(), c.del) << c.what;

@@ -14,7 +14,7 @@ using namespace veltrane::test;
 
 TEST(HostCalendar, APickIsReadInTheSystemsDayOrderAndNothingPickedGivesNothing) {
   TestScope scope;
-  for (int16_t monthFirst : {0, -1}) {
+  for (bool monthFirst : {false, true}) {
     SCOPED_TRACE(monthFirst);
     State().MonthFirstDates = monthFirst;
     platform::HostCalendarCall call;

@@ -91,10 +91,10 @@ class ItemPrintout : public PrintoutTest {
 TEST_F(ItemPrintout, GoldenPageForAnItemWithEveryTag) {
   AddFixtureItem();
   ProcessState& s = State();
-  s.HtmlLineBreaks = 1;
-  s.ShowCostCenterOnPrint = -1;
-  s.PrintReceivedQty = -1;
-  s.PrintItemizedReceipts = -1;
+  s.HtmlLineBreaks = true;
+  s.ShowCostCenterOnPrint = true;
+  s.PrintReceivedQty = true;
+  s.PrintItemizedReceipts = true;
   s.UserTitle = "Planner";
   s.UserEMail = "dana@northwind.example";
   int headerAsked = 0;
@@ -171,7 +171,7 @@ TEST_F(ItemPrintout, LineTableEdges) {
   const qint64 id = AddItem("REQUISITION", "RQ0000002");
   AddLine(id, 1234, {{"Qty", "1"}, {"CPU", "0.004"}, {"UOM", "<EA>"}});
   AddLine(id, 7, {{"Qty", "1"}, {"CPU", "0.004"}, {"Desc1", "x\r\ny"}});
-  State().HtmlLineBreaks = 0;
+  State().HtmlLineBreaks = false;
   LineItemsTable two = BuildLineItemsTable(db, QString::number(id), 7);
   EXPECT_DOUBLE_EQ(two.subTotal, 0.008);
   EXPECT_LT(two.html.indexOf(">007</FONT>"), two.html.indexOf(">1234</FONT>"));
@@ -226,14 +226,14 @@ TEST_F(ItemPrintout, ReceiptRowsByReceivedState) {
        "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - -<br>D1 &lt;b&gt;O&#39;HARA&lt;/b&gt; &amp; SON  "
        "<br>&nbsp;&nbsp;&#10551; QTY.  1 (PL #&lt;img src=x&gt;)"},
   };
-  State().PrintReceivedQty = -1;
+  State().PrintReceivedQty = true;
   Database db = OpenMainDb();
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.toStdString());
     const qint64 id = AddItem("REQUISITION", QString("RQ%1").arg(++n, 7, 10, QChar('0')));
     AddLine(id, 1, {{"Qty", c.qty}, {"CPU", "1"}, {"RQty", c.rqty}, {"RecvHist", c.hist}});
-    State().PrintItemizedReceipts = c.itemized;
+    State().PrintItemizedReceipts = c.itemized != 0;
     const QString html = BuildLineItemsTable(db, QString::number(id), 7).html;
     QStringList notes;
     const QString open = "<I>", close = "</I></FONT>";
@@ -249,9 +249,9 @@ TEST_F(ItemPrintout, ReceiptRowsByReceivedState) {
 TEST_F(ItemPrintout, DatesFollowTheSystemDayOrder) {
   AddItem("REQUISITION", "RQ0000001", {{"DateNeeded", "03/04/2024"}, {"ClosedOn", "  "}});
   EXPECT_EQ(Fill("%F38*|%F63*", "RQ0000001"), "04/03/2024|\r\n");
-  State().MonthFirstDates = -1;
+  State().MonthFirstDates = true;
   EXPECT_EQ(Fill("%F38*|%F63*", "RQ0000001"), "03/04/2024|\r\n");
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   AddItem("REQUISITION", "RQ0000002", {{"DateNeeded", "soon"}});
   EXPECT_THROW(Fill("%F38*", "RQ0000002"), DbError);
   EXPECT_THROW(Fill("%F1*", "RQ0009999"), DbError);  // no such item

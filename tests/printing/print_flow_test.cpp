@@ -59,9 +59,9 @@ class PrintFlow : public PrintoutTest {
     AddPricedItem("PO0000001");
     AddGlobal("/g/one.pdf");
     ProcessState& s = State();
-    s.IncludeGlobalAttachments = 1;
+    s.IncludeGlobalAttachments = true;
     s.AttachmentPrintTypes = "1111";
-    s.PrintAttachmentsNow = -1;
+    s.PrintAttachmentsNow = true;
   }
   void AddGlobal(const QString& path) {
     Exec("INSERT INTO DefGlobal (AttachTitle, AttachPath, AttachPic) VALUES ('G', ?, 5)", {path});
@@ -74,7 +74,7 @@ TEST_F(PrintFlow, PrintFromPreviewGivesAPdfWithTheItemAndItsTotals) {
   AddPricedItem("PO0000042");
   const QString pdf = tmp_.File("preview.pdf");
   DefaultPrintTarget().outputFile = pdf;
-  State().PrintAttachmentsNow = 0;
+  State().PrintAttachmentsNow = false;
   ui->ExpectModalOf<frmPrint>([&](frmPrint& form) {
     EXPECT_TRUE(form.Label1->text().endsWith(" Bytes"));
     EXPECT_EQ(form.ItemNumber, "PO0000042");
@@ -108,9 +108,9 @@ TEST_F(PrintFlow, BypassPrintsWithoutAWindowThenTheAttachmentsGlobalFirst) {
   AddAttachment("PO0000001", "C", "/files/Plan.VSD", 5);
   AddAttachment("PO0000001", "D", "/files.v2/readme", 5);
   ProcessState& s = State();
-  s.BypassPrintPreview = 1;
-  s.PrintAttachmentsNow = -1;
-  s.IncludeGlobalAttachments = 1;
+  s.BypassPrintPreview = true;
+  s.PrintAttachmentsNow = true;
+  s.IncludeGlobalAttachments = true;
   s.AttachmentPrintMode = 1;
   s.AttachmentPrintTypes = "101";  // word and PDF files only
   DefaultPrintTarget().outputFile = tmp_.File("direct.pdf");
@@ -134,7 +134,7 @@ TEST_F(PrintFlow, BypassPrintsWithoutAWindowThenTheAttachmentsGlobalFirst) {
   EXPECT_FALSE(QFileInfo::exists(tmp_.File("direct.pdf")));
 
   // A preview after a direct print is back in sight; closing it prints nothing.
-  s.BypassPrintPreview = 0;
+  s.BypassPrintPreview = false;
   ui->ExpectModalOf<frmPrint>([](frmPrint& form) {
     EXPECT_GE(form.geometry().y(), 0);
     EXPECT_GT(form.height(), 100);
@@ -153,7 +153,7 @@ TEST_F(PrintFlow, AskedAttachmentsFollowTheAnswer) {
   AddAttachment("PO0000002", "W", "/files/fail.doc", 8);
   AddAttachment("PO0000003", "P", "/files/plan.pdf", 6);
   ProcessState& s = State();
-  s.IncludeGlobalAttachments = 1;
+  s.IncludeGlobalAttachments = true;
   s.AttachmentPrintTypes = "1111";
   // Never: the global attachments only, nothing asked.
   s.AttachmentPrintMode = 0;
@@ -172,7 +172,7 @@ TEST_F(PrintFlow, AskedAttachmentsFollowTheAnswer) {
   EXPECT_TRUE(LoadedSplashAttach() == nullptr || !LoadedSplashAttach()->isVisible());
   // No rows: no question. A file the printer refuses is reported and the run goes on.
   s.AttachmentPrintMode = 1;
-  s.IncludeGlobalAttachments = 0;
+  s.IncludeGlobalAttachments = false;
   PrintItemAttachments("PO0000009");
   ui->ExpectMsgBox(MsgResult::OK, "The attachment /files/fail.doc could not be printed.\r\n(refused)",
                    "Printing Failed");
@@ -250,10 +250,10 @@ TEST_F(PrintFlow, ABulkRunPrintsTheTickedItemsInOrderWithItsProgress) {
   AddItem("REQUISITION", "RQ0000001", {{"Status", "OPEN"}});
   AddGlobal("/g/terms.pdf");
   ProcessState& s = State();
-  s.IncludeGlobalAttachments = 1;
+  s.IncludeGlobalAttachments = true;
   s.AttachmentPrintTypes = "0010";
   s.AttachmentPrintMode = 2;
-  s.BypassPrintPreview = 0;
+  s.BypassPrintPreview = false;
   DefaultPrintTarget().outputFile = tmp_.File("bulk.pdf");
 
   frmBulkPrint window("OPEN", "ALL");
@@ -279,14 +279,14 @@ TEST_F(PrintFlow, ABulkRunPrintsTheTickedItemsInOrderWithItsProgress) {
   EXPECT_EQ(progress, QStringList({"1 of 3  (33%)", "2 of 3  (67%)", "3 of 3  (100%)"}));
   EXPECT_EQ(pages, QStringList({"PO0000001", "PO0000002", "PO0000003"}));
   EXPECT_EQ(printed, QStringList({"/g/terms.pdf", "/g/terms.pdf", "/g/terms.pdf"}));
-  EXPECT_EQ(s.BypassPrintPreview, 0);
+  EXPECT_FALSE(s.BypassPrintPreview.On());
   EXPECT_EQ(s.AttachmentPrintMode, 2);
   EXPECT_FALSE(window.Picture1->isVisibleTo(&window));
 
   // Nothing ticked: nothing happens. Quiet mode: no success box.
   window.Command3_Click();
   window.Command10_Click();
-  s.BypassConfirmations = -1;
+  s.BypassConfirmations = true;
   s.AttachmentPrintMode = 0;
   window.List1->item(0)->setCheckState(Qt::Checked);
   window.Command10_Click();
@@ -317,7 +317,7 @@ TEST_F(PrintFlow, APageThatDidNotPrintIsToldAndItsAttachmentsWait) {
   ASSERT_EQ(ui->Asked().size(), 2u);
   EXPECT_EQ(ui->Asked()[1].icon, MsgIcon::Critical);
 
-  s.BypassPrintPreview = 1;
+  s.BypassPrintPreview = true;
   ui->ExpectMsgBox(MsgResult::OK, told, "Printing Failed");
   EXPECT_FALSE(RenderItemPrintout("PO0000001", false, &main));
   EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
@@ -335,7 +335,7 @@ TEST_F(PrintFlow, ABulkRunNamesTheItemsThatDidNotPrint) {
   AddPricedItem("PO0000004");
   AddGlobal("/g/terms.pdf");
   ProcessState& s = State();
-  s.IncludeGlobalAttachments = 1;
+  s.IncludeGlobalAttachments = true;
   s.AttachmentPrintTypes = "0010";
   s.AttachmentPrintMode = 0;
   FakeCommands commands;
@@ -353,11 +353,11 @@ TEST_F(PrintFlow, ABulkRunNamesTheItemsThatDidNotPrint) {
   EXPECT_EQ(commands.Calls().size(), 3);
   // The attachments follow the pages that printed only.
   EXPECT_EQ(printed, QStringList({"/g/terms.pdf", "/g/terms.pdf"}));
-  EXPECT_EQ(s.BypassPrintPreview, 0);
+  EXPECT_FALSE(s.BypassPrintPreview.On());
   EXPECT_EQ(ui->Unused(), QStringList());
 
   // Quiet mode hides successes, not failures.
-  s.BypassConfirmations = -1;
+  s.BypassConfirmations = true;
   commands.Add("lp", "exit 1");
   ui->ExpectMsgBox(MsgResult::OK, "None of the selections have been printed.\r\n(lp ended with code 1)",
                    "Printing Failed");
@@ -530,7 +530,7 @@ TEST_F(PrintFlow, HeaderOptionsSaveAddsMissingRowsAndKeepsThePathsCase) {
 
   // Through the window: a blank own image is refused; the standard header
   // stores a single blank and the save is confirmed in quiet mode too.
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   LoadReportHeaderOptions();
   frmRepHdr& form = RepHdrForm();
   EXPECT_EQ(form.List1->count(), 98);
@@ -619,7 +619,7 @@ TEST_F(PrintFlow, ThePrintedLineTableStaysWithinThePaperUnderTheBoxesAboveIt) {
                             {{"Supplier", "KESTREL WELDING SUPPLY"}, {"PaymentTerms", "NET 30"}, {"Tax", "0"}});
   AddLine(id, 1, {{"Qty", "8000"}, {"CPU", "11.984"}, {"ItemMFGPN", "WELD-ROD-7018"}, {"UOM", "EACH"}});
   AddLine(id, 2, {{"Qty", "12"}, {"CPU", "1234567.5"}, {"ItemMFGPN", "GAS-ARGON-300"}, {"UOM", "CYLINDER"}});
-  State().PrintAttachmentsNow = 0;
+  State().PrintAttachmentsNow = false;
   // Prints the order through the printer dialog into a PDF file; the words
   // of its first page.
   double pageWidth = 0;

@@ -53,7 +53,7 @@ class PrintoutTest : public RecordsTest {
     s.PrintTableWidth = "660";
     s.LineNumberFormat = "00#";
     s.PreferredDateFormat = "DD/MM/YYYY";
-    s.MonthFirstDates = 0;
+    s.MonthFirstDates = false;
     s.PrintFontSize = 9;
     s.UserName = "Dana Reyes";
     s.UserAccount = "DREYES";

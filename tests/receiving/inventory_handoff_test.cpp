@@ -147,12 +147,12 @@ TEST_F(InventoryHandOff, ABookedPartTellsTheWorkOrdersWaitingForItARefusedOneNob
       {"002", "2", "P-100", "1.00", "INVENTORIED ITEM"},
   };
 
-  s.WaitingOnPartsNotice = 0;  // switched off: nobody is told
+  s.WaitingOnPartsNotice = false;  // switched off: nobody is told
   ui->ExpectMsgBox(MsgResult::OK, "Line 001: P-999", "RM156 : Update Failed");
   PushStockRows(rows, kOrder);
   EXPECT_EQ(toldAbout(), QStringList());
 
-  s.WaitingOnPartsNotice = -1;
+  s.WaitingOnPartsNotice = true;
   ui->ExpectMsgBox(MsgResult::OK, "Line 001: P-999", "RM156 : Update Failed");
   PushStockRows(rows, kOrder);
   EXPECT_EQ(toldAbout(), QStringList({"P-100"}));

@@ -17,7 +17,7 @@ class ReceiptHistory : public ScopedTest {
  protected:
   void Host(const char* dateFormat, bool monthFirst, char decimal) {
     State().PreferredDateFormat = dateFormat;
-    State().MonthFirstDates = monthFirst ? 1 : 0;
+    State().MonthFirstDates = monthFirst;
     State().DecimalSeparator = QLatin1Char(decimal);
   }
 };

@@ -169,9 +169,9 @@ TEST_F(Receipts, AFailureAnywhereLeavesEveryLineAsItWasAndNamesItsCommand) {
 TEST_F(Receipts, OverrideDatesAndOutstandingLines) {
   EXPECT_TRUE(IsValidOverrideDate("12/14/2026 3:00 PM"));
   EXPECT_TRUE(IsValidOverrideDate("12/15/2026 02:05:09 PM"));  // what choosing the override fills in
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   EXPECT_TRUE(IsValidOverrideDate("15/12/2026 02:05:09 PM"));
-  State().MonthFirstDates = -1;
+  State().MonthFirstDates = true;
   EXPECT_TRUE(IsValidOverrideDate(" 12/14/2026 "));
   EXPECT_FALSE(IsValidOverrideDate("yesterday"));
   EXPECT_FALSE(IsValidOverrideDate(""));
@@ -195,7 +195,7 @@ TEST_F(Closing, EachWayStampsTheCloserAndClearsTheReorderRequests) {
       {[] { return ForceCloseItemRow(kOrder, false) == RowChange::Done; }, "COMPLETE"},
       {[] { return CancelItemRow(kOrder) == RowChange::Done; }, "CANCELLED"},
   };
-  State().MonthFirstDates = 0;  // a day-first workstation still stores month first
+  State().MonthFirstDates = false;  // a day-first workstation still stores month first
   for (const Case& c : cases) {
     Exec("UPDATE Header SET Status = 'OPEN', ApprovalStatus = 'APPROVED', ClosedBy = NULL, ClosedOn = NULL");
     Exec("INSERT INTO InvReorder (ItemNumber, Item) VALUES (?, 'P-100')", {kOrder});
@@ -240,8 +240,8 @@ TEST(ReceiveRight, FollowsTheReceiveCommandsRule) {
   };
   for (const Case& c : cases) {
     State().UserAccessLevel = c.level;
-    State().IsSuperUser = c.superUser;
-    State().RegularMayReceive = c.k12;
+    State().IsSuperUser = c.superUser != 0;
+    State().RegularMayReceive = c.k12 != 0;
     State().UserRoleOverride = c.roleOverride;
     EXPECT_EQ(MayReceive(c.status), c.may) << c.level << " " << c.status << " override " << c.roleOverride;
   }

@@ -159,7 +159,7 @@ TEST_F(ReceiveWindow, PastedTextKeepsWhatTheBoxTakes) {
 }
 
 TEST_F(ReceiveWindow, ReceiveAllAndCloseFillsOnlyWhatIsOutstanding) {
-  State().ReceiveUpdatesInventory = 1;
+  State().ReceiveUpdatesInventory = true;
   Receive([this](frmReceive& w) {
     ui->ExpectMsgBox(MsgResult::Yes, "Mark all items as received and close this Purchase Order? ",
                      "All Received Closure");
@@ -374,7 +374,7 @@ TEST_F(ReceiveWindow, CancelChecksTheRightsAgain) {
   Receive([this](frmReceive& w) {
     // The user's rights were taken away while the window was open.
     State().UserAccessLevel = "1";
-    State().RegularMayReceive = 0;
+    State().RegularMayReceive = false;
     ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to cancel this Purchase Order?", "Cancel?");
     ui->ExpectMsgBox(MsgResult::OK, "You are not allowed to receive this item.", "Invalid Access");
     w.cmdCancel_Click();
@@ -391,7 +391,7 @@ TEST_F(ReceiveWindow, CancelChecksTheRightsAgain) {
 
 TEST_F(ReceiveWindow, AUserWithoutTheReceiveRightCannotOpenIt) {
   State().UserAccessLevel = "1";
-  State().RegularMayReceive = 0;
+  State().RegularMayReceive = false;
   ui->ExpectMsgBox(MsgResult::OK, "You are not allowed to receive this item.", "Invalid Access");
   main->cmdReceive_Click();
   State().UserAccessLevel = "2";
@@ -469,7 +469,7 @@ TEST_F(ReceiveWindow, TheAccountsAreOfferedInTextOrderWithTheUsersOwnNameInItsPl
 }
 
 TEST_F(ReceiveWindow, TheCalendarPicksTheOrderDateInTheSystemsDayOrder) {
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   State().PreferredDateFormat = "DD/MM/YYYY";
   ui->ExpectModalOf<frmOrdered>([this](frmOrdered& w) {
     ui->ExpectDate(QDate(2024, 12, 25));
@@ -491,7 +491,7 @@ TEST_F(ReceiveWindow, AnOrderClosedElsewhereSinceItWasShownIsNotOpened) {
 }
 
 TEST_F(ReceiveWindow, QuietModeStillAsksButConfirmsNothing) {
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   Receive([this](frmReceive& w) {
     ui->ExpectMsgBox(MsgResult::Yes, "Mark all items as received?\r\n(This will NOT close the Purchase Order.)",
                      "Receive All");
@@ -513,15 +513,15 @@ TEST_F(ReceiveWindow, ReceiveAllWithoutClosingDoesNothingWhenNothingIsOutstandin
 
 TEST_F(ReceiveWindow, ARegularReceiverSeesNoDateOverrideUnlessAllowed) {
   State().UserAccessLevel = "1";
-  State().RegularMayReceive = 1;
+  State().RegularMayReceive = true;
   ShowOrder();
   Receive([](frmReceive& w) { EXPECT_TRUE(w.Option2->isHidden() && w.Text1->isHidden()); });
-  State().AnyReceiverMayOverrideDate = -1;
+  State().AnyReceiverMayOverrideDate = true;
   Receive([](frmReceive& w) { EXPECT_FALSE(w.Option2->isHidden()); });
 }
 
 TEST_F(ReceiveWindow, ACorrectedTotalIsStoredWithThePendingQuantity) {
-  State().ReceiveUpdatesInventory = 0;
+  State().ReceiveUpdatesInventory = false;
   Receive([this](frmReceive& w) {
     w.grdReceive->SetRow(1);
     ui->ExpectModalOf<frmRecItem>([this](frmRecItem& d) {

@@ -57,7 +57,7 @@ class ReceivingTest : public RecordsTest {
         "INSERT INTO MfgVend (mItem, CompName, CPU, Type, Active) VALUES ('P-100', 'ACME SUPPLY', '10.00', '2', '1')");
     platform::InstallAddIn({platform::kInventoryProgId, tmp_.Path(), inventory_});
     State().InventoryDataPath = inventory_;
-    State().ReceiveUpdatesInventory = 1;
+    State().ReceiveUpdatesInventory = true;
   }
 
   QString InventoryDb() const { return QDir(inventory_).filePath(kInventoryDb); }

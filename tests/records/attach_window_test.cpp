@@ -102,7 +102,7 @@ TEST_F(AttachWindow, AddRemoveAndSaveRoundTrip) {
 
 TEST_F(AttachWindow, SavingAnEmptyTreeDeletesTheItemsLinks) {
   AddAttachment("PO0000001", "QUOTE", "/q.pdf", 6);
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   frmAttach w;
   LoadAttachmentTree(w, "PO0000001");
   w.TV1->SetSelectedItem(w.TV1->Node(1));
@@ -275,25 +275,25 @@ TEST_F(AttachWindow, SupplierDefaultsWindow) {
   EXPECT_EQ(Count("DefAttach", "AttachTitle = 'SAFETY'"), 0);
   w.List1->setCurrentRow(1);
   w.TV1->SetSelectedItem(w.TV1->Node(1));
-  State().BypassConfirmations = -1;  // quiet: no question, no confirmation
+  State().BypassConfirmations = true;  // quiet: no question, no confirmation
   w.Command3_Click();
   EXPECT_EQ(Links("DefAttach"), "PRICES=/Docs/Price List.xlsx#7");
   EXPECT_EQ(w.TV1->Count(), 1);
 }
 
 TEST_F(AttachWindow, TheSwitchIsStoredOnlyByTheUsersClick) {
-  State().BypassAttachAssociations = -1;
+  State().BypassAttachAssociations = true;
   frmAttachAssoc w;
-  w.Check1->setChecked(State().BypassAttachAssociations == -1);
+  w.Check1->setChecked(State().BypassAttachAssociations.On());
   w.Check1_Click();  // not shown yet: nothing stored
-  EXPECT_EQ(State().BypassAttachAssociations, -1);
+  EXPECT_TRUE(State().BypassAttachAssociations.On());
   w.show();
   w.Check1->click();  // unticks
-  EXPECT_EQ(State().BypassAttachAssociations, 0);
+  EXPECT_FALSE(State().BypassAttachAssociations.On());
   Database settings = Database::OpenSeparate(QDir(DataFolder()).filePath("WXBLM.MDB"));
   EXPECT_EQ(settings.Scalar("SELECT Value FROM eKeys WHERE Variable = 'ATTACHASSOC'").toString(), "0");
   w.Check1->click();
-  EXPECT_EQ(State().BypassAttachAssociations, -1);
+  EXPECT_TRUE(State().BypassAttachAssociations.On());
   EXPECT_EQ(settings.Scalar("SELECT Value FROM eKeys WHERE Variable = 'ATTACHASSOC'").toString(), "1");
   EXPECT_TRUE(ui->Asked().empty());
 }

@@ -152,7 +152,7 @@ TEST_F(AttachmentLinks, NewItemsReceiveTheirSuppliersDefaultsOnlyWhenTheSwitchIs
   AddDefault("O`NEIL SUPPLY", "MAP", "/Docs/Map.vsd", 5);
   AddDefault("ACME", "PRICES", "/p.xls", 7);
 
-  State().BypassAttachAssociations = -1;
+  State().BypassAttachAssociations = true;
   {
     Database db = OpenMainDb();
     EXPECT_EQ(CopySupplierDefaults(db, "PO0000001", "o'neil supply"), 0);
@@ -160,7 +160,7 @@ TEST_F(AttachmentLinks, NewItemsReceiveTheirSuppliersDefaultsOnlyWhenTheSwitchIs
   EXPECT_EQ(Count("Attach"), 0);
 
   ASSERT_TRUE(SetBypassAttachAssociations(false));
-  EXPECT_EQ(State().BypassAttachAssociations, 0);
+  EXPECT_FALSE(State().BypassAttachAssociations.On());
   EXPECT_EQ(SettingsValue("ATTACHASSOC"), "0");
   {
     Database db = OpenMainDb();
@@ -169,7 +169,7 @@ TEST_F(AttachmentLinks, NewItemsReceiveTheirSuppliersDefaultsOnlyWhenTheSwitchIs
   EXPECT_EQ(Links("Attach", "ItemNumber = ?", {"PO0000001"}), "TERMS=/Docs/Terms.pdf#6 | MAP=/Docs/Map.vsd#5");
 
   ASSERT_TRUE(SetBypassAttachAssociations(true));
-  EXPECT_EQ(State().BypassAttachAssociations, -1);
+  EXPECT_TRUE(State().BypassAttachAssociations.On());
   EXPECT_EQ(SettingsValue("ATTACHASSOC"), "1");
 }
 
@@ -178,17 +178,17 @@ TEST_F(AttachmentLinks, TheSwitchIsAddedWhenItsRowIsMissingAndAFailedStoreKeepsT
     Database db = Database::OpenSeparate(QDir(DataFolder()).filePath("WXBLM.MDB"));
     db.Execute("DELETE FROM eKeys WHERE Variable = 'ATTACHASSOC'");
   }
-  State().BypassAttachAssociations = -1;
+  State().BypassAttachAssociations = true;
   ASSERT_TRUE(SetBypassAttachAssociations(false));
   EXPECT_EQ(SettingsValue("ATTACHASSOC"), "0");
-  EXPECT_EQ(State().BypassAttachAssociations, 0);
+  EXPECT_FALSE(State().BypassAttachAssociations.On());
 
   const QString before = test::Snapshot(QDir(DataFolder()).filePath("WXBLM.MDB"));
   test::FaultLoop([&] { SetBypassAttachAssociations(true); },
                   [&](int n) {
                     EXPECT_EQ(test::Snapshot(QDir(DataFolder()).filePath("WXBLM.MDB")), before) << "fault point " << n;
-                    EXPECT_EQ(State().BypassAttachAssociations, 0) << "fault point " << n;
+                    EXPECT_FALSE(State().BypassAttachAssociations.On()) << "fault point " << n;
                   });
-  EXPECT_EQ(State().BypassAttachAssociations, -1);
+  EXPECT_TRUE(State().BypassAttachAssociations.On());
   EXPECT_EQ(SettingsValue("ATTACHASSOC"), "1");
 }

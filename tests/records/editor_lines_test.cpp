@@ -135,7 +135,7 @@ TEST_F(EditorLines, TheSaveStoresTheLinesLeftAfterADeletion) {
   editor->Flx1->SetRow(1);
   ui->ExpectMsgBox(MsgResult::Yes, "line item #001?");
   editor->Command4->click();
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   editor->cmdSave->click();
   ASSERT_EQ(editor->result(), QDialog::Accepted);
   Database db = Database::OpenSeparate(MainDb());

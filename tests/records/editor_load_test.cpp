@@ -57,9 +57,9 @@ TEST_F(EditorLoad, TypesOfferedAndNumberProposedByRightsAndSettings) {
                              .arg(mode)
                              .toStdString());
             State().UserAccessLevel = QString(level) == "super" ? "1" : level;
-            State().IsSuperUser = QString(level) == "super" ? -1 : 0;
-            State().RequireRequisitions = uint8_t(k9);
-            State().RequisitionsForRegular = int16_t(regAllowReq);
+            State().IsSuperUser = QString(level) == "super";
+            State().RequireRequisitions = k9 != 0;
+            State().RequisitionsForRegular = regAllowReq != 0;
 
             QStringList entries;
             QString selected, number;
@@ -102,7 +102,7 @@ TEST_F(EditorLoad, TypesOfferedAndNumberProposedByRightsAndSettings) {
 
 TEST_F(EditorLoad, ACopiedQuoteBecomesAPurchaseOrderWhenRequisitionsAreOptional) {
   AddItem("QUOTE", "QT0000001");
-  State().RequisitionsForRegular = -1;
+  State().RequisitionsForRegular = true;
   auto editor = Load(3, "QT0000001");
   EXPECT_EQ(editor->cboType->currentText().toStdString(), "PURCHASE ORDER");
   EXPECT_EQ(editor->lblNumber->text().toStdString(), "PO0000020");
@@ -264,7 +264,7 @@ TEST_F(EditorLoad, FormLoadOfACopyTakesTheSourcesLinksUnderTheNewNumber) {
   AddAttachment("RQ0000003", "Quote", "/files/q.pdf", 6);
   Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ0000003', 'PUMPS')");
   State().EditorMode = 3;
-  State().RequireRequisitions = 1;
+  State().RequireRequisitions = true;
   frmAdd editor(&main);
   editor.Form_Load();
   EXPECT_EQ(editor.lblNumber->text().toStdString(), "RQ0000010");
@@ -300,7 +300,7 @@ TEST_F(EditorLoad, ABumpedNumberReachesTheEditorsLabels) {
   ASSERT_TRUE(AdvanceEditorCounter(editor, kTypeRequisition));
   EXPECT_EQ(editor.lblNumber->text().toStdString(), "RQ0000006");
   EXPECT_EQ(editor.lblAllocatedNum->text().toStdString(), "RQ0000006");
-  EXPECT_NE(State().NumberWasBumped, 0);
+  EXPECT_TRUE(State().NumberWasBumped.On());
   EXPECT_EQ(Counter("ReqCounter"), "0000007");
 
   // The save's unit was rolled back (the counter stands where it did): the
@@ -308,6 +308,6 @@ TEST_F(EditorLoad, ABumpedNumberReachesTheEditorsLabels) {
   SetCounter("ReqCounter", "6");
   ASSERT_TRUE(AdvanceEditorCounter(editor, kTypeRequisition));
   EXPECT_EQ(editor.lblNumber->text().toStdString(), "RQ0000006");
-  EXPECT_EQ(State().NumberWasBumped, 0);
+  EXPECT_FALSE(State().NumberWasBumped.On());
   EXPECT_EQ(Counter("ReqCounter"), "0000007");
 }

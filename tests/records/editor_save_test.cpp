@@ -72,9 +72,9 @@ TEST_F(EditorSave, ANewItemsTypesNumberAndCaptionFollowRightsAndSettings) {
         SCOPED_TRACE(QString("level %1 K9 %2 REGALLOWREQ %3").arg(level).arg(k9).arg(regAllowReq).toStdString());
         const bool admin = QString(level) != "0";
         State().UserAccessLevel = QString(level) == "super" ? "1" : level;
-        State().IsSuperUser = QString(level) == "super" ? -1 : 0;
-        State().RequireRequisitions = uint8_t(k9);
-        State().RequisitionsForRegular = int16_t(regAllowReq);
+        State().IsSuperUser = QString(level) == "super";
+        State().RequireRequisitions = k9 != 0;
+        State().RequisitionsForRegular = regAllowReq != 0;
         QStringList entries;
         if (k9) {
           entries = admin ? QStringList{po, req} : QStringList{req};
@@ -96,7 +96,7 @@ TEST_F(EditorSave, ANewItemsTypesNumberAndCaptionFollowRightsAndSettings) {
 }
 
 TEST_F(EditorSave, ANewItemStartsWithTheDefaults) {
-  State().DefaultTaxable = 1;
+  State().DefaultTaxable = true;
   State().DefaultTaxRate = "7.5";
   State().DefaultDaysNeeded = "";
   auto e = Open(0);
@@ -178,7 +178,7 @@ TEST_F(EditorSave, SaveWritesTheGridAndClosesTheEditor) {
                    "0.0", "M", ""});
   AddGridLine(*e,
               {"002", "GENERAL ITEM", "P2", "M2", "Hose" + dot + dot + dot, "1.5", "EA", "3.1234", "", "0.0", "M", ""});
-  State().BypassConfirmations = 0;
+  State().BypassConfirmations = false;
   ui->ExpectMsgBox(MsgResult::OK, "Item has been saved successfully.", "Success");
   e->cmdSave_Click();
   EXPECT_EQ(e->result(), QDialog::Accepted);
@@ -207,7 +207,7 @@ TEST_F(EditorSave, ATakenProposalIsBumpedWithANotice) {
   auto e = Open(0);
   e->cboSupplier->setEditText("ACME");
   AddItem("PURCHASE ORDER", "PO0000020");  // another user saved it meanwhile
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   ui->ExpectMsgBox(MsgResult::OK, "had to be bumped", "Notice");
   e->cmdSave_Click();
   EXPECT_EQ(e->lblNumber->text(), "PO0000021");
@@ -280,7 +280,7 @@ TEST_F(EditorCompanies, ListsOfferActiveCompaniesAndAChoiceFillsTheAddress) {
 }
 
 TEST_F(EditorCompanies, AnEnforcedSupplierMustBeAContact) {
-  State().EnforceSupplier = -1;
+  State().EnforceSupplier = true;
   auto e = Open(0);
   e->cboSupplier->setEditText("Nobody Inc");
   ui->ExpectMsgBox(MsgResult::OK, "The selected supplier does not exist!", "Invalid Supplier");
@@ -288,7 +288,7 @@ TEST_F(EditorCompanies, AnEnforcedSupplierMustBeAContact) {
   EXPECT_EQ(Count("Header"), 0);
 
   e->cboSupplier->setEditText(" zeta works ");
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   e->cmdSave_Click();
   EXPECT_EQ(Count("Header"), 1);
 
@@ -604,7 +604,7 @@ TEST_F(EditorSave, ANewItemTakesTheEnabledDefaultAddresses) {
                  "VALUES (' HQ ', 'MAIN ST', ' TOWN ', '12345', 'ANN', ' PAT ', '555-9', '%1', '%2')")
              .arg(c.sameAsShip, c.billEnDis));
     Exec(QString("INSERT INTO DefST (Name, City, EnDis) VALUES ('DOCK', 'PORT', '%1')").arg(c.shipEnDis));
-    State().DeliverToDefault = c.deliverToDefault;
+    State().DeliverToDefault = c.deliverToDefault != 0;
     auto e = Open(0);
     const std::string at = std::string(c.billEnDis) + c.sameAsShip + c.shipEnDis;
     EXPECT_EQ(e->cboBillTo->currentText(), c.billTo) << at;

@@ -129,7 +129,7 @@ TEST_F(EditorWindows, AddingStoresCapitalsKeepsTheBoxsEntryAndRefusesADuplicate)
     EXPECT_EQ(w.result(), QDialog::Rejected);
     return 0;
   });
-  State().BypassConfirmations = 0;
+  State().BypassConfirmations = false;
   e->Command11_Click();
   EXPECT_EQ(Count("LShipMethod", "ShipMthd = 'NEXT DAY'"), 1);
   EXPECT_EQ(Count("LShipMethod"), 3);
@@ -232,13 +232,13 @@ TEST_F(EditorWindows, AnOpenItemChoosesAndStoresItsProject) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     return w.result();
   });
-  State().BypassConfirmations = 0;
+  State().BypassConfirmations = false;
   e->cmdAssociate_Click();
   EXPECT_EQ(Count("Assoc", "ItemNumber = 'PO0000020'"), 1);
   EXPECT_EQ(Count("Assoc", "ItemNumber = 'PO0000020' AND Project = 'PUMPS'"), 1);
 
   // The blank entry removes the association; quiet mode shows nothing.
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   ui->ExpectModalOf<frmAssociations>([&](frmAssociations& w) {
     EXPECT_EQ(w.cboProject->currentText(), "PUMPS");
     w.cboProject->setCurrentIndex(0);
@@ -465,7 +465,7 @@ TEST_F(EditorWindows, ACopysLinksStandUnderItsNumberGoWithACancelAndFollowABump)
   ASSERT_EQ(e->lblNumber->text(), "PO0000020");
   // Another user draws the proposal before this save.
   ASSERT_EQ(DrawNumber(kTypePurchaseOrder), "PO0000020");
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   ui->ExpectMsgBox(MsgResult::OK, "had to be bumped", "Notice");
   e->cmdSave_Click();
   ASSERT_EQ(e->lblNumber->text(), "PO0000021");
@@ -480,7 +480,7 @@ TEST_F(EditorWindows, ACopysLinksStandUnderItsNumberGoWithACancelAndFollowABump)
 // is stored month first and shown in the preferred format, and the save
 // stores the date the box shows.
 TEST_F(EditorWindows, TheDateNeededIsPickedOnTheCalendarAndSavedAsShown) {
-  State().MonthFirstDates = 0;
+  State().MonthFirstDates = false;
   State().PreferredDateFormat = "DD/MM/YYYY";
   State().RetryLimit = 3;
   auto e = Open(0);
@@ -507,7 +507,7 @@ TEST_F(EditorWindows, TheDateNeededIsPickedOnTheCalendarAndSavedAsShown) {
   EXPECT_TRUE(Log().contains("ERROR: RM401 : DLL Call Failure"));
 
   e->cboSupplier->setEditText("ACME");
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   e->cmdSave_Click();
   EXPECT_EQ(Scalar("SELECT DateNeeded FROM Header WHERE ItemNumber = 'PO0000020'").toString(), "02/03/2027");
 }
@@ -520,7 +520,7 @@ TEST_F(EditorWindows, TheDateNeededIsPickedOnTheCalendarAndSavedAsShown) {
 // saved item has them and the number it left has none.
 TEST_F(EditorWindows, ANewItemsAttachmentsFollowItsNumberToTheSave) {
   frmMain main;
-  State().RequisitionsForRegular = 1;
+  State().RequisitionsForRegular = true;
   auto e = Open(0, &main);
   e->show();
   ASSERT_EQ(e->lblNumber->text(), "PO0000020");
@@ -571,7 +571,7 @@ TEST_F(EditorWindows, ANewItemsAttachmentsFollowItsNumberToTheSave) {
   ASSERT_EQ(e->lblNumber->text(), "RQ-77");
 
   e->cboSupplier->setEditText("ACME");
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   e->cmdSave_Click();
   EXPECT_EQ(Count("Attach", "ItemNumber = 'RQ-77'"), 1);
   EXPECT_EQ(Count("Assoc", "ItemNumber = 'RQ-77'"), 1);

@@ -254,7 +254,7 @@ TEST_F(ItemSave, AProposalSavedByAnotherUserIsBumpedAndKeepsTheirLinks) {
   EXPECT_TRUE(result.bumped);
   EXPECT_EQ(result.number, "PO0000002");
   EXPECT_EQ(Row("SELECT ItemNumber FROM Attach"), "PO0000001");
-  EXPECT_EQ(State().NumberWasBumped, 0);
+  EXPECT_FALSE(State().NumberWasBumped.On());
 }
 
 TEST_F(ItemSave, RefusalsWriteNothing) {
@@ -314,7 +314,7 @@ TEST_F(ItemSave, AFailedSaveLeavesTheDatabaseAsItWas) {
   Exec("INSERT INTO DefAttach (Supplier, AttachTitle, AttachPath, AttachPic) VALUES (?, 'd', '/d', 3)",
        {"O`NEIL SUPPLY"});
   Exec("INSERT INTO InvReorder (ItemNumber, Item) VALUES ('PO0000001', 'P9')");
-  State().BypassAttachAssociations = 0;
+  State().BypassAttachAssociations = false;
   ui->SetTolerant(true);
   const QString before = Snapshot(MainDb());
   SaveRequest r = NewOrder();

@@ -559,7 +559,7 @@ TEST_F(MergeSplitWindow, TheMergeSplitCommandSplitsLogsConfirmsInQuietModeAndKee
   AddItem("PURCHASE ORDER", "PO0000004");
   ShowItem("PO0000003");
   const int row = main->MF1->Row();
-  State().BypassConfirmations = 1;
+  State().BypassConfirmations = true;
   ui->ExpectModalOf<frmMergeSplit>([&](frmMergeSplit& w) {
     Tick(w.List1, {"P-100", "B-200"});
     w.List1->setCurrentRow(0);
@@ -587,7 +587,7 @@ TEST_F(MergeSplitWindow, TheMergeAsksMergesAndRefreshes) {
   AddItemWithLines("REQUISITION", "RQ0000001", {{"T1"}, {"T2"}});
   AddItemWithLines("REQUISITION", "RQ0000002", {{"S1"}, {"S2"}, {"S3"}});
   ShowItem("RQ0000002");
-  State().BypassConfirmations = 1;
+  State().BypassConfirmations = true;
   frmMergeSplit w(*main);
   w.Option2_Click();
   EXPECT_TRUE(w.Picture1->isHidden());

@@ -46,7 +46,7 @@ TEST_F(Numbering, SaveUnderAProposalAdvancesTheCounterByOne) {
   ASSERT_TRUE(IncrementReqCounter("RQ0000005", &assigned));
   EXPECT_EQ(assigned, "RQ0000005");
   EXPECT_EQ(Counter("ReqCounter"), "0000006");
-  EXPECT_EQ(State().NumberWasBumped, 0);
+  EXPECT_FALSE(State().NumberWasBumped.On());
   // An empty number only advances.
   ASSERT_TRUE(IncrementPOCounter(QString()));
   EXPECT_EQ(Counter("POCounter"), "0000002");
@@ -75,13 +75,13 @@ TEST_F(Numbering, ANumberTakenBeforeTheSaveIsBumpedPastEveryTakenNumber) {
     QString assigned;
     ASSERT_TRUE(IncrementReqCounter(proposal, &assigned));
     EXPECT_EQ(assigned, "RQ0000008");
-    EXPECT_NE(State().NumberWasBumped, 0);
+    EXPECT_TRUE(State().NumberWasBumped.On());
     // The counter moves to one past the number taken, never leaving a
     // number behind it that a later proposal would have to skip.
     EXPECT_EQ(Counter("ReqCounter"), "0000009");
     // The next advance starts with the flag cleared.
     ASSERT_TRUE(IncrementReqCounter(QString()));
-    EXPECT_EQ(State().NumberWasBumped, 0);
+    EXPECT_FALSE(State().NumberWasBumped.On());
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(Numbering, AProposalDrawnByAnotherUserMeanwhileIsBumpedBeforeItIsWritten)
   QString assigned;
   ASSERT_TRUE(IncrementPOCounter(proposal, &assigned));
   EXPECT_EQ(assigned, "PO0000006");
-  EXPECT_NE(State().NumberWasBumped, 0);
+  EXPECT_TRUE(State().NumberWasBumped.On());
   EXPECT_EQ(Counter("POCounter"), "0000007");
 }
 
@@ -133,7 +133,7 @@ TEST_F(Numbering, TheAdvanceTakesTheFirstFreeNumberFromTheCounterAsItStandsNow) 
     ASSERT_TRUE(IncrementReqCounter(c.proposal, &assigned));
     EXPECT_EQ(assigned, c.assigned);
     EXPECT_EQ(Counter("ReqCounter"), c.counterAfter);
-    EXPECT_EQ(State().NumberWasBumped != 0, c.bumped);
+    EXPECT_EQ(State().NumberWasBumped.On(), c.bumped);
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(Numbering, ADrawnNumberIsTheFirstFreeOneAndBumpsNothing) {
   AddItem("REQUISITION", "RQ0000006");
   EXPECT_EQ(DrawNumber(kTypeRequisition), "RQ0000007");
   EXPECT_EQ(Counter("ReqCounter"), "0000008");
-  EXPECT_EQ(State().NumberWasBumped, 0);
+  EXPECT_FALSE(State().NumberWasBumped.On());
   EXPECT_EQ(DrawNumber(kTypeRequisition), "RQ0000008");
   // Quote and invoice counters never move: nothing is drawn for them.
   EXPECT_EQ(DrawNumber(kTypeQuote), "");
@@ -198,7 +198,7 @@ TEST_F(Numbering, AFailedAdvanceLeavesTheDatabaseAsItWas) {
   FaultLoop([] { IncrementPOCounter("PO0000005"); },
             [&](int n) {
               EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;
-              EXPECT_EQ(State().NumberWasBumped, 0) << "fault point " << n;
+              EXPECT_FALSE(State().NumberWasBumped.On()) << "fault point " << n;
             });
   EXPECT_EQ(Counter("POCounter"), "0000007");
 }

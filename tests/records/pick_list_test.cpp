@@ -97,7 +97,7 @@ TEST_F(PickLists, TheEntryBoxKeepsApostrophesAndBarsOut) {
   }
   EXPECT_EQ(lookup->Text1->text().toStdString(), "ABC");
   lookup->Text1->setText("o'neil");  // pasted
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   lookup->Command16_Click();
   EXPECT_EQ(Count("LCode", "Code = 'O`NEIL'"), 1);
   EXPECT_TRUE(ui->Asked().empty());  // quiet mode: no confirmation
@@ -123,14 +123,14 @@ TEST_F(PickLists, TheEntryBoxTakesAsManyCharactersAsTheListHolds) {
 TEST_F(PickLists, AValueInUseByAnyItemCannotBeDeletedUnderConstraints) {
   Exec("INSERT INTO LShipMethod (ShipMthd) VALUES ('TRUCK'), ('AIR')");
   AddItem("PURCHASE ORDER", "PO1", {{"Status", "CLOSED"}, {"ApprovalStatus", "COMPLETE"}, {"ShippingMethod", "truck"}});
-  State().EnforceLookupConstraints = 1;
+  State().EnforceLookupConstraints = true;
   auto lookup = Lookup("SM");
   ui->ExpectMsgBox(MsgResult::OK, "Cannot delete Shipping Method, it's currently assigned to an active record.",
                    "Active Item");
   DeleteLookupValue(kLookupShipMethod, "TRUCK", *lookup);
   EXPECT_EQ(Count("LShipMethod"), 2);
 
-  State().EnforceLookupConstraints = 0;
+  State().EnforceLookupConstraints = false;
   ui->ExpectMsgBox(MsgResult::OK, "Shipping Method has been deleted successfully.", "Success");
   DeleteLookupValue(kLookupShipMethod, "TRUCK", *lookup);
   EXPECT_EQ(Count("LShipMethod"), 1);
@@ -148,7 +148,7 @@ TEST_F(PickLists, CaseVariantsOfAccentedValuesAreOneValue) {
   lookup->Command16_Click();
   EXPECT_EQ(Count("LShipMethod"), 2);
 
-  State().EnforceLookupConstraints = 1;
+  State().EnforceLookupConstraints = true;
   ui->ExpectMsgBox(MsgResult::OK, "Cannot delete Shipping Method, it's currently assigned to an active record.");
   DeleteLookupValue(kLookupShipMethod, "ÜBER NACHT", *lookup);
   EXPECT_EQ(Count("LShipMethod"), 2);
@@ -198,7 +198,7 @@ TEST_F(PickLists, ProjectsLiveInTheMaintenanceDatabase) {
   lookup.Associations = &associations;
   lookup.Data1->DatabaseName = LookupDbPath(kLookupProject);
   lookup.Data1->RecordSource = "qryProjects";
-  State().EnforceLookupConstraints = 1;
+  State().EnforceLookupConstraints = true;
   Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ1', 'PUMPS')");
   ui->ExpectMsgBox(MsgResult::OK, "Cannot delete Project, it's currently assigned to an active record.");
   DeleteLookupValue(kLookupProject, "PUMPS", lookup);
@@ -232,13 +232,13 @@ TEST_F(PickLists, OnlyUsersWhoMayChangeListsChangeThem) {
                        Case{"2", 0, 0, true}}) {
     SCOPED_TRACE(std::string(c.level) + " super " + std::to_string(c.superUser) + " K2 " + std::to_string(c.k2));
     State().UserAccessLevel = c.level;
-    State().IsSuperUser = c.superUser;
-    State().RegularMayEditLookups = c.k2;
+    State().IsSuperUser = c.superUser != 0;
+    State().RegularMayEditLookups = c.k2 != 0;
     EXPECT_EQ(MayEditLookups(), c.may);
   }
   // The operation itself refuses, whatever state the window's buttons are in.
   State().UserAccessLevel = "0";
-  State().IsSuperUser = 0;
+  State().IsSuperUser = false;
   auto lookup = Lookup("CD");
   EXPECT_FALSE(lookup->Command13->isEnabled());
   lookup->Text1->setText("B2");

@@ -157,7 +157,7 @@ TEST_F(RemovalCommands, DeletingShowsTheRowAboveTheDeletedOne) {
 TEST_F(RemovalCommands, DeletingTheFirstItemShowsTheNewFirstItemNotTheHeading) {
   for (int i = 1; i <= 3; ++i) AddItem("REQUISITION", QString("RQ000000%1").arg(i));
   ListAndSelect(1);
-  State().BypassConfirmations = -1;  // quiet: no confirmation
+  State().BypassConfirmations = true;  // quiet: no confirmation
   DeleteItem(*main, "RQ0000001", Recorder());
   EXPECT_EQ(main->MF1->Row(), 1);
   EXPECT_EQ(main->lblNumber->text().toStdString(), "RQ0000002");
@@ -200,7 +200,7 @@ TEST_F(RemovalCommands, RejectConfirmsAndReportsAnItemThatIsGone) {
 
   // Quiet mode: rejected and logged without a confirmation.
   Exec("UPDATE Header SET ApprovalStatus = 'SUBMITTED'");
-  State().BypassConfirmations = -1;
+  State().BypassConfirmations = true;
   const size_t asked = ui->Asked().size();
   RejectItem(*main, "PO0000001");
   EXPECT_EQ(ui->Asked().size(), asked);

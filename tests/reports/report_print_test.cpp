@@ -77,7 +77,7 @@ TEST_F(ReportPrint, PreviewShowsThePageWrittenToTheUsersPrintFolder) {
   EXPECT_TRUE(html.contains("Acme&nbsp;&amp;&nbsp;&lt;Sons&gt;<br>")) << html.toStdString();
   EXPECT_TRUE(html.contains("NORTHWIND PLANT"));
   EXPECT_FALSE(w.Label3->isVisible());
-  EXPECT_EQ(State().PrintAttachmentsNow, 0);
+  EXPECT_FALSE(State().PrintAttachmentsNow.On());
 }
 
 TEST_F(ReportPrint, MissingTemplateIsReportedOnceAndHidesTheBusyIndicators) {

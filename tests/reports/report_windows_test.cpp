@@ -47,10 +47,10 @@ class ReportWindows : public ReportsTest {
     });
   }
   static QString PreferenceStored() {
-    State().RegistryValueMissing = 0;
+    State().RegistryValueMissing = false;
     State().RegistryValue.clear();
     ReadRegistrySetting(kPreferencesSubKey, "Pr_RepMax");
-    return State().RegistryValueMissing ? QString("(missing)") : State().RegistryValue;
+    return State().RegistryValueMissing.On() ? QString("(missing)") : State().RegistryValue;
   }
 
   std::unique_ptr<frmReports> menu;

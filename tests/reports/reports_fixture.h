@@ -24,7 +24,7 @@ class ReportsTest : public RecordsTest {
 
   // Month first ("MM/DD/YYYY") or day first ("DD/MM/YYYY").
   static void UseDateOrder(bool monthFirst) {
-    State().MonthFirstDates = monthFirst ? 1 : 0;
+    State().MonthFirstDates = monthFirst;
     State().PreferredDateFormat = monthFirst ? "MM/DD/YYYY" : "DD/MM/YYYY";
   }
 

@@ -469,7 +469,7 @@ class CommandsWalk : public RoadTest, public ::testing::WithParamInterface<Accou
     const ProcessState& s = State();
     QStringList off;
     // The locale indicator shows only with a second locale.
-    if (s.Locale2Enabled == 0)
+    if (!s.Locale2Enabled.On())
       off << "Label3"
           << "Label4"
           << "Picture16";
@@ -478,12 +478,12 @@ class CommandsWalk : public RoadTest, public ::testing::WithParamInterface<Accou
       off.sort();
       return off;
     }
-    EXPECT_EQ(s.IsSuperUser, 0) << "a super user has an administrator's commands";
+    EXPECT_FALSE(s.IsSuperUser.On()) << "a super user has an administrator's commands";
     const auto both = [&off](const QString& caption) { off << "listing menu: " + caption << "tree menu: " + caption; };
     off << "Command21";
     both("Override Deletion");
     both("Unapprove Purchase Order");
-    const auto regularMay = [level](uint8_t right) { return level == 1 && SwitchOn(right); };
+    const auto regularMay = [level](Switch right) { return level == 1 && right.On(); };
     if (!regularMay(s.RegularMayAdd))
       off << "cmdAdd"
           << "Command3";

@@ -185,14 +185,14 @@ TEST_F(Upgrade, LocalesUpgradeBothFolders) {
   State().ActivePath = first;
   State().Locale2Path = second;
 
-  State().LocalesEnabled = 0;
+  State().LocalesEnabled = false;
   ASSERT_TRUE(UpgradeDatabases());
   {
     Database s2 = Database::Open(SettingsIn(second));
     EXPECT_FALSE(Markers(s2).contains("V60")) << "second locale left alone while locales are off";
   }
 
-  State().LocalesEnabled = -1;
+  State().LocalesEnabled = true;
   ASSERT_TRUE(UpgradeDatabases());
   Database s1 = Database::Open(SettingsIn(first));
   Database s2 = Database::Open(SettingsIn(second));
@@ -297,7 +297,7 @@ TEST_F(Upgrade, DatabasesThatCannotBeOpenedAreReported) {
   // A missing second locale is reported; the first locale is still upgraded.
   const QString first = OldFolder("V15");
   State().ActivePath = first;
-  State().LocalesEnabled = -1;
+  State().LocalesEnabled = true;
   State().Locale2Path = Folder("nowhere");
   State().RetryLimit = 1;
   ScriptedUiScope ui;

@@ -153,7 +153,7 @@ class CostHistoryWindow : public CostHistoryTest {
  protected:
   void SetUp() override {
     CostHistoryTest::SetUp();
-    State().AutoSizeForms = 0;
+    State().AutoSizeForms = false;
     main->show();
     AddCosts("VLV-100", {{"01/01/2024", "10"}, {"01/02/2024", "20"}});
     // A line's first row and its description row, as the item display

@@ -82,7 +82,7 @@ TEST_F(TypeBreakdownTest, OnlyAdministratorsOrEveryoneUnderTheSwitchMayOpenIt) {
   // missing database.
   test::RemoveDatabase(MainDb());
   State().UserAccessLevel = "1";
-  State().BreakdownForAll = 0;
+  State().BreakdownForAll = false;
   ui->ExpectMsgBox(MsgResult::OK, "You do not have access to this feature.", "Invalid Access");
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
@@ -94,7 +94,7 @@ TEST_F(TypeBreakdownTest, OnlyAdministratorsOrEveryoneUnderTheSwitchMayOpenIt) {
 
   // Under the switch the count is read: here the database is gone, which is
   // reported after the tries, and no window opens.
-  State().BreakdownForAll = 1;
+  State().BreakdownForAll = true;
   ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.\r\n(", "RM185 : Retrieval Error");
   main->lblCount_Click();
   EXPECT_EQ(ui->Asked().size(), 2u);

@@ -20,9 +20,9 @@ class Reorder : public SiblingsTest {
   void SetUp() override {
     SiblingsTest::SetUp();
     SetClock(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
-    State().AutoRequestsAsOrders = -1;
+    State().AutoRequestsAsOrders = true;
     State().DefaultDaysNeeded = "14";
-    State().DefaultTaxable = 1;
+    State().DefaultTaxable = true;
     State().DefaultTaxRate = "6.5";
     SetSystemAlertRaiser([this](int kind, const QString& number) { alerts << QString::number(kind) + ":" + number; });
   }
@@ -188,7 +188,7 @@ TEST_F(Reorder, OneRunMakesOneDocumentAndASecondRunNothing) {
       Scalar("SELECT AttachTitle || '|' || AttachPath || '|' || AttachPic FROM Attach WHERE ItemNumber = ?", {number})
           .toString(),
       "Terms|/docs/terms.pdf|6");
-  EXPECT_EQ(State().BypassAttachAssociations, 0);
+  EXPECT_FALSE(State().BypassAttachAssociations.On());
   EXPECT_EQ(Requests(), QStringList({number + "|BRG-6205|MAIN|A1|5"}));
   EXPECT_EQ(alerts, QStringList({"0:" + number}));
 
@@ -222,7 +222,7 @@ TEST_F(Reorder, RequestsNotBelowOrAlreadyOnOrderGo) {
 
   AddRequest("", "MAIN", "A1", "1");
 
-  State().AutoRequestsAsOrders = 0;
+  State().AutoRequestsAsOrders = false;
   ProcessReorderRequests();
   EXPECT_EQ(Requests(), QStringList({"PO0000100|P-OK|EAST|A1|5", "RQ0000001|P-REC|MAIN|A1|2"}));
   EXPECT_EQ(Header("RQ0000001", "ItemType"), "REQUISITION");
@@ -239,7 +239,7 @@ TEST_F(Reorder, TheBypassedPartCheckOrdersAPartAlreadyOnOrder) {
   AddRequest("BRG-6205", "MAIN", "A1", "5");
   const qint64 open = AddItem("REQUISITION", "RQ0000050");
   AddLine(open, 1, {{"ItemType", "INVENTORIED ITEM"}, {"ItemPN", "BRG-6205"}, {"Qty", "3"}, {"RQty", "0"}});
-  State().BypassPartNumberCheck = -1;
+  State().BypassPartNumberCheck = true;
   ProcessReorderRequests();
   EXPECT_EQ(Requests(), QStringList({"PO0000001|BRG-6205|MAIN|A1|5"}));
   EXPECT_EQ(Header("PO0000001", "ItemType"), "PURCHASE ORDER");

@@ -91,7 +91,7 @@ void frmAttachDefaults::Form_Load() {
   const QString& types = s.AttachmentPrintTypes;
   QCheckBox* boxes[4] = {Check1, Check2, Check3, Check4};
   for (int i = 0; i < 4; ++i) boxes[i]->setChecked(i < types.size() && types.at(i) == QLatin1Char('1'));
-  Check5->setChecked(s.IncludeGlobalAttachments == 1);
+  Check5->setChecked(s.IncludeGlobalAttachments.On());
 }
 
 void frmAttachDefaults::Command4_Click() {

@@ -374,7 +374,7 @@ void frmDefaults::cmdAttachPrint_Click() {
 
 void frmDefaults::Command10_Click() {
   frmAttachAssoc window(this);
-  window.Check1->setChecked(State().BypassAttachAssociations == -1);
+  window.Check1->setChecked(State().BypassAttachAssociations.On());
   Ui().ShowModal(&window);
 }
 
@@ -405,24 +405,24 @@ void FillDefaults(frmDefaults& w) {
   }
   w.Text3->setText(s.ReportColumnWidth);
   w.Text2->setText(s.ReportFontSize);
-  w.Check1->setChecked(s.StartDetailsLocked != 0);
-  w.Check3->setChecked(s.LargePrintFonts == -1);
-  w.Check4->setChecked(s.ShowCostCenterOnView == -1);
-  w.Check5->setChecked(s.ShowCostCenterOnPrint == -1);
-  w.Check6->setChecked(s.MultiKeySearchDefault == -1);
+  w.Check1->setChecked(s.StartDetailsLocked.On());
+  w.Check3->setChecked(s.LargePrintFonts.On());
+  w.Check4->setChecked(s.ShowCostCenterOnView.On());
+  w.Check5->setChecked(s.ShowCostCenterOnPrint.On());
+  w.Check6->setChecked(s.MultiKeySearchDefault.On());
   if (const std::optional<NumberingDefaults> n = ReadNumberingDefaults()) {
     w.Text1->setText(n->reqPrefix);
     w.Text5->setText(n->poPrefix);
     w.Text4->setText(n->reqCounter);
     w.Text6->setText(n->poCounter);
   }
-  w.Check2->setChecked(s.DefaultTaxable != 0);
+  w.Check2->setChecked(s.DefaultTaxable.On());
   w.Text8->setText(s.DefaultTaxRate);
   w.Text7->setText(s.DefaultDaysNeeded);
-  (s.AutoRequestsAsOrders == -1 ? w.optAutoGenPO : w.optAutoGenReq)->setChecked(true);
-  w.chkRecExd->setChecked(s.AllowOverReceipt != 0);
-  w.chkOverride->setChecked(s.AnyReceiverMayOverrideDate == -1);
-  w.chkEnforce->setChecked(s.EnforceSupplier == -1);
+  (s.AutoRequestsAsOrders.On() ? w.optAutoGenPO : w.optAutoGenReq)->setChecked(true);
+  w.chkRecExd->setChecked(s.AllowOverReceipt.On());
+  w.chkOverride->setChecked(s.AnyReceiverMayOverrideDate.On());
+  w.chkEnforce->setChecked(s.EnforceSupplier.On());
 }
 
 }  // namespace veltrane

@@ -156,14 +156,14 @@ void frmDefaultsOther::Form_Load() {
   SetLineColor(2, ColorNumber(s.LineTotalsColor));
   LoadDefCurrency();
   cboCurrency->setCurrentIndex(cboCurrency->findText(s.DefaultCurrency));
-  Check3->setChecked(s.BypassConfirmations == -1);
-  Check1->setChecked(s.AutoSizeForms == -1);
-  if (s.DeliverToDefault == 1) Option2->setChecked(true);
-  (s.SortDescending != 0 ? optDesc : optAsc)->setChecked(true);
+  Check3->setChecked(s.BypassConfirmations.On());
+  Check1->setChecked(s.AutoSizeForms.On());
+  if (s.DeliverToDefault.On()) Option2->setChecked(true);
+  (s.SortDescending.On() ? optDesc : optAsc)->setChecked(true);
   cboFormat->clear();
   cboFormat->addItems({QStringLiteral("#"), QStringLiteral("0#"), QStringLiteral("00#")});
   cboFormat->setCurrentIndex(cboFormat->findText(s.LineNumberFormat));
-  chkUI->setChecked(s.UiEnhancements == -1);
+  chkUI->setChecked(s.UiEnhancements.On());
 }
 
 void frmDefaultsOther::LoadDefCurrency() {

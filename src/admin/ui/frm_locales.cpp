@@ -127,7 +127,7 @@ frmLocalesSetup::frmLocalesSetup(frmMain* main, QWidget* parent) : QDialog(paren
 
 void frmLocalesSetup::Form_Load() {
   const ProcessState& s = State();
-  if (s.LocalesEnabled == -1) {
+  if (s.LocalesEnabled.On()) {
     Option2->setChecked(true);
     Option2_Click();
   } else {
@@ -138,7 +138,7 @@ void frmLocalesSetup::Form_Load() {
   Text1->setText(s.Locale1Name);
   Text4->setText(s.Locale2Name);
   Text3->setText(s.Locale2Path);
-  Check2->setChecked(s.Locale2Enabled == -1);
+  Check2->setChecked(s.Locale2Enabled.On());
 }
 
 void frmLocalesSetup::Option1_Click() { DisableForm(); }
@@ -226,7 +226,7 @@ void frmLocalesSetup::cmdSave_Click() {
       main_->HideLocaleLabels();
     main_->Label4->setText(State().Locale1Name);
   }
-  if (State().BypassConfirmations == 0) {
+  if (!State().BypassConfirmations.On()) {
     MsgBox(QStringLiteral("Locale settings successfully saved."), MsgIcon::Information,
            QStringLiteral("Locales Updated"));
   }
@@ -295,7 +295,7 @@ void frmLocales::Command2_Click() {
     main_->Picture16->setPixmap((first ? Picture1 : Picture2)->pixmap());
     main_->Label4->setText((first ? Option1 : Option2)->text());
   }
-  State().Locale1Selected = first ? -1 : 0;
+  State().Locale1Selected = first;
   done(QDialog::Accepted);
   frmLoading loading(main_);
   loading.show();

@@ -33,7 +33,7 @@ CommandInputs InputsForShownItem(const frmMain& main) {
 
 void NotAuthorized(const QString& text) { MsgBox(text, MsgIcon::Critical, QStringLiteral("Invalid Authorization")); }
 
-bool AdministratorOrSuperUser() { return State().UserAccessLevel == QLatin1String("2") || State().IsSuperUser != 0; }
+bool AdministratorOrSuperUser() { return State().UserAccessLevel == QLatin1String("2") || State().IsSuperUser.On(); }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ void ApproveSelectedItem(frmMain& main) {
     }
   } else {
     const bool awaitSubmission =
-        State().RequireSubmission == 1 && main.lblShowStat->text() == QLatin1String("NOT APPROVED");
+        State().RequireSubmission.On() && main.lblShowStat->text() == QLatin1String("NOT APPROVED");
     const Conversion done = ConvertRequisitionToPO(shown, awaitSubmission);
     switch (done.outcome) {
       case ConversionOutcome::NoCounter:
@@ -104,7 +104,7 @@ void ApproveSelectedItem(frmMain& main) {
       case ConversionOutcome::Failed: return;
       case ConversionOutcome::Converted: break;
     }
-    if (State().NotifyOnApproveReject != 0) {
+    if (State().NotifyOnApproveReject.On()) {
       NotifySubmitter(uint8_t(SubmitterNotice::Approved), shown, done.poNumber);
     }
     if (done.poNumber.compare(proposed, Qt::CaseInsensitive) != 0) {
@@ -198,7 +198,7 @@ void frmMain::UnapprovePurchaseOrder() {
   MF1->SetCol(0);
   MF1->SetCellPicture(QIcon(picStatOpen->pixmap()));
   LogActivity("Unapproved PO#" + shown);
-  if (!State().BypassConfirmations) {
+  if (!State().BypassConfirmations.On()) {
     MsgBox(QStringLiteral("Purchase Order has been unapproved."), MsgIcon::Information,
            QStringLiteral("PO Unapproved"));
   }

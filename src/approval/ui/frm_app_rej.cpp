@@ -143,7 +143,7 @@ void frmAppRej::cmdReject_Click() {
   }
   const ProcessState& s = State();
   bool reminded = false;
-  if (s.RemindersDisabled == 0 && s.UserName != originator) {
+  if (!s.RemindersDisabled.On() && s.UserName != originator) {
     if (MsgBox(QStringLiteral("Would you like to create a reminder to the originator explaining the reason for "
                               "rejection?"),
                MsgIcon::Question, QStringLiteral("Reminder Creation"), MsgButtons::YesNo, 1) == MsgResult::Yes) {
@@ -151,7 +151,7 @@ void frmAppRej::cmdReject_Click() {
     }
   }
   // The submitter is sent to the reminder only when it was filed.
-  if (s.NotifyOnApproveReject != 0) {
+  if (s.NotifyOnApproveReject.On()) {
     NotifySubmitter(uint8_t(reminded ? SubmitterNotice::RejectedSeeReminder : SubmitterNotice::RejectedNoReason),
                     rejected, QString());
   }
@@ -162,7 +162,7 @@ bool frmAppRej::CreateRejectionReminder(const QString& originator) {
   const QString item = lblNumber->text().trimmed();
   if (item.isEmpty()) return false;
   const ProcessState& s = State();
-  if (s.UserAccessLevel == QLatin1String("0") && s.LevelZeroMayCreateReminders != 1) {
+  if (s.UserAccessLevel == QLatin1String("0") && !s.LevelZeroMayCreateReminders.On()) {
     MsgBox(QStringLiteral("You are not allowed to create reminders."), MsgIcon::Critical,
            QStringLiteral("Invalid Access"));
     return false;
@@ -191,8 +191,8 @@ void frmAppRej::cmdPreview_Click() {
   // Always a preview here, whatever the user's direct-print choice.
   ProcessState& s = State();
   const auto bypass = s.BypassPrintPreview;
-  s.BypassPrintPreview = 0;
-  RenderItemPrintout(lblNumber->text().trimmed().toUpper(), s.RenderOnly != 0, main_);
+  s.BypassPrintPreview = false;
+  RenderItemPrintout(lblNumber->text().trimmed().toUpper(), s.RenderOnly.On(), main_);
   s.BypassPrintPreview = bypass;
 }
 

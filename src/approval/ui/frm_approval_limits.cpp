@@ -168,7 +168,7 @@ void frmApprovalLimits::Form_Load() {
     picFade->setPixmap(main_->picFade->pixmap());
     Picture1->setPixmap(main_->Picture3->pixmap());
   }
-  if (State().RegularMayApprove == 1) {
+  if (State().RegularMayApprove.On()) {
     Label5->setText(
         QStringLiteral("Your system is currently configured to allow REGULAR accounts to approve items. "
                        "Regular accounts that do not appear in this listing will not be able to approve "

@@ -151,7 +151,7 @@ void frmAttachAssoc::Command1_Click() {
 void frmAttachAssoc::RemoveSelected(bool fromAll) {
   TreeNode* node = TV1->SelectedItem();
   if (!node || node->Text().trimmed().isEmpty()) return;
-  const bool quiet = State().BypassConfirmations != 0;
+  const bool quiet = State().BypassConfirmations.On();
   if (!quiet) {
     const QString question = fromAll
                                  ? QStringLiteral("Are you sure you want to delete this attachment from ALL suppliers?")

@@ -53,7 +53,7 @@ void PresentCustomReportOutput(frmOutput& window, const QString& title, const Ou
   if (QColor c = GridColor(s.ReportOutputBackColor); c.isValid()) grid.SetBackColorBkg(c);
   if (how.maximise) {
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
-  } else if (s.AutoSizeForms == -1 && how.mainWindow) {
+  } else if (s.AutoSizeForms.On() && how.mainWindow) {
     window.resize(how.mainWindow->width() - TwipsToPx(600), how.mainWindow->height() - TwipsToPx(600));
   }
   Ui().ShowModal(&window);

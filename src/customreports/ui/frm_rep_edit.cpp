@@ -270,7 +270,7 @@ void OpenReportEditor(frmMain* main, QWidget* owner, const QPixmap& logo) {
   frmRepEdit editor(main, owner);
   LoadReportEditorList(editor);
   editor.Picture1->setPixmap(logo);
-  if (State().AutoSizeForms != 0 && main) {
+  if (State().AutoSizeForms.On() && main) {
     editor.resize(main->width() - TwipsToPx(600), main->height() - TwipsToPx(600));
   }
   Ui().ShowModal(&editor);

@@ -42,7 +42,7 @@ void PrintReportGrid(const ReportGrid& grid, const QString& title, QWidget* main
     if (mainWindow) mainWindow->setCursor(Qt::ArrowCursor);
     LogActivity(failure::RM133.LogLine());
     MsgBox("Cannot modify template file.\r\n(" + error + ")", MsgIcon::Exclamation, failure::RM133.Message());
-    State().PrintInProgress = 0;
+    State().PrintInProgress = false;
   };
 
   HostLines host;

@@ -234,7 +234,7 @@ void frmDetails::Form_Load() {
       l->setFont(f);
     }
   }
-  if (State().UiEnhancements != 0) {
+  if (State().UiEnhancements.On()) {
     for (QLabel* l : {Label1, Label12, Label2, Label3}) {
       QFont f = l->font();
       f.setFamily(QStringLiteral("Arial Black"));

@@ -178,7 +178,7 @@ bool AdvanceEditorCounter(frmAdd& editor, int typeCode) {
   bool ok = false;
   if (typeCode == kTypeRequisition) ok = IncrementReqCounter(number, &assigned);
   if (typeCode == kTypePurchaseOrder) ok = IncrementPOCounter(number, &assigned);
-  if (ok && State().NumberWasBumped) {
+  if (ok && State().NumberWasBumped.On()) {
     editor.lblNumber->setText(assigned);
     editor.lblAllocatedNum->setText(assigned);
   }

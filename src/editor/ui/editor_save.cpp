@@ -96,7 +96,7 @@ void frmAdd::cmdSave_Click() {
     return;
   }
   if (txtTaxRate->text().trimmed().isEmpty()) txtTaxRate->setText(QStringLiteral("0"));
-  if (State().EnforceSupplier) {
+  if (State().EnforceSupplier.On()) {
     const ContactLookup found = ContactExists(cboSupplier->currentText());
     if (found == ContactLookup::Failed) {
       ReportFailure(failure::RM122, QStringLiteral("Could not successfully create item."));

@@ -648,7 +648,7 @@ void frmAdd::Form_Load() {
     cboType->setEnabled(choice.enabled);
     SelectType(cboType->findText(choice.selected));
     cboDeliverTo->setEditText(State().UserName.trimmed().toUpper());
-    chkTax->setChecked(State().DefaultTaxable == 1);
+    chkTax->setChecked(State().DefaultTaxable.On());
     txtTaxRate->setText(State().DefaultTaxRate);
     const double days = Val(State().DefaultDaysNeeded.trimmed());
     const QString needed = ToStoredDate(Today().addDays(days == 0 ? 30 : qint64(days)));
@@ -657,7 +657,7 @@ void frmAdd::Form_Load() {
     RecalcTotals(*this);
     if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
     ApplyDefaultAddresses();
-    if (State().DeliverToDefault == 1) {
+    if (State().DeliverToDefault.On()) {
       cboDeliverTo->setEditText(State().UserName);
       txtTelephone->setText(State().UserWorkPhone);
     }
@@ -666,7 +666,7 @@ void frmAdd::Form_Load() {
   typeListOpen_ = cboType->isEnabled();
   // The access level is a number: " 2" and "2.0" are administrators too.
   cmdReOpen->setVisible(lblStatus->text() == kStatusClosed &&
-                        (Val(State().UserAccessLevel.trimmed()) == 2 || State().IsSuperUser != 0));
+                        (Val(State().UserAccessLevel.trimmed()) == 2 || State().IsSuperUser.On()));
   ShowTextBeginnings(this);
 }
 

@@ -143,12 +143,12 @@ void frmEMail::Form_Load() {
   LoadTovuAccounts();
   LoadContactAccounts();
   SetDefault(supplier_);
-  Select(s.MailDefaultHtml != 0 ? Option1 : Option2);
-  chkAttach->setChecked(s.MailDefaultAttach != 0);
-  Select(s.MailDefaultToAccount != 0 ? Option4 : s.MailDefaultToFreeAddress != 0 ? Option5 : Option3);
+  Select(s.MailDefaultHtml.On() ? Option1 : Option2);
+  chkAttach->setChecked(s.MailDefaultAttach.On());
+  Select(s.MailDefaultToAccount.On() ? Option4 : s.MailDefaultToFreeAddress.On() ? Option5 : Option3);
   const std::pair<QRadioButton*, QWidget*> kinds[] = {{Option3, Combo1}, {Option4, Combo2}, {Option5, Text1}};
-  const bool disabled[] = {s.MailToSupplierDisabled != 0, s.MailToAccountDisabled != 0,
-                           s.MailToFreeAddressDisabled != 0};
+  const bool disabled[] = {s.MailToSupplierDisabled.On(), s.MailToAccountDisabled.On(),
+                           s.MailToFreeAddressDisabled.On()};
   for (int i = 0; i < 3; ++i) {
     if (!disabled[i]) continue;
     kinds[i].first->setEnabled(false);
@@ -219,7 +219,7 @@ void frmEMail::cmdSend_Click() {
     Text1->selectAll();
     return;
   }
-  if (s.BypassConfirmations == 0 &&
+  if (!s.BypassConfirmations.On() &&
       MsgBox(QStringLiteral("Are you sure you want to send this item via e-mail?"), MsgIcon::Question,
              QStringLiteral("Confirm"), MsgButtons::YesNo, 2) != MsgResult::Yes) {
     return;
@@ -233,12 +233,12 @@ void frmEMail::cmdSend_Click() {
 
   // The page: the preview's when the window was opened from there, else
   // rendered now when the printing part is connected.
-  bool havePage = s.MailWindowOpen != 0;
+  bool havePage = s.MailWindowOpen.On();
   if (!havePage && Renderer()) {
-    s.PrintAttachmentsNow = -1;
-    s.RenderOnly = -1;
+    s.PrintAttachmentsNow = true;
+    s.RenderOnly = true;
     havePage = Renderer()(number, PagePath);
-    s.RenderOnly = 0;
+    s.RenderOnly = false;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The printout could not be made (the renderer told why): the page file
     // may hold an earlier printout, of another item, so nothing is sent.
@@ -325,7 +325,7 @@ void ShowSendWindowFromPreview(QWidget* parent, const QString& caption, const QS
            QStringLiteral("Missing Add-in"));
     return;
   }
-  if (s.MailDisabled != 0) {
+  if (s.MailDisabled.On()) {
     MsgBox(QStringLiteral("Your administrator has disabled e-mail capabilities. Please contact your administrator "
                           "for assistance."),
            MsgIcon::Information, QStringLiteral("Disabled Feature"));
@@ -337,9 +337,9 @@ void ShowSendWindowFromPreview(QWidget* parent, const QString& caption, const QS
   window.PageName = MailPageName(pageItemNumber.toUpper());
   window.chkAttach->setChecked(false);
   window.chkAttach->setEnabled(false);
-  s.MailWindowOpen = -1;
+  s.MailWindowOpen = true;
   Ui().ShowModal(&window);
-  s.MailWindowOpen = 0;
+  s.MailWindowOpen = false;
 }
 
 }  // namespace veltrane

@@ -71,8 +71,8 @@ frmMailNotify::frmMailNotify(QWidget* parent) : QDialog(parent) {
 
 void frmMailNotify::Form_Load() {
   LoadNotifyAccounts();
-  Check1->setChecked(State().NotifyOnApproveReject != 0);
-  Check2->setChecked(State().WaitingOnPartsNotice != 0);
+  Check1->setChecked(State().NotifyOnApproveReject.On());
+  Check2->setChecked(State().WaitingOnPartsNotice.On());
 }
 
 void frmMailNotify::LoadNotifyAccounts() {

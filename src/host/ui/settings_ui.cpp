@@ -21,12 +21,12 @@ void ApplyToMainWindow(frmMain& w, bool localeRowsRead) {
   // The working locale's name is shown only while locales are in use; the
   // switch is known only when the locale rows were read.
   if (localeRowsRead) {
-    if (s.LocalesEnabled != 0)
+    if (s.LocalesEnabled.On())
       w.ShowLocaleLabels();
     else
       w.HideLocaleLabels();
   }
-  w.Label4->setText(s.Locale1Selected == -1 ? s.Locale1Name : s.Locale2Name);
+  w.Label4->setText(s.Locale1Selected.On() ? s.Locale1Name : s.Locale2Name);
   const MainWindowCommandRules rules = CommandRulesFromSettings();
   if (rules.disableCommand44) w.Command44->setEnabled(false);
   if (rules.disableCommand20And52) {

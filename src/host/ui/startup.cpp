@@ -79,7 +79,7 @@ void Refuse(const QString& text, MsgIcon icon, const QString& title) {
 void ShowMainWindow(frmMain& w) {
   const ProcessState& s = State();
   if (Windows().wait) Windows().wait->hide();
-  if (SwitchOn(s.StartMaximized)) {
+  if (s.StartMaximized.On()) {
     w.showMaximized();
   } else {
     // The stored size, but never larger than the screen: a window wider than
@@ -87,9 +87,9 @@ void ShowMainWindow(frmMain& w) {
     // The user's own last size when there is one, chosen under the start-up
     // size in force, else the system's.
     QSize storedTwips(s.MainWindowWidth, s.MainWindowHeight);
-    State().RegistryValueMissing = 0;
+    State().RegistryValueMissing = false;
     ReadRegistrySetting(kPreferencesSubKey, QStringLiteral("Pr_WinSize"));
-    if (State().RegistryValueMissing == 0) {
+    if (!State().RegistryValueMissing.On()) {
       if (const std::optional<QSize> own = ReadWindowSize(State().RegistryValue, storedTwips)) storedTwips = *own;
     }
     const QSize stored(TwipsToPx(storedTwips.width()), TwipsToPx(storedTwips.height()));
@@ -121,7 +121,7 @@ void FinishArchiveRuns() {
 void RunStartup(frmMain& w) {
   ProcessState& s = State();
   s.RetryLimit = ReadRetryLimit();
-  s.Locale1Selected = -1;
+  s.Locale1Selected = true;
   s.MonthFirstDates = MonthFirstFromPattern(SystemShortDatePattern());
   s.DecimalSeparator = SystemDecimalSeparator();
   s.HostSiteId = LookUpHostSiteId();
@@ -219,9 +219,9 @@ void MainWindowLoad(frmMain& w) {
   w.cboSortType->setMaxVisibleItems(std::max(1, kGroupingDropHeightPx / rowHeight));
 
   ProcessState& s = State();
-  s.RegistryValueMissing = 0;
+  s.RegistryValueMissing = false;
   ReadRegistrySetting(kPreferencesSubKey, QStringLiteral("Vtx_FntSz"));
-  const int stored = s.RegistryValueMissing != 0 ? 0 : static_cast<int>(Val(s.RegistryValue));
+  const int stored = s.RegistryValueMissing.On() ? 0 : static_cast<int>(Val(s.RegistryValue));
   QFont font = w.TV1->font();
   font.setPointSize(stored > 0 ? stored : kDefaultTreeFontSize);
   w.TV1->setFont(font);
@@ -263,11 +263,11 @@ void SetUpMainWindowForUser(frmMain& w) {
     s.DefaultStatusFilter = QStringLiteral("ALL");
     s.DefaultApprovalFilter = QStringLiteral("ALL");
   }
-  w.Check1->setChecked(s.StartDetailsLocked != 0);
+  w.Check1->setChecked(s.StartDetailsLocked.On());
 
   const double level = Val(s.UserAccessLevel);
   w.Command21->setVisible(level == 2);
-  const bool mayAdd = level == 2 || s.IsSuperUser != 0 || (level == 1 && SwitchOn(s.RegularMayAdd));
+  const bool mayAdd = level == 2 || s.IsSuperUser.On() || (level == 1 && s.RegularMayAdd.On());
   if (mayAdd && s.UserRoleOverride == 2) {
     w.cmdAdd->setEnabled(false);
     w.cmdEdit->setEnabled(false);

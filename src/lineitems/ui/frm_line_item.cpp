@@ -310,9 +310,9 @@ void frmLineItem::Form_Load() {
 }
 
 void frmLineItem::Form_Activate() {
-  if (State().LineWindowActivated == 1) return;
+  if (State().LineWindowActivated.On()) return;
   Focus(cboItemType->currentText() == kInventoried ? static_cast<QWidget*>(cboItem) : txtMfgPN);
-  State().LineWindowActivated = 1;
+  State().LineWindowActivated = true;
 }
 
 void frmLineItem::LoadGridLine() {
@@ -589,7 +589,7 @@ void frmLineItem::cmdShowDetails_Click() {
 
 void frmLineItem::cmdHier_Click() {
   frmGenericHier picker(this);
-  if (State().AutoSizeForms && editor_->MainWindow()) {
+  if (State().AutoSizeForms.On() && editor_->MainWindow()) {
     picker.resize(picker.width(), editor_->MainWindow()->height() - TwipsToPx(600));
   }
   pickerOpen = true;
@@ -742,12 +742,12 @@ void frmLineItem::cmdSave_Click() {
     grid->SetCol(0);
     done(QDialog::Accepted);
   }
-  State().LineWindowActivated = 0;
+  State().LineWindowActivated = false;
 }
 
 void frmLineItem::cmdClose_Click() {
   editor_->Flx1->SetCol(0);
-  State().LineWindowActivated = 0;
+  State().LineWindowActivated = false;
   QDialog::reject();
 }
 

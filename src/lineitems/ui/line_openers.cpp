@@ -26,7 +26,7 @@ void frmAdd::Command3_Click() {
     window.cboCurrency->setEnabled(false);
   }
   window.Check1->setVisible(true);
-  window.Check2->setChecked(State().MultiKeySearchDefault != 0);
+  window.Check2->setChecked(State().MultiKeySearchDefault.On());
   Ui().ShowModal(&window);
   RecalcTotals(*this);
 }
@@ -40,7 +40,7 @@ void frmAdd::cmdEdit_Click() {
   window.Form_Load();
   if (lblStatus->text().trimmed().toUpper() == QLatin1String("CLOSED")) window.LockFields();
   window.Check1->setVisible(false);
-  window.Check2->setChecked(State().MultiKeySearchDefault != 0);
+  window.Check2->setChecked(State().MultiKeySearchDefault.On());
   Ui().ShowModal(&window);
   RecalcTotals(*this);
 }

@@ -746,9 +746,9 @@ void frmMain::RestoreSizingBar() {
   // The bar keeps its stored share of the pane; with nothing stored it goes
   // to its default place.
   ProcessState& s = State();
-  s.RegistryValueMissing = 0;
+  s.RegistryValueMissing = false;
   ReadRegistrySetting(kPreferencesSubKey, QStringLiteral("Pr_VertBar"));
-  if (s.RegistryValueMissing != 0) {
+  if (s.RegistryValueMissing.On()) {
     PlaceSizingBar(kSizerDefaultTop);
   } else {
     PlaceSizingBar(PxToTwips(Picture2->height()) * ReadSizerFraction(s.RegistryValue));
@@ -972,17 +972,17 @@ void frmMain::SearchItemNumber() {
 
 void frmMain::Form_Activate() {
   ProcessState& s = State();
-  if (s.UiEnhancements != 0) {
+  if (s.UiEnhancements.On()) {
     for (QLabel* caption : {Label1, Label2}) {
       QFont f = caption->font();
       f.setFamily(QStringLiteral("Segoe UI"));
       caption->setFont(f);
     }
   }
-  if (s.MainWindowActivated != 0 || MF1->Rows() <= 1) return;
+  if (s.MainWindowActivated.On() || MF1->Rows() <= 1) return;
   MF1->SetRow(s.PendingAlertItem.trimmed().isEmpty() ? 1 : s.AlertItemRow);
   MF1_SelChange();
-  s.MainWindowActivated = 1;
+  s.MainWindowActivated = true;
 }
 
 void frmMain::ClearItemPane() {

@@ -217,7 +217,7 @@ void LoadListing(frmMain& m) {
   bool filled = false;
   RetryRead(failure::RM180, [&] {
     g->SetRedraw(false);
-    const bool descending = State().SortDescending != 0;
+    const bool descending = State().SortDescending.On();
     g->hide();
     try {
       if (m.cboReqStatus->currentText().trimmed().isEmpty() || m.cboStatus->currentText().trimmed().isEmpty()) {

@@ -170,21 +170,21 @@ void RefreshListing(frmMain& main) {
 
 bool ItemCountAllowed() {
   const ProcessState& s = State();
-  if (Val(s.UserAccessLevel) == 2 || SwitchOn(s.BreakdownForAll)) return true;
+  if (Val(s.UserAccessLevel) == 2 || s.BreakdownForAll.On()) return true;
   MsgBox(QStringLiteral("You do not have access to this feature."), MsgIcon::Information,
          QStringLiteral("Invalid Access"));
   return false;
 }
 
 bool LocaleChooserAllowed() {
-  if (State().Locale2Enabled != 0) return true;
+  if (State().Locale2Enabled.On()) return true;
   MsgBox(QStringLiteral("There are no other active locales to select."), MsgIcon::Information,
          QStringLiteral("No Additional Locales"));
   return false;
 }
 
 void ShowDisplayFilterState(frmMain& main) {
-  const bool on = State().ListFilterActive == 1;
+  const bool on = State().ListFilterActive.On();
   main.cmdFilter->setText(on ? QStringLiteral("FILTER: ON") : QStringLiteral("FILTER: OFF"));
   const QColor back = on ? QColor(255, 255, 0) : QColor(224, 224, 224);
   main.cmdFilter->setStyleSheet(QStringLiteral("background-color: %1;").arg(back.name()));
@@ -276,7 +276,7 @@ void MarkUrgent(frmMain& main, bool urgent) {
   grid->SetCol(0);
   const QString word = urgent ? QStringLiteral("URGENT") : QStringLiteral("NON-URGENT");
   LogActivity("Marked Item " + number + " as " + word + ".");
-  if (State().BypassConfirmations == 0) {
+  if (!State().BypassConfirmations.On()) {
     MsgBox("Item is now marked as " + word + ".", MsgIcon::Information, QStringLiteral("Change Successful"));
   }
 }
@@ -302,12 +302,12 @@ void CreateReminder(frmMain& main) {
   const ProcessState& s = State();
   const QString number = main.lblNumber->text().trimmed();
   if (number.isEmpty()) return;
-  if (s.RemindersDisabled != 0) {
+  if (s.RemindersDisabled.On()) {
     MsgBox(QStringLiteral("Reminder creation has been disabled.\r\nContact your administrator for details."),
            MsgIcon::Information, QStringLiteral("Inactive Feature"));
     return;
   }
-  if (s.UserAccessLevel == QLatin1String("0") && s.LevelZeroMayCreateReminders != 1) {
+  if (s.UserAccessLevel == QLatin1String("0") && !s.LevelZeroMayCreateReminders.On()) {
     MsgBox(QStringLiteral("You are not allowed to create reminders."), MsgIcon::Critical,
            QStringLiteral("Invalid Access"));
     return;

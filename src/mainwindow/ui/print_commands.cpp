@@ -15,16 +15,16 @@ namespace veltrane {
 
 void PrintShownItem(frmMain& main) {
   if (!ShownItemSelected(main)) return;
-  State().PrintAttachmentsNow = -1;
+  State().PrintAttachmentsNow = true;
   RenderItemPrintout(main.lblNumber->text().trimmed().toUpper(), false, &main);
 }
 
 void PrintWithReceivedQuantities(frmMain& main, bool itemized) {
   ProcessState& s = State();
-  s.PrintReceivedQty = -1;
-  s.PrintItemizedReceipts = itemized ? -1 : 0;
+  s.PrintReceivedQty = true;
+  s.PrintItemizedReceipts = itemized;
   PrintShownItem(main);
-  s.PrintReceivedQty = 0;
+  s.PrintReceivedQty = false;
 }
 
 void OpenBulkPrint(frmMain& main) {

@@ -181,13 +181,13 @@ void FillLineGrid(frmMain& m, const std::vector<DisplayLine>& lines, const Displ
       if (desc.isEmpty()) continue;
       AppendSubRow(g, lineColor, number, QString(desc).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
     }
-    if (st.InventoryDataPath.trimmed().isEmpty()) st.ShowLocations = 0;
-    if (st.ShowLocations == 0) continue;
+    if (st.InventoryDataPath.trimmed().isEmpty()) st.ShowLocations = false;
+    if (!st.ShowLocations.On()) continue;
     if (!line.itemPN.trimmed().isEmpty()) {
       const QString places = GetPartStockLocations(line.itemPN, false);
       if (!places.trimmed().isEmpty()) AppendSubRow(g, lineColor, number, places);
     }
-    if (st.ShowCostCenterOnView != 0 && !line.costCenter.isEmpty()) {
+    if (st.ShowCostCenterOnView.On() && !line.costCenter.isEmpty()) {
       AppendSubRow(g, lineColor, number, QString(25, QLatin1Char(' ')) + line.costCenter);
       g->SetCol(1);
       g->SetCellForeColor(QColor(0, 0, 200));

@@ -144,14 +144,14 @@ void frmBulkPrint::Command10_Click() {
   const QStringList selection = Selection();
   if (selection.isEmpty()) return;
   const int keptMode = s.AttachmentPrintMode;
-  const uint8_t keptBypass = s.BypassPrintPreview;
+  const Switch keptBypass = s.BypassPrintPreview;
   if (keptMode != 0) {
     const MsgResult answer = MsgBox(QStringLiteral("Would you like to print the attachments?"), MsgIcon::Question,
                                     QStringLiteral("Print Attachments?"), MsgButtons::YesNo, 2);
     s.AttachmentPrintMode = answer == MsgResult::Yes ? 1 : 0;
   }
-  s.BypassPrintPreview = 1;
-  s.PrintAttachmentsNow = -1;
+  s.BypassPrintPreview = true;
+  s.PrintAttachmentsNow = true;
   Picture1->show();
   // An item that cannot be made reports its own failure and the run goes on
   // with the next, so a failure never prints the items before it a second

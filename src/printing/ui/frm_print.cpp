@@ -253,7 +253,7 @@ void frmPrint::showEvent(QShowEvent* e) {
   printedThisShowing_ = false;
   // A window out of sight may never be activated by the window system, so a
   // direct print does not wait for it.
-  if (SwitchOn(State().BypassPrintPreview) && State().PrintInProgress != 0) {
+  if (State().BypassPrintPreview.On() && State().PrintInProgress.On()) {
     QTimer::singleShot(0, this, &frmPrint::Form_Activate);
   }
 }
@@ -263,7 +263,7 @@ void frmPrint::Form_Activate() {
   activating_ = true;
   wb->show();
   if (QWidget* owner = parentWidget()) owner->setCursor(Qt::ArrowCursor);
-  if (SwitchOn(State().BypassPrintPreview) && State().PrintInProgress != 0 && !printedThisShowing_) {
+  if (State().BypassPrintPreview.On() && State().PrintInProgress.On() && !printedThisShowing_) {
     printedThisShowing_ = true;
     QString error;
     const bool printed = PrintBrowserPage(0, &error);
@@ -291,7 +291,7 @@ void frmPrint::PrintFromPreview(uint8_t showDialog) {
   }
   Unload();
   // A cancelled printer dialog printed nothing, so nothing follows it.
-  if (printed && State().PrintAttachmentsNow == -1 && !number.isEmpty()) PrintItemAttachments(number);
+  if (printed && State().PrintAttachmentsNow.On() && !number.isEmpty()) PrintItemAttachments(number);
 }
 
 void frmPrint::Picture2_Click() { Unload(); }
@@ -335,13 +335,13 @@ void ShowReportPage(const QString& pagePath, QWidget* owner) {
   form->Label1->setText(FormatNumber(double(QFileInfo(pagePath).size()), QStringLiteral("0,000 Bytes")));
   form->wb->Navigate(pagePath);
   ProcessState& s = State();
-  s.PrintAttachmentsNow = 0;
-  if (SwitchOn(s.BypassPrintPreview)) {
-    s.PrintInProgress = -1;
-    s.BypassPrintPreview = 1;
+  s.PrintAttachmentsNow = false;
+  if (s.BypassPrintPreview.On()) {
+    s.PrintInProgress = true;
+    s.BypassPrintPreview = true;
     form->PlaceOffScreen();
     Ui().ShowModal(form.data());
-    s.PrintInProgress = 0;
+    s.PrintInProgress = false;
   } else {
     form->PlaceForPreview();
     Ui().ShowModal(form.data());

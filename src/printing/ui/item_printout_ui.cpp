@@ -81,7 +81,7 @@ void ReportPrintingFailure(const failure::Code& code, const DbError& e) {
 }
 
 void PrintGlobalAttachments() {
-  if (State().IncludeGlobalAttachments == 0) return;
+  if (!State().IncludeGlobalAttachments.On()) return;
   QStringList paths;
   try {
     paths = GlobalAttachmentPaths();
@@ -162,7 +162,7 @@ bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mai
   QString page;
   try {
     const HostLines host = ReadHostLines();
-    if (s.LargePrintFonts != -1) s.PrintFontSize = 7;
+    if (!s.LargePrintFonts.On()) s.PrintFontSize = 7;
     if (number.isEmpty() || number == QLatin1String("0")) {
       SetPointer(mainWindow, Qt::ArrowCursor);
       return false;
@@ -187,7 +187,7 @@ bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mai
     SetPointer(mainWindow, Qt::ArrowCursor);
     return true;
   }
-  if (s.BypassPrintPreview != 0) {
+  if (s.BypassPrintPreview.On()) {
     form->PlaceOffScreen();
     QString error;
     const bool printed = PrintBrowserPage(0, &error);
@@ -200,7 +200,7 @@ bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mai
       }
       return false;
     }
-    if (s.PrintAttachmentsNow == -1) PrintItemAttachments(number);
+    if (s.PrintAttachmentsNow.On()) PrintItemAttachments(number);
     SetPointer(mainWindow, Qt::ArrowCursor);
     return true;
   }

@@ -16,7 +16,7 @@ namespace veltrane {
 // means none) into tbltmp.htm and loads it into the print window. With
 // `renderOnly` nothing is shown or printed; otherwise the page is previewed
 // (modal) or, with BypassPrintPreview on, printed at once and followed by the
-// item's attachments when PrintAttachmentsNow is -1. `mainWindow` carries the
+// item's attachments when PrintAttachmentsNow is on. `mainWindow` carries the
 // busy pointer while the page is made and owns the print window. A failure to
 // make the page is reported (RM408) and nothing is shown or printed; so is a
 // page that did not print, unless `printFailure` is given: then its reason is

@@ -127,7 +127,7 @@ void frmRecItem::SetReceivedBar(double fraction) {
 }
 
 void frmRecItem::cmdSave_Click() {
-  if (State().AllowOverReceipt == 0 && Val(Label7->text()) < Val(lblCurr->text()) + Val(txtQty->text())) {
+  if (!State().AllowOverReceipt.On() && Val(Label7->text()) < Val(lblCurr->text()) + Val(txtQty->text())) {
     MsgBox(QStringLiteral("Invalid quantity. Received quantity would exceed ordered quantity."), MsgIcon::Exclamation,
            QStringLiteral("Invalid Quantity"));
     txtQty->setFocus();

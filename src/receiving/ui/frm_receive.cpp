@@ -59,7 +59,7 @@ QPushButton* Command(QWidget* parent, const QString& caption, const char* icon, 
   return b;
 }
 
-bool Quiet() { return State().BypassConfirmations != 0; }
+bool Quiet() { return State().BypassConfirmations.On(); }
 
 // Logs the closing of the order and, unless confirmations are bypassed, says so.
 void ReportClosed(const QString& number) {
@@ -184,10 +184,10 @@ bool frmReceive::Form_Load() {
   CopyMainLogo(&main_, Picture3);
   lblType->setText(main_.lblTypeNumber->text() + ' ' + main_.lblNumber->text());
   const ProcessState& s = State();
-  if (!ReceivesAsAdministrator() && s.AnyReceiverMayOverrideDate == 0) {
+  if (!ReceivesAsAdministrator() && !s.AnyReceiverMayOverrideDate.On()) {
     for (QWidget* w : std::initializer_list<QWidget*>{Option2, Text1, Command1}) w->hide();
   }
-  if (s.UiEnhancements == -1) {
+  if (s.UiEnhancements.On()) {
     QFont f = lblType->font();
     f.setFamily(QStringLiteral("Arial Black"));
     lblType->setFont(f);
@@ -433,7 +433,7 @@ void frmReceive::cmdSave_Click() {
     ShowBusy(false);
     return;
   }
-  if (SwitchOn(State().ReceiveUpdatesInventory)) PushReceiptsToInventory();
+  if (State().ReceiveUpdatesInventory.On()) PushReceiptsToInventory();
   ShowBusy(false);
 
   const QString number = OrderNumber();
@@ -499,7 +499,7 @@ void frmReceive::ReceiveAll(ReceiptCommand command) {
     ShowBusy(false);
     return;
   }
-  if (SwitchOn(State().ReceiveUpdatesInventory)) PushReceiptsToInventory();
+  if (State().ReceiveUpdatesInventory.On()) PushReceiptsToInventory();
   ShowBusy(false);
 
   const QString number = OrderNumber();

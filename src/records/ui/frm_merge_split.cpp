@@ -171,7 +171,7 @@ void frmMergeSplit::Form_Load() {
     Picture10->move(TwipsToPx(kWindowWidth - 2000), Picture10->y());
     Picture9->move(TwipsToPx(kWindowWidth - 2000), Picture9->y());
   }
-  if (State().UiEnhancements != 0) {
+  if (State().UiEnhancements.On()) {
     QFont font = Label4->font();
     font.setFamily(QStringLiteral("Arial Black"));
     Label4->setFont(font);

@@ -73,7 +73,7 @@ QStringList frmRepDisplay::Lines() const {
 
 bool frmRepDisplay::Form_Load() {
   Picture11->setPixmap(menu_.Picture11->pixmap());
-  if (QWidget* main = menu_.MainWindow(); main && State().AutoSizeForms) {
+  if (QWidget* main = menu_.MainWindow(); main && State().AutoSizeForms.On()) {
     resize(std::max(200, main->width() - TwipsToPx(600)), std::max(150, main->height() - TwipsToPx(600)));
   }
   if (menu_.Check1->isChecked()) setWindowState(windowState() | Qt::WindowMaximized);

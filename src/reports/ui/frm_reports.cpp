@@ -93,14 +93,14 @@ frmReports::frmReports(QWidget* mainWindow) : QDialog(mainWindow), main_(mainWin
 void frmReports::Form_Load() {
   TV1->Clear();
   ProcessState& s = State();
-  s.RegistryValueMissing = 0;
+  s.RegistryValueMissing = false;
   s.RegistryValue.clear();
   ReadRegistrySetting(kPreferencesSubKey, kPreference);
   bool ok = false;
-  Check1->setChecked(s.RegistryValueMissing == 0 && s.RegistryValue.trimmed().toDouble(&ok) == 1 && ok);
+  Check1->setChecked(!s.RegistryValueMissing.On() && s.RegistryValue.trimmed().toDouble(&ok) == 1 && ok);
   // Users' reports: administrators always, everybody else when the
   // permission switch allows it.
-  Command1->setEnabled(Val(s.UserAccessLevel) == 2 || s.CustomReportsForAll != 0);
+  Command1->setEnabled(Val(s.UserAccessLevel) == 2 || s.CustomReportsForAll.On());
   // The opener hands over the main window's fade strip; alone, the menu
   // draws its own.
   if (Picture11->pixmap().isNull()) Picture11->setPixmap(QPixmap(QStringLiteral(":/icons/fade.svg")));

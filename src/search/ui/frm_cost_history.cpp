@@ -158,7 +158,7 @@ void ShowCostHistory(frmMain& main, CostPartKind kind) {
   }
   if (part.isEmpty()) return;
   frmCostHistory window(&main, part, kind);
-  if (State().AutoSizeForms != 0) { window.resize(main.width() - TwipsToPx(600), main.height() - TwipsToPx(600)); }
+  if (State().AutoSizeForms.On()) { window.resize(main.width() - TwipsToPx(600), main.height() - TwipsToPx(600)); }
   window.Form_Load();
   Ui().ShowModal(&window);
 }

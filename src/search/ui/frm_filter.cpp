@@ -78,7 +78,7 @@ void frmFilter::cmdSaveFilter_Click() {
     return;
   }
   const bool any = chkFilterItem->isChecked() || Check1->isChecked();
-  State().ListFilterActive = any ? 1 : 0;
+  State().ListFilterActive = any;
   main_.lblFilter->setText(chkFilterItem->isChecked() ? cboProject->currentText().trimmed() : QString());
   main_.lblFilter2->setText(Check1->isChecked() ? cboSuppliers->currentText().trimmed() : QString());
   ShowDisplayFilterState(main_);
@@ -88,7 +88,7 @@ void frmFilter::cmdSaveFilter_Click() {
 
 void OpenDisplayFilter(frmMain& main) {
   frmFilter window(main, &main);
-  if (State().ListFilterActive == 1) {
+  if (State().ListFilterActive.On()) {
     if (!main.lblFilter->text().trimmed().isEmpty()) {
       window.chkFilterItem->setChecked(true);
       window.cboProject->setCurrentIndex(window.cboProject->findText(main.lblFilter->text()));

@@ -27,7 +27,7 @@ void frmMain::Command19_Click() {
 void frmMain::lblCount_Click() {
   if (ItemCountAllowed()) {
     frmResource window(*this);
-    if (State().AutoSizeForms != 0) window.resize(width() - TwipsToPx(600), height() - TwipsToPx(600));
+    if (State().AutoSizeForms.On()) window.resize(width() - TwipsToPx(600), height() - TwipsToPx(600));
     ShowItemTypeBreakdown(*this, window);
   }
   MF1->setFocus();
