@@ -279,6 +279,9 @@ QString Database::Layout() const { return conn_->Layout(); }
 QString Database::Path() const { return conn_->path; }
 Backend Database::Kind() const { return conn_->Kind(); }
 QString Database::CaseBlindOrder(const QString& expression) const { return conn_->CaseBlindOrder(expression); }
+QString Database::CaseBlindIndex(const QString& name, const QString& table, const QStringList& columns) const {
+  return conn_->CaseBlindIndex(name, table, columns);
+}
 QString Database::PlainDecimalTest(const QString& expression) const { return conn_->PlainDecimalTest(expression); }
 
 namespace roundtrips {

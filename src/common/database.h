@@ -138,8 +138,10 @@ class Database {
   QString Path() const;
   Backend Kind() const;
   // SQL the back ends write differently (common/db_backend.h): the ORDER BY
-  // term of a case-blind text, the test for a text of plain digits.
+  // term of a case-blind text, the index in that order, the test for a text
+  // of plain digits.
   QString CaseBlindOrder(const QString& expression) const;
+  QString CaseBlindIndex(const QString& name, const QString& table, const QStringList& columns) const;
   QString PlainDecimalTest(const QString& expression) const;
 
   // Lets go of this thread's kept connections (those still in use close

@@ -93,6 +93,11 @@ class Connection {
   // collation the database was made with, and without folding the case of
   // each row anew for every comparison.
   virtual QString CaseBlindOrder(const QString& expression) const = 0;
+  // The statement making index `name` of `table` in the order CaseBlindOrder
+  // gives `columns`, in turn, so a read in that order can take the rows from
+  // the index instead of computing every row's key; "" where no such index
+  // is needed (the columns' own collation serves) or none can be made.
+  virtual QString CaseBlindIndex(const QString&, const QString&, const QStringList&) const { return {}; }
   // A condition, true when the text of `expression` is digits with at most
   // one point (a quantity the database can read as a number by itself).
   virtual QString PlainDecimalTest(const QString& expression) const = 0;

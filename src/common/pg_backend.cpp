@@ -756,6 +756,18 @@ class PgConnection final : public Connection {
     if (!hasKeyFunction_) return expression;
     return "nocase_key(" + expression + ") COLLATE \"C\"";
   }
+  QString CaseBlindIndex(const QString& name, const QString& table, const QStringList& columns) const override {
+    // Without the key function the order is the case-blind type's own,
+    // which the columns' plain indexes already give.
+    if (!hasKeyFunction_) return {};
+    // Each term as the reads write it, Nulls first as they sort them: the
+    // planner takes an index only for the very expression and order it
+    // reads in (a descending read walks it backwards). The index keeps the
+    // function's results: a change to the function's body needs REINDEX.
+    QStringList terms;
+    for (const QString& column : columns) terms << CaseBlindOrder(column) + " NULLS FIRST";
+    return "CREATE INDEX IF NOT EXISTS " + name + " ON " + table + " (" + terms.join(", ") + ")";
+  }
   QString PlainDecimalTest(const QString& expression) const override {
     return "(" + expression + " ~ '^[0-9]+[.]?[0-9]*$')";
   }

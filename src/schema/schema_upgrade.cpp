@@ -252,6 +252,22 @@ VersionStep UpgradeV71() {
           }};
 }
 
+// The listing and the hierarchy tree read items in the case-blind order of
+// their numbers, the tree grouped by supplier first when so arranged: on
+// the server the order's key is then read from an index instead of being
+// computed for every item at every read. SQLite's case-blind columns are
+// indexed in that order already.
+VersionStep UpgradeV72() {
+  std::vector<StepStatement> s;
+  for (const auto& [name, column] :
+       {std::pair{"HeaderItemNumberKey", "ItemNumber"}, {"HeaderSupplierKey", "Supplier"}}) {
+    StepStatement st{StepDb::Main, {}, {}, {}, {}};
+    st.caseBlindIndex = StepStatement::CaseBlindIndex{name, "Header", {column}};
+    s.push_back(std::move(st));
+  }
+  return {"V72", std::move(s)};
+}
+
 // Step numbers of the range whose content is not known: they only mark.
 VersionStep MarkerOnly(const QString& name) { return {name, {}}; }
 
@@ -260,7 +276,7 @@ std::vector<VersionStep> BuildSteps() {
       UpgradeV15(),      UpgradeV20(),      UpgradeV25(),      MarkerOnly("V30"), UpgradeV33(),      UpgradeV35(),
       UpgradeV37(),      MarkerOnly("V38"), UpgradeV40(),      UpgradeV42(),      MarkerOnly("V44"), UpgradeV46(),
       MarkerOnly("V48"), UpgradeV50(),      MarkerOnly("V52"), UpgradeV55(),      MarkerOnly("V57"), UpgradeV60(),
-      UpgradeV61(),      MarkerOnly("V65"), UpgradeV70(),      UpgradeV71(),
+      UpgradeV61(),      MarkerOnly("V65"), UpgradeV70(),      UpgradeV71(),      UpgradeV72(),
   };
 }
 
@@ -286,8 +302,13 @@ int RunVersionStep(const VersionStep& step, Database* mainDb, Database* settings
     if (!st.addsColumn.isEmpty() && db->ColumnNames(st.addsColumnTo).contains(st.addsColumn, Qt::CaseInsensitive)) {
       continue;
     }
+    QString sql = st.sql;
+    if (st.caseBlindIndex) {
+      sql = db->CaseBlindIndex(st.caseBlindIndex->name, st.caseBlindIndex->table, st.caseBlindIndex->columns);
+      if (sql.isEmpty()) continue;
+    }
     try {
-      db->Execute(st.sql, st.params);
+      db->Execute(sql, st.params);
     } catch (const DbError&) {
       if (onFailure == OnStatementFailure::Throw) throw;
       ++failed;

@@ -3,7 +3,7 @@
 // settings database (WXBLM.MDB) of a data folder to today's layout.
 //
 // A step runs when its marker is missing: an eKeys row of the settings
-// database whose Variable is the step's name ("V15" ... "V71"). Its
+// database whose Variable is the step's name ("V15" ... "V72"). Its
 // statements run one by one, each on its own; a statement that fails does not
 // stop the step, and the marker is written last. Every statement can run
 // again without harm (tables and columns are added only when missing, rows
@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 #include "common/database.h"
@@ -34,14 +35,23 @@ struct StepStatement {
   // table already has the column.
   QString addsColumnTo;
   QString addsColumn;
+  // An index in the case-blind order of its columns: the statement is the
+  // back end's own (Database::CaseBlindIndex), and none where the back end
+  // needs no such index. `sql` is then empty.
+  struct CaseBlindIndex {
+    QString name;
+    QString table;
+    QStringList columns;
+  };
+  std::optional<CaseBlindIndex> caseBlindIndex;
 };
 
 struct VersionStep {
-  QString name;  // "V15" ... "V71", also the Variable of its marker row
+  QString name;  // "V15" ... "V72", also the Variable of its marker row
   std::vector<StepStatement> statements;
 };
 
-// The 22 steps in the order they run.
+// The 23 steps in the order they run.
 const std::vector<VersionStep>& VersionSteps();
 // The step of that name (case ignored), or nullptr.
 const VersionStep* FindVersionStep(const QString& name);

@@ -13,6 +13,7 @@
 #include "host_fixture.h"
 #include "mainwindow/hierarchy.h"
 #include "mainwindow/ui/frm_main.h"
+#include "schema/schema_upgrade.h"
 #include "support/qt_app.h"
 #include "support/scripted_ui.h"
 
@@ -359,7 +360,7 @@ TEST_F(StartupTest, AnEmptySettingsDatabaseStartsOnTheDefaultsAndIsUpgradedAfter
   EXPECT_EQ(w.height(), TwipsToPx(9360));
 
   Database db = Database::OpenSeparate(SettingsDb());
-  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM eKeys WHERE Variable LIKE 'V__'").toInt(), 22);
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM eKeys WHERE Variable LIKE 'V__'").toInt(), int(VersionSteps().size()));
   EXPECT_EQ(db.Scalar("SELECT Value FROM eKeys WHERE Variable = 'ALLOWREGML'").toString(), "1");
   EXPECT_EQ(db.Scalar("SELECT Value FROM eKeys WHERE Variable = '_WSIZ'").toString(), "13875");
 }

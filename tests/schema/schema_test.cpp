@@ -339,9 +339,9 @@ TEST_F(ShippedDatabases, ShipEverySettingsRowWithItsDefaultAndEveryMarkerOnce) {
         << variable;
   }
   EXPECT_EQ(Markers(settings), AllStepNames());
-  EXPECT_EQ(AllStepNames().size(), 22);
+  EXPECT_EQ(AllStepNames().size(), 23);
   // Nothing else: every row is a setting above or a marker.
-  EXPECT_EQ(settings.Scalar("SELECT COUNT(*) FROM eKeys").toInt(), int(std::size(expected)) + 22);
+  EXPECT_EQ(settings.Scalar("SELECT COUNT(*) FROM eKeys").toInt(), int(std::size(expected)) + 23);
 }
 
 TEST_F(ShippedDatabases, SavedQueriesListItemsWithTheirProjectAndThePickLists) {

@@ -102,6 +102,75 @@ TEST_F(Upgrade, FreshFolderIsAlreadyCurrentAndASecondRunChangesNothing) {
   EXPECT_EQ(FolderSnapshot(folder), before);
 }
 
+// On the server the reads in the items' case-blind order (the listing both
+// ways, the tree by number or by supplier first) can take that order from an
+// index instead of computing each item's key at every read: on a new
+// database and on one brought up from before the indexes.
+TEST_F(Upgrade, TheItemOrdersCanBeReadFromAnIndexOnTheServer) {
+  if (!OnServer()) GTEST_SKIP() << "SQLite's case-blind columns are indexed in their own order";
+  const QString fresh = Folder("fresh");
+  CreateDataFolder(fresh);
+  const QString old = OldFolder("V72");
+  const FolderUpgrade upgrade = UpgradeDataFolder(old);
+  EXPECT_EQ(upgrade.stepsRun, QStringList{"V72"});
+  EXPECT_EQ(upgrade.failedStatements, 0);
+  struct Case {
+    const char* name;
+    QStringList columns;
+    const char* direction;
+    const char* index;
+  };
+  const Case cases[] = {
+      {"listing", {"h.ItemNumber"}, " ASC", "headeritemnumberkey"},
+      {"listing, latest first", {"h.ItemNumber"}, " DESC", "headeritemnumberkey"},
+      {"tree by date", {"h.ItemNumber", "MiscCost"}, "", "headeritemnumberkey"},
+      {"tree by supplier", {"h.Supplier", "h.ItemNumber", "MiscCost"}, "", "headersupplierkey"},
+  };
+  for (const QString& folder : {fresh, old}) {
+    Database db = Database::Open(MainIn(folder));
+    for (const Case& c : cases) {
+      SCOPED_TRACE((QString(folder == fresh ? "new database, " : "upgraded database, ") + c.name).toStdString());
+      QStringList order;
+      for (const QString& column : c.columns) order << db.CaseBlindOrder(column) + c.direction;
+      // A few rows are cheaper to sort than to look up: the planner is told
+      // to shun both, so only an index of the very order can serve.
+      Transaction unit(db);
+      db.Execute("SET LOCAL enable_seqscan = off");
+      db.Execute("SET LOCAL enable_sort = off");
+      const QString plan = Column(db, "EXPLAIN SELECT h.ID FROM Header h ORDER BY " + order.join(", ")).join("\n");
+      EXPECT_TRUE(plan.contains(QLatin1String(c.index))) << plan.left(300).toStdString();
+    }
+  }
+}
+
+// An account that may not define the sort key's function still upgrades without a failed statement, and its reads sort
+// by the case-blind type's own order.
+TEST_F(Upgrade, WithoutTheRightToDefineTheKeyTheUpgradePassesAndTheOrderFallsBack) {
+  if (!OnServer()) GTEST_SKIP() << "a server account's rights";
+  const QString folder = Folder("plain");
+  CreateDataFolder(folder);
+  {
+    Database db = Database::Open(MainIn(folder));
+    for (const char* number : {"po-3", "PO-1", "rq-2", "Po-2"}) {
+      db.Execute(
+          "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus) VALUES (?, 'QUOTE', 'OPEN', 'NOT "
+          "APPROVED')",
+          {number});
+    }
+    Database settings = Database::Open(SettingsIn(folder));
+    settings.Execute("DELETE FROM eKeys WHERE Variable = 'V72'");
+  }
+  UseAccountWithoutFunctionRight(folder);
+
+  const FolderUpgrade upgrade = UpgradeDataFolder(folder);
+  EXPECT_EQ(upgrade.stepsRun, QStringList{"V72"});
+  EXPECT_EQ(upgrade.failedStatements, 0);
+  Database db = Database::Open(MainIn(folder));
+  EXPECT_FALSE(db.Layout().contains("nocase_key"));
+  EXPECT_EQ(Column(db, "SELECT ItemNumber FROM Header h ORDER BY " + db.CaseBlindOrder("h.ItemNumber") + " DESC"),
+            (QStringList{"rq-2", "po-3", "Po-2", "PO-1"}));
+}
+
 TEST_F(Upgrade, OldInstallationComesOutCurrentWithItsRowsIntactAndFilled) {
   const QString folder = OldFolder("V15");
   AddOldItems(folder);
@@ -163,7 +232,7 @@ TEST_F(Upgrade, StepsFillOnlyRowsTheyFindUnfilledAndKeepExistingSettings) {
     settings.Execute("INSERT INTO eKeys (Variable, Value) VALUES ('BCONF', 'YES')");
   }
   const FolderUpgrade result = UpgradeDataFolder(folder);
-  EXPECT_EQ(result.stepsRun, (QStringList{"V15", "V20", "V55", "V57", "V60", "V61", "V65", "V70", "V71"}));
+  EXPECT_EQ(result.stepsRun, (QStringList{"V15", "V20", "V55", "V57", "V60", "V61", "V65", "V70", "V71", "V72"}));
   EXPECT_EQ(result.failedStatements, 0);
 
   Database db = Database::Open(MainIn(folder));

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "common/database.h"
+#include "common/file_names.h"
 #include "common/pg_backend.h"
 #include "platform/host_secrets.h"
 
@@ -89,6 +90,41 @@ bool WriteFreshServerFile(const QString& file, ServerTemplate from) {
   WriteServerFileAs(file, FreshDatabase(from));
   platform::SetSharedDatabasePassword(ServerPassword());
   return true;
+}
+
+void UseAccountWithoutFunctionRight(const QString& folder) {
+  if (!OnServer()) return;
+  Database::CloseConnections();
+  ServerConfig config = *ReadServerFile(folder);
+  PGconn* conn = ConnectAsTests(config, config.database);
+  const QString main = ServerSchemaFor(kMainDb), settings = ServerSchemaFor(kSettingsDb);
+  // Roles are the whole server's: made once, by whichever test comes first.
+  // The password is the tests' own, drawn as hex digits. An identity's
+  // sequence follows its table.
+  const QString sql =
+      "DROP FUNCTION IF EXISTS " + main + ".nocase_key(text) CASCADE; DROP FUNCTION IF EXISTS " + settings +
+      ".nocase_key(text) CASCADE; "
+      "DO $$ BEGIN CREATE ROLE veltrane_plain LOGIN; EXCEPTION WHEN OTHERS THEN NULL; END $$; "
+      "SET password_encryption = 'md5'; ALTER ROLE veltrane_plain PASSWORD '" +
+      ServerPassword() +
+      "'; "
+      "DO $$ DECLARE r record; BEGIN FOR r IN SELECT n.nspname, c.relname, c.relkind FROM pg_class c "
+      "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname IN ('" +
+      main + "', '" + settings +
+      "') AND c.relkind IN ('r', 'v') LOOP "
+      "EXECUTE format('ALTER %s %I.%I OWNER TO veltrane_plain', CASE r.relkind WHEN 'v' THEN 'VIEW' ELSE 'TABLE' "
+      "END, r.nspname, r.relname); END LOOP; END $$; "
+      "ALTER SCHEMA " +
+      main + " OWNER TO veltrane_plain; ALTER SCHEMA " + settings + " OWNER TO veltrane_plain; " +
+      "REVOKE USAGE ON LANGUAGE sql FROM PUBLIC";
+  PGresult* res = PQexec(conn, sql.toUtf8().constData());
+  const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+  const std::string message = PQerrorMessage(conn);
+  PQclear(res);
+  PQfinish(conn);
+  if (!ok) throw std::runtime_error("test server: " + message);
+  config.user = "veltrane_plain";
+  WriteServerFile(folder, config);
 }
 
 void RemoveDatabase(const QString& path) {

@@ -30,6 +30,12 @@ enum class ServerTemplate { Icu, Libc };
 // UseServerIfAsked does. Returns false on the SQLite run.
 bool WriteFreshServerFile(const QString& file, ServerTemplate from = ServerTemplate::Icu);
 
+// On the server run: drops the sort key's function of `folder`'s databases
+// (and the indexes made with it) and from then on opens them as an account
+// that owns their tables but may not define functions, as on a server whose
+// administrator keeps that right. Does nothing on the SQLite run.
+void UseAccountWithoutFunctionRight(const QString& folder);
+
 // Takes the database away, as a deleted file: on the server its schema is
 // dropped. Every later open of it fails.
 void RemoveDatabase(const QString& path);
