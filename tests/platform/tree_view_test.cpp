@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <functional>
 
 #include "platform/ui/control_error.h"
 #include "platform/ui/image_list.h"
@@ -264,4 +265,134 @@ TEST(TreeViewBatch, NodesJoinTheTreeInOrderWhenTheBatchEnds) {
   EXPECT_EQ(tree.topLevelItemCount(), 1);
   EXPECT_EQ(tree.Count(), 1);
   EXPECT_EQ(tree.topLevelItem(0)->text(0), "G");
+}
+
+namespace {
+
+// What the view reads agrees with the nodes: every level's rows are the
+// node's children in order, and each row leads back to its parent.
+void ExpectViewMatchesNodes(const TreeView& tree) {
+  const QAbstractItemModel* model = tree.model();
+  std::function<void(const QModelIndex&, const std::vector<TreeNode*>&)> walk =
+      [&](const QModelIndex& parent, const std::vector<TreeNode*>& level) {
+        ASSERT_EQ(model->rowCount(parent), static_cast<int>(level.size()));
+        for (int row = 0; row < static_cast<int>(level.size()); ++row) {
+          const QModelIndex index = model->index(row, 0, parent);
+          ASSERT_TRUE(index.isValid());
+          EXPECT_EQ(index.data().toString(), level[size_t(row)]->Text());
+          EXPECT_EQ(model->parent(index), parent) << level[size_t(row)]->Text().toStdString();
+          std::vector<TreeNode*> children;
+          for (TreeNode* c = level[size_t(row)]->Child(); c; c = c->Next()) children.push_back(c);
+          walk(index, children);
+        }
+      };
+  std::vector<TreeNode*> roots;
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) roots.push_back(tree.topLevelItem(i));
+  walk(QModelIndex(), roots);
+}
+
+}  // namespace
+
+// Adding beside, before and under nodes, removing from the middle and
+// clearing: the view always draws what the nodes say, and a cleared tree
+// refilled past the size it had keeps every key and index straight.
+TEST_F(TreeViewTest, TheViewFollowsEveryChangeAndARefillKeepsKeysStraight) {
+  tree.Add("S1", tvwPrevious, "S0", "Before Acme");
+  tree.Add("O1", tvwNext, "O15", "Order 1.5");
+  tree.Add("", tvwFirst, "TOP", "Top");
+  ExpectViewMatchesNodes(tree);
+  tree.Remove("O1");
+  tree.Remove("S0");
+  ExpectViewMatchesNodes(tree);
+  EXPECT_EQ(tree.NodeByKey("O15")->Previous(), nullptr);
+  EXPECT_EQ(tree.NodeByKey("S1")->Previous(), nullptr);
+
+  // Places freed by removed nodes are taken again.
+  TreeNode* again = tree.Add("S2", tvwChild, "O9", "Order 9");
+  EXPECT_EQ(again->Index(), tree.Count()) << "the newest node comes last in the add order";
+  ExpectViewMatchesNodes(tree);
+
+  for (int fill = 0; fill < 2; ++fill) {
+    tree.Clear();
+    {
+      TreeView::Batch batch(tree);
+      for (int g = 0; g < 30; ++g) {
+        const QString group = QStringLiteral("G%1").arg(g);
+        tree.Add("", tvwLast, group, group);
+        for (int i = 0; i < 200 + fill * 100; ++i) {
+          tree.Add(group, tvwChild, group + '.' + QString::number(i), QStringLiteral("item %1").arg(i));
+        }
+      }
+    }
+    const int perGroup = 201 + fill * 100;
+    ASSERT_EQ(tree.Count(), 30 * perGroup);
+    for (int index : {1, perGroup, perGroup + 2, tree.Count()}) {
+      TreeNode* node = tree.Node(index);
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(tree.NodeByKey(node->Key()), node);
+      EXPECT_EQ(node->Index(), index);
+    }
+    EXPECT_EQ(tree.NodeByKey("G29.5")->Parent()->Key(), "G29");
+    EXPECT_EQ(tree.NodeByKey("G7")->Children(), perGroup - 1);
+  }
+  ExpectViewMatchesNodes(tree);
+}
+
+// A sorted tree orders every level by text, keeps the node the user had
+// picked and the open groups, and puts later nodes in their place.
+TEST_F(TreeViewTest, SortingKeepsThePickedNodeAndTheOpenGroups) {
+  tree.Add("S1", tvwChild, "O0", "Order 0");  // after "Order 2": out of order
+  tree.Add("", tvwLast, "B", "Beta");
+  tree.NodeByKey("ROOT")->SetExpanded(true);
+  tree.NodeByKey("S1")->SetExpanded(true);
+  tree.SetSelectedItem(tree.NodeByKey("O2"));
+
+  tree.SetSorted(true);
+  QStringList roots, acme;
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) roots << tree.topLevelItem(i)->Text();
+  for (TreeNode* n = tree.NodeByKey("S1")->Child(); n; n = n->Next()) acme << n->Text();
+  EXPECT_EQ(roots, QStringList({"Archive", "Beta", "Suppliers"}));
+  EXPECT_EQ(acme, QStringList({"Order 0", "Order 1", "Order 2"}));
+  EXPECT_EQ(tree.SelectedItem(), tree.NodeByKey("O2"));
+  EXPECT_TRUE(tree.NodeByKey("ROOT")->Expanded());
+  EXPECT_TRUE(tree.NodeByKey("S1")->Expanded());
+  EXPECT_FALSE(tree.NodeByKey("S2")->Expanded());
+  ExpectViewMatchesNodes(tree);
+
+  tree.Add("", tvwLast, "AL", "Alpha");
+  tree.Add("S1", tvwChild, "OM", "Order -");
+  EXPECT_EQ(tree.topLevelItem(0)->Text(), "Alpha");
+  EXPECT_EQ(tree.NodeByKey("S1")->Child()->Key(), "OM");
+  ExpectViewMatchesNodes(tree);
+}
+
+// A double click where a node is drawn tells which node; a greyed node
+// cannot be selected: the node picked before stays selected.
+TEST_F(TreeViewTest, DoubleClickNamesTheNodeAndGreyedNodesStayUnpicked) {
+  std::vector<TreeNode*> doubled;
+  QObject::connect(&tree, &TreeView::NodeDblClick, [&](TreeNode* node) { doubled.push_back(node); });
+  tree.NodeByKey("O2")->setFlags(tree.NodeByKey("O2")->flags() & ~Qt::ItemIsEnabled);
+  tree.resize(300, 300);
+  tree.show();
+  tree.expandAll();
+  QApplication::processEvents();
+
+  const auto send = [&](QEvent::Type type, const TreeNode* node) {
+    const QPoint at = tree.visualItemRect(node).center();
+    QMouseEvent event(type, at, tree.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &event);
+  };
+  for (const char* key : {"O3", "O2"}) {
+    const TreeNode* node = tree.NodeByKey(key);
+    send(QEvent::MouseButtonPress, node);
+    send(QEvent::MouseButtonRelease, node);
+    send(QEvent::MouseButtonDblClick, node);
+    send(QEvent::MouseButtonRelease, node);
+  }
+  ASSERT_FALSE(doubled.empty());
+  EXPECT_EQ(doubled[0]->Key(), "O3");
+  EXPECT_EQ(tree.SelectedItem()->Key(), "O3");
+  ASSERT_FALSE(clicked.empty());
+  EXPECT_EQ(clicked[0]->Key(), "O3");
 }

@@ -82,18 +82,26 @@ void LoadHierarchyTree(frmMain& m) {
       TreeView::Batch batch(*tv);
       tv->Reserve(static_cast<int>(rows.size()));
       const QString unknown = QStringLiteral("(UNKNOWN)");
+      QString runValue, runKey;
+      bool inRun = false;
       for (const HierarchyRow& row : rows) {
         // Each text is built in one piece: a tree of many items makes many.
         const QString text = row.ItemType.trimmed() % u' ' % row.ItemNumber.trimmed();
         const QString key = text % u" (" % row.ID.trimmed() % u')';
-        // A grouping text outside the 18 puts every item in one unknown group.
-        const QString caption = grouping ? GroupCaption(*grouping, row.GroupValue) : unknown;
-        auto group = groupKeys.constFind(caption);
-        if (group == groupKeys.constEnd()) {
-          group = groupKeys.insert(caption, u'x' % caption);
-          tv->Add(QString(), tvwLast, *group, caption, grouping ? GroupPicture(*grouping, caption) : QString());
+        // Rows come in runs of one group value: the run's group is found once.
+        if (!inRun || row.GroupValue != runValue) {
+          // A grouping text outside the 18 puts every item in one unknown group.
+          const QString caption = grouping ? GroupCaption(*grouping, row.GroupValue) : unknown;
+          auto group = groupKeys.constFind(caption);
+          if (group == groupKeys.constEnd()) {
+            group = groupKeys.insert(caption, u'x' % caption);
+            tv->Add(QString(), tvwLast, *group, caption, grouping ? GroupPicture(*grouping, caption) : QString());
+          }
+          runValue = row.GroupValue;
+          runKey = *group;
+          inRun = true;
         }
-        tv->Add(*group, tvwChild, key, text, ItemNodePicture(row.ItemType, row.Status, row.PTY));
+        tv->Add(runKey, tvwChild, key, text, ItemNodePicture(row.ItemType, row.Status, row.PTY));
         h.HierarchyNodeCount += 1;
       }
       const int count = tv->Count();

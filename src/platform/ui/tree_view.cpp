@@ -125,6 +125,37 @@ void TreeNode::SetSelected(bool selected) {
   }
 }
 
+union TreeView::NodeSlot {
+  NodeSlot() {}
+  ~NodeSlot() {}
+  TreeNode node;
+};
+
+namespace {
+constexpr size_t kNodesPerBlock = 4096;
+}  // namespace
+
+TreeNode* TreeView::NewNode(const QString& key, const QString& text, const QString& imageKey) {
+  NodeSlot* slot = nullptr;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    if (blockAt_ < blocks_.size() && blockUsed_ == kNodesPerBlock) {
+      ++blockAt_;
+      blockUsed_ = 0;
+    }
+    if (blockAt_ == blocks_.size()) blocks_.push_back(std::make_unique<NodeSlot[]>(kNodesPerBlock));
+    slot = &blocks_[blockAt_][blockUsed_++];
+  }
+  return new (&slot->node) TreeNode(this, key, text, imageKey);
+}
+
+void TreeView::DeleteNode(TreeNode* node) {
+  node->~TreeNode();
+  freeSlots_.push_back(reinterpret_cast<NodeSlot*>(node));
+}
+
 TreeView::TreeView(QWidget* parent) : QTreeView(parent), model_(new TreeModel(this)) {
   setModel(model_);
   setHeaderHidden(true);
@@ -149,7 +180,7 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent), model_(new TreeModel(th
 TreeView::~TreeView() {
   // The view lets go of its model's indexes before the nodes go.
   setModel(nullptr);
-  qDeleteAll(nodes_);
+  for (TreeNode* node : nodes_) node->~TreeNode();
 }
 
 void TreeView::keyPressEvent(QKeyEvent* event) {
@@ -192,7 +223,7 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
     }
   }
 
-  auto* node = new TreeNode(this, key, text, imageKey);
+  TreeNode* node = NewNode(key, text, imageKey);
   if (!relative) {
     if (relationship == tvwFirst) {
       JoinWaitingRoots();
@@ -294,7 +325,7 @@ void TreeView::Remove(TreeNode* node) {
                nodes_.end());
   for (TreeNode* n : gone) {
     if (!n->key_.isEmpty()) byKey_.remove(n->key_);
-    delete n;
+    DeleteNode(n);
   }
 }
 
@@ -336,7 +367,11 @@ void TreeView::Clear() {
   std::vector<TreeNode*> gone;
   gone.swap(nodes_);
   model_->endResetModel();
-  qDeleteAll(gone);
+  for (TreeNode* node : gone) node->~TreeNode();
+  // Every place is free again: the next fill starts at the first block.
+  freeSlots_.clear();
+  blockAt_ = 0;
+  blockUsed_ = 0;
 }
 
 TreeNode* TreeView::SelectedItem() const {

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <QTreeView>
+#include <memory>
 #include <vector>
 
 namespace veltrane {
@@ -168,13 +169,23 @@ class TreeView : public QTreeView {
   void Changed(TreeNode* node);
   void SortLevel(std::vector<TreeNode*>& level);
   void ForgetLookUps();
+  TreeNode* NewNode(const QString& key, const QString& text, const QString& imageKey);
+  void DeleteNode(TreeNode* node);
   // Puts the waiting root nodes into the tree; the batch goes on.
   void JoinWaitingRoots();
   void EndBatch();
 
   TreeModel* model_;
   std::vector<TreeNode*> roots_;  // in the view, in order
-  std::vector<TreeNode*> nodes_;  // every node (owned), in the order added
+  std::vector<TreeNode*> nodes_;  // every node, in the order added
+  // Where the nodes live: blocks that a cleared tree keeps for its next
+  // fill, so that reloading a large tree asks the heap for no nodes; a
+  // removed node's place is taken by the next one added.
+  union NodeSlot;
+  std::vector<std::unique_ptr<NodeSlot[]>> blocks_;
+  size_t blockUsed_ = 0;  // slots taken in blocks_[blockAt_]
+  size_t blockAt_ = 0;
+  std::vector<NodeSlot*> freeSlots_;
   QHash<QString, TreeNode*> byKey_;
   ImageList* images_ = nullptr;
   mutable QHash<QString, QIcon> pictures_;  // by image key, from images_
