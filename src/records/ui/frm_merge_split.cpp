@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QIcon>
-#include <QPalette>
 #include <cmath>
 
 #include "common/activity_log.h"
@@ -28,17 +27,11 @@ constexpr int kPanelHeight = 5040;
 const QString kSplitAborted = QStringLiteral("Split Aborted");
 
 QLabel* PanelHeader(QWidget* panel, const QString& text) {
-  auto* header = new QLabel(text, panel);
+  QLabel* header = BoldLabel(panel, text);
   header->setGeometry(0, 0, TwipsToPx(kPanelWidth), TwipsToPx(300));
   header->setAlignment(Qt::AlignCenter);
-  header->setAutoFillBackground(true);
-  QPalette pal = header->palette();
-  pal.setColor(QPalette::Window, QColor(0, 0, 128));
-  header->setPalette(pal);
+  FillBackground(header, QColor(0, 0, 128));
   SetForeColor(header, Qt::white);
-  QFont bold = header->font();
-  bold.setBold(true);
-  header->setFont(bold);
   return header;
 }
 
@@ -78,10 +71,7 @@ void frmMergeSplit::BuildControls() {
   setWindowTitle(QStringLiteral("Merge / Split Items"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(TwipsToPx(kWindowWidth), TwipsToPx(kWindowHeight));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(224, 224, 224));
-  setPalette(pal);
+  FillBackground(this, QColor(224, 224, 224));
 
   picFade = new QLabel(this);
   picFade->setGeometry(0, 0, TwipsToPx(kWindowWidth), TwipsToPx(180));
