@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/database.h"
 #include "common/file_names.h"
@@ -31,6 +32,24 @@ void CopyServerIntoFile(const QString& serverDb, const QString& file) {
   }
   server.ExecuteScript(QStringLiteral("COMMIT"));
 }
+
+// Whether the main database is a sound file the backup can be loaded into
+// as one commit its users see. A file that is missing, empty, not a
+// database or damaged is not: it is replaced. Any other failure (a lock
+// another user holds past the wait) is a failure of the restore.
+bool LoadableInPlace(const QString& file) {
+  const QFileInfo info(file);
+  if (!info.isFile() || info.size() == 0) return false;
+  constexpr int kCorrupt = 11;
+  constexpr int kNotADatabase = 26;
+  try {
+    return SqliteCheck(file, false).isEmpty();
+  } catch (const DbError& e) {
+    const int primary = e.number & 0xff;
+    if (e.source == QLatin1String("SQLite") && (primary == kCorrupt || primary == kNotADatabase)) return false;
+    throw;
+  }
+}
 }  // namespace
 
 void BackupMainDatabase(const QString& activeFolder, const QString& backupFolder) {
@@ -48,7 +67,7 @@ void BackupMainDatabase(const QString& activeFolder, const QString& backupFolder
 
 QString BackupFileProblem(const QString& backupFile) {
   try {
-    CheckSqliteFile(backupFile, MainFileLayout());
+    CheckSqliteFile(backupFile, MainFileLayout(), true);
     return QString();
   } catch (const DbError& e) { return e.description; }
 }
@@ -63,10 +82,15 @@ void RestoreMainDatabase(const QString& activeFolder, const QString& backupFile)
     unit.Commit();
     return;
   }
-  // This program's own connections let the file go; other users' keep it
-  // open and see the restored content as one commit.
+  // This program's own connections let the file go (they reopen on the
+  // next use). Other users' keep a sound file open and see the restored
+  // content as one commit; a file no one can read any more is replaced.
   Database::CloseConnections();
-  SqliteLoadInto(backupFile, target);
+  if (LoadableInPlace(target)) {
+    SqliteLoadInto(backupFile, target);
+  } else {
+    ReplaceSqliteFile(backupFile, target, MainFileLayout());
+  }
 }
 
 }  // namespace veltrane

@@ -11,6 +11,11 @@
 // The restore loads a checked backup into the live main database as one
 // change that its other users see at once (SQLite's online backup into the
 // file; one unit on the server); the settings database is not part of it.
+// A main file that is missing, empty, not a database or damaged cannot be
+// loaded into: a checked copy of the backup is written beside it and
+// renamed over it, so the main database is always the old file or the
+// restored one. A backup is checked in full (integrity_check, its length
+// a whole number of pages, this version's layout) before anything changes.
 // Failures throw DbError (or std::exception).
 
 #include <QString>

@@ -9,7 +9,8 @@
 // then renamed over the target, so the target is always either the old
 // file whole or the new one whole. Nothing here deletes a file that another
 // connection may have open: a failed attempt removes only its own temporary
-// file.
+// file, and a later attempt the temporary files that attempts cut short
+// left beside the same target.
 
 #include <QString>
 #include <functional>
@@ -19,8 +20,10 @@
 namespace veltrane {
 
 // Raises DbError unless `path` is an SQLite database that passes quick_check
-// (integrity_check when `full`) and, when `layout` is not empty, has that
-// layout (Database::Layout of a file).
+// (integrity_check when `full`), whose length holds its pages whole (a file
+// cut short inside its last page passes both checks: the missing bytes read
+// as zeros) and, when `layout` is not empty, has that layout
+// (Database::Layout of a file).
 void CheckSqliteFile(const QString& path, const QString& layout, bool full = false);
 
 // The layout of the SQLite file (Database::Layout), read without changing it.
@@ -36,6 +39,28 @@ void SnapshotSqliteFile(const QString& source, const QString& target, const QStr
 // and renamed over `target`. On failure the temporary file is removed and
 // `target` is left as it was.
 void BuildSqliteFile(const QString& target, const QString& layout, const std::function<void(const QString&)>& fill);
+
+// Puts a copy of the SQLite database `source` in place of `target`, whatever
+// `target` is now (missing, empty, not a database, damaged): the copy is
+// written beside it, passes the full check against `layout`, and is renamed
+// over it; the old file's -wal, -shm and -journal are removed just before.
+// No connection may have `target` open: the caller closes its own, and one
+// another process kept would go on with the old file.
+void ReplaceSqliteFile(const QString& source, const QString& target, const QString& layout);
+
+// Reads what can still be read of the damaged SQLite database `damaged` into
+// the empty file `target`: its tables, indexes, triggers and views as the
+// damaged file defines them, every row a read can reach (the rows of a page
+// that cannot be read are lost, those behind it are read on) and its key
+// counters. Returns the rows copied. Throws DbError when not even the
+// file's list of tables can be read.
+int SalvageSqliteFile(const QString& damaged, const QString& target);
+
+// Replaces the damaged SQLite database `path` with what SalvageSqliteFile
+// reads of it, written beside it and checked in full; the damaged file is
+// kept as `keptAs` (its -wal beside it), and its journals go. No connection
+// may have `path` open. Returns the rows copied.
+int RecoverSqliteFile(const QString& path, const QString& keptAs);
 
 // Puts the finished file `temporary` in place as `target` (the same folder):
 // flushed to disk, renamed, and the folder's entry flushed too.

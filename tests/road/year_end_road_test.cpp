@@ -280,6 +280,7 @@ TEST_F(YearEndRoad, AClosedOrderIsArchivedFoundInTheViewerBackedUpAndTheRestoreR
       [&](frmAdmin& admin) {
         InWindow<frmBackup>([&](frmBackup& w) {
           Click(w.Option2);
+          Answer(MsgResult::Yes, "everything saved after that moment is lost", "Restore Database?");
           ExpectOk("Restoration has been completed.\r\nYou will need to restart this application.", "Success");
           Click(w.Command1);
         });

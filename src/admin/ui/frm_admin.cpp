@@ -521,9 +521,10 @@ void frmAdmin::Command4_Click() {
 void frmAdmin::Command5_Click() {
   const QString data = FolderPath(ResolveProgramFolderToken(Text1->text().trimmed(), State().ProgramPath));
   const QString locator = Command8->isEnabled() ? FolderPath(State().ProgramPath) : data;
+  QStringList recovered;
   try {
     dbwait::Scope wait;
-    RepairDatabases(locator, data);
+    recovered = RepairDatabases(locator, data);
   } catch (const std::exception& e) {
     const auto* db = dynamic_cast<const DbError*>(&e);
     State().LastDbError = db ? db->Text() : QString::fromLocal8Bit(e.what());
@@ -532,8 +533,12 @@ void frmAdmin::Command5_Click() {
            failure::RM136.Message());
     return;
   }
-  MsgBox(QStringLiteral("Databases succesfully compacted & repaired."), MsgIcon::Information,
-         QStringLiteral("Success"));
+  // A recovered file may have lost rows: the administrator is told, and the
+  // log keeps it.
+  for (const QString& note : recovered) LogActivity(note);
+  QString text = QStringLiteral("Databases succesfully compacted & repaired.");
+  for (const QString& note : recovered) text += "\r\n\r\n" + note;
+  MsgBox(text, MsgIcon::Information, QStringLiteral("Success"));
 }
 
 // The folders as the boxes show them, saved or not. Letter case is kept:

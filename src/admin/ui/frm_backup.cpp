@@ -11,6 +11,7 @@
 #include "common/activity_log.h"
 #include "common/database.h"
 #include "common/failure_codes.h"
+#include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
@@ -48,6 +49,18 @@ QString Folder(QLabel* label) {
   if (text.endsWith('\\') || text.endsWith('/')) text = text.left(text.size() - 1).trimmed();
   label->setText(text);
   return text;
+}
+
+// Restoring throws away everything saved since the backup was made: the
+// administrator says so first, knowing which moment comes back.
+bool RestoreConfirmed(const QString& file) {
+  const QDateTime madeAt = QFileInfo(file).lastModified();
+  const QString when =
+      FormatDate(madeAt, State().PreferredDateFormat) + " at " + madeAt.toString(QStringLiteral("HH:mm:ss"));
+  return MsgBox("The backup was made on " + when + "." + kCrLf + kCrLf +
+                    "Restoring it replaces the active database: everything saved after that moment is lost." + kCrLf +
+                    kCrLf + "Do you want to restore the database from this backup?",
+                MsgIcon::Exclamation, QStringLiteral("Restore Database?"), MsgButtons::YesNo, 2) == MsgResult::Yes;
 }
 
 void ActivityFailed() {
@@ -171,6 +184,7 @@ void frmBackup::Restore(const QString& active, const QString& backup) {
         MsgIcon::Critical, failure::RM126.Message());
     return;
   }
+  if (!RestoreConfirmed(file)) return;
   try {
     dbwait::Scope wait;
     RestoreMainDatabase(active, file);
@@ -179,7 +193,7 @@ void frmBackup::Restore(const QString& active, const QString& backup) {
     ActivityFailed();
     return;
   }
-  LogActivity(QStringLiteral("Database backup performed."));
+  LogActivity(QStringLiteral("Database restore performed."));
   MsgBox("Restoration has been completed." + kCrLf + "You will need to restart this application.", MsgIcon::Information,
          QStringLiteral("Success"));
   done(QDialog::Accepted);
