@@ -4,6 +4,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,12 +38,33 @@ constexpr int kGroup = 500;
 // elsewhere does not take the file for one a run left behind.
 class WorkFileLock {
  public:
+  // Tries the lock on an existing file; Held() tells whether it was free.
   explicit WorkFileLock(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY)) {
     if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       ::close(fd_);
       fd_ = -1;
     }
   }
+  // Makes the empty work file `path`, locked from the moment it has that
+  // name: it is made and locked under a name no start looks at, then
+  // linked to its own. Throws DbError when `path` exists.
+  static WorkFileLock Create(const QString& path) {
+    const QFileInfo info(path);
+    const QByteArray hidden = QFile::encodeName(info.dir().filePath("." + info.fileName() + ".lock"));
+    const QByteArray name = QFile::encodeName(path);
+    WorkFileLock lock;
+    lock.fd_ = ::open(hidden.constData(), O_RDWR | O_CREAT | O_EXCL, 0664);
+    if (lock.fd_ < 0 || ::flock(lock.fd_, LOCK_EX) != 0) Fail("Could not make", path);
+    const int linked = ::link(hidden.constData(), name.constData());
+    const int linkError = errno;
+    ::unlink(hidden.constData());
+    if (linked != 0) {
+      errno = linkError;
+      Fail(linkError == EEXIST ? "Could not make (it exists)" : "Could not make", path);
+    }
+    return lock;
+  }
+  WorkFileLock(WorkFileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   ~WorkFileLock() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -48,6 +73,12 @@ class WorkFileLock {
   bool Held() const { return fd_ >= 0; }
 
  private:
+  WorkFileLock() : fd_(-1) {}
+  [[noreturn]] static void Fail(const char* what, const QString& path) {
+    throw DbError("Veltrane.Archive", 3012,
+                  QLatin1String(what) + " '" + QDir::toNativeSeparators(path) +
+                      "': " + QString::fromLocal8Bit(std::strerror(errno)));
+  }
   int fd_;
 };
 
@@ -207,9 +238,10 @@ ArchiveRunResult RunArchive(const QDate& cutOff, const QString& cutOffShown) {
   ArchiveRunResult result;
   result.file = finalPath;
   const QString layout = MainFileLayout();  // worked out before the unit starts
+  // Held until the archive has its final name: a start meanwhile leaves the
+  // work file to this run.
+  WorkFileLock lock = WorkFileLock::Create(work);
   try {
-    CreateMainDatabase(work);
-    WorkFileLock lock(work);
     Database main = OpenMainDb();
     // Other writers wait until the unit ends: the rows copied are the rows
     // deleted.
@@ -217,6 +249,7 @@ ArchiveRunResult RunArchive(const QDate& cutOff, const QString& cutOffShown) {
     {
       Database archive = Database::OpenSeparate(work);
       Transaction archiveUnit(archive);
+      BuildMainLayout(archive);
       PrepareArchive(main, archive);
       RowWriter headers(archive, QStringLiteral("Header"), QStringLiteral("ID"));
       RowWriter lines(archive, QStringLiteral("Details"), QStringLiteral("DetailID"));

@@ -1,7 +1,9 @@
 // The archive run: which items move, the archive file, refusals, failures,
 // and runs cut short at any moment.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +184,52 @@ TEST_F(ArchiveRun, TheNextStartFinishesARecordedRunAndRemovesAnUnrecordedFile) {
   EXPECT_EQ(ArchiveFiles(), QStringList{QFileInfo(recorded).fileName()});
 }
 
+// A start while a run builds its work file leaves the file to the run: the
+// run holds it locked from the moment the file has its name until it has
+// its final one.
+TEST_F(ArchiveRun, AStartWhileARunBuildsItsWorkFileLeavesItToTheRun) {
+  const QString held = ArchiveWorkName(QDir(data_).filePath("PO_ARCHIVE_01312024_020124_153040.MDB"));
+  CreateMainDatabase(held);
+  const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  FinishInterruptedArchiveRuns(data_);
+  EXPECT_TRUE(QFileInfo::exists(held));
+  ::close(fd);
+  FinishInterruptedArchiveRuns(data_);
+  EXPECT_FALSE(QFileInfo::exists(held)) << "no run recorded it and none holds it";
+
+  // Starts one after another while runs go on in another process.
+  int made = 0;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    AdvanceClock(1000);
+    for (int i = 0; i < 60; ++i) {
+      const QString number = QString("PO%1").arg(++made, 7, 10, QChar('0'));
+      AddItem("PURCHASE ORDER", number, {{"ClosedOn", "01/10/2024"}});
+    }
+    Database::CloseConnections();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int status = 0;
+      try {
+        RunArchive(QDate(2024, 1, 31), "01/31/2024");
+      } catch (...) { status = 1; }
+      _exit(status);
+    }
+    int status = 0;
+    int starts = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      FinishInterruptedArchiveRuns(data_);
+      ++starts;
+    }
+    ASSERT_GT(starts, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
+    EXPECT_EQ(Count("Header"), 0);
+    EXPECT_EQ(int(ArchiveFiles().size()), round + 1) << ArchiveFiles().join(", ").toStdString();
+  }
+}
+
 // A run killed at any moment, then the next start: every item is either in
 // the main database or whole in a complete archive, never both, never
 // neither.
@@ -273,6 +321,21 @@ TEST_F(ArchiveRun, ARunKilledAtAnyMomentLeavesEveryItemInExactlyOnePlace) {
     }
   }
   EXPECT_GT(killed, 0);
+}
+
+// A preferred format longer than ten characters is shown and names the
+// file whole.
+TEST_F(ArchiveRun, ALongDateFormatNamesTheFileWhole) {
+  AddFullItem("PURCHASE ORDER", "PO0000001", "01/10/2024", 1);
+  State().PreferredDateFormat = "d mmmm yyyy";
+  frmArchive w;
+  w.show();
+  PickCutOff(w, QDate(2024, 1, 31));
+  EXPECT_EQ(w.Text1->text(), "31 January 2024");
+  ui->ExpectMsgBox(MsgResult::Yes, "There are 1 purchase orders", "Ready to Archive");
+  ui->ExpectMsgBox(MsgResult::OK, "Archiving process has completed successfully.", "Success");
+  w.Command4_Click();
+  EXPECT_EQ(ArchiveFiles(), QStringList{"PO_ARCHIVE_31 January 2024_020124_153045.MDB"});
 }
 
 TEST(ArchiveFile, TheNameCarriesTheCutOffAsShownAndTheMomentOfTheRun) {

@@ -55,8 +55,9 @@ frmArchive::frmArchive(frmMain* main, QWidget* parent) : QDialog(parent) {
   Label2 =
       NavyLabel(QStringLiteral("Archive all purchase orders that have been closed BEFORE the following date:"), frame);
   Text1 = new QLineEdit(frame);
+  // Only the calendar fills it, and a long preferred date format must
+  // reach the archive's name whole: no length limit, which would cut it.
   Text1->setReadOnly(true);
-  Text1->setMaxLength(10);
   Text1->setToolTip(QStringLiteral("Archive date."));
   Text1->setFixedWidth(TwipsToPx(1515));
   Command29 = Button(frame, QStringLiteral("..."), QStringLiteral("Click to select a date."));
