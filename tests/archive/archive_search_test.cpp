@@ -50,6 +50,7 @@ TEST_F(ArchiveSearch, APhraseFindsTheItemsThatHoldItAndCountsThem) {
   Windows w;
   Open(w);
   EXPECT_EQ(w.search->Label4->text(), "0 Matches");
+  EXPECT_TRUE(w.search->lblScope->isHidden()) << "the whole archive is searched";
   // The date needed as the user reads it: 15/03/2004.
   EXPECT_EQ(Search(*w.search, "15/03"), QStringList({"PO0000123 : PURCHASE ORDER - HARBOR TOOLS"}));
   EXPECT_EQ(w.search->Label4->text(), "1 Match.");
@@ -95,12 +96,16 @@ TEST_F(ArchiveSearch, TheViewersFilterNarrowsTheSearch) {
     s.show();
     EXPECT_EQ(s.windowTitle(), "Search Archive");
     EXPECT_EQ(s.lblFilter->text(), "where Supplier = 'HARBOR TOOLS'");
+    // A search that finds nothing says which items it looked at.
+    EXPECT_TRUE(s.lblScope->isVisible());
+    EXPECT_EQ(s.lblScope->text(), "Only the items the viewer's filter lists are searched: Supplier HARBOR TOOLS.");
     EXPECT_EQ(Search(s, "valve"), QStringList({"PO0000123 : PURCHASE ORDER - HARBOR TOOLS"}));
     return 0;
   });
   w.viewer.Command19_Click();
   Choose(w.viewer.cb1, "");
   EXPECT_EQ(Search(search, "valve"), QStringList({"RQ0000125 : REQUISITION - "}));
+  EXPECT_EQ(search.lblScope->text(), "Only the items the viewer's filter lists are searched: Supplier (empty).");
 }
 
 TEST_F(ArchiveSearch, ABlankPhraseOrAnEmptyListingChangesNothing) {

@@ -50,6 +50,13 @@ frmSearchClosed::frmSearchClosed(frmArchiveViewer& viewer, frmMain* main) : QDia
   SetForeColor(Label4, QColor(0, 0, 0x80));
   Label4->setToolTip(QStringLiteral("Indicates the number of matches that were found from your search."));
   body->addWidget(Label4);
+  // An item the viewer's filter leaves out is not searched: say so, or a
+  // search that finds nothing reads as "not in the archive".
+  lblScope = new QLabel(this);
+  lblScope->setWordWrap(true);
+  SetForeColor(lblScope, QColor(0, 0, 0x80));
+  ShowScope();
+  body->addWidget(lblScope);
   auto* bottom = new QHBoxLayout();
   Picture4 = new QLabel(this);
   Picture4->setPixmap(QIcon(QStringLiteral(":/icons/cmd/search.svg")).pixmap(16, 16));
@@ -78,7 +85,22 @@ frmSearchClosed::frmSearchClosed(frmArchiveViewer& viewer, frmMain* main) : QDia
   connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
 }
 
+void frmSearchClosed::ShowScope() {
+  const ArchiveFilter& filter = viewer_.ListedFilter();
+  const QLabel* captions[kArchiveFilterColumns] = {viewer_.Label4, viewer_.Label5, viewer_.Label6, viewer_.Label7};
+  QStringList terms;
+  for (int c = 0; c < kArchiveFilterColumns; ++c) {
+    if (!filter.values[c]) continue;
+    QString caption = captions[c]->text().trimmed();
+    if (caption.endsWith(':')) caption.chop(1);
+    terms << caption + " " + (filter.values[c]->isEmpty() ? QStringLiteral("(empty)") : *filter.values[c]);
+  }
+  lblScope->setText("Only the items the viewer's filter lists are searched: " + terms.join(QStringLiteral(", ")) + ".");
+  lblScope->setHidden(terms.isEmpty());
+}
+
 void frmSearchClosed::Command1_Click() {
+  ShowScope();
   const QString phrase = Text1->text().trimmed();
   if (phrase.isEmpty() || viewer_.List1->count() == 0) {
     Text1->setFocus();

@@ -32,6 +32,7 @@ class frmSearchClosed : public QDialog {
   QListWidget* List1 = nullptr;      // results, in text order
   QLabel* Label4 = nullptr;          // "0 Matches"
   QLabel* lblFilter = nullptr;       // the viewer's filter, written out (hidden)
+  QLabel* lblScope = nullptr;        // says the search keeps to the viewer's filter, when one is set
   QLabel* Picture4 = nullptr;        // busy picture (hidden)
   QLabel* Label3 = nullptr;          // "Searching... Please wait." (hidden)
   QPushButton* Command15 = nullptr;  // close (Esc)
@@ -49,6 +50,8 @@ class frmSearchClosed : public QDialog {
   void reject() override;
 
  private:
+  // lblScope after the viewer's filter of the moment.
+  void ShowScope();
   frmArchiveViewer& viewer_;
 };
 
