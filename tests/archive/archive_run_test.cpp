@@ -46,6 +46,20 @@ class ArchiveRun : public RecordsTest {
     Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, ?)", {number, "DAM"});
     return id;
   }
+  // A run to 01/31/2024 in a process of its own, as another workstation's;
+  // it exits with 0 when the run succeeded.
+  static pid_t RunInAnotherProcess() {
+    Database::CloseConnections();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int status = 0;
+      try {
+        RunArchive(QDate(2024, 1, 31), "01/31/2024");
+      } catch (...) { status = 1; }
+      _exit(status);
+    }
+    return pid;
+  }
   // The cut-off picked through the window's calendar button.
   void PickCutOff(frmArchive& w, const QDate& date) {
     ui->ExpectDate(date);
@@ -208,15 +222,7 @@ TEST_F(ArchiveRun, AStartWhileARunBuildsItsWorkFileLeavesItToTheRun) {
       const QString number = QString("PO%1").arg(++made, 7, 10, QChar('0'));
       AddItem("PURCHASE ORDER", number, {{"ClosedOn", "01/10/2024"}});
     }
-    Database::CloseConnections();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      int status = 0;
-      try {
-        RunArchive(QDate(2024, 1, 31), "01/31/2024");
-      } catch (...) { status = 1; }
-      _exit(status);
-    }
+    const pid_t pid = RunInAnotherProcess();
     int status = 0;
     int starts = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -256,24 +262,12 @@ TEST_F(ArchiveRun, ARunKilledAtAnyMomentLeavesEveryItemInExactlyOnePlace) {
     }
     unit.Commit();
   };
-  auto runChild = [&]() -> pid_t {
-    Database::CloseConnections();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      int status = 0;
-      try {
-        RunArchive(QDate(2024, 1, 31), "01/31/2024");
-      } catch (...) { status = 1; }
-      _exit(status);
-    }
-    return pid;
-  };
 
   // One whole run tells how long a run takes.
   addItems(400);
   QElapsedTimer timer;
   timer.start();
-  pid_t pid = runChild();
+  pid_t pid = RunInAnotherProcess();
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -284,7 +278,7 @@ TEST_F(ArchiveRun, ARunKilledAtAnyMomentLeavesEveryItemInExactlyOnePlace) {
   for (int round = 0; round < 12; ++round) {
     AdvanceClock(1000);  // each run its own file name
     addItems(400);
-    pid = runChild();
+    pid = RunInAnotherProcess();
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (runMs * 1000)));
     if (kill(pid, SIGKILL) == 0) ++killed;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
