@@ -55,14 +55,19 @@ class WorkFileLock {
     WorkFileLock lock;
     lock.fd_ = ::open(hidden.constData(), O_RDWR | O_CREAT | O_EXCL, 0664);
     if (lock.fd_ < 0 || ::flock(lock.fd_, LOCK_EX) != 0) Fail("Could not make", path);
-    const int linked = ::link(hidden.constData(), name.constData());
-    const int linkError = errno;
-    ::unlink(hidden.constData());
-    if (linked != 0) {
-      errno = linkError;
-      Fail(linkError == EEXIST ? "Could not make (it exists)" : "Could not make", path);
+    if (::link(hidden.constData(), name.constData()) == 0) {
+      ::unlink(hidden.constData());
+      return lock;
     }
-    return lock;
+    const int linkError = errno;
+    // A filesystem without hard links: renamed instead, which would replace
+    // a file of the same name, so only when there is none.
+    const bool noLinks = linkError == EPERM || linkError == EOPNOTSUPP || linkError == ENOSYS;
+    if (noLinks && !QFileInfo::exists(path) && ::rename(hidden.constData(), name.constData()) == 0) return lock;
+    const int failure = noLinks ? errno : linkError;
+    ::unlink(hidden.constData());
+    errno = failure;
+    Fail(failure == EEXIST || QFileInfo::exists(path) ? "Could not make (it exists)" : "Could not make", path);
   }
   WorkFileLock(WorkFileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   ~WorkFileLock() {
