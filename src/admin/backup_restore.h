@@ -14,7 +14,8 @@
 // A main file that is missing, empty, not a database or damaged cannot be
 // loaded into: a checked copy of the backup is written beside it and
 // renamed over it, so the main database is always the old file or the
-// restored one. A backup is checked in full (integrity_check, its length
+// restored one (another workstation that kept the damaged file open goes on
+// with it until it starts again). A backup is checked in full (integrity_check, its length
 // a whole number of pages, this version's layout) before anything changes.
 // Failures throw DbError (or std::exception).
 

@@ -1,6 +1,7 @@
 #pragma once
 // "Backup / Restore Menu": backs the main database up into TWXMAIN.BAK of
-// the backup folder, or restores it from there and ends the program. The
+// the backup folder, or restores it from there, once the administrator has
+// agreed to lose what was saved since, and ends the program. The
 // opener puts the two folders into Label4 and Label5.
 
 #include <QDialog>
