@@ -77,6 +77,18 @@ TEST_F(Windows, LimitsAreEditedInTheListAndSavedWhole) {
   EXPECT_EQ(Scalar("SELECT AppLimit FROM AppLimits WHERE Account = 'Bob Low'").toString(), "750,025.00");
 }
 
+// The limit box shows a limit whole: "250,000.00" once showed as
+// "50,000.00", its first digit scrolled out of view.
+TEST_F(Windows, TheLimitBoxShowsTheLargestLimitWhole) {
+  frmApprovalLimits w;
+  w.show();
+  for (const char* limit : {"250,000.00", "9,999,999,999,999.99"}) {
+    w.txtAppLimit->setText(limit);
+    w.txtAppLimit->setCursorPosition(w.txtAppLimit->text().size());
+    EXPECT_EQ(w.txtAppLimit->cursorPositionAt(QPoint(4, w.txtAppLimit->height() / 2)), 0) << limit;
+  }
+}
+
 TEST_F(Windows, TheLimitsStandInTextOrder) {
   for (const char* account : {"Zoe Adams", "émile Roux", "bob Low", "Ann Sand"}) {
     Exec("INSERT INTO AppLimits (Account, AppLimit) VALUES (?, '1.00')", {QString::fromUtf8(account)});
