@@ -51,6 +51,7 @@ TEST_F(Controls, AnAmountBoxShowsItsLongestValueWhole) {
     box.setText(QString(length, QLatin1Char('8')));
     // With the cursor at the end, the first digit is still in view.
     box.setCursorPosition(length);
+    box.grab();  // the box scrolls its text as it paints
     EXPECT_EQ(box.cursorPositionAt(QPoint(4, box.height() / 2)), 0) << length;
   }
 }
