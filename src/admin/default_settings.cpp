@@ -1,6 +1,8 @@
 #include "admin/default_settings.h"
 
 #include <QDir>
+#include <utility>
+#include <vector>
 
 #include "common/activity_log.h"
 #include "common/database.h"
@@ -22,11 +24,20 @@ QString Number(int value) { return QString::number(value); }
 // The counter as the number it spells, leading zeros dropped.
 QString CounterShown(const QString& stored) { return QString::number(static_cast<qlonglong>(Val(stored.trimmed()))); }
 
-// Sets the numbering's one row, adding it when the table has none.
-void StoreNumberingRow(Database& db, const QString& table, const QString& firstField, const QString& first,
-                       const QString& secondField, const QString& second) {
-  if (db.Execute("UPDATE " + table + " SET " + firstField + " = ?, " + secondField + " = ?", {first, second}) == 0) {
-    db.Execute("INSERT INTO " + table + " (" + firstField + ", " + secondField + ") VALUES (?, ?)", {first, second});
+// Sets the given fields of the table's one row, adding the row when the
+// table has none; a field left out keeps what is stored.
+void StoreNumberingRow(Database& db, const QString& table, const std::vector<std::pair<QString, QString>>& fields) {
+  if (fields.empty()) return;
+  QStringList sets, names;
+  QVariantList values;
+  for (const auto& [field, value] : fields) {
+    sets << field + " = ?";
+    names << field;
+    values << value;
+  }
+  if (db.Execute("UPDATE " + table + " SET " + sets.join(", "), values) == 0) {
+    db.Execute("INSERT INTO " + table + " (" + names.join(", ") + ") VALUES (" + ValueMarks(names.size()) + ")",
+               values);
   }
 }
 
@@ -80,14 +91,17 @@ bool SaveDefaultSettings(const DefaultSettings& d) {
       SwitchRow("AUTOGENPO", d.requestsAsOrders),
   };
   rows.insert(rows.end(), rest.begin(), rest.end());
-  const NumberingDefaults& n = d.numbering;
+  const NumberingChange& n = d.numbering;
+  std::vector<std::pair<QString, QString>> counters;
+  if (n.reqCounter) counters.emplace_back(QStringLiteral("ReqCounter"), n.reqCounter->trimmed().toUpper());
+  if (n.poCounter) counters.emplace_back(QStringLiteral("POCounter"), n.poCounter->trimmed().toUpper());
   const bool saved = StoreSettingsThenApply(failure::RM132, rows, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
-    StoreNumberingRow(db, QStringLiteral("Prefixes"), QStringLiteral("ReqPrefix"), n.reqPrefix.trimmed().toUpper(),
-                      QStringLiteral("POPrefix"), n.poPrefix.trimmed().toUpper());
-    StoreNumberingRow(db, QStringLiteral("Counters"), QStringLiteral("ReqCounter"), n.reqCounter.trimmed().toUpper(),
-                      QStringLiteral("POCounter"), n.poCounter.trimmed().toUpper());
+    StoreNumberingRow(db, QStringLiteral("Prefixes"),
+                      {{QStringLiteral("ReqPrefix"), n.reqPrefix.trimmed().toUpper()},
+                       {QStringLiteral("POPrefix"), n.poPrefix.trimmed().toUpper()}});
+    StoreNumberingRow(db, QStringLiteral("Counters"), counters);
     unit.Commit();
   });
   if (!saved) return false;

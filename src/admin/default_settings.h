@@ -23,6 +23,15 @@ struct NumberingDefaults {
 // cannot be read (nothing reported).
 std::optional<NumberingDefaults> ReadNumberingDefaults();
 
+// What a save writes of the numbering: both prefixes, and a counter only
+// where the administrator set one. Other users move the counters on while
+// the window is open; writing back the number it showed would hand out
+// again the numbers of items deleted or archived meanwhile.
+struct NumberingChange {
+  QString reqPrefix, poPrefix;
+  std::optional<QString> reqCounter, poCounter;  // nullopt: left as stored
+};
+
 // What the default settings window saves. Colours are stored colour numbers.
 struct DefaultSettings {
   QString fontSize, columnWidth;  // OUTFONT, OUTCELLWIDTH
@@ -40,15 +49,15 @@ struct DefaultSettings {
   bool enforceSupplier = false;          // SUPPLYENFORCE
   bool largeFonts = false;               // LGFONTPRINT
   bool requestsAsOrders = true;          // AUTOGENPO
-  NumberingDefaults numbering;
+  NumberingChange numbering;
 };
 
 // The eKeys rows of the settings database's five report colours, in the
 // order of DefaultSettings::colors.
 extern const std::array<const char*, 5> kReportColorKeys;
 
-// The settings rows and the numbering (a table without a row gets one), in
-// one unit each; then the process state, the log line and the confirmation,
+// The settings rows and the numbering (a table without a row gets one) in
+// one save; then the process state, the log line and the confirmation,
 // which shows in quiet mode too. A failure is retried and reported (RM132);
 // false then, and nothing changed.
 bool SaveDefaultSettings(const DefaultSettings& settings);

@@ -5,6 +5,7 @@
 
 #include "common/database.h"
 #include "common/file_names.h"
+#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/settings_table.h"
@@ -39,8 +40,8 @@ std::vector<std::optional<QString>> ReadSettingRows(Database& db, const SettingV
   return values;
 }
 
-// Puts the rows back as they were read: the work on the other databases
-// failed after the settings had committed.
+// Puts the rows back as they were read: the main database's commit failed
+// after the settings had committed.
 void RestoreSettingRows(const QString& path, const SettingValues& rows,
                         const std::vector<std::optional<QString>>& previous) {
   try {
@@ -66,17 +67,24 @@ bool StoreSettingsThenApply(const failure::Code& code, const SettingValues& rows
                             const std::function<void()>& alsoInUnit) {
   const bool saved = RetryWrite(code, [&] {
     const QString path = QDir(State().ActivePath).filePath(kSettingsDb);
+    Database db = Database::Open(path);
+    Transaction unit(db);
     std::vector<std::optional<QString>> previous;
-    {
-      Database db = Database::Open(path);
-      Transaction unit(db);
-      if (alsoInUnit) previous = ReadSettingRows(db, rows);
-      WriteSettingRows(db, rows);
+    if (alsoInUnit) previous = ReadSettingRows(db, rows);
+    WriteSettingRows(db, rows);
+    if (!alsoInUnit) {
       unit.Commit();
+      return;
     }
-    if (!alsoInUnit) return;
+    // The main database's unit opens while the settings unit still holds
+    // its lock, and the other work joins it: a second save waits for the
+    // whole of this one instead of slipping its halves between ours.
+    Database main = OpenMainDb();
+    Transaction mainUnit(main);
+    alsoInUnit();
+    unit.Commit();
     try {
-      alsoInUnit();
+      mainUnit.Commit();
     } catch (...) {
       RestoreSettingRows(path, rows, previous);
       throw;

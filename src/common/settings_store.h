@@ -30,11 +30,14 @@ void WriteSettingRows(Database& db, const SettingValues& rows);
 void ApplySettingValues(const SettingValues& rows);
 
 // The whole save under the retry convention: the rows of the settings
-// database in the data folder in one unit; then `alsoInUnit`, the save's
-// work on another database in a unit of its own (a failure there puts the
-// settings rows back as they were); then the process state. A failure is
-// retried and reported under `code`; false then, with nothing
-// changed.
+// database in the data folder and `alsoInUnit`, the save's work on the main
+// database, in one unit of each database held open together, so that two
+// saves at once never mix their halves; `alsoInUnit` opens the main
+// database as usual and its own unit joins the one held for it. The
+// settings commit first, then the main database (a failure of that last
+// commit puts the settings rows back as they were); then the process
+// state. A failure is retried and reported under `code`; false then, with
+// nothing changed.
 bool StoreSettingsThenApply(const failure::Code& code, const SettingValues& rows,
                             const std::function<void()>& alsoInUnit = {});
 

@@ -14,6 +14,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/retry.h"
+#include "common/settings_store.h"
 #include "common/settings_table.h"
 #include "common/ui_service.h"
 #include "host/host_paths.h"
@@ -275,10 +276,13 @@ bool SaveAdminSettingsData(const AdminSettings& w) {
     QString backupPath = s.BackupPath;
     std::optional<LocatorFolders> locatorFolders;
     const QString site = FolderPath(s.SiteDataPath);
-    if (!site.isEmpty()) {
+    if (!w.Text1Enabled) {
+      // The second locale works: its settings are the ones the window was
+      // filled from and shows, whether a site folder is set or not.
+    } else if (!site.isEmpty()) {
       activePath = site;
       backupPath = site;
-    } else if (w.Text1Enabled) {
+    } else {
       // Folders keep their letter case: it matters to the file system.
       auto stored = [](const QString& text) {
         return text.trimmed().toUpper() == kProgramFolderToken ? kProgramFolderToken : FolderPath(text);
@@ -292,12 +296,16 @@ bool SaveAdminSettingsData(const AdminSettings& w) {
     // anywhere leaves both databases and the process's folders as they were.
     Database db = Database::Open(SettingsPathIn(activePath));
     Transaction unit(db);
+    // A missing row is added: updating nothing would lose the switch while
+    // the save reports success.
     for (int k = 1; k <= 20; ++k) {
-      db.Execute("UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?",
-                 {QString::number(w.Check[k]), "K" + QString::number(k)});
+      const QVariantList row = {QString::number(w.Check[k]), "K" + QString::number(k)};
+      if (db.Execute("UPDATE ParmKey SET ParmVal = ? WHERE ParmName = ?", row) == 0) {
+        db.Execute("INSERT INTO ParmKey (ParmVal, ParmName) VALUES (?, ?)", row);
+      }
     }
-    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'POSTALL'", {QString::number(w.chkPostAll)});
-    db.Execute("UPDATE eKeys SET Value = ? WHERE Variable = 'REGALLOWREQ'", {QString::number(w.Check[21])});
+    WriteSettingRows(db, {{QStringLiteral("POSTALL"), QString::number(w.chkPostAll)},
+                          {QStringLiteral("REGALLOWREQ"), QString::number(w.Check[21])}});
     db.Execute("DELETE FROM SUser");
     for (const QString& entry : w.List2) {
       db.Execute("INSERT INTO SUser (Suser) VALUES (?)", {entry.trimmed().toUpper()});

@@ -63,7 +63,9 @@ SettingsLoad LoadSettingsData(bool defaultLocaleSelected);
 
 // Writes the administrator window's values (RM188): the locator's folders
 // (unless a site folder is set or the window shows the second locale), the
-// switches, POSTALL, REGALLOWREQ and the super users. The data and backup
+// switches, POSTALL, REGALLOWREQ and the super users, into the settings of
+// the folder the window was filled from while it shows the second locale
+// (with or without a site folder), else of the folder it names. The data and backup
 // folders in memory change only once everything is stored; a failed save
 // leaves the databases and the folders as they were. On success it logs
 // "Saved administrator settings." and, unless quiet mode is on, confirms.

@@ -9,11 +9,15 @@ namespace {
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kEnter = 13;
 
-QChar Capital(QChar key) {
-  return (key >= QLatin1Char('a') && key <= QLatin1Char('z')) ? QChar(key.unicode() - 32) : key;
-}
-
 }  // namespace
+
+QChar CapitalOf(QChar letter) {
+  const QChar capital = letter.toUpper();
+  // A capital that lowers to another letter stands for something else (the
+  // micro sign's is the Greek Mu, the dotless i's is I): the typed
+  // character stays.
+  return capital.toLower() == letter ? capital : letter;
+}
 
 KeyOutcome ApplyKeyRule(const KeyRule& rule, QChar key, const QString& text) {
   const bool enter = key.unicode() == kEnter;
@@ -39,7 +43,8 @@ KeyOutcome ApplyKeyRule(const KeyRule& rule, QChar key, const QString& text) {
   if (rule.dropBar && key == QLatin1Char('|')) return {KeyAction::Drop, key};
   if (rule.dropMiddleDot && key == kMiddleDot) return {KeyAction::Drop, key};
   if (rule.refused.contains(key)) return {KeyAction::Drop, key};
-  const QChar typed = rule.upperCase ? Capital(key) : key;
+  if (!rule.only.isEmpty() && key.unicode() >= 32 && !rule.only.contains(key)) return {KeyAction::Drop, key};
+  const QChar typed = rule.upperCase ? CapitalOf(key) : key;
   if (enter && rule.enterMoves) return {KeyAction::Next, typed};
   return {KeyAction::Insert, typed};
 }
@@ -116,6 +121,19 @@ KeyRule SignedAmount() {
 KeyRule PackingSlip() {
   KeyRule r;
   r.refused = QStringLiteral("'");
+  return r;
+}
+
+KeyRule Digits() {
+  KeyRule r;
+  r.only = QStringLiteral("0123456789");
+  return r;
+}
+
+KeyRule Prefix() {
+  KeyRule r;
+  r.only = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  r.upperCase = true;
   return r;
 }
 

@@ -13,8 +13,11 @@ struct KeyRule {
   // Combo boxes: a key other than backspace is dropped once the text is this
   // long (0: no limit). Enter is dropped too, so a full box does not move on.
   int comboLimit = 0;
-  bool upperCase = false;  // a-z become capitals
-  bool dropBar = false;    // "|" dropped
+  bool upperCase = false;  // small letters become capitals
+  // When not empty, the only characters the box takes (control codes such
+  // as backspace are keys and pass).
+  QString only;
+  bool dropBar = false;  // "|" dropped
   bool dropMiddleDot = false;
   QString refused;  // further characters the box never takes
   // Number boxes: control codes 0-9, digits, one "." and, with allowMinus,
@@ -30,6 +33,10 @@ struct KeyRule {
   // Only Enter is handled; every other key passes (a list searched by typing).
   bool enterOnly = false;
 };
+
+// The capital of a letter in any script ("ë" gives "Ë"); every other
+// character as it is. The all-capitals boxes turn what is typed into it.
+QChar CapitalOf(QChar letter);
 
 enum class KeyAction { Drop, Insert, Next };
 
@@ -71,6 +78,8 @@ KeyRule Quantity();             // txtQty: digits and one "."
 KeyRule SignedAmount();         // txtCost, the shipping cost: also one "-"
 KeyRule EnterOnly();            // cboItemType, the bar-code field
 KeyRule PackingSlip();          // the packing slip: no apostrophe
+KeyRule Digits();               // whole numbers: digits only
+KeyRule Prefix();               // numbering prefixes: A-Z and digits, a-z made capitals
 }  // namespace key_rules
 
 }  // namespace veltrane

@@ -168,6 +168,10 @@ TEST_F(AdminWindow, TheSaveRefusesMissingPathsAndAFolderWithoutTheMainDatabase) 
       // The file system tells letter cases apart.
       {data_.toLower() == data_ ? data_.toUpper() : data_.toLower(), tmp_.File("backup"),
        "does not contain the TWXMAIN.MDB database.", "Invalid Path"},
+      // A relative folder names no place: started elsewhere, the program
+      // would not find it.
+      {QDir::current().relativeFilePath(data_), tmp_.File("backup"), "does not contain the TWXMAIN.MDB database.",
+       "Invalid Path"},
   };
   for (const Case& c : cases) {
     w.Text1->setText(c.text1);

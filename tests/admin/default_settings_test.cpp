@@ -3,8 +3,14 @@
 // the key filters, the colour buttons, RESET, the refusals, a missing row,
 // the fault loop and the doors to the other settings windows.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "admin/ui/frm_admin.h"
 #include "admin/ui/frm_default_address.h"
@@ -12,6 +18,8 @@
 #include "admin/ui/frm_limits.h"
 #include "admin_fixture.h"
 #include "attachments/ui/frm_attach_assoc.h"
+#include "common/main_db.h"
+#include "common/settings_store.h"
 #include "common/settings_table.h"
 #include "common/ui/stored_color.h"
 #include "defaults_fixture.h"
@@ -108,7 +116,8 @@ TEST_F(DefaultSettingsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad)
                                                          {"AUTOGENPO", "0"}};
   for (const auto& [variable, value] : rows) EXPECT_EQ(Row(variable), value) << variable.toStdString();
   EXPECT_EQ(Scalar("SELECT ReqPrefix || '|' || POPrefix FROM Prefixes").toString(), "RQ|PX");
-  EXPECT_EQ(Scalar("SELECT ReqCounter || '|' || POCounter FROM Counters").toString(), "15|42");
+  // Only the counter the administrator changed is written.
+  EXPECT_EQ(Scalar("SELECT ReqCounter || '|' || POCounter FROM Counters").toString(), "15|0000042");
   // The process state took the values at once.
   EXPECT_EQ(State().ReportForeColor, "8388608");
   EXPECT_EQ(State().DefaultStatusFilter, "CLOSED");
@@ -203,6 +212,162 @@ TEST_F(DefaultSettingsWindow, AFailedSaveLeavesBothDatabasesAndTheSettingsAsThey
   EXPECT_TRUE(w.Unloaded());
   EXPECT_EQ(State().DefaultDaysNeeded, "44");
   EXPECT_EQ(Scalar("SELECT POCounter FROM Counters").toString(), "900");
+}
+
+// Other users take numbers while the window is open. Writing back the
+// counter the window showed would move it back, and the numbers of items
+// deleted or archived meanwhile would be handed out again.
+TEST_F(DefaultSettingsWindow, TheSaveWritesACounterOnlyWhereTheAdministratorChangedIt) {
+  struct Case {
+    const char* req;  // typed into the next-number boxes ("" leaves a box)
+    const char* po;
+    const char* stored;  // ReqCounter|POCounter after the save
+  };
+  const Case cases[] = {
+      {"", "", "0000019|0000052"},      // nothing changed: the numbers others took stay
+      {"15", "", "15|0000052"},         // one changed: the other stays
+      {"", "0042", "0000019|0000052"},  // the number shown, written another way, is no change
+      {"30", "60", "30|60"},
+  };
+  for (const Case& c : cases) {
+    SetCounters("0000007", "0000042");
+    OpenDirectly([&](frmDefaults& w) {
+      ASSERT_EQ(w.Text4->text(), "7");
+      ASSERT_EQ(w.Text6->text(), "42");
+      // Meanwhile two workstations number new items.
+      SetCounters("0000019", "0000052");
+      if (*c.req) w.Text4->setText(c.req);
+      if (*c.po) w.Text6->setText(c.po);
+      ui->ExpectMsgBox(MsgResult::OK, "Default settings updated successfully.", "Success");
+      w.cmdSaveDef_Click();
+    });
+    EXPECT_EQ(Scalar("SELECT ReqCounter || '|' || POCounter FROM Counters").toString(), c.stored)
+        << c.req << "/" << c.po;
+  }
+}
+
+// Two administrators save at the same moment. The second save, on a
+// workstation of its own (a thread with its own connections), starts while
+// the first is at its main database's part: it must wait for the whole of
+// the first, never put its settings and its numbering between the first's.
+TEST_F(DefaultSettingsWindow, TwoSavesAtOnceNeverMixTheirSettingsAndTheirNumbering) {
+  auto save = [](const QString& who, const std::function<void()>& meanwhile) {
+    return StoreSettingsThenApply(failure::RM132, {{QStringLiteral("LASTSAVE"), who}}, [&] {
+      if (meanwhile) meanwhile();
+      Database db = OpenMainDb();
+      Transaction unit(db);
+      db.Execute("UPDATE Prefixes SET ReqPrefix = ?", {who});
+      unit.Commit();
+    });
+  };
+  std::thread second;
+  std::atomic<bool> secondDone{false};
+  std::atomic<bool> secondSaved{false};
+  const bool firstSaved = save("A", [&] {
+    if (second.joinable()) return;
+    second = std::thread([&] {
+      secondSaved = save("B", {});
+      Database::CloseConnections();
+      secondDone = true;
+    });
+    // Time enough for the second save to run through, were it let in.
+    for (int i = 0; i < 100 && !secondDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  second.join();
+  EXPECT_TRUE(firstSaved);
+  EXPECT_TRUE(secondSaved);
+  EXPECT_EQ(Row("LASTSAVE"), "B");
+  EXPECT_EQ(Scalar("SELECT ReqPrefix FROM Prefixes").toString(), Row("LASTSAVE"));
+}
+
+// A window that could not read the numbering, or opened after the settings
+// could not be read, would store its blanks and zeros over the real values:
+// its save stays disabled.
+TEST_F(DefaultSettingsWindow, AFailedReadWhenTheWindowOpensLeavesSaveDisabled) {
+  faults::FailAt(1, faults::Kind::Open);
+  OpenDirectly([&](frmDefaults& w) {
+    EXPECT_TRUE(faults::Fired());
+    EXPECT_EQ(w.Text1->text(), "");
+    EXPECT_FALSE(w.cmdSaveDef->isEnabled());
+  });
+  faults::Clear();
+
+  State().RetryLimit = 1;
+  InstallAdminForm();
+  frmAdmin& admin = AdminForm();
+  faults::FailAt(1);
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM182 : Retrieval Error");
+  LoadSettings();
+  admin.show();
+  EXPECT_FALSE(admin.Command1->isEnabled());
+  ui->ExpectModalOf<frmDefaults>([&](frmDefaults& w) {
+    w.show();
+    EXPECT_EQ(w.Text4->text(), "1");  // the numbering was read
+    EXPECT_FALSE(w.cmdSaveDef->isEnabled());
+    return 0;
+  });
+  admin.Command4->click();
+  // A load that reads everything allows the save again.
+  LoadSettings();
+  EXPECT_TRUE(admin.Command1->isEnabled());
+  ui->ExpectModalOf<frmDefaults>([&](frmDefaults& w) {
+    EXPECT_TRUE(w.cmdSaveDef->isEnabled());
+    return 0;
+  });
+  admin.Command4->click();
+  UnloadAdminForm();
+}
+
+// A paste (the paste keys) or a drop goes in as typing it would: the box's
+// rule drops, or turns into capitals, each character.
+TEST_F(DefaultSettingsWindow, PastesAndDropsGoThroughTheBoxesRules) {
+  OpenDirectly([&](frmDefaults& w) {
+    struct Case {
+      QLineEdit* box;
+      const char* pasted;
+      const char* shown;
+    };
+    const Case cases[] = {
+        {w.Text4, "a-b 1.2", "12"},     {w.Text6, "7 500", "7500"},   {w.Text7, "a-b", ""},
+        {w.Text8, "a-b 1.2.5", "1.25"}, {w.Text2, "1x2", "12"},       {w.Text3, "3,000 tw", "3000"},
+        {w.Text1, "r-q", "RQ"},         {w.Text5, "\u00e9p o", "PO"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.pasted);
+      c.box->clear();
+      c.box->setFocus();
+      QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+      QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+      QCoreApplication::sendEvent(c.box, &paste);
+      EXPECT_EQ(c.box->text(), c.shown);
+
+      c.box->clear();
+      QMimeData dragged;
+      dragged.setText(QString::fromUtf8(c.pasted));
+      // A drop comes after the drag has entered the box.
+      QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(c.box, &enter);
+      QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(c.box, &drop);
+      EXPECT_EQ(c.box->text(), c.shown);
+    }
+  });
+}
+
+// Every custom report's columns take the default width: at 0 they show
+// nothing, so a width must be greater than 0.
+TEST_F(DefaultSettingsWindow, TheColumnWidthMustBeGreaterThanZero) {
+  const QString settings = Snapshot(SettingsDb());
+  OpenDirectly([&](frmDefaults& w) {
+    for (const char* width : {"0", "", "000"}) {
+      w.Text3->setText(width);
+      ui->ExpectMsgBox(MsgResult::OK, "The default column width must be greater than 0.", "Invalid Value");
+      w.cmdSaveDef_Click();
+      EXPECT_FALSE(w.Unloaded()) << width;
+      EXPECT_EQ(w.focusWidget(), w.Text3) << width;
+    }
+  });
+  EXPECT_EQ(Snapshot(SettingsDb()), settings);
 }
 
 TEST_F(DefaultSettingsWindow, ColourButtonsResetAndClose) {

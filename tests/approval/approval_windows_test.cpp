@@ -1,6 +1,7 @@
 // The approval-limits and alert-rules windows, driven through their
 // controls and handlers.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -75,6 +76,25 @@ TEST_F(Windows, LimitsAreEditedInTheListAndSavedWhole) {
   EXPECT_EQ(Count("AppLimits"), 2);
   EXPECT_EQ(Scalar("SELECT AppLimit FROM AppLimits WHERE Account = 'Pat O''Hara'").toString(), "0.00");
   EXPECT_EQ(Scalar("SELECT AppLimit FROM AppLimits WHERE Account = 'Bob Low'").toString(), "750,025.00");
+}
+
+// The limit box shows a limit whole: "250,000.00" once showed as
+// "50,000.00", its first digit scrolled out of view.
+TEST_F(Windows, TheLimitBoxShowsTheLargestLimitWhole) {
+  // The desktop's face, larger than the test platform's own.
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+  {
+    frmApprovalLimits w;
+    w.show();
+    for (const char* limit : {"250,000.00", "9,999,999,999,999.99"}) {
+      w.txtAppLimit->setText(limit);
+      w.txtAppLimit->setCursorPosition(w.txtAppLimit->text().size());
+      w.txtAppLimit->grab();  // the box scrolls its text as it paints
+      EXPECT_EQ(w.txtAppLimit->cursorPositionAt(QPoint(4, w.txtAppLimit->height() / 2)), 0) << limit;
+    }
+  }
+  QApplication::setFont(before);
 }
 
 TEST_F(Windows, TheLimitsStandInTextOrder) {

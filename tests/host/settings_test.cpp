@@ -638,6 +638,79 @@ TEST_F(SettingsTest, SavingLeavesTheLocatorAloneWithASiteOrTheSecondLocale) {
   EXPECT_EQ(Snapshot(Locator()), before);
 }
 
+// With a site folder and the second locale working, the window shows the
+// second locale's switches and super users: its save must store them there,
+// not in the site folder's settings, which the second locale does not use.
+TEST_F(SettingsTest, WithASiteFolderTheSecondLocalesWindowSavesIntoTheSecondLocale) {
+  CreateDataFolder(Temp("site"));
+  CreateDataFolder(Temp("north"));
+  const QString siteSettings = QDir(Temp("site")).filePath(kSettingsDb);
+  const QString northSettings = QDir(Temp("north")).filePath(kSettingsDb);
+  Exec(northSettings, "UPDATE ParmKey SET ParmVal = '1' WHERE ParmName = 'K7'");
+  Exec(northSettings, "INSERT INTO SUser (Suser) VALUES ('NORTH BOSS')");
+  State().SiteDataPath = Temp("site");
+  State().Locale2Path = Temp("north");
+  State().Locale1Selected = false;
+  AdminSettings a;
+  {
+    ScriptedUiScope ui;
+    const SettingsLoad load = LoadSettingsData(false);
+    ASSERT_TRUE(load.succeeded);
+    a = load.admin;
+  }
+  ASSERT_EQ(a.Check[7], 1);
+  ASSERT_EQ(a.List2, QStringList({"NORTH BOSS"}));
+  const QString siteBefore = Snapshot(siteSettings);
+
+  a.Check[4] = 1;
+  a.List2 << "Ann Lee";
+  {
+    ScriptedUiScope ui;
+    ui->ExpectMsgBox(MsgResult::OK, "Parameters successfully updated.", "Success");
+    ASSERT_TRUE(SaveAdminSettingsData(a));
+  }
+  EXPECT_EQ(Snapshot(siteSettings), siteBefore);
+  Database north = Database::OpenSeparate(northSettings);
+  EXPECT_EQ(north.Scalar("SELECT ParmVal FROM ParmKey WHERE ParmName = 'K4'").toString(), "1");
+  EXPECT_EQ(north.Scalar("SELECT ParmVal FROM ParmKey WHERE ParmName = 'K7'").toString(), "1");
+  EXPECT_EQ(north.Scalar("SELECT count(*) FROM SUser WHERE Suser IN ('NORTH BOSS', 'ANN LEE')").toInt(), 2);
+  EXPECT_EQ(State().ActivePath, Temp("north"));
+
+  // The next load, in the same locale, shows what was saved.
+  ScriptedUiScope ui;
+  const SettingsLoad again = LoadSettingsData(false);
+  EXPECT_EQ(again.admin.Check[4], 1);
+  EXPECT_EQ(again.admin.List2, QStringList({"NORTH BOSS", "ANN LEE"}));
+}
+
+// A switch whose row is missing is stored all the same: the save reports
+// success, so nothing it shows may be lost.
+TEST_F(SettingsTest, SavingAddsASwitchRowThatIsMissing) {
+  Exec(SettingsDb(), "DELETE FROM ParmKey WHERE ParmName IN ('K5', 'K20')");
+  Exec(SettingsDb(), "DELETE FROM eKeys WHERE Variable IN ('POSTALL', 'REGALLOWREQ')");
+  AdminSettings a;
+  a.Text1 = Temp("data");
+  a.Text2 = Temp("backup");
+  a.Check[5] = 1;
+  a.Check[20] = 1;
+  a.Check[21] = 1;
+  State().BypassConfirmations = true;
+  {
+    ScriptedUiScope ui;
+    ASSERT_TRUE(SaveAdminSettingsData(a));
+  }
+  Database settings = Database::OpenSeparate(SettingsDb());
+  EXPECT_EQ(settings.Scalar("SELECT ParmVal FROM ParmKey WHERE ParmName = 'K5'").toString(), "1");
+  EXPECT_EQ(settings.Scalar("SELECT ParmVal FROM ParmKey WHERE ParmName = 'K20'").toString(), "1");
+  EXPECT_EQ(settings.Scalar("SELECT count(*) FROM ParmKey").toInt(), 20);
+  EXPECT_EQ(settings.Scalar("SELECT Value FROM eKeys WHERE Variable = 'POSTALL'").toString(), "0");
+  EXPECT_EQ(settings.Scalar("SELECT Value FROM eKeys WHERE Variable = 'REGALLOWREQ'").toString(), "1");
+  ScriptedUiScope ui;
+  const SettingsLoad load = LoadSettingsData(true);
+  EXPECT_EQ(load.admin.Check[5], 1);
+  EXPECT_EQ(load.admin.Check[20], 1);
+}
+
 // A save that fails part-way leaves the settings as they were and reports
 // RM188.
 TEST_F(SettingsTest, AFailedSaveChangesNoSetting) {

@@ -321,5 +321,24 @@ TEST_F(MainWindowLayoutTest, CaptionsReadInFullInTheirPlaces) {
   EXPECT_EQ(main->Label45->font().pointSizeF(), main->Label46->font().pointSizeF());
 }
 
+// The active locale's white caption stands on the indicator's fill, black
+// for the first locale and blue for the second, never on the window's grey.
+TEST_F(MainWindowLayoutTest, TheActiveLocaleCaptionStandsOnItsDarkFill) {
+  ShowAt(925, 624);
+  main->ShowLocaleLabels();
+  main->Label4->setText("MAIN PLANT");
+  for (const QColor& fill : {QColor(0, 0, 0), QColor(0, 0, 255)}) {
+    main->Shape5->SetBackColor(fill);
+    const QImage shown = main->grab().toImage();
+    // Just past the end of each caption's line, clear of its letters.
+    for (const QLabel* caption : {main->Label3, main->Label4}) {
+      const QRect at = caption->geometry().translated(caption->parentWidget()->mapTo(main.get(), QPoint(0, 0)));
+      const QColor behind = shown.pixelColor(at.right() + 2, at.center().y());
+      EXPECT_EQ(behind, fill) << caption->objectName().toStdString();
+      EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -41,10 +41,10 @@ TEST_F(CustomNumber, TypedTextIsUpperCaseWithoutRefusedCharactersAndAtMostTenLon
   EXPECT_EQ(window->Text1->text().toStdString(), "RQ-12");
   Type("345678");
   EXPECT_EQ(window->Text1->text().toStdString(), "RQ-1234567");
-  // Only a to z change case.
+  // Every letter has its capital, whatever its script; a sign stays.
   window->Text1->clear();
-  Type(QString::fromUtf8("x\u00e9y"));
-  EXPECT_EQ(window->Text1->text(), QString::fromUtf8("X\u00e9Y"));
+  Type(QString::fromUtf8("x\u00e9y\u00b5"));
+  EXPECT_EQ(window->Text1->text(), QString::fromUtf8("X\u00c9Y\u00b5"));
 }
 
 TEST_F(CustomNumber, APastedApostropheNeverReachesTheEditor) {

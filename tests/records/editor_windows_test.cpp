@@ -578,6 +578,47 @@ TEST_F(EditorWindows, ANewItemsAttachmentsFollowItsNumberToTheSave) {
   EXPECT_EQ(Count("Attach") + Count("Assoc"), 2);
 }
 
+// A paste goes into the editor's own boxes as typing would: in capitals
+// (every letter, whatever its script) and without "|", which separates the
+// stored values.
+TEST_F(EditorWindows, APasteIntoTheEditorsBoxesGoesThroughTheirRules) {
+  auto paste = [](QWidget* box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCoreApplication::sendEvent(box, &key);
+  };
+  auto e = Open(0);
+  e->show();
+  e->cboSupplier->setEditText("");
+  e->cboSupplier->setFocus();
+  paste(e->cboSupplier, QString::fromUtf8("Zo\u00eb|M\u00fcller GmbH"));
+  EXPECT_EQ(e->cboSupplier->currentText(), QString::fromUtf8("ZO\u00cbM\u00dcLLER GMBH"));
+  e->txtTelephone->clear();
+  paste(e->txtTelephone, "ext|12a");
+  EXPECT_EQ(e->txtTelephone->text(), "EXT12A");
+
+  ui->ExpectModalOf<frmAddress>([&](frmAddress& w) {
+    w.show();
+    w.txtCity->clear();
+    paste(w.txtCity, QString::fromUtf8("k\u00f6ln|"));
+    EXPECT_EQ(w.txtCity->text(), QString::fromUtf8("K\u00d6LN"));
+    w.cboState->setEditText("");
+    paste(w.cboState, "n|rw");
+    EXPECT_EQ(w.cboState->currentText(), "NRW");
+    return 0;
+  });
+  Press(e->cboSupplier->lineEdit(), Qt::Key_F2);
+
+  ui->ExpectModalOf<frmNotes>([&](frmNotes& w) {
+    w.txtNotes1->clear();
+    paste(w.txtNotes1, "a|b");
+    EXPECT_EQ(w.txtNotes1->text(), "ab");  // letters keep their case
+    w.cmdExit->click();
+    return 0;
+  });
+  e->Command14_Click();
+}
+
 // The editor shows each party's address; it changes through the address
 // window only, whose rules (capitals, no "|", the lengths) typing straight
 // into the editor would escape.

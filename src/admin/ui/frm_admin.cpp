@@ -71,6 +71,9 @@ void SetValue(QCheckBox* box, int value) {
 
 bool IsOn(const QCheckBox* box) { return box->checkState() != Qt::Unchecked; }
 
+const QString kSettingsUnreadTip =
+    QStringLiteral("The settings could not be read: close the window and open it again to save.");
+
 QPointer<frmAdmin>& Loaded() {
   static QPointer<frmAdmin> window;
   return window;
@@ -348,6 +351,12 @@ AdminSettings frmAdmin::Values() const {
   return v;
 }
 
+void frmAdmin::AllowSave(bool allowed) {
+  settingsRead_ = allowed;
+  Command1->setEnabled(allowed);
+  Command1->setToolTip(allowed ? QStringLiteral("Click to save administrative options.") : kSettingsUnreadTip);
+}
+
 void frmAdmin::CloseWindow() { done(QDialog::Accepted); }
 
 // --- Box rules -------------------------------------------------------------------------
@@ -484,7 +493,9 @@ void frmAdmin::Command1_Click() {
     folder = FolderPath(s.ProgramPath);
   else
     folder = Text1->text();
-  if (!MainDbIn(folder)) {
+  // A relative folder would be found from wherever the program happens to
+  // be started: it names no place.
+  if (QDir::isRelativePath(folder) || !MainDbIn(folder)) {
     MsgBox(QStringLiteral("The path of the ACTIVE DATABASE does not contain the TWXMAIN.MDB database.\r\n\r\n"
                           "This database must exist in the assigned location before you can change it."),
            MsgIcon::Critical, QStringLiteral("Invalid Path"));
@@ -512,6 +523,9 @@ QPixmap frmAdmin::Logo() const { return main_ ? main_->Picture3->pixmap() : QPix
 void frmAdmin::Command4_Click() {
   frmDefaults window(main_, this);
   FillDefaults(window);
+  // Its values come from the settings in memory, which a failed load left
+  // in part.
+  if (!settingsRead_) window.DisableSave(kSettingsUnreadTip);
   window.Picture1->setPixmap(Logo());
   Ui().ShowModal(&window);
 }

@@ -64,6 +64,9 @@ class frmAdmin : public QDialog, public AdminSettingsView {
 
   // AdminSettingsView
   void Fill(const AdminSettings& values) override;
+  // After a failed load the save and the default settings' save stay
+  // disabled until a load succeeds.
+  void AllowSave(bool allowed) override;
   AdminSettings Values() const override;
   void CloseWindow() override;
 
@@ -113,6 +116,7 @@ class frmAdmin : public QDialog, public AdminSettingsView {
 
   frmMain* main_;
   bool filling_ = false;
+  bool settingsRead_ = true;
 };
 
 // The window as the settings load and save reach it: created hidden on first

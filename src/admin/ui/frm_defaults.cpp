@@ -16,11 +16,14 @@
 #include "admin/ui/settings_window.h"
 #include "attachments/ui/frm_attach_assoc.h"
 #include "common/database.h"
+#include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
 #include "common/ui/stored_color.h"
 #include "common/ui_service.h"
 #include "email/ui/frm_mail_notify.h"
+#include "lineitems/key_rules.h"
+#include "lineitems/ui/key_filter.h"
 #include "platform/ui/controls.h"
 
 namespace veltrane {
@@ -51,8 +54,6 @@ QLabel* Swatch(QWidget* parent) {
 
 // A combo box shows the setting only when it is one of its entries.
 void ChooseText(QComboBox* box, const QString& text) { box->setCurrentIndex(box->findText(text)); }
-
-enum class KeyRule { Prefix, Digits, Rate, Size };
 
 }  // namespace
 
@@ -229,60 +230,29 @@ frmDefaults::frmDefaults(frmMain* main, QWidget* parent) : QDialog(parent), main
   connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
   connect(cmdExitFilter, &QPushButton::clicked, this, [this] { cmdExitFilter_Click(); });
 
-  for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3),
-                     static_cast<QWidget*>(Text4), static_cast<QWidget*>(Text5), static_cast<QWidget*>(Text6),
-                     static_cast<QWidget*>(Text7), static_cast<QWidget*>(Text8), static_cast<QWidget*>(Check2)}) {
-    w->installEventFilter(this);
-  }
+  // The boxes' typing rules; a paste or a drop goes in as typing it would.
+  // Enter walks the numbering and item-default boxes and lands on the save;
+  // in the report boxes it does nothing.
+  auto focus = [](QWidget* next) { return [next] { next->setFocus(); }; };
+  AttachKeyRule(Text1, key_rules::Prefix(), focus(Text4));
+  AttachKeyRule(Text4, key_rules::Digits(), focus(Text5));
+  AttachKeyRule(Text5, key_rules::Prefix(), focus(Text6));
+  AttachKeyRule(Text6, key_rules::Digits(), focus(Check2));
+  AttachKeyRule(Text8, key_rules::Quantity(), focus(Text7));
+  AttachKeyRule(Text7, key_rules::Digits(), focus(cmdSaveDef));
+  for (QLineEdit* box : {Text2, Text3}) AttachKeyRule(box, key_rules::Digits(), [] {});
+  Check2->installEventFilter(this);
   setFixedSize(sizeHint());
 }
 
 bool frmDefaults::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-  if (watched == Check2) {
-    if (enter) Text8->setFocus();
-    return enter;
-  }
-  auto* box = qobject_cast<QLineEdit*>(watched);
-  if (!box) return QDialog::eventFilter(watched, event);
-  // Enter walks the numbering and item-default boxes and lands on the save.
-  if (enter) {
-    QWidget* next = box == Text1   ? static_cast<QWidget*>(Text4)
-                    : box == Text4 ? static_cast<QWidget*>(Text5)
-                    : box == Text5 ? static_cast<QWidget*>(Text6)
-                    : box == Text6 ? static_cast<QWidget*>(Check2)
-                    : box == Text8 ? static_cast<QWidget*>(Text7)
-                    : box == Text7 ? static_cast<QWidget*>(cmdSaveDef)
-                                   : nullptr;
-    if (next) next->setFocus();
+  if (watched == Check2 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    Text8->setFocus();
     return true;
   }
-  // Editing and moving keys pass; only typed characters are filtered.
-  const QString text = key->text();
-  if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-      !text.at(0).isPrint()) {
-    return QDialog::eventFilter(watched, event);
-  }
-  const QChar c = text.at(0);
-  const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-  if (box == Text1 || box == Text5) {
-    const bool letter =
-        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-    if (!digit && !letter) return true;
-    if (c.isLower()) {
-      box->insert(QString(c.toUpper()));
-      return true;
-    }
-    return false;
-  }
-  if (box == Text8) {
-    if (digit) return false;
-    return !(c == QLatin1Char('.') && !box->text().contains(QLatin1Char('.')));
-  }
-  // The next numbers, the days, the font size and the column width.
-  return !digit;
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmDefaults::PickSwatch(QLabel* swatch) {
@@ -325,8 +295,35 @@ DefaultSettings frmDefaults::Values() const {
   d.enforceSupplier = chkEnforce->isChecked();
   d.largeFonts = Check3->isChecked();
   d.requestsAsOrders = optAutoGenPO->isChecked();
-  d.numbering = {Text1->text(), Text5->text(), Text4->text(), Text6->text()};
+  d.numbering.reqPrefix = Text1->text();
+  d.numbering.poPrefix = Text5->text();
+  // A counter box counts when the number it spells is not the one shown at
+  // opening ("0015" for 15 is no change).
+  auto changed = [](const QLineEdit* box, const QString& shown) -> std::optional<QString> {
+    if (Val(box->text().trimmed()) == Val(shown)) return std::nullopt;
+    return box->text();
+  };
+  const NumberingDefaults shown = numberingShown_.value_or(NumberingDefaults());
+  d.numbering.reqCounter = changed(Text4, shown.reqCounter);
+  d.numbering.poCounter = changed(Text6, shown.poCounter);
   return d;
+}
+
+void frmDefaults::SetNumberingShown(const std::optional<NumberingDefaults>& numbering) {
+  numberingShown_ = numbering;
+  if (numbering) {
+    Text1->setText(numbering->reqPrefix);
+    Text5->setText(numbering->poPrefix);
+    Text4->setText(numbering->reqCounter);
+    Text6->setText(numbering->poCounter);
+  } else {
+    DisableSave(QStringLiteral("The item numbering could not be read: close the window and open it again to save."));
+  }
+}
+
+void frmDefaults::DisableSave(const QString& reason) {
+  cmdSaveDef->setEnabled(false);
+  cmdSaveDef->setToolTip(reason);
 }
 
 void frmDefaults::cmdSaveDef_Click() {
@@ -334,6 +331,13 @@ void frmDefaults::cmdSaveDef_Click() {
     MsgBox(QStringLiteral("A value must be entered for the 'date needed' default."), MsgIcon::Critical,
            QStringLiteral("Missing Value"));
     Text7->setFocus();
+    return;
+  }
+  // Every custom report's columns take this width: at 0 they show nothing.
+  if (Val(Text3->text().trimmed()) <= 0) {
+    MsgBox(QStringLiteral("The default column width must be greater than 0."), MsgIcon::Critical,
+           QStringLiteral("Invalid Value"));
+    Text3->setFocus();
     return;
   }
   if (Text1->text().trimmed().toUpper() == Text5->text().trimmed().toUpper()) {
@@ -410,12 +414,7 @@ void FillDefaults(frmDefaults& w) {
   w.Check4->setChecked(s.ShowCostCenterOnView.On());
   w.Check5->setChecked(s.ShowCostCenterOnPrint.On());
   w.Check6->setChecked(s.MultiKeySearchDefault.On());
-  if (const std::optional<NumberingDefaults> n = ReadNumberingDefaults()) {
-    w.Text1->setText(n->reqPrefix);
-    w.Text5->setText(n->poPrefix);
-    w.Text4->setText(n->reqCounter);
-    w.Text6->setText(n->poCounter);
-  }
+  w.SetNumberingShown(ReadNumberingDefaults());
   w.Check2->setChecked(s.DefaultTaxable.On());
   w.Text8->setText(s.DefaultTaxRate);
   w.Text7->setText(s.DefaultDaysNeeded);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 #include "admin/default_settings.h"
 
@@ -94,8 +95,14 @@ class frmDefaults : public QDialog {
   void Command11_Click();
   void cmdExitFilter_Click();
 
-  // The values as the controls hold them.
+  // The values as the controls hold them; a counter counts only when its
+  // box no longer shows the number the window opened with.
   DefaultSettings Values() const;
+  // The numbering the window opened with; nullopt while unread, and the
+  // save is then disabled: it would store blanks over the real values.
+  void SetNumberingShown(const std::optional<NumberingDefaults>& numbering);
+  // The save stays disabled, its tooltip saying why.
+  void DisableSave(const QString& reason);
   // Closed by its save or its close button.
   bool Unloaded() const { return unloaded_; }
   void reject() override;
@@ -107,11 +114,12 @@ class frmDefaults : public QDialog {
   void PickSwatch(QLabel* swatch);
   frmMain* main_;
   bool unloaded_ = false;
+  std::optional<NumberingDefaults> numberingShown_;
 };
 
 // The administrator window's door: every control from the settings in
 // memory and the numbering of the main database (a numbering that cannot
-// be read leaves its boxes as they were).
+// be read leaves its boxes as they were and the save disabled).
 void FillDefaults(frmDefaults& window);
 
 }  // namespace veltrane

@@ -125,6 +125,7 @@ frmApprovalLimits::frmApprovalLimits(frmMain* main, QWidget* parent) : QDialog(p
   editor->addWidget(new QLabel(QStringLiteral("Maximum Approval Level:"), this), 1, 0);
   txtAppLimit = new QLineEdit(this);
   txtAppLimit->setMaxLength(20);
+  ShowWholeAmounts(txtAppLimit);
   txtAppLimit->installEventFilter(this);
   Command3 = Button(this, QStringLiteral("Accept"), QStringLiteral("Accept approval level."));
   editor->addWidget(txtAppLimit, 1, 1);

@@ -27,6 +27,7 @@
 #include "editor/ui/frm_notes.h"
 #include "editor/ui/pick_list_ui.h"
 #include "lineitems/key_rules.h"
+#include "lineitems/ui/key_filter.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/host_calendar.h"
 #include "platform/host_secrets.h"
@@ -81,11 +82,20 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   });
   connect(cboShipTo, &QComboBox::activated, this, [this] { LoadSupplierAddress(cboShipTo->currentText(), 2); });
   // A focused list gets the keys itself and hands them to its text part
-  // directly, past that part's filters: both are watched.
+  // directly, past that part's filters: both are watched (F2 here, the
+  // typing rules by their key filters). The stored company names hold at
+  // most 75 characters, the deliver-to name 50; the telephone box stops at
+  // its own length. Enter moves on.
   for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo, cboDeliverTo}) {
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
   }
+  auto focus = [](QWidget* next) { return [next] { next->setFocus(); }; };
+  AttachKeyRule(cboSupplier, key_rules::Combo(75), focus(cboBillTo));
+  AttachKeyRule(cboBillTo, key_rules::Combo(75), focus(cboShipTo));
+  AttachKeyRule(cboShipTo, key_rules::Combo(75), focus(cboDeliverTo));
+  AttachKeyRule(cboDeliverTo, key_rules::Combo(50), focus(txtTelephone));
+  AttachKeyRule(txtTelephone, key_rules::UpperText(), focus(cboPaymentTerms));
   // Company names run long: their lists drop wider than the boxes.
   for (QComboBox* box : {cboSupplier, cboBillTo, cboShipTo}) SetComboDropWidth(box, 500);
   txtTelephone->installEventFilter(this);
@@ -107,37 +117,6 @@ frmAdd::frmAdd(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
   connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
-}
-
-bool frmAdd::Field_KeyPress(QWidget* field, QChar key) {
-  // The stored company names hold at most 75 characters, the deliver-to
-  // name 50; the telephone box stops at its own length.
-  KeyRule rule = key_rules::Combo(field == cboDeliverTo ? 50 : 75);
-  QWidget* next = nullptr;
-  QLineEdit* edit = nullptr;
-  if (field == cboSupplier) next = cboBillTo;
-  if (field == cboBillTo) next = cboShipTo;
-  if (field == cboShipTo) next = cboDeliverTo;
-  if (field == cboDeliverTo) next = txtTelephone;
-  if (auto* list = qobject_cast<QComboBox*>(field)) edit = list->lineEdit();
-  if (field == txtTelephone) {
-    rule = KeyRule{};
-    rule.upperCase = true;
-    rule.dropBar = true;
-    next = cboPaymentTerms;
-    edit = txtTelephone;
-  }
-  if (!next || !edit) return false;
-  const KeyOutcome outcome = ApplyKeyRule(rule, key, edit->text());
-  switch (outcome.action) {
-    case KeyAction::Drop: return true;
-    case KeyAction::Next: next->setFocus(); return true;
-    case KeyAction::Insert:
-      if (outcome.key == key) return false;
-      if (!edit->isReadOnly()) edit->insert(QString(outcome.key));
-      return true;
-  }
-  return false;
 }
 
 void frmAdd::ApplyDefaultAddresses() {
@@ -268,19 +247,12 @@ bool frmAdd::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     }
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{cboSupplier, cboBillTo, cboShipTo, cboDeliverTo, txtTelephone}) {
-      auto* list = qobject_cast<QComboBox*>(field);
-      if (watched != field && !(list && watched == list->lineEdit())) continue;
-      auto* press = static_cast<QKeyEvent*>(event);
-      if (press->key() == Qt::Key_F2 && list && field != cboDeliverTo) {
-        OpenAddress(field == cboSupplier ? 0 : field == cboBillTo ? 1 : 2);
-        return true;
-      }
-      if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) return Field_KeyPress(field, QChar(13));
-      // Backspace and keys without a character are the box's own.
-      if (press->key() == Qt::Key_Backspace || press->text().isEmpty()) return false;
-      return Field_KeyPress(field, press->text().at(0));
+    // F2 in a company list opens its address.
+    for (QComboBox* list : {cboSupplier, cboBillTo, cboShipTo}) {
+      if (watched != list && watched != list->lineEdit()) continue;
+      if (key->key() != Qt::Key_F2) return false;
+      OpenAddress(list == cboSupplier ? 0 : list == cboBillTo ? 1 : 2);
+      return true;
     }
   }
   return QDialog::eventFilter(watched, event);

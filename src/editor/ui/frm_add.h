@@ -194,12 +194,6 @@ class frmAdd : public QDialog {
   // Cancel (the button and Escape): a new or copied item's links go with it.
   void reject() override;
 
-  // A key typed into a company list (supplier, bill-to, ship-to: at most 75
-  // characters), the deliver-to list (50) or its telephone: capitals, no
-  // "|", and Enter moves on (supplier, bill-to, ship-to, deliver-to,
-  // telephone, payment terms); a full list drops Enter too. True when the
-  // key was handled here, false when the box takes it as typed.
-  bool Field_KeyPress(QWidget* field, QChar key);
   // A new item: the administrator's enabled default bill-to (with its
   // deliver-to and the "Same as Bill To" tick) and ship-to.
   void ApplyDefaultAddresses();

@@ -1,16 +1,13 @@
 #include "editor/ui/frm_address.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/twips.h"
 #include "editor/ui/frm_add.h"
 #include "lineitems/key_rules.h"
+#include "lineitems/ui/key_filter.h"
 #include "siblings/contacts.h"
 
 namespace veltrane {
@@ -29,13 +26,6 @@ QComboBox* List(QWidget* parent, const QString& tip) {
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setToolTip(tip);
   return box;
-}
-
-KeyRule TextRule() {
-  KeyRule r;
-  r.upperCase = true;
-  r.dropBar = true;
-  return r;
 }
 
 }  // namespace
@@ -78,10 +68,20 @@ frmAddress::frmAddress(frmAdd* editor) : QDialog(editor), editor_(editor) {
   for (int i = 0; i < 9; ++i) {
     grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[i]), this), i, 0);
     grid->addWidget(fields[i], i, 1);
-    // A focused list gets the keys itself and hands them to its text part
-    // directly, past that part's filters: both are watched.
-    EditOf(fields[i])->installEventFilter(this);
-    if (fields[i] != EditOf(fields[i])) fields[i]->installEventFilter(this);
+    // "|" dropped, capitals; the state and country lists hold at most 50
+    // characters. Enter moves to the next field, after attention to Save
+    // when it is available. A text field selects its value on entry.
+    const bool list = qobject_cast<QComboBox*>(fields[i]) != nullptr;
+    AttachKeyRule(
+        fields[i], list ? key_rules::Combo(50) : key_rules::UpperText(),
+        [this, i] {
+          if (i < 8) {
+            Fields()[i + 1]->setFocus();
+          } else if (cmdSave->isEnabled()) {
+            cmdSave->setFocus();
+          }
+        },
+        !list);
   }
   outer->addLayout(grid);
   outer->addStretch(1);
@@ -139,53 +139,6 @@ void frmAddress::SetValues(const std::array<QString, 9>& values) {
   txtTelephone->setText(values[6]);
   txtFax->setText(values[7]);
   txtAttention->setText(values[8]);
-}
-
-bool frmAddress::Field_KeyPress(QWidget* field, QChar key) {
-  const std::array<QWidget*, 9> fields = Fields();
-  int at = -1;
-  for (int i = 0; i < 9; ++i) {
-    if (fields[i] == field) at = i;
-  }
-  if (at < 0) return false;
-  auto* list = qobject_cast<QComboBox*>(field);
-  QLineEdit* edit = EditOf(field);
-  const KeyRule rule = list ? key_rules::Combo(50) : TextRule();
-  const KeyOutcome outcome = ApplyKeyRule(rule, key, edit->text());
-  switch (outcome.action) {
-    case KeyAction::Drop: return true;
-    case KeyAction::Next:
-      if (at < 8) {
-        fields[at + 1]->setFocus();
-      } else if (cmdSave->isEnabled()) {
-        cmdSave->setFocus();
-      }
-      return true;
-    case KeyAction::Insert:
-      if (outcome.key == key) return false;
-      if (!edit->isReadOnly()) edit->insert(QString(outcome.key));
-      return true;
-  }
-  return false;
-}
-
-bool frmAddress::eventFilter(QObject* watched, QEvent* event) {
-  for (QWidget* field : Fields()) {
-    QLineEdit* edit = EditOf(field);
-    if (watched != edit && watched != field) continue;
-    if (event->type() == QEvent::FocusIn && !qobject_cast<QComboBox*>(field)) {
-      // After Qt's own focus handling, which would otherwise move the cursor:
-      // a value without leading blanks is selected whole.
-      QTimer::singleShot(0, edit, [edit] { edit->setSelection(0, edit->text().trimmed().size()); });
-      return false;
-    }
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* press = static_cast<QKeyEvent*>(event);
-    if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) return Field_KeyPress(field, QChar(13));
-    if (press->key() == Qt::Key_Backspace || press->text().isEmpty()) return false;
-    return Field_KeyPress(field, press->text().at(0));
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void frmAddress::cmdSave_Click() {

@@ -44,17 +44,8 @@ class frmAddress : public QDialog {
   // city, state, zip, country, telephone, fax, attention.
   void SetValues(const std::array<QString, 9>& values);
 
-  // A key typed into one of the fields: "|" dropped, capitals, Enter moves
-  // to the next field (after attention, to Save when it is available); the
-  // state and country lists hold at most 50 characters. True when the key
-  // was handled here, false when the field takes it as typed.
-  bool Field_KeyPress(QWidget* field, QChar key);
-
   void cmdSave_Click();
   void cmdExit_Click();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LoadStates();

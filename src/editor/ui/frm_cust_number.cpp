@@ -6,6 +6,7 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
+#include "lineitems/key_rules.h"
 #include "mainwindow/ui/frm_main.h"
 #include "records/item_numbering.h"
 
@@ -72,8 +73,7 @@ void frmCustNumber::CleanText() {
   QString clean;
   for (QChar c : current) {
     if (Refused(c)) continue;
-    // Only the letters a to z change case; other characters stay as typed.
-    clean += (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? c.toUpper() : c;
+    clean += CapitalOf(c);
   }
   if (clean == current) return;
   const int cursor = Text1->cursorPosition() - (current.size() - clean.size());

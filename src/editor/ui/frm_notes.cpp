@@ -7,6 +7,8 @@
 
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
+#include "lineitems/key_rules.h"
+#include "lineitems/ui/key_filter.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frm_data_zoom.h"
 #include "siblings/inventory_handback.h"
@@ -39,7 +41,6 @@ frmNotes::frmNotes(frmAdd* editor, QWidget* parent) : QDialog(parent ? parent : 
     (*boxes[i])->setMaxLength(kNoteLength);
     (*boxes[i])->setToolTip(QStringLiteral("Notes (%1)").arg(i + 1));
     (*boxes[i])->setMinimumWidth((*boxes[i])->fontMetrics().horizontalAdvance(QString(60, 'M')) / 2);
-    (*boxes[i])->installEventFilter(this);
     lines->addWidget(*labels[i], i, 0);
     lines->addWidget(*boxes[i], i, 1);
   }
@@ -55,6 +56,14 @@ frmNotes::frmNotes(frmAdd* editor, QWidget* parent) : QDialog(parent ? parent : 
   buttons->addWidget(cmdSave);
   buttons->addWidget(cmdExit);
   outer->addLayout(buttons);
+  // Letters keep their case; only "|" is refused. Enter walks the lines and
+  // lands on Save.
+  KeyRule noBar;
+  noBar.dropBar = true;
+  for (int i = 0; i < 4; ++i) {
+    QWidget* next = i < 3 ? static_cast<QWidget*>(*boxes[i + 1]) : cmdSave;
+    AttachKeyRule(*boxes[i], noBar, [next] { next->setFocus(); });
+  }
   txtNotes->installEventFilter(this);
   Label5->installEventFilter(this);
   cmdSave->installEventFilter(this);
@@ -100,20 +109,6 @@ bool frmNotes::eventFilter(QObject* watched, QEvent* event) {
     if (!enter) return false;
     txtNotes1->setFocus();
     return true;
-  }
-  const auto lines = Lines();
-  for (int i = 0; i < 4; ++i) {
-    if (watched != lines[i]) continue;
-    if (enter) {
-      if (i < 3) {
-        lines[i + 1]->setFocus();
-      } else {
-        cmdSave->setFocus();
-      }
-      return true;
-    }
-    // Letters keep their case; only "|" is refused.
-    return press->text() == QLatin1String("|");
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -47,7 +47,10 @@ void LoadSettings() {
   const SettingsLoad load = LoadSettingsData(defaultLocale);
   Loaded() = load.admin;
   if (main) ApplyToMainWindow(*main, load.localeRowsRead);
-  if (AdminSettingsView* view = View()) view->Fill(load.admin);
+  if (AdminSettingsView* view = View()) {
+    view->Fill(load.admin);
+    view->AllowSave(load.succeeded);
+  }
 }
 
 bool SaveAdminSettings() {

@@ -11,12 +11,15 @@ namespace veltrane {
 
 // The administrator's window as the load and the save see it. Fill sets
 // every control from the values (the box rules need not run: the values
-// already are what the rules leave); Values reads them back; CloseWindow
-// closes the window after a successful save.
+// already are what the rules leave); AllowSave says whether the load read
+// everything (a window filled in part must not store its blanks over the
+// real values); Values reads them back; CloseWindow closes the window after
+// a successful save.
 class AdminSettingsView {
  public:
   virtual ~AdminSettingsView() = default;
   virtual void Fill(const AdminSettings& values) = 0;
+  virtual void AllowSave(bool allowed) = 0;
   virtual AdminSettings Values() const = 0;
   virtual void CloseWindow() = 0;
 };

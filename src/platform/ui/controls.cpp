@@ -6,14 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 
 namespace veltrane {
 
-ShapeFrame::ShapeFrame(QWidget* parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("shape"));
-  Restyle();
-}
+ShapeFrame::ShapeFrame(QWidget* parent) : QFrame(parent) { Restyle(); }
 
 void ShapeFrame::SetBorderColor(const QColor& color) {
   border_ = color;
@@ -26,7 +25,10 @@ void ShapeFrame::SetBackColor(const QColor& color) {
 }
 
 void ShapeFrame::Restyle() {
-  QString css = QStringLiteral("QFrame#shape { border: 2px solid %1;").arg(border_.name());
+  // Selected by its class, not its name: windows name their shapes (the
+  // main window's layout does), and the controls inside a shape keep their
+  // own look.
+  QString css = QStringLiteral("veltrane--ShapeFrame { border: 2px solid %1;").arg(border_.name());
   if (back_.isValid()) css += QStringLiteral(" background-color: %1;").arg(back_.name());
   setStyleSheet(css + " }");
 }
@@ -92,6 +94,19 @@ void PaintPendingNow() { QCoreApplication::processEvents(QEventLoop::ExcludeUser
 void ShowReadOnly(QLineEdit* box) {
   box->setReadOnly(true);
   SetBoxColor(box, box->palette().color(QPalette::Window));
+}
+
+void ShowWholeAmounts(QLineEdit* box) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+  const QMargins margins = box->textMargins();
+  // The text's own side margins inside the frame are 2 pixels each.
+  const int text = box->fontMetrics().horizontalAdvance(QString(box->maxLength(), QLatin1Char('0'))) + 4 +
+                   margins.left() + margins.right();
+  const QSize needed =
+      box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, box->fontMetrics().height()), box);
+  box->setMinimumWidth(needed.width());
 }
 
 void ShowTextBeginnings(QWidget* window) {

@@ -66,6 +66,11 @@ void PaintPendingNow();
 // read-only, and drawn in the window's colour so it does not invite typing.
 void ShowReadOnly(QLineEdit* box);
 
+// A box that shows an amount, made wide enough for the longest value it
+// holds (its maximum length of digits), so that no digit of a large amount
+// scrolls out of view.
+void ShowWholeAmounts(QLineEdit* box);
+
 // Shows every text box of a window just filled from stored values from its
 // first character: setting a text leaves the cursor at its end, so a long
 // value would show only its end. The box that has the focus is left alone.
