@@ -57,6 +57,17 @@ class EditorSave : public RecordsTest {
     editor->show();
     return editor;
   }
+  // The editor's association window, used to tie the item to the project.
+  void ChooseProject(frmAdd& editor, const QString& project) {
+    ui->ExpectModalOf<frmAssociations>([project](frmAssociations& w) {
+      w.show();
+      w.cboProject->addItem(project);
+      w.cboProject->setCurrentIndex(w.cboProject->findText(project));
+      w.cmdSave_Click();
+      return w.result();
+    });
+    editor.cmdAssociate_Click();
+  }
   static QStringList Entries(const QComboBox* box) {
     QStringList l;
     for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
@@ -286,14 +297,7 @@ TEST_F(EditorSave, TheLaterOfTwoEditsIsRefusedAndReloadedWhateverTheFirstChanged
     EXPECT_EQ(second->Flx1->TextMatrix(1, 5), change.what == std::string("lines") ? "9.0" : "4.0");
 
     // Reloaded, it saves over what it now shows, its own project included.
-    ui->ExpectModalOf<frmAssociations>([](frmAssociations& w) {
-      w.show();
-      w.cboProject->addItem("MINE");
-      w.cboProject->setCurrentIndex(w.cboProject->findText("MINE"));
-      w.cmdSave_Click();
-      return w.result();
-    });
-    second->cmdAssociate_Click();
+    ChooseProject(*second, "MINE");
     second->lblNotes1->setText("SECOND");
     second->cmdSave_Click();
     EXPECT_EQ(second->result(), QDialog::Accepted);
@@ -317,14 +321,7 @@ TEST_F(EditorSave, AnEditedItemsLinksStayWithItWhenACustomNumberIsTyped) {
     return w.result();
   });
   e->Command6_Click();
-  ui->ExpectModalOf<frmAssociations>([](frmAssociations& w) {
-    w.show();
-    w.cboProject->addItem("DAM");
-    w.cboProject->setCurrentIndex(w.cboProject->findText("DAM"));
-    w.cmdSave_Click();
-    return w.result();
-  });
-  e->cmdAssociate_Click();
+  ChooseProject(*e, "DAM");
   e->cmdSave_Click();
   ASSERT_EQ(e->result(), QDialog::Accepted);
   EXPECT_EQ(Scalar("SELECT ItemNumber FROM Header").toString(), "MY-7");
