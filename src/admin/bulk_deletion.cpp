@@ -53,6 +53,7 @@ bool ReadDeletableItems(bool bySupplier, const std::optional<QSet<qint64>>& only
       DeletableItem item;
       item.id = id;
       item.number = rs.Field(2).trimmed();
+      item.approvalStatus = rs.Field(4).trimmed();
       item.text = item.number + kSeparator + rs.Field(1).trimmed() + " - " + rs.Field(3).trimmed() + " - " +
                   rs.Field(5).trimmed() + ", " + rs.Field(4).trimmed();
       items.push_back(item);
@@ -62,24 +63,27 @@ bool ReadDeletableItems(bool bySupplier, const std::optional<QSet<qint64>>& only
   return read;
 }
 
-BulkDeletion DeleteItemsInBulk(const QStringList& numbers) {
+BulkDeletion DeleteItemsInBulk(const std::vector<DeletableItem>& items) {
   BulkDeletion result;
   // The next item to delete: a failed try resumes there, since every item
   // before it was committed whole.
-  int next = 0;
+  size_t next = 0;
   const bool done = RunWithRetry(failure::RM212, QStringLiteral("Could not successfully delete item."), [&] {
     Database db = OpenMainDb();
-    for (; next < numbers.size(); ++next) {
-      const QString& number = numbers[next];
+    for (; next < items.size(); ++next) {
+      const DeletableItem& item = items[next];
+      const auto unchanged = [&](const QString& approvalStatus) {
+        return approvalStatus.trimmed().compare(item.approvalStatus.trimmed(), Qt::CaseInsensitive) == 0 &&
+               MayDeleteWithApproval(approvalStatus);
+      };
       Transaction unit(db);
-      // Another user may have approved the item since it was listed.
-      const RowsRemoved removed = DeleteItemRowsIn(db, number, MayDeleteWithApproval);
+      const RowsRemoved removed = DeleteItemRowsIn(db, item.number, unchanged);
       unit.Commit();
       if (removed == RowsRemoved::Done) {
-        result.deleted << number;
-        LogActivity("Deleted item " + number);
+        result.deleted << item.number;
+        LogActivity("Deleted item " + item.number);
       } else if (removed == RowsRemoved::Refused) {
-        result.refused << number;
+        result.refused << item.number;
       }
     }
   });

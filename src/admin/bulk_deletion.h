@@ -11,11 +11,12 @@
 
 namespace veltrane {
 
-// One item the list offers: its number and the row text
-// "NUMBER » TYPE - SUPPLIER - STATUS, APPROVAL".
+// One item the list offers: its number, its approval status when listed and
+// the row text "NUMBER » TYPE - SUPPLIER - STATUS, APPROVAL".
 struct DeletableItem {
   qint64 id = 0;
   QString number;
+  QString approvalStatus;  // trimmed
   QString text;
 };
 
@@ -39,13 +40,15 @@ struct BulkDeletion {
   bool failed = false;  // stopped after the retries (RM212, reported)
 };
 
-// Deletes each item with all its rows (Header, Details, Attach, Assoc,
-// InvReorder), one unit per item, checking inside the unit that the user
-// may still delete it. A failed try resumes at the item it failed on: the
-// items already deleted stay deleted and none is ever left in part. An item
-// gone meanwhile is passed over. Logs "Deleted item N" for each. The
-// attached files are not touched.
-BulkDeletion DeleteItemsInBulk(const QStringList& numbers);
+// Deletes each item (by its number) with all its rows (Header, Details,
+// Attach, Assoc, InvReorder), one unit per item, checking inside the unit
+// that its approval status is still the one listed and that the user may
+// still delete it: an item approved, submitted or closed by someone else
+// after the list was filled is refused, whoever deletes. A failed try
+// resumes at the item it failed on: the items already deleted stay deleted
+// and none is ever left in part. An item gone meanwhile is passed over.
+// Logs "Deleted item N" for each. The attached files are not touched.
+BulkDeletion DeleteItemsInBulk(const std::vector<DeletableItem>& items);
 
 // Every item with its rows, or only every reorder request, in one unit.
 // Logs the deletion. false after the retries (RM127, reported).

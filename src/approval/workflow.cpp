@@ -10,27 +10,10 @@
 #include "common/retry.h"
 #include "records/item_numbering.h"
 #include "records/item_types.h"
+#include "records/item_writes.h"
 
 namespace veltrane {
 namespace {
-
-// Runs `change` on the item's row in one unit; Missing when no Header row
-// has the number, which is checked inside the unit so the answer holds for
-// what was written.
-RowChange ChangeRow(const failure::Code& code, const QString& number, const std::function<void(Database&)>& change) {
-  bool found = false;
-  const bool ok = RetryWrite(code, [&] {
-    found = false;
-    Database db = OpenMainDb();
-    Transaction unit(db);
-    found = db.Query("SELECT ID FROM Header WHERE ItemNumber = ? LIMIT 1", {number}).Next();
-    if (!found) return;
-    change(db);
-    unit.Commit();
-  });
-  if (!ok) return RowChange::Failed;
-  return found ? RowChange::Done : RowChange::Missing;
-}
 
 void SetFields(Database& db, const QString& number, const QStringList& fields, const QVariantList& values) {
   QStringList sets;
@@ -41,7 +24,7 @@ void SetFields(Database& db, const QString& number, const QStringList& fields, c
 }
 
 RowChange Close(const failure::Code& code, const QString& number, const QString& approvalStatus) {
-  return ChangeRow(code, number, [&](Database& db) {
+  return ChangeStoredItem(code, number, [&](Database& db) {
     SetFields(db, number, {"Status", "ApprovalStatus", "ClosedBy", "ClosedOn"},
               {kStatusClosed, approvalStatus, State().UserName, TodayStored()});
     db.Execute("DELETE FROM InvReorder WHERE ItemNumber = ?", {number});
@@ -51,14 +34,14 @@ RowChange Close(const failure::Code& code, const QString& number, const QString&
 }  // namespace
 
 RowChange SubmitItemRow(const QString& number) {
-  return ChangeRow(failure::RM177, number, [&](Database& db) {
+  return ChangeStoredItem(failure::RM177, number, [&](Database& db) {
     SetFields(db, number, {"ApprovalStatus", "SubmittedBy", "SubmittedOn"},
               {kSubmitted, State().UserName, TodayStored()});
   });
 }
 
 RowChange MarkItemApprovedRow(const QString& number) {
-  return ChangeRow(failure::RM181, number, [&](Database& db) {
+  return ChangeStoredItem(failure::RM181, number, [&](Database& db) {
     db.Execute("UPDATE Header SET OrgReqNum = ? WHERE ItemNumber = ? AND (OrgReqNum IS NULL OR OrgReqNum = '')",
                {number, number});
     SetFields(db, number, {"ApprovalStatus", "ApprovedBy", "ApprovedOn"}, {kApproved, State().UserName, TodayStored()});
@@ -66,8 +49,8 @@ RowChange MarkItemApprovedRow(const QString& number) {
 }
 
 RowChange UnapproveItemRow(const QString& number) {
-  return ChangeRow(failure::RM246, number,
-                   [&](Database& db) { SetFields(db, number, {"ApprovalStatus"}, {kNotApproved}); });
+  return ChangeStoredItem(failure::RM246, number,
+                          [&](Database& db) { SetFields(db, number, {"ApprovalStatus"}, {kNotApproved}); });
 }
 
 RowChange CloseReceivedItemRow(const QString& number) { return Close(failure::RM172, number, kComplete); }
@@ -79,7 +62,7 @@ RowChange ForceCloseItemRow(const QString& number, bool incomplete) {
 RowChange CancelItemRow(const QString& number) { return Close(failure::RM174, number, kCancelled); }
 
 RowChange ReopenItemRow(const QString& number) {
-  return ChangeRow(failure::RM203, number, [&](Database& db) {
+  return ChangeStoredItem(failure::RM203, number, [&](Database& db) {
     SetFields(db, number, {"Status", "ApprovalStatus"}, {kStatusOpen, kApproved});
   });
 }

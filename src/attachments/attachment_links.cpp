@@ -11,6 +11,7 @@
 #include "common/settings_store.h"
 #include "common/settings_table.h"
 #include "host/host_paths.h"
+#include "records/editor_item.h"
 
 namespace veltrane {
 
@@ -68,20 +69,19 @@ AttachmentRow NewAttachment(const QString& title, const QString& fileName) {
   return row;
 }
 
-bool SaveItemAttachments(const QString& number, const std::vector<AttachmentRow>& links) {
+bool SaveItemAttachments(const QString& number, ItemTarget target, const std::vector<AttachmentRow>& links,
+                         QString* markAfter) {
   const QString n = number.trimmed();
   // One unit: a save that fails part-way must not leave the item with half
   // its links.
-  return RetryWrite(failure::RM112, [&] {
-    Database db = OpenMainDb();
-    Transaction unit(db);
+  return WriteForItem(failure::RM112, n, target, [&](Database& db) {
     db.Execute("DELETE FROM Attach WHERE ItemNumber = ?", {n});
     for (const AttachmentRow& link : links) {
       if (link.title.trimmed().isEmpty()) continue;
       db.Execute("INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES (?, ?, ?, ?)",
                  {n, link.title.trimmed(), link.path.trimmed(), link.picture});
     }
-    unit.Commit();
+    if (markAfter) *markAfter = ReadAttachmentMark(db, n);
   });
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "records/attachment_rows.h"
+#include "records/item_writes.h"
 
 namespace veltrane {
 
@@ -41,9 +42,12 @@ QString NetworkPath(const QString& path);
 AttachmentRow NewAttachment(const QString& title, const QString& fileName);
 
 // Rewrites the item's whole set in one unit: every Attach row of the number
-// deleted, then one row per link with a title. RM112 on failure; false then,
-// and the stored set is as it was.
-bool SaveItemAttachments(const QString& number, const std::vector<AttachmentRow>& links);
+// deleted, then one row per link with a title, when the number is still what
+// `target` says (records/item_writes.h). RM112 on failure, also when it is
+// not; false then, and the stored set is as it was. `markAfter` receives the
+// mark of the set written (records/editor_item.h).
+bool SaveItemAttachments(const QString& number, ItemTarget target, const std::vector<AttachmentRow>& links,
+                         QString* markAfter = nullptr);
 
 // The global list, in stored order. Throws DbError.
 std::vector<AttachmentRow> ReadGlobalAttachments(Database& db);

@@ -4,21 +4,20 @@
 
 #include "common/database.h"
 #include "common/file_names.h"
-#include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "records/host_accounts.h"
+#include "records/item_writes.h"
 
 namespace veltrane {
 namespace {
 
+// An item archived, deleted or renumbered since the window opened gets no
+// mark: the write says so rather than changing nothing and passing for done.
 bool WriteMark(const QString& itemNumber, const QString& account, const QString& date) {
-  return RetryWrite(failure::RM418, [&] {
-    Database db = OpenMainDb();
-    Transaction unit(db);
-    db.Execute(QStringLiteral("UPDATE Header SET OrderedBy = ? WHERE ItemNumber = ?"), {account, itemNumber});
-    db.Execute(QStringLiteral("UPDATE Header SET OrderedOn = ? WHERE ItemNumber = ?"), {date, itemNumber});
-    unit.Commit();
+  return WriteForItem(failure::RM418, itemNumber, ItemTarget::Stored, [&](Database& db) {
+    db.Send(QStringLiteral("UPDATE Header SET OrderedBy = ?, OrderedOn = ? WHERE ItemNumber = ?"),
+            {account, date, itemNumber});
   });
 }
 

@@ -17,7 +17,8 @@ QStringList LoadOrderingAccountNames();
 
 // Sets OrderedBy to the account (trimmed, upper case) and OrderedOn to the
 // stored date (trimmed, upper case) of the item with this number, in one
-// unit. RM418 after the last failed try; false then.
+// unit. RM418 after the last failed try, and when no item holds the number
+// any more (nothing written); false then.
 bool SaveOrderMark(const QString& itemNumber, const QString& account, const QString& storedDate);
 // Clears both. RM418 likewise.
 bool RemoveOrderMark(const QString& itemNumber);

@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/main_db.h"
 #include "common/retry.h"
+#include "records/editor_item.h"
 
 namespace veltrane {
 
@@ -27,16 +28,14 @@ bool ReadAssociation(const QString& number, StoredAssociation* out) {
   return ok;
 }
 
-AssocSave SaveAssociationRow(const QString& number, const QString& project) {
+AssocSave SaveAssociationRow(const QString& number, ItemTarget target, const QString& project, QString* markAfter) {
   const QString key = number.trimmed().toUpper();
   const QString value = project.trimmed().toUpper();
   if (value.size() > kProjectLength) return AssocSave::TooLong;
-  const bool ok = RetryWrite(failure::RM114, [&] {
-    Database db = OpenMainDb();
-    Transaction unit(db);
+  const bool ok = WriteForItem(failure::RM114, key, target, [&](Database& db) {
     db.Execute("DELETE FROM Assoc WHERE ItemNumber = ?", {key});
     if (!value.isEmpty()) db.Execute("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, ?)", {key, value});
-    unit.Commit();
+    if (markAfter) *markAfter = ReadProjectMark(db, key);
   });
   return ok ? AssocSave::Done : AssocSave::Failed;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "records/item_writes.h"
+
 namespace veltrane {
 
 struct StoredAssociation {
@@ -22,7 +24,10 @@ enum class AssocSave { Done, TooLong, Failed };
 // a retry never doubles the row and a failed insert never loses the project
 // the item had. A project longer than the 40 characters Assoc.Project holds
 // is refused as TooLong, with nothing written. Failed after the retries
-// (RM114, reported).
-AssocSave SaveAssociationRow(const QString& number, const QString& project);
+// (RM114, reported), and when the number is not what `target` says
+// (records/item_writes.h), reported alike. `markAfter` receives the mark of
+// the rows written (records/editor_item.h).
+AssocSave SaveAssociationRow(const QString& number, ItemTarget target, const QString& project,
+                             QString* markAfter = nullptr);
 
 }  // namespace veltrane

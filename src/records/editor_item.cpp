@@ -1,5 +1,7 @@
 #include "records/editor_item.h"
 
+#include <QCryptographicHash>
+
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -34,6 +36,42 @@ AddressBlock ReadBlock(const Recordset& rs, const QString& company, const QStrin
   return b;
 }
 
+// Every column of the rows added, in order, Null apart from empty text.
+class RowsMark {
+ public:
+  void Add(const Recordset& rs) {
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+      const QVariant v = rs.Value(i);
+      hash_.addData(v.isValid() ? QByteArray("v") + v.toString().toUtf8() : QByteArray("n"));
+      hash_.addData(QByteArrayView("\x1f", 1));
+    }
+    hash_.addData(QByteArrayView("\x1e", 1));
+  }
+  QString Result() const { return QString::fromLatin1(hash_.result().toHex()); }
+
+ private:
+  QCryptographicHash hash_{QCryptographicHash::Sha256};
+};
+
+// The item's Header row and its lines, in the order the editor shows them.
+// The queries of the editor's load and of the mark are these, so the two
+// see the same rows.
+Recordset QueryHeader(Database& db, const QString& number) {
+  return db.Query("SELECT * FROM Header WHERE ItemNumber = ? ORDER BY ID LIMIT 1", {number});
+}
+Recordset QueryLines(Database& db, qint64 id) {
+  return db.Query("SELECT * FROM Details WHERE ReqHeaderID = ? ORDER BY LineItem ASC, DetailID", {id});
+}
+
+// Links are marked by what they hold, not by their place: a server numbers
+// rows anew when a set is rewritten unchanged.
+QString MarkOf(Database& db, const QString& sql, const QString& number) {
+  RowsMark mark;
+  Recordset rs = db.Query(sql, {number});
+  while (rs.Next()) mark.Add(rs);
+  return mark.Result();
+}
+
 bool IsAdministrator() { return State().UserAccessLevel.trimmed() == QLatin1String("2") || State().IsSuperUser.On(); }
 
 }  // namespace
@@ -41,9 +79,11 @@ bool IsAdministrator() { return State().UserAccessLevel.trimmed() == QLatin1Stri
 std::optional<EditorItem> ReadEditorItem(Database& db, const QString& number, EditorLoadMode mode) {
   const bool copy = mode == EditorLoadMode::Copy;
   EditorItem item;
+  RowsMark rows;
   {
-    Recordset rs = db.Query("SELECT * FROM Header WHERE ItemNumber = ?", {number});
+    Recordset rs = QueryHeader(db, number);
     if (!rs.Next()) return std::nullopt;
+    rows.Add(rs);
     item.id = rs.Field("ID").trimmed();
     item.itemType = rs.Field("ItemType").trimmed();
     if (!copy) {
@@ -80,9 +120,9 @@ std::optional<EditorItem> ReadEditorItem(Database& db, const QString& number, Ed
     }
   }
 
-  Recordset lines =
-      db.Query("SELECT * FROM Details WHERE ReqHeaderID = ? ORDER BY LineItem ASC", {item.id.toLongLong()});
+  Recordset lines = QueryLines(db, item.id.toLongLong());
   while (lines.Next()) {
+    rows.Add(lines);
     EditorLine line;
     line.lineNumber = FormatNumber(lines.Number("LineItem"), State().LineNumberFormat);
     line.itemType = lines.Field("ItemType");
@@ -106,7 +146,34 @@ std::optional<EditorItem> ReadEditorItem(Database& db, const QString& number, Ed
     line.vm = lines.Field("VM").trimmed();
     item.lines.push_back(std::move(line));
   }
+  if (!copy) item.mark = {rows.Result(), ReadAttachmentMark(db, number), ReadProjectMark(db, number)};
   return item;
+}
+
+ItemMark ReadItemMark(Database& db, const QString& number) {
+  RowsMark rows;
+  std::optional<qint64> id;
+  {
+    Recordset rs = QueryHeader(db, number);
+    if (rs.Next()) {
+      rows.Add(rs);
+      id = rs.Value("ID").toLongLong();
+    }
+  }
+  if (id) {
+    Recordset lines = QueryLines(db, *id);
+    while (lines.Next()) rows.Add(lines);
+  }
+  return {rows.Result(), ReadAttachmentMark(db, number), ReadProjectMark(db, number)};
+}
+
+QString ReadAttachmentMark(Database& db, const QString& number) {
+  return MarkOf(db, "SELECT AttachTitle, AttachPath, AttachPic FROM Attach WHERE ItemNumber = ? ORDER BY rowid",
+                number);
+}
+
+QString ReadProjectMark(Database& db, const QString& number) {
+  return MarkOf(db, "SELECT Project FROM Assoc WHERE ItemNumber = ? ORDER BY rowid", number);
 }
 
 TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType) {

@@ -42,6 +42,26 @@ struct AddressBlock {
   std::array<QString, 9> lines;
 };
 
+// A mark of what is stored for an item, in three parts: its Header row (its
+// ID too, which every save of the editor renews) with its lines, its
+// attachment links and its project rows. The same mark read at two moments
+// means nothing was saved to the item in between; values are compared as
+// stored, so a change that the editor's texts would hide still counts.
+struct ItemMark {
+  QString rows;
+  QString attachments;
+  QString projects;
+  bool operator==(const ItemMark&) const = default;
+};
+
+// The mark of the item with exactly this number (a number no item holds
+// marks its links only). Throws DbError.
+ItemMark ReadItemMark(Database& db, const QString& number);
+// The attachment or project part alone, for a writer of links that keeps an
+// editor's mark up to date with its own write. Throw DbError.
+QString ReadAttachmentMark(Database& db, const QString& number);
+QString ReadProjectMark(Database& db, const QString& number);
+
 struct EditorItem {
   QString id;
   QString itemType;
@@ -65,6 +85,8 @@ struct EditorItem {
   std::array<QString, 4> notes;
   QString miscCost;  // "0.00"
   std::vector<EditorLine> lines;
+  // Edit: what was stored when the item was read, taken from the same rows.
+  ItemMark mark;
 };
 
 // Reads the item with exactly this number on an open connection. nullopt

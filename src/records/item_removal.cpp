@@ -5,6 +5,7 @@
 #include "common/retry.h"
 #include "records/attachment_rows.h"
 #include "records/item_types.h"
+#include "records/item_writes.h"
 
 namespace veltrane {
 
@@ -76,15 +77,14 @@ bool DeleteUnsavedItemLinks(const QString& number) {
 }
 
 bool CopyItemLinks(const QString& sourceNumber, const QString& newNumber) {
-  return RetryWrite(failure::RM118, [&] {
-    Database db = OpenMainDb();
-    Transaction unit(db);
+  // Under a proposal another user has just saved an item with, the copies
+  // would become that item's links.
+  return WriteForItem(failure::RM118, newNumber, ItemTarget::Unsaved, [&](Database& db) {
     CopyItemAttachments(db, sourceNumber, newNumber);
     db.Execute(
         "INSERT INTO Assoc (ItemNumber, Project) SELECT ?, trim(Project) FROM Assoc WHERE ItemNumber = ? ORDER BY "
         "rowid",
         {newNumber, sourceNumber});
-    unit.Commit();
   });
 }
 

@@ -43,8 +43,9 @@ bool DeleteItemAssociations(const QString& number);
 bool DeleteUnsavedItemLinks(const QString& number);
 
 // Copies the source item's Attach rows (title, path, picture) and Assoc rows
-// (project) under the new number, in one unit of work. false after the
-// retries (RM118, reported).
+// (project) under the new number, in one unit of work, unless an item has
+// meanwhile been saved under that number. false then and after the retries
+// (RM118, reported).
 bool CopyItemLinks(const QString& sourceNumber, const QString& newNumber);
 
 }  // namespace veltrane

@@ -30,14 +30,6 @@ void AddAddress(QStringList& columns, QVariantList& values, const QString& prefi
   }
 }
 
-// What another user may have changed on an item since it was loaded: status,
-// approval and, line by line, what was received.
-QString ChangeMark(const EditorItem& item) {
-  QStringList parts{item.status.trimmed().toUpper(), item.approvalStatus.trimmed().toUpper()};
-  for (const EditorLine& line : item.lines) parts << StoredQuantity(line.rqty) + "|" + line.recvHist.trimmed();
-  return parts.join("\n");
-}
-
 struct StoredRow {
   qint64 id = 0;
   QVariantList carried;  // kCarriedOver
@@ -122,17 +114,17 @@ std::optional<SaveOutcome> ChooseNumber(Database& db, const SaveInputs& in, QStr
 }
 
 // An edit replaces the stored item: its header row is found (under the
-// number at opening), the save is refused when another user changed it
-// since it was loaded, and its header and lines are deleted. `stored`
+// number at opening), the save is refused when anything stored for it
+// changed since it was loaded, and its header and lines are deleted. `stored`
 // keeps what the new header carries over. The refusal, if any.
 std::optional<SaveOutcome> RemoveStoredItem(Database& db, const SaveInputs& in, std::optional<StoredRow>& stored) {
   const QString find = in.original == in.shown.toUpper() ? in.shown : in.original;
   stored = FindStored(db, find);
   if (!stored) return SaveOutcome::NotFound;
-  if (in.request.loaded) {
-    const std::optional<EditorItem> now = ReadEditorItem(db, find, EditorLoadMode::Edit);
-    if (!now || ChangeMark(*now) != ChangeMark(*in.request.loaded)) return SaveOutcome::ChangedMeanwhile;
-  }
+  // Whatever another user saved to the item since it was loaded (its header,
+  // a line, a receipt, a link) would be overwritten or silently joined to
+  // this edit: the save is refused instead, inside the unit that writes.
+  if (in.request.loaded && ReadItemMark(db, find) != in.request.loaded->mark) return SaveOutcome::ChangedMeanwhile;
   db.Send("DELETE FROM Header WHERE ID = ?", {stored->id});
   db.Send("DELETE FROM Details WHERE ReqHeaderID = ?", {stored->id});
   return std::nullopt;

@@ -28,8 +28,10 @@ struct SaveRequest {
   // proposal of a new or copied item. Empty for an edit.
   QString linkNumber;
   QString currency;  // the item's one currency (every line's Curr)
-  // Edit: the item as it was loaded. The save refuses when another user
-  // changed its status, approval or received quantities since.
+  // Edit: the item as it was loaded. The save refuses when anything stored
+  // for the item (header, lines, links) is not as its mark says: another
+  // user saved to it since. Links the editor's own windows write renew the
+  // mark's part for them.
   std::optional<EditorItem> loaded;
 };
 
@@ -39,7 +41,7 @@ enum class SaveOutcome {
   Duplicate,         // a custom number that an item already has
   Renamed,           // an edit whose item's number at opening no longer exists
   NotFound,          // an edit whose stored item is gone (RM120)
-  ChangedMeanwhile,  // an edit whose item another user changed since loading
+  ChangedMeanwhile,  // an edit whose item another user saved to since loading
   Failed,            // every try failed (RM122, reported)
 };
 

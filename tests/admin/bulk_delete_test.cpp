@@ -22,6 +22,15 @@ class BulkDelete : public AdminTest {
  protected:
   void SetUp() override {
     AdminTest::SetUp();
+    AddItems();
+    QFile file(attached_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("quote");
+  }
+
+  // Six items of every status, each with two lines and a row in every
+  // other table.
+  void AddItems() {
     struct Row {
       const char* type;
       const char* number;
@@ -43,9 +52,18 @@ class BulkDelete : public AdminTest {
       Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, 'P1')", {r.number});
       Exec("INSERT INTO InvReorder (ItemNumber, Item, WH, SL, RQ) VALUES (?, 'bolt', 'W', 'S', '2')", {r.number});
     }
-    QFile file(attached_);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("quote");
+  }
+
+  // The items as the list offers them now.
+  std::vector<DeletableItem> Listed(const QStringList& numbers) {
+    std::vector<DeletableItem> items;
+    for (const QString& n : numbers) {
+      DeletableItem item;
+      item.number = n;
+      item.approvalStatus = Scalar("SELECT ApprovalStatus FROM Header WHERE ItemNumber = ?", {n}).toString();
+      items.push_back(item);
+    }
+    return items;
   }
 
   // "whole", "gone", or the row counts of a partly deleted item.
@@ -161,11 +179,51 @@ TEST_F(BulkDelete, AnItemApprovedSinceTheListWasFilledIsKeptForARegularAccount) 
   EXPECT_EQ(ItemState("RQ0000002"), "gone");
 }
 
+// The window tells every account that such items are not deleted: an
+// administrator must not delete an order someone approved or closed after
+// the list was filled, any more than a regular account may.
+TEST_F(BulkDelete, AnItemWhoseApprovalChangedSinceTheListWasFilledIsKeptForEveryAccount) {
+  struct Account {
+    const char* name;
+    const char* level;
+    bool k6;
+    bool superUser;
+    QStringList changed;  // approval changed by another user after the fill
+  };
+  const Account accounts[] = {
+      {"administrator", "2", false, false, {"PO0000001", "RQ0000001"}},
+      {"super user", "0", false, true, {"PO0000001", "RQ0000001"}},
+      {"regular account with K6", "1", true, false, {"RQ0000001"}},
+  };
+  State().BypassConfirmations = true;
+  for (const Account& a : accounts) {
+    SCOPED_TRACE(a.name);
+    for (const char* table : {"Header", "Details", "Attach", "Assoc", "InvReorder"})
+      Exec(QString("DELETE FROM ") + table);
+    AddItems();
+    State().UserAccessLevel = a.level;
+    State().RegularMayDelete = a.k6;
+    State().IsSuperUser = a.superUser;
+    frmBulkDeleteSel w(nullptr, std::nullopt);
+    w.show();
+    w.Command4->click();
+    Exec("UPDATE Header SET ApprovalStatus = 'APPROVED' WHERE ItemNumber = 'RQ0000001'");
+    Exec("UPDATE Header SET Status = 'CLOSED', ApprovalStatus = 'CANCELLED' WHERE ItemNumber = 'PO0000001'");
+    ExpectBothQuestions();
+    ui->ExpectMsgBox(MsgResult::OK, a.changed.join("\r\n"), "Items Not Deleted");
+    w.Command1->click();
+    for (const QString& n : a.changed) EXPECT_EQ(ItemState(n), "whole") << n.toStdString();
+    EXPECT_EQ(ItemState("RQ0000002"), "gone");
+    EXPECT_FALSE(Log().contains("Deleted item RQ0000001"));
+  }
+}
+
 TEST_F(BulkDelete, AFailedRunNeverLeavesAPartItemAndARetryResumesWhereItStopped) {
   // Two items show every point of the run: within an item and between them.
   QStringList numbers = {"PO0000001", "PO0000002"};
+  const std::vector<DeletableItem> listed = Listed(numbers);
   ui->SetTolerant(true);
-  FaultLoop([&] { DeleteItemsInBulk(numbers); },
+  FaultLoop([&] { DeleteItemsInBulk(listed); },
             [&](int point) {
               for (const QString& n : numbers) {
                 const QString state = ItemState(n);
@@ -173,9 +231,10 @@ TEST_F(BulkDelete, AFailedRunNeverLeavesAPartItemAndARetryResumesWhereItStopped)
                     << n.toStdString() << " at " << point << ": " << state.toStdString();
               }
               // Put the deleted ones back for the next run.
-              for (const QString& n : numbers) {
+              for (const DeletableItem& item : listed) {
+                const QString& n = item.number;
                 if (ItemState(n) == "gone") {
-                  const qint64 id = AddItem("PURCHASE ORDER", n, {{"ApprovalStatus", "APPROVED"}});
+                  const qint64 id = AddItem("PURCHASE ORDER", n, {{"ApprovalStatus", item.approvalStatus}});
                   AddLine(id, 1);
                   AddLine(id, 2);
                   AddAttachment(n, "quote", attached_, 1);
@@ -201,8 +260,9 @@ TEST_F(BulkDelete, AFailedRunNeverLeavesAPartItemAndARetryResumesWhereItStopped)
         Exec("INSERT INTO InvReorder (ItemNumber, Item) VALUES (?, 'bolt')", {n});
       }
     }
+    const std::vector<DeletableItem> ticked = Listed(numbers);
     faults::FailAt(point);
-    const BulkDeletion result = DeleteItemsInBulk(numbers);
+    const BulkDeletion result = DeleteItemsInBulk(ticked);
     faults::Clear();
     EXPECT_FALSE(result.failed) << point;
     EXPECT_EQ(result.deleted, numbers) << point;

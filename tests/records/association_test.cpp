@@ -48,7 +48,7 @@ TEST_F(Associations, SaveKeepsOneRowOrNoneAndStoresAnyCharacter) {
   for (const Case& c :
        {Case{" o'neil's site ", "O'NEIL'S SITE"}, Case{"pumps", "PUMPS"}, Case{" ", ""}, Case{"", ""}}) {
     SCOPED_TRACE(c.project);
-    EXPECT_EQ(SaveAssociationRow(" rq1", c.project), AssocSave::Done);
+    EXPECT_EQ(SaveAssociationRow(" rq1", ItemTarget::Unsaved, c.project), AssocSave::Done);
     EXPECT_EQ(Projects("RQ1"), c.stored);
   }
   EXPECT_EQ(Projects("RQ2"), "OTHER");
@@ -57,20 +57,21 @@ TEST_F(Associations, SaveKeepsOneRowOrNoneAndStoresAnyCharacter) {
 
 TEST_F(Associations, AProjectLongerThanTheColumnIsRefusedAndNothingChanges) {
   Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ1', 'PUMPS')");
-  EXPECT_EQ(SaveAssociationRow("RQ1", QString(40, 'X')), AssocSave::Done);
+  EXPECT_EQ(SaveAssociationRow("RQ1", ItemTarget::Unsaved, QString(40, 'X')), AssocSave::Done);
   EXPECT_EQ(Projects("RQ1"), QString(40, 'X'));
-  EXPECT_EQ(SaveAssociationRow("RQ1", QString(41, 'Y')), AssocSave::TooLong);
+  EXPECT_EQ(SaveAssociationRow("RQ1", ItemTarget::Unsaved, QString(41, 'Y')), AssocSave::TooLong);
   EXPECT_EQ(Projects("RQ1"), QString(40, 'X'));
 }
 
 // Deleting and inserting apart lost the project when the insert failed, and
 // a retry after a failed commit doubled the row.
 TEST_F(Associations, AFailedSaveLeavesTheStoredProjectAsItWas) {
+  AddItem("REQUISITION", "RQ1");
   Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ1', 'PUMPS'), ('RQ2', 'OTHER')");
   const QString before = Snapshot(MainDb());
   ui->SetTolerant(true);
   int failedRuns = 0;
-  const int points = FaultLoop([] { SaveAssociationRow("RQ1", "valves"); },
+  const int points = FaultLoop([] { SaveAssociationRow("RQ1", ItemTarget::Stored, "valves"); },
                                [&](int n) {
                                  ++failedRuns;
                                  EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n;
@@ -86,8 +87,8 @@ TEST_F(Associations, WithRetriesLeftAFailedTryIsRunAgainWithoutDoubling) {
   Exec("INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ1', 'PUMPS')");
   State().RetryLimit = 3;
   int failedRuns = 0;
-  FaultLoop([] { EXPECT_EQ(SaveAssociationRow("RQ1", "VALVES"), AssocSave::Done); }, [&](int) { ++failedRuns; },
-            faults::Kind::Any, 30);
+  FaultLoop([] { EXPECT_EQ(SaveAssociationRow("RQ1", ItemTarget::Unsaved, "VALVES"), AssocSave::Done); },
+            [&](int) { ++failedRuns; }, faults::Kind::Any, 30);
   EXPECT_EQ(Projects("RQ1"), "VALVES");
   EXPECT_TRUE(ui->Asked().empty());
 }

@@ -55,6 +55,7 @@ const QString kSep = QStringLiteral(" \u00B7 \u00B7 ");
 }  // namespace
 
 TEST_F(AttachWindow, AddRemoveAndSaveRoundTrip) {
+  AddItem("PURCHASE ORDER", "PO0000001");
   AddAttachment("PO0000001", "QUOTE", "/srv/Quotes/Q1.pdf", 6);
   AddAttachment("PO0000001", "OLD", "/old.txt", 4);
   frmAttach w;
@@ -101,6 +102,7 @@ TEST_F(AttachWindow, AddRemoveAndSaveRoundTrip) {
 }
 
 TEST_F(AttachWindow, SavingAnEmptyTreeDeletesTheItemsLinks) {
+  AddItem("PURCHASE ORDER", "PO0000001");
   AddAttachment("PO0000001", "QUOTE", "/q.pdf", 6);
   State().BypassConfirmations = true;
   frmAttach w;

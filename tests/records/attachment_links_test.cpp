@@ -58,10 +58,11 @@ TEST(AttachmentNode, TitleAndPathComeBackFromTheNodeText) {
 }
 
 TEST_F(AttachmentLinks, SavingRewritesTheItemsWholeSet) {
+  AddItem("PURCHASE ORDER", "PO0000001");
   AddAttachment("PO0000001", "OLD", "/old.txt", 4);
   AddAttachment("PO0000002", "OTHER", "/other.txt", 4);
   ASSERT_TRUE(SaveItemAttachments(
-      " PO0000001 ",
+      " PO0000001 ", ItemTarget::Stored,
       {{"BOB`S PLAN", "/home/Dana/Bob's Plan.docx", 8}, {"", "/skipped", 5}, {"SCAN", "/Scans/a.JPG", 2}}));
   EXPECT_EQ(Links("Attach", "ItemNumber = ?", {"PO0000001"}),
             "BOB`S PLAN=/home/Dana/Bob's Plan.docx#8 | SCAN=/Scans/a.JPG#2");
@@ -71,18 +72,19 @@ TEST_F(AttachmentLinks, SavingRewritesTheItemsWholeSet) {
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].path, "/home/Dana/Bob's Plan.docx");
 
-  ASSERT_TRUE(SaveItemAttachments("PO0000001", {}));
+  ASSERT_TRUE(SaveItemAttachments("PO0000001", ItemTarget::Stored, {}));
   EXPECT_EQ(Count("Attach", "ItemNumber = ?", {"PO0000001"}), 0);
   EXPECT_EQ(Count("Attach"), 1);
 }
 
 TEST_F(AttachmentLinks, AFailedSaveLeavesTheStoredSetAsItWas) {
+  AddItem("PURCHASE ORDER", "PO0000001");
   AddAttachment("PO0000001", "A", "/a.pdf", 6);
   AddAttachment("PO0000001", "B", "/b.pdf", 6);
   const QString before = Snapshot(MainDb());
   ui->SetTolerant(true);
   const std::vector<AttachmentRow> links{{"C", "/c.doc", 8}, {"D", "/d.xls", 7}, {"E", "/e", 5}};
-  const int points = FaultLoop([&] { SaveItemAttachments("PO0000001", links); },
+  const int points = FaultLoop([&] { SaveItemAttachments("PO0000001", ItemTarget::Stored, links); },
                                [&](int n) { EXPECT_EQ(Snapshot(MainDb()), before) << "fault point " << n; });
   EXPECT_GE(points, 4);
   EXPECT_EQ(Links("Attach"), "C=/c.doc#8 | D=/d.xls#7 | E=/e#5");

@@ -1,17 +1,23 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <functional>
 
+#include "attachments/attachment_links.h"
 #include "attachments/ui/frm_attach.h"
 #include "common/clock.h"
 #include "common/formats.h"
 #include "editor/ui/editor_load.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_address.h"
+#include "editor/ui/frm_associations.h"
 #include "platform/automation.h"
 #include "platform/platform_databases.h"
+#include "records/associations.h"
 #include "records/editor_item.h"
+#include "records/item_removal.h"
 #include "records_fixture.h"
+#include "support/db_snapshot.h"
 #include "support/qt_app.h"
 
 using namespace veltrane;
@@ -40,6 +46,27 @@ class EditorSave : public RecordsTest {
     g->SetRows(row + 1);
     for (int c = 0; c < cells.size(); ++c) g->SetTextMatrix(row, c, cells[c]);
     e.lblCurrFix->setText("USD");
+  }
+  // An editor of the stored item, shown, as the main window's Edit opens it.
+  std::unique_ptr<frmAdd> Edit(const QString& number) {
+    State().EditorMode = 1;
+    auto editor = std::make_unique<frmAdd>(nullptr);
+    LoadItemIntoEditor(*editor, number);
+    editor->lblOrgNumber->setText(number);
+    editor->lblAllocatedNum->setText(number);
+    editor->show();
+    return editor;
+  }
+  // The editor's association window, used to tie the item to the project.
+  void ChooseProject(frmAdd& editor, const QString& project) {
+    ui->ExpectModalOf<frmAssociations>([project](frmAssociations& w) {
+      w.show();
+      w.cboProject->addItem(project);
+      w.cboProject->setCurrentIndex(w.cboProject->findText(project));
+      w.cmdSave_Click();
+      return w.result();
+    });
+    editor.cmdAssociate_Click();
   }
   static QStringList Entries(const QComboBox* box) {
     QStringList l;
@@ -212,6 +239,114 @@ TEST_F(EditorSave, ATakenProposalIsBumpedWithANotice) {
   e->cmdSave_Click();
   EXPECT_EQ(e->lblNumber->text(), "PO0000021");
   EXPECT_EQ(Count("Header", "ItemNumber = 'PO0000021'"), 1);
+}
+
+// Two workstations edit one item; the first saves. Whatever it changed, the
+// second one's save would overwrite it or join it unseen: it is refused and
+// the second editor shows the item as stored. The second editor's own link
+// windows, used before and after, count as its own.
+TEST_F(EditorSave, TheLaterOfTwoEditsIsRefusedAndReloadedWhateverTheFirstChanged) {
+  struct Change {
+    const char* what;
+    std::function<void(frmAdd& first)> make;
+  };
+  const Change changes[] = {
+      {"header",
+       [](frmAdd& first) {
+         first.cboSupplier->setEditText("ZENITH");
+         first.cmdSave_Click();
+       }},
+      {"lines",
+       [](frmAdd& first) {
+         first.Flx1->SetTextMatrix(1, 5, "9.0");
+         first.cmdSave_Click();
+       }},
+      {"attachments",
+       [](frmAdd&) {
+         SaveItemAttachments("PO0000003", ItemTarget::Stored, {{"THEIRS", "/theirs.pdf", 6}});
+       }},
+      {"project", [](frmAdd&) { SaveAssociationRow("PO0000003", ItemTarget::Stored, "THEIRS"); }},
+  };
+  State().BypassConfirmations = true;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    for (const char* table : {"Header", "Details", "Attach", "Assoc"}) Exec(QString("DELETE FROM ") + table);
+    const qint64 id = AddItem("PURCHASE ORDER", "PO0000003", {{"Supplier", "ACME"}, {"Notes1", "FIRST"}});
+    AddLine(id, 1, {{"ItemPN", "P1"}, {"Qty", "4"}, {"RQty", "0"}});
+    AddAttachment("PO0000003", "PLAN", "/plan.pdf", 6);
+    auto second = Edit("PO0000003");
+    // The second editor drops the plan through its own attachment window.
+    ui->ExpectModalOf<frmAttach>([](frmAttach& w) {
+      w.show();
+      w.TV1->Clear();
+      w.Command26_Click();
+      return w.result();
+    });
+    second->Command6_Click();
+
+    auto first = Edit("PO0000003");
+    change.make(*first);
+    const QString stored = Snapshot(MainDb());
+    second->lblNotes1->setText("SECOND");
+    ui->ExpectMsgBox(MsgResult::OK, "changed by another user", "Item Changed");
+    second->cmdSave_Click();
+    EXPECT_NE(second->result(), QDialog::Accepted);
+    EXPECT_EQ(Snapshot(MainDb()), stored);
+    EXPECT_EQ(second->lblNotes1->text(), "FIRST");
+    EXPECT_EQ(second->cboSupplier->currentText(), Scalar("SELECT Supplier FROM Header").toString());
+    EXPECT_EQ(second->Flx1->TextMatrix(1, 5), change.what == std::string("lines") ? "9.0" : "4.0");
+
+    // Reloaded, it saves over what it now shows, its own project included.
+    ChooseProject(*second, "MINE");
+    second->lblNotes1->setText("SECOND");
+    second->cmdSave_Click();
+    EXPECT_EQ(second->result(), QDialog::Accepted);
+    EXPECT_EQ(Scalar("SELECT Notes1 FROM Header").toString(), "SECOND");
+    EXPECT_EQ(Scalar("SELECT Project FROM Assoc WHERE ItemNumber = 'PO0000003'").toString(), "MINE");
+  }
+}
+
+// An edited item's links are its stored number's until the save gives it a
+// custom number; then they follow, each once.
+TEST_F(EditorSave, AnEditedItemsLinksStayWithItWhenACustomNumberIsTyped) {
+  AddItem("PURCHASE ORDER", "PO0000003", {{"Supplier", "ACME"}});
+  AddAttachment("PO0000003", "PLAN", "/plan.pdf", 6);
+  State().BypassConfirmations = true;
+  auto e = Edit("PO0000003");
+  e->lblNumber->setText("MY-7");  // as the custom-number window writes it
+  ui->ExpectModalOf<frmAttach>([](frmAttach& w) {
+    w.show();
+    EXPECT_EQ(w.TV1->Count(), 1);  // the item's own plan
+    w.Command26_Click();
+    return w.result();
+  });
+  e->Command6_Click();
+  ChooseProject(*e, "DAM");
+  e->cmdSave_Click();
+  ASSERT_EQ(e->result(), QDialog::Accepted);
+  EXPECT_EQ(Scalar("SELECT ItemNumber FROM Header").toString(), "MY-7");
+  EXPECT_EQ(Count("Attach", "ItemNumber = 'MY-7'"), 1);
+  EXPECT_EQ(Count("Assoc", "ItemNumber = 'MY-7' AND Project = 'DAM'"), 1);
+  EXPECT_EQ(Count("Attach") + Count("Assoc"), 2);
+}
+
+// Another workstation deletes (or archives) the item while its attachment
+// window is open: the save must not report success and leave the links
+// behind with no item.
+TEST_F(EditorSave, TheAttachmentWindowOfAnItemGoneMeanwhileSaysItsSaveFailed) {
+  AddItem("PURCHASE ORDER", "PO0000003", {{"Supplier", "ACME"}});
+  AddAttachment("PO0000003", "PLAN", "/plan.pdf", 6);
+  auto e = Edit("PO0000003");
+  ui->ExpectModalOf<frmAttach>([this](frmAttach& w) {
+    w.show();
+    DeleteItemRows("PO0000003");
+    ui->ExpectMsgBox(MsgResult::OK, "No item is stored under the number PO0000003", "RM112 : Update Failed");
+    w.Command26_Click();
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    return w.result();
+  });
+  e->Command6_Click();
+  EXPECT_EQ(Count("Attach"), 0);
 }
 
 TEST_F(EditorSave, AnEditOfAnItemReceivedMeanwhileIsRefusedAndReloaded) {

@@ -1,8 +1,10 @@
 #include <QDate>
 
+#include "attachments/attachment_links.h"
 #include "common/clock.h"
 #include "common/formats.h"
 #include "common/main_db.h"
+#include "records/associations.h"
 #include "records/editor_item.h"
 #include "records/item_numbering.h"
 #include "records/item_removal.h"
@@ -155,19 +157,34 @@ TEST_F(ItemSave, AnEditRefusesWhenAnotherUserChangedTheItem) {
   struct Case {
     const char* name;
     QString sql;
+    QString more;  // a second statement of the same change, if any
   };
-  for (const Case& c : {Case{"receipt", "UPDATE Details SET RQty = '1'"},
-                        Case{"approval", "UPDATE Header SET ApprovalStatus = 'APPROVED'"},
-                        Case{"status", "UPDATE Header SET Status = 'CLOSED'"}}) {
+  for (const Case& c :
+       {Case{"receipt", "UPDATE Details SET RQty = '1'"},
+        Case{"approval", "UPDATE Header SET ApprovalStatus = 'APPROVED'"},
+        Case{"status", "UPDATE Header SET Status = 'CLOSED'"},
+        Case{"supplier", "UPDATE Header SET Supplier = 'ZENITH'"},
+        Case{"notes", "UPDATE Header SET Notes2 = 'call first'"},
+        Case{"order mark", "UPDATE Header SET OrderedBy = 'LEE', OrderedOn = '01/02/2026'"},
+        Case{"priority", "UPDATE Header SET PTY = '1'"}, Case{"line quantity", "UPDATE Details SET Qty = '9'"},
+        Case{"line added",
+             "INSERT INTO Details (ReqHeaderID, LineItem, ItemType) SELECT ID, 2, 'GENERAL ITEM' FROM Header"},
+        Case{"line removed", "DELETE FROM Details"},
+        // Another editor's save wrote the same values under a new ID.
+        Case{"saved again", "UPDATE Header SET ID = ID + 100", "UPDATE Details SET ReqHeaderID = ReqHeaderID + 100"},
+        Case{"attachment",
+             "INSERT INTO Attach (ItemNumber, AttachTitle, AttachPath, AttachPic) VALUES "
+             "('RQ0000002', 'QUOTE', '/q.pdf', 6)"},
+        Case{"project", "INSERT INTO Assoc (ItemNumber, Project) VALUES ('RQ0000002', 'DAM')"}}) {
     SCOPED_TRACE(c.name);
-    Exec("DELETE FROM Header");
-    Exec("DELETE FROM Details");
+    for (const char* table : {"Header", "Details", "Attach", "Assoc"}) Exec(QString("DELETE FROM ") + table);
     const qint64 id = AddItem("REQUISITION", "RQ0000002");
     AddLine(id, 1, {{"RQty", "0"}});
     Database db = OpenMainDb();
     std::optional<EditorItem> loaded = ReadEditorItem(db, "RQ0000002", EditorLoadMode::Edit);
     ASSERT_TRUE(loaded);
     Exec(c.sql);
+    if (!c.more.isEmpty()) Exec(c.more);
     const QString before = Snapshot(MainDb());
     SaveRequest r;
     r.mode = kSaveEdit;
@@ -177,6 +194,32 @@ TEST_F(ItemSave, AnEditRefusesWhenAnotherUserChangedTheItem) {
     EXPECT_EQ(SaveEditorItem(r).outcome, SaveOutcome::ChangedMeanwhile);
     EXPECT_EQ(Snapshot(MainDb()), before);
   }
+}
+
+// The editor's own attachment and project windows write at once; their
+// writes renew the loaded mark, so they never pass for another user's.
+TEST_F(ItemSave, AnEditSavesOverLinksItsOwnWindowsWrote) {
+  const qint64 id = AddItem("REQUISITION", "RQ0000002");
+  AddLine(id, 1);
+  AddAttachment("RQ0000002", "OLD", "/old.pdf", 6);
+  Database db = OpenMainDb();
+  std::optional<EditorItem> loaded = ReadEditorItem(db, "RQ0000002", EditorLoadMode::Edit);
+  ASSERT_TRUE(loaded);
+  ASSERT_TRUE(
+      SaveItemAttachments("RQ0000002", ItemTarget::Stored, {{"NEW", "/new.pdf", 6}}, &loaded->mark.attachments));
+  ASSERT_EQ(SaveAssociationRow("RQ0000002", ItemTarget::Stored, "DAM", &loaded->mark.projects), AssocSave::Done);
+  SaveRequest r;
+  r.mode = kSaveEdit;
+  r.item = *loaded;
+  r.item.supplier.company = "ZENITH";
+  r.allocatedNumber = r.originalNumber = "RQ0000002";
+  r.loaded = loaded;
+  ASSERT_EQ(SaveEditorItem(r).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(Row("SELECT Supplier FROM Header"), "ZENITH");
+  EXPECT_EQ(Row("SELECT AttachTitle FROM Attach"), "NEW");
+
+  // A second edit from the same load is another user's change now.
+  EXPECT_EQ(SaveEditorItem(r).outcome, SaveOutcome::ChangedMeanwhile);
 }
 
 TEST_F(ItemSave, ACustomNumberInAnEditMovesLinksAndReorderRequests) {

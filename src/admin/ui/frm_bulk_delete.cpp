@@ -18,6 +18,9 @@
 namespace veltrane {
 namespace {
 
+// The list row's record of the item's approval status when it was listed.
+constexpr int kListedApproval = Qt::UserRole + 1;
+
 bool AskTwice(const QString& first, const QString& firstTitle, const QString& second, const QString& secondTitle) {
   if (MsgBox(first, MsgIcon::Exclamation, firstTitle, MsgButtons::YesNo, 2) != MsgResult::Yes) return false;
   return second.isEmpty() || MsgBox(second, MsgIcon::Exclamation, secondTitle, MsgButtons::YesNo, 2) == MsgResult::Yes;
@@ -121,6 +124,8 @@ void frmBulkDeleteSel::LoadDeletableItems() {
     List1->clear();
     for (const DeletableItem& item : items) {
       auto* row = new QListWidgetItem(item.text, List1);
+      // What the deletion compares with: the status as the user saw it.
+      row->setData(kListedApproval, item.approvalStatus);
       row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
       row->setCheckState(Qt::Unchecked);
     }
@@ -156,12 +161,17 @@ void frmBulkDeleteSel::Command1_Click() {
                 QStringLiteral("You are about to delete the selected items. Are you ABSOLUTELY sure?"),
                 QStringLiteral("2nd Confirmation")))
     return;
-  QStringList numbers;
+  std::vector<DeletableItem> ticked;
   for (int i = 0; i < List1->count(); ++i) {
-    if (List1->item(i)->checkState() == Qt::Checked) numbers << NumberOfDeletableRow(List1->item(i)->text());
+    const QListWidgetItem* row = List1->item(i);
+    if (row->checkState() != Qt::Checked) continue;
+    DeletableItem item;
+    item.number = NumberOfDeletableRow(row->text());
+    item.approvalStatus = row->data(kListedApproval).toString();
+    ticked.push_back(item);
   }
   ShowBusy(true);
-  const BulkDeletion result = DeleteItemsInBulk(numbers);
+  const BulkDeletion result = DeleteItemsInBulk(ticked);
   ShowBusy(false);
   if (result.failed) return;
   if (!result.refused.isEmpty()) {

@@ -90,7 +90,7 @@ void frmAttach::TV1_DblClick() { OpenSelectedAttachment(*TV1); }
 void frmAttach::Command26_Click() {
   if (readOnly_) return;
   const std::vector<AttachmentRow> links = AttachmentNodes(*TV1);
-  if (!SaveItemAttachments(SaveNumber, links)) return;
+  if (!SaveItemAttachments(SaveNumber, SaveTarget, links, &SavedMark)) return;
   emit Saved(!links.empty());
   accept();
   ConfirmSuccess(QStringLiteral("Attachments have been successfully updated."));

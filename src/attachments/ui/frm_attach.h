@@ -12,6 +12,7 @@
 
 #include "platform/ui/image_list.h"
 #include "platform/ui/tree_view.h"
+#include "records/item_writes.h"
 
 namespace veltrane {
 
@@ -34,8 +35,12 @@ class frmAttach : public QDialog {
   QPushButton* Command26 = nullptr;  // save
   QPushButton* Command25 = nullptr;  // close (Esc)
 
-  // The item number the save writes under; the tree's loader sets it.
+  // The item number the save writes under; the tree's loader sets it. What
+  // the number stands for: the save checks it inside its unit.
   QString SaveNumber;
+  ItemTarget SaveTarget = ItemTarget::Stored;
+  // After a save: the mark of the set written (records/editor_item.h).
+  QString SavedMark;
 
   // For looking only: the buttons that change the links are hidden, and the
   // Delete key removes nothing; a double click still opens a file.

@@ -140,8 +140,8 @@ void frmAdd::cmdSave_Click() {
              MsgIcon::Critical, failure::RM120.Message());
       return;
     case SaveOutcome::ChangedMeanwhile:
-      MsgBox(QStringLiteral("This item was changed by another user (a receipt, an approval or its status) since "
-                            "you opened it, so your changes were not saved.\r\n\r\n"
+      MsgBox(QStringLiteral("This item was changed by another user since you opened it, so your changes were not "
+                            "saved.\r\n\r\n"
                             "The editor now shows the item as it is stored."),
              MsgIcon::Exclamation, QStringLiteral("Item Changed"));
       SetGrid();

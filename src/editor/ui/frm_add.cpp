@@ -751,9 +751,17 @@ void frmAdd::Command5_Click() {
   lblRealDate->setText(picked->stored);
 }
 
+QString frmAdd::LinkNumber() const {
+  const QString atOpening = lblOrgNumber->text().trimmed();
+  return LinkTarget() == ItemTarget::Stored && !atOpening.isEmpty() ? atOpening : lblNumber->text().trimmed();
+}
+
+ItemTarget frmAdd::LinkTarget() const { return State().EditorMode == 1 ? ItemTarget::Stored : ItemTarget::Unsaved; }
+
 void frmAdd::Command6_Click() {
   frmAttach window;
-  LoadAttachmentTree(window, lblNumber->text());
+  LoadAttachmentTree(window, LinkNumber());
+  window.SaveTarget = LinkTarget();
   if (lblStatus->text().trimmed() == kStatusClosed) {
     window.Command26->setEnabled(false);
     window.Command5->setEnabled(false);
@@ -762,8 +770,10 @@ void frmAdd::Command6_Click() {
   // Saved attachments stay under the number: the type list, which would
   // propose another, opens again only when none is left, and only where this
   // opening let the type change at all (never for an edited item).
-  connect(&window, &frmAttach::Saved, this, [this](bool hasAttachments) {
-    if (main_) ShowAttachmentState(lblNumber->text(), 1, *main_, this);
+  connect(&window, &frmAttach::Saved, this, [this, &window](bool hasAttachments) {
+    // This editor's own change is no change by another user.
+    if (LoadedItem) LoadedItem->mark.attachments = window.SavedMark;
+    if (main_) ShowAttachmentState(LinkNumber(), 1, *main_, this);
     cboType->setEnabled(typeListOpen_ && !hasAttachments);
   });
   Ui().ShowModal(&window);

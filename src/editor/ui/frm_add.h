@@ -27,6 +27,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 #include "records/editor_item.h"
+#include "records/item_writes.h"
 
 class QGridLayout;
 class QHBoxLayout;
@@ -109,8 +110,17 @@ class frmAdd : public QDialog {
   QLabel* lblTotal = nullptr;
 
   // Edit: the item as it was loaded, to tell whether another user changed
-  // it before the save.
+  // it before the save. The editor's own windows that write links renew
+  // its mark's part for them.
   std::optional<EditorItem> LoadedItem;
+
+  // The number the item's links are read and written under while it is in
+  // the editor, and what that number stands for. An edited item's links stay
+  // under its stored number (the number at opening) until the save moves
+  // them to a custom number; a new or copied item's stand under the number
+  // shown, which no saved item holds.
+  QString LinkNumber() const;
+  ItemTarget LinkTarget() const;
 
   // --- Commands ------------------------------------------------------------------
   QPushButton* cmdSave = nullptr;

@@ -62,7 +62,7 @@ frmAssociations::frmAssociations(frmAdd* editor, QWidget* parent) : QDialog(pare
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 }
 
-QString frmAssociations::Number() const { return editor_ ? editor_->lblNumber->text().trimmed().toUpper() : QString(); }
+QString frmAssociations::Number() const { return editor_ ? editor_->LinkNumber().toUpper() : QString(); }
 
 QString frmAssociations::Status() const { return editor_ ? editor_->lblStatus->text() : QString(); }
 
@@ -101,7 +101,9 @@ void frmAssociations::LoadAssociation() {
 }
 
 void frmAssociations::SaveAssociation() {
-  switch (SaveAssociationRow(Number(), cboProject->currentText())) {
+  const ItemTarget target = editor_ ? editor_->LinkTarget() : ItemTarget::Stored;
+  QString mark;
+  switch (SaveAssociationRow(Number(), target, cboProject->currentText(), &mark)) {
     case AssocSave::TooLong:
       MsgBox(QStringLiteral("The project name is longer than 40 characters and cannot be stored."),
              MsgIcon::Exclamation, QStringLiteral("Invalid Project"));
@@ -109,6 +111,8 @@ void frmAssociations::SaveAssociation() {
     case AssocSave::Failed: return;  // reported; the window stays open
     case AssocSave::Done: break;
   }
+  // The editor's own change is no change by another user.
+  if (editor_ && editor_->LoadedItem) editor_->LoadedItem->mark.projects = mark;
   ConfirmSuccess(QStringLiteral("Association(s) successfully updated."));
   accept();
 }
