@@ -170,23 +170,31 @@ TEST_F(ReportRunTest, LastFailedAttemptReportsRM152AndKeepsOnlyTheTitles) {
 }
 
 // The user's time in a prompt is not the read's: the read after a slow
-// answer still has its whole wait for locks.
+// answer still has its whole wait for locks, also when a failed attempt
+// asks again.
 TEST_F(ReportRunTest, TheReadAfterASlowPromptHasItsWholeWaitBudget) {
   AddFifteenItems();
+  State().RetryLimit = 3;
   dbwait::SetOperationWaitForTests(200);
-  static int budgetLeft;
-  budgetLeft = -1;
+  static std::vector<int> budgetLeft;
+  budgetLeft.clear();
   ReportEntry entry = Menu(8);
   entry.build = [](int number, const ReportAnswers& answers, QStringList& lines) {
-    budgetLeft = dbwait::RemainingMs();
+    budgetLeft.push_back(dbwait::RemainingMs());
+    if (budgetLeft.size() == 1) throw DbError("Test", 1, "the first attempt meets a lock");
     Menu(8).build(number, answers, lines);
   };
-  const ReportRun run = RunReport(entry, entry.Text(), [](ReportPrompt) {
+  int asked = 0;
+  const ReportRun run = RunReport(entry, entry.Text(), [&](ReportPrompt) {
+    ++asked;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the user takes their time
     return PromptAnswer(ReportAnswers{"ACME SUPPLY", {}, {}});
   });
   EXPECT_EQ(run.outcome, ReportRun::Outcome::Done);
-  EXPECT_GT(budgetLeft, 100);
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(budgetLeft.size(), 2u);
+  EXPECT_GT(budgetLeft[0], 100);
+  EXPECT_GT(budgetLeft[1], 100);
   EXPECT_EQ(run.lines.last(), "Total Items:  3");
 }
 
