@@ -198,12 +198,6 @@ struct ProcessState {
   // 1 while a display filter (project, supplier or both) narrows the listing.
   Switch ListFilterActive;
 
-  // --- Prompt results --------------------------------------------------------
-  QString PromptStatus;
-  QString PromptValue;
-  QString PromptDateStart;
-  QString PromptDateEnd;
-
   // --- Registry preference hand-over ------------------------------------------
   QString RegistryValue;
   Switch RegistryValueMissing;

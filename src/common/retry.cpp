@@ -1,6 +1,7 @@
 #include "common/retry.h"
 
 #include <exception>
+#include <optional>
 
 #include "common/activity_log.h"
 #include "common/database.h"
@@ -30,22 +31,34 @@ struct AttemptScope {
 void ReportFailureTitled(const QString& title, const QString& sentence);
 
 // The retry loop and its report, under the box title "<code> : <kind>".
-bool RunWithRetryTitled(const QString& title, const QString& sentence, const std::function<void()>& body) {
+AskedRetry RunWithRetryTitled(const QString& title, const QString& sentence, const std::function<bool()>& ask,
+                              const std::function<void()>& body, const std::function<void()>& beforeReport) {
   AttemptScope scope;
   {
-    // All tries share one wait budget; it ends (and the wait cursor goes)
-    // before the message is shown.
-    dbwait::Scope waiting;
+    // The tries share one wait budget; it ends (and the wait cursor goes)
+    // before the message is shown, and before every question to the user,
+    // whose answer may take any time: the next try starts a budget of its own.
+    std::optional<dbwait::Scope> waiting;
     int16_t failed = 0;
     for (;;) {
-      if (Attempt(body)) return true;
+      if (ask) {
+        waiting.reset();
+        if (!ask()) return AskedRetry::Cancelled;
+      }
+      if (!waiting) waiting.emplace();
+      if (Attempt(body)) return AskedRetry::Done;
       ++failed;
       State().RetryAttempt = failed;
       if (failed >= State().RetryLimit) break;
     }
   }
+  if (beforeReport) beforeReport();
   ReportFailureTitled(title, sentence);
-  return false;
+  return AskedRetry::Failed;
+}
+
+bool RunWithRetryTitled(const QString& title, const QString& sentence, const std::function<void()>& body) {
+  return RunWithRetryTitled(title, sentence, {}, body, {}) == AskedRetry::Done;
 }
 
 void ReportFailureTitled(const QString& title, const QString& sentence) {
@@ -61,6 +74,11 @@ bool RunWithRetry(const failure::Code& code, const QString& sentence, const std:
 bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence,
                   const std::function<void()>& body) {
   return RunWithRetryTitled(code + " : " + kind, sentence, body);
+}
+
+AskedRetry RunWithRetryAsking(const failure::Code& code, const QString& sentence, const std::function<bool()>& ask,
+                              const std::function<void()>& body, const std::function<void()>& beforeReport) {
+  return RunWithRetryTitled(code.Message(), sentence, ask, body, beforeReport);
 }
 
 void ReportFailure(const failure::Code& code, const QString& sentence) {

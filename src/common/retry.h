@@ -34,6 +34,17 @@ inline bool RetryWrite(const failure::Code& code, const std::function<void()>& b
   return RunWithRetry(code, kUpdateFailed, body);
 }
 
+// An operation that asks the user before each try (a report's prompt):
+// `ask` runs before every try, outside the wait budget, so the time the
+// user takes never counts against the try's waits for locks; each try after
+// a question gets the whole budget. When `ask` answers false the operation
+// ends at once with nothing reported (the user cancelled). After the last
+// failed try `beforeReport` runs (a window hides its busy notice), then the
+// failure is logged and shown as RunWithRetry does.
+enum class AskedRetry { Done, Cancelled, Failed };
+AskedRetry RunWithRetryAsking(const failure::Code& code, const QString& sentence, const std::function<bool()>& ask,
+                              const std::function<void()>& body, const std::function<void()>& beforeReport = {});
+
 // The same with a code and kind given as text: for the retry convention's
 // own tests, which need codes of no operation. The program's operations name
 // their code from the failure table.

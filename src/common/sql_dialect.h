@@ -30,6 +30,13 @@ QString AccessSql(const QString& accessSql);
 // take Access's meaning on these connections too.
 void RegisterAccessFunctions(sqlite3* db);
 
+// Whether a function of that name (any letter case) is one a report may
+// call: SQLite's own functions for text, numbers, dates, aggregates and
+// windows, and the Access functions above. Anything else a library may
+// bring along (tokenizers, extension loading, blobs of any size, the
+// library's own internals) is not for reports.
+bool IsReportFunction(const char* name);
+
 // A two-digit year as Access reads it, in dates written into SQL and in the
 // functions alike: 00 to 29 are 2000 to 2029, 30 to 99 are 1930 to 1999.
 inline int TwoDigitYear(int y) { return y < 30 ? 2000 + y : 1900 + y; }

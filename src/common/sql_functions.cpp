@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QTime>
 #include <QVariant>
 #include <cmath>
@@ -778,6 +779,32 @@ void Register(sqlite3* db, const FnDef& def) {
 }
 
 }  // namespace
+
+bool IsReportFunction(const char* name) {
+  if (!name) return false;
+  const QByteArray lower = QByteArray(name).toLower();
+  for (const FnDef& def : kFunctions) {
+    if (lower == def.name) return true;
+  }
+  // SQLite's own functions that reading and summing rows needs.
+  static const QSet<QByteArray> kCore = {
+      // text and values
+      "abs", "char", "coalesce", "concat", "concat_ws", "format", "glob", "hex", "ifnull", "iif", "instr", "length",
+      "like", "likelihood", "likely", "lower", "ltrim", "max", "min", "nullif", "octet_length", "printf", "quote",
+      "replace", "round", "rtrim", "sign", "soundex", "substr", "substring", "trim", "typeof", "unicode", "unlikely",
+      "upper",
+      // aggregates
+      "avg", "count", "group_concat", "string_agg", "sum", "total",
+      // dates
+      "date", "time", "datetime", "julianday", "strftime", "unixepoch", "timediff",
+      // windows
+      "row_number", "rank", "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead", "first_value",
+      "last_value", "nth_value",
+      // numbers
+      "ceil", "ceiling", "floor", "trunc", "mod", "pow", "power", "sqrt", "exp", "ln", "log", "log10", "log2", "pi",
+      "sin", "cos", "tan", "asin", "acos", "atan", "atan2", "radians", "degrees"};
+  return kCore.contains(lower);
+}
 
 void RegisterAccessFunctions(sqlite3* db) {
   for (const FnDef& def : kFunctions) Register(db, def);

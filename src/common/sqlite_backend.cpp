@@ -207,6 +207,25 @@ class SqliteConnection final : public Connection {
     return names;
   }
   void SetReadOnly() { readOnly_ = true; }
+  // Set by the read-only guard when it refuses part of the statement being
+  // prepared.
+  bool refusedByGuard = false;
+
+  // Whether the text after a prepared statement holds no other statement:
+  // SQLite itself says where its statement ended, so a quote inside a
+  // comment cannot hide a second one.
+  bool OnlyBlanksAndComments(const char* from, const char* end) const {
+    while (from && from < end) {
+      sqlite3_stmt* next = nullptr;
+      const char* rest = nullptr;
+      const int rc = sqlite3_prepare_v2(db_, from, int(end - from), &next, &rest);
+      sqlite3_finalize(next);
+      if (rc != SQLITE_OK || next) return false;
+      if (rest == from) break;
+      from = rest;
+    }
+    return true;
+  }
 
   QStringList TableNames() override {
     QStringList names;
@@ -299,10 +318,20 @@ Lease SqliteConnection::Prepare(const QString& sql, const QVariantList& params) 
   } else {
     const QByteArray utf8 = sql.toUtf8();
     const bool keep = it == cache_.end() && cache_.size() < kCacheLimit;
+    const char* tail = nullptr;
+    refusedByGuard = false;
     const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0,
-                                      &lease.stmt, nullptr);
+                                      &lease.stmt, &tail);
+    // The guard's refusals read alike, whatever SQLite calls them.
+    if (rc != SQLITE_OK && refusedByGuard) {
+      throw DbError("SQLite", SQLITE_AUTH, QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
     if (rc != SQLITE_OK) ThrowSqlite(db_, rc);
     if (!lease.stmt) throw DbError("Veltrane.Database", SQLITE_MISUSE, "Empty statement");
+    if (readOnly_ && !OnlyBlanksAndComments(tail, utf8.constData() + utf8.size())) {
+      sqlite3_finalize(lease.stmt);
+      throw DbError("SQLite", SQLITE_AUTH, "not authorized: only one statement may run");
+    }
     if (keep) {
       cache_.emplace(sql, Entry{lease.stmt, true});
       lease.cached = true;
@@ -385,15 +414,20 @@ std::unique_ptr<Connection> OpenSqliteConnection(const QString& path, bool creat
 
 namespace {
 // Reads only: a statement that would write, attach, change a setting or make
-// a temporary object is refused when it is prepared.
-int ReadsOnly(void*, int action, const char*, const char*, const char*, const char*) {
+// a temporary object is refused when it is prepared, and so is a call of a
+// function that is not one of the functions reports read with (some
+// library functions change the process's state by themselves).
+int ReadsOnly(void* connection, int action, const char*, const char* function, const char*, const char*) {
+  bool allowed = false;
   switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE: return SQLITE_OK;
-    default: return SQLITE_DENY;
+    case SQLITE_RECURSIVE: allowed = true; break;
+    case SQLITE_FUNCTION: allowed = IsReportFunction(function); break;
+    default: break;
   }
+  if (!allowed) static_cast<SqliteConnection*>(connection)->refusedByGuard = true;
+  return allowed ? SQLITE_OK : SQLITE_DENY;
 }
 }  // namespace
 
@@ -401,7 +435,7 @@ std::unique_ptr<Connection> OpenSqliteReadOnly(const QString& path) {
   auto conn = OpenFile(path, SQLITE_OPEN_READONLY);
   RegisterAccessFunctions(conn->db());
   // The journal mode is left as the file has it: a reader never changes it.
-  sqlite3_set_authorizer(conn->db(), ReadsOnly, nullptr);
+  sqlite3_set_authorizer(conn->db(), ReadsOnly, conn.get());
   conn->SetReadOnly();
   return conn;
 }

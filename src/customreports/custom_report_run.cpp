@@ -8,6 +8,7 @@
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/ui_service.h"
+#include "customreports/report_definitions.h"
 
 namespace veltrane {
 
@@ -17,6 +18,10 @@ void Substitute(QString& statement, const char* tag, const QString& value) {
   statement = statement.toUpper();
   statement.replace(QLatin1String(tag), value);
 }
+
+const QString kReportOnlyReads = QStringLiteral(
+    "Could not process request.\r\nA report may only read data: this statement would change data, holds a second "
+    "statement or calls a function that reports do not use.");
 
 QString NoApostrophes(QString value) { return value.replace('\'', '`'); }
 
@@ -47,8 +52,11 @@ constexpr PromptStep kPromptSteps[] = {
 
 QString ReadReportStatement(const QString& title) {
   Database db = Database::Open(MainDbPath());
-  Recordset rs = db.Query(QStringLiteral("SELECT RepSQL FROM Reports WHERE RepTitle = ?"), {title});
-  if (!rs.Next()) throw DbError(QStringLiteral("Veltrane.Reports"), 3021, "No current record: " + title);
+  const QStringList stored = StoredTitlesNamed(db, title);
+  const QString noRecord = "No current record: " + title;
+  if (stored.isEmpty()) throw DbError(QStringLiteral("Veltrane.Reports"), 3021, noRecord);
+  Recordset rs = db.Query(QStringLiteral("SELECT RepSQL FROM Reports WHERE RepTitle = ?"), {stored[0]});
+  if (!rs.Next()) throw DbError(QStringLiteral("Veltrane.Reports"), 3021, noRecord);
   if (rs.IsNull(QStringLiteral("RepSQL"))) {
     throw DbError(QStringLiteral("Veltrane.Reports"), 94, QStringLiteral("Invalid use of Null"));
   }
@@ -70,7 +78,6 @@ QString SubstituteFixedVariables(const QString& statement) {
 }
 
 bool SubstitutePromptVariables(QString& statement, const ReportPromptAsker& ask) {
-  ProcessState& s = State();
   for (const PromptStep& step : kPromptSteps) {
     const QString upper = statement.toUpper();
     const bool dates = step.kind == ReportPrompt::DateRange;
@@ -78,15 +85,14 @@ bool SubstitutePromptVariables(QString& statement, const ReportPromptAsker& ask)
         dates ? upper.contains(QLatin1String("{SELDATESTART}")) || upper.contains(QLatin1String("{SELDATEEND}"))
               : upper.contains(QLatin1String(step.tag));
     if (!present) continue;
-    s.PromptStatus = QStringLiteral(" ");
-    ask(step.kind);
-    if (s.PromptStatus.trimmed().isEmpty()) return false;
+    const PromptAnswer answer = ask(step.kind);
+    if (!answer) return false;
     if (dates) {
-      if (s.PromptDateStart.trimmed().isEmpty() || s.PromptDateEnd.trimmed().isEmpty()) return false;
-      Substitute(statement, "{SELDATESTART}", s.PromptDateStart);
-      Substitute(statement, "{SELDATEEND}", s.PromptDateEnd);
+      if (answer->dateStart.trimmed().isEmpty() || answer->dateEnd.trimmed().isEmpty()) return false;
+      Substitute(statement, "{SELDATESTART}", answer->dateStart);
+      Substitute(statement, "{SELDATEEND}", answer->dateEnd);
     } else {
-      Substitute(statement, step.tag, s.PromptValue);
+      Substitute(statement, step.tag, answer->value);
     }
   }
   return true;
@@ -106,19 +112,22 @@ CustomReportRun RunCustomReportDefinition(const QString& title, CustomReportEntr
     return run;
   }
   run.statement = statement;
+  bool refused = false;
   try {
     run.result = RunUsersSql(MainDbPath(), statement);
     run.outcome = CustomReportRun::Outcome::Done;
     return run;
   } catch (const DbError& e) { State().LastDbError = e.Text(); } catch (const UsersSqlRefused& e) {
     State().LastDbError = QStringLiteral("Veltrane.Reports: 3142: ") + QString::fromStdString(e.what());
+    refused = true;
   }
   // The statement's fault, not the database's: no retry, and the message
-  // carries no error text.
+  // carries no error text. A refused statement is told why: a report reads.
   const failure::Code code = editor ? failure::RM151 : failure::RM149;
   LogActivity(code.LogLine());
-  MsgBox(QStringLiteral("Could not process request.\r\nThere is a problem with your SQL statement."), MsgIcon::Critical,
-         code.Message());
+  MsgBox(refused ? kReportOnlyReads
+                 : QStringLiteral("Could not process request.\r\nThere is a problem with your SQL statement."),
+         MsgIcon::Critical, code.Message());
   run.outcome = CustomReportRun::Outcome::StatementFailed;
   return run;
 }

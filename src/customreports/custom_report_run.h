@@ -48,9 +48,9 @@ QString ReadReportStatement(const QString& title);
 QString SubstituteFixedVariables(const QString& statement);
 
 // Steps 8 to 15 on a statement whose fixed variables are substituted; false
-// when a prompt ended the run (PromptStatus blank, or a blank date). Before
-// each prompt PromptStatus is set to " ", so a prompt that could not open
-// (its list failed, RM189) ends the run instead of reusing an earlier answer.
+// when a prompt ended the run: cancelled, not shown (its list failed,
+// RM189), or a blank date. Each step inserts the answer its own prompt
+// gave, never an earlier run's.
 bool SubstitutePromptVariables(QString& statement, const ReportPromptAsker& ask);
 
 // The whole run of the definition titled `title`.

@@ -5,6 +5,20 @@
 
 namespace veltrane {
 
+QString ShownReportTitle(const QString& stored) { return stored.trimmed().toUpper(); }
+
+QStringList StoredTitlesNamed(Database& db, const QString& shownTitle) {
+  const QString wanted = ShownReportTitle(shownTitle);
+  QStringList stored;
+  Recordset rs = db.Query(QStringLiteral("SELECT RepTitle FROM Reports ORDER BY rowid"));
+  while (rs.Next()) {
+    if (rs.IsNull(QStringLiteral("RepTitle"))) continue;
+    const QString title = rs.Field(0);
+    if (ShownReportTitle(title) == wanted && !stored.contains(title)) stored << title;
+  }
+  return stored;
+}
+
 QStringList ReadRunnableReportTitles(const QString& accessLevel) {
   QString where;
   if (accessLevel == QLatin1String("1")) {
@@ -17,7 +31,7 @@ QStringList ReadRunnableReportTitles(const QString& accessLevel) {
   Database db = Database::Open(MainDbPath());
   Recordset rs = db.Query("SELECT RepTitle FROM Reports" + where + " ORDER BY rowid");
   QStringList titles;
-  while (rs.Next()) titles << rs.Field(0).trimmed().toUpper();
+  while (rs.Next()) titles << ShownReportTitle(rs.Field(0));
   return titles;
 }
 

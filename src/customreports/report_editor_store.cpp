@@ -6,6 +6,7 @@
 #include "common/database.h"
 #include "common/main_db.h"
 #include "common/retry.h"
+#include "customreports/report_definitions.h"
 
 namespace veltrane {
 namespace {
@@ -21,6 +22,10 @@ QString WithoutEndSpaces(const QString& text) {
   return text.mid(from, to - from);
 }
 
+[[noreturn]] void NotStored(const QString& title) {
+  throw DbError(QStringLiteral("Veltrane"), 0, QStringLiteral("The report ") + title + " is no longer stored.");
+}
+
 }  // namespace
 
 QString StoredReportTitle(const QString& typed) { return typed.trimmed().toUpper().left(kTitleWidth).trimmed(); }
@@ -31,7 +36,7 @@ std::optional<QStringList> ReadReportEditorTitles() {
     titles.clear();
     Database db = OpenMainDb();
     Recordset rs = db.Query(QStringLiteral("SELECT RepTitle FROM Reports ORDER BY rowid"));
-    while (rs.Next()) titles << rs.Field(0).trimmed().toUpper();
+    while (rs.Next()) titles << ShownReportTitle(rs.Field(0));
   });
   if (!read) return std::nullopt;
   std::sort(titles.begin(), titles.end());
@@ -42,12 +47,12 @@ std::optional<ReportDefinition> ReadReportDefinition(const QString& title) {
   ReportDefinition def;
   const bool read = RetryRead(failure::RM131, [&] {
     Database db = OpenMainDb();
-    Recordset rs = db.Query(QStringLiteral("SELECT RepSQL, MinAccess FROM Reports WHERE RepTitle = ?"), {title});
-    if (!rs.Next()) {
-      throw DbError(QStringLiteral("Veltrane"), 0, QStringLiteral("The report ") + title + " is not stored.");
-    }
-    const QString stored = rs.Field(0);
-    def.statement = stored.trimmed().isEmpty() ? QString() : QString(stored).replace('~', '\'');
+    const QStringList stored = StoredTitlesNamed(db, title);
+    if (stored.isEmpty()) NotStored(title);
+    Recordset rs = db.Query(QStringLiteral("SELECT RepSQL, MinAccess FROM Reports WHERE RepTitle = ?"), {stored[0]});
+    if (!rs.Next()) NotStored(title);
+    const QString statement = rs.Field(0);
+    def.statement = statement.trimmed().isEmpty() ? QString() : QString(statement).replace('~', '\'');
     def.minAccess = rs.Field(1);
   });
   if (!read) return std::nullopt;
@@ -59,11 +64,12 @@ bool SaveReportDefinition(const QString& title, const QString& shownStatement, c
   const bool saved = RetryWrite(failure::RM129, [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
-    const int rows = db.Execute(QStringLiteral("UPDATE Reports SET RepSQL = ?, MinAccess = ? WHERE RepTitle = ?"),
-                                {stored, minAccess, title});
-    if (rows == 0) {
-      throw DbError(QStringLiteral("Veltrane"), 0, QStringLiteral("The report ") + title + " is no longer stored.");
+    int rows = 0;
+    for (const QString& storedTitle : StoredTitlesNamed(db, title)) {
+      rows += db.Execute(QStringLiteral("UPDATE Reports SET RepSQL = ?, MinAccess = ? WHERE RepTitle = ?"),
+                         {stored, minAccess, storedTitle});
     }
+    if (rows == 0) NotStored(title);
     unit.Commit();
   });
   if (saved) LogActivity("Updated Report: " + title.trimmed().toUpper());
@@ -73,7 +79,14 @@ bool SaveReportDefinition(const QString& title, const QString& shownStatement, c
 bool DeleteReportDefinition(const QString& title) {
   const bool deleted = RetryWrite(failure::RM130, [&] {
     Database db = OpenMainDb();
-    db.Execute(QStringLiteral("DELETE FROM Reports WHERE RepTitle = ?"), {title});
+    Transaction unit(db);
+    int rows = 0;
+    for (const QString& storedTitle : StoredTitlesNamed(db, title)) {
+      rows += db.Execute(QStringLiteral("DELETE FROM Reports WHERE RepTitle = ?"), {storedTitle});
+    }
+    // Nothing removed is no deletion: another administrator was first.
+    if (rows == 0) NotStored(title);
+    unit.Commit();
   });
   if (deleted) LogActivity("Deleted Report: " + title);
   return deleted;
@@ -86,7 +99,7 @@ NewReport CreateReportDefinition(const QString& typed) {
     duplicate = false;
     Database db = OpenMainDb();
     Transaction unit(db);
-    if (db.Scalar(QStringLiteral("SELECT count(*) FROM Reports WHERE RepTitle = ?"), {title}).toLongLong() > 0) {
+    if (!StoredTitlesNamed(db, title).isEmpty()) {
       duplicate = true;
       return;
     }

@@ -15,8 +15,10 @@ namespace veltrane {
 
 ServerSnapshot::~ServerSnapshot() {
   // The read-only connections on the file have closed with their operations;
-  // the kept connections never open a snapshot.
+  // the kept connections never open a snapshot. The snapshot is written in
+  // the rollback journal, so it has no side files; any a crash left go too.
   QFile::remove(path_);
+  for (const char* side : {"-wal", "-shm", "-journal"}) QFile::remove(path_ + QLatin1String(side));
 }
 
 QString SnapshotFolder() {
@@ -76,6 +78,8 @@ std::shared_ptr<ServerSnapshot> TakeServerSnapshot(const QString& serverDbPath, 
                                                    const QString& folder) {
   const QString where = folder.isEmpty() ? SnapshotFolder() : folder;
   QDir().mkpath(where);
+  // The copied rows are the user's to read, nobody else's on this machine.
+  QFile::setPermissions(where, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QString path =
       QDir(where).filePath("snapshot-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".sqlite");
   // Holding the snapshot from the start removes a half-made file on failure.
@@ -85,6 +89,7 @@ std::shared_ptr<ServerSnapshot> TakeServerSnapshot(const QString& serverDbPath, 
     if (!empty.open(QIODevice::WriteOnly)) {
       throw DbError(QStringLiteral("Veltrane.Snapshot"), 14, "Could not create the file '" + path + "'.");
     }
+    empty.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
   // Connections of their own: the kept ones are the program's, and the
   // server's read-only transaction must not meet another operation's unit.
@@ -112,6 +117,9 @@ std::shared_ptr<ServerSnapshot> TakeServerSnapshot(const QString& serverDbPath, 
     }
   }
   unit.Commit();
+  // A read-only connection on a WAL file would leave its side files behind
+  // for good; in the rollback journal a reader makes none.
+  target.ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
   return snapshot;
 }
 

@@ -7,9 +7,11 @@
 // is on the server, common to both back ends), with the program's collation
 // and the dialect's functions, under an authorizer that allows reads only: a
 // write, ATTACH, PRAGMA or temporary object is refused when the statement is
-// prepared. Only one statement runs: anything but blanks after its first
-// ";" (outside literals and bracketed names) is refused before anything is
-// prepared.
+// prepared, and so is a call of a function reports do not read with. Only
+// one statement runs: anything but blanks and comments after its first ";"
+// (outside literals, bracketed names and comments) is refused before
+// anything is prepared, and the read-only connection refuses it again from
+// what SQLite left after the statement it prepared.
 
 #include <QString>
 #include <memory>
@@ -20,7 +22,8 @@
 
 namespace veltrane {
 
-// A statement refused before it reached the database.
+// A statement refused because it would do more than read: a second
+// statement, a write, a function reports do not call.
 struct UsersSqlRefused : std::runtime_error {
   explicit UsersSqlRefused(const QString& why) : std::runtime_error(why.toStdString()) {}
 };
@@ -32,13 +35,15 @@ struct UsersSqlResult {
   std::shared_ptr<ServerSnapshot> snapshot;
 };
 
-// The statement without a closing ";" and blanks; refuses a second statement.
+// The statement without a closing ";", its comments (-- to the end of the
+// line, /* */) and blanks at its ends; a comment becomes one blank. Refuses a
+// second statement.
 QString SingleStatement(const QString& accessSql);
 
 // Runs the Access statement on the main database `mainDbPath` and returns
-// its column names and the text of every cell. Throws UsersSqlRefused, or
-// DbError when the statement does not prepare or run (the authorizer's
-// refusals among them).
+// its column names and the text of every cell. Throws UsersSqlRefused (the
+// read-only guard's refusals among them), or DbError when the statement
+// does not prepare or run.
 UsersSqlResult RunUsersSql(const QString& mainDbPath, const QString& accessSql);
 
 }  // namespace veltrane

@@ -57,9 +57,14 @@ QString LookupDbPath(int kind) {
 }
 
 QStringList ReadLookupValues(int kind) {
+  if (!LookupListOf(kind)) return {};
+  Database db = OpenListDb(kind);
+  return ReadLookupValues(db, kind);
+}
+
+QStringList ReadLookupValues(Database& db, int kind) {
   const LookupList* list = LookupListOf(kind);
   if (!list) return {};
-  Database db = OpenListDb(kind);
   QStringList values;
   Recordset rs = db.Query("SELECT " + Sql(list->field) + " FROM " + Sql(list->table) + " ORDER BY rowid");
   while (rs.Next()) values << rs.Field(0).toUpper().trimmed();

@@ -10,6 +10,8 @@
 
 namespace veltrane {
 
+class Database;
+
 enum LookupListKind {
   kLookupPaymentTerms = 1,
   kLookupShipMethod = 2,
@@ -43,6 +45,8 @@ QString LookupDbPath(int kind);
 // The values of the list in stored order, each upper-cased and trimmed.
 // Throws DbError on failure (the callers run it under their retry).
 QStringList ReadLookupValues(int kind);
+// The same, read from the list's database already open in `db`.
+QStringList ReadLookupValues(Database& db, int kind);
 
 // The rows of a saved query (a view) of a database file, each row's values
 // as text, with the column names in `columns`. The query is one of the

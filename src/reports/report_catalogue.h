@@ -27,9 +27,9 @@ enum class ReportPrompt {
 
 // The answers of a report's prompt as the prompt left them.
 struct ReportAnswers {
-  QString value;      // PromptValue: trimmed, upper case, apostrophes as back-quotes
-  QString dateStart;  // PromptDateStart, "MM/DD/YYYY"
-  QString dateEnd;    // PromptDateEnd, "MM/DD/YYYY"
+  QString value;      // selection or free text: trimmed, upper case, apostrophes as back-quotes
+  QString dateStart;  // date range: "MM/DD/YYYY"
+  QString dateEnd;    // date range: "MM/DD/YYYY"
 };
 
 // How a report prepares the free-text prompt before it shows: its label

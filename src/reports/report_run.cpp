@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "common/process_state.h"
 #include "common/retry.h"
 #include "reports/report_text.h"
 
@@ -15,30 +14,32 @@ QStringList BuildReportLines(const ReportEntry& entry, const ReportAnswers& answ
   return lines;
 }
 
-ReportRun RunReport(const ReportEntry& entry, const QString& nodeText, const ReportPromptAsker& ask) {
+ReportRun RunReport(const ReportEntry& entry, const QString& nodeText, const ReportPromptAsker& ask,
+                    const std::function<void()>& beforeFailureReport) {
   ReportRun run;
   const QStringList title = ReportTitleLines(nodeText);
-  bool cancelled = false;
+  ReportAnswers answers;
   QStringList body;
-  const bool done = RetryRead(failure::RM152, [&] {
-    body.clear();
-    ReportAnswers answers;
-    if (entry.prompt != ReportPrompt::None) {
-      ProcessState& s = State();
-      s.PromptStatus = QStringLiteral(" ");
-      ask(entry.prompt, entry.freeTextSetup ? entry.freeTextSetup() : FreeTextSetup{});
-      cancelled = s.PromptStatus.trimmed().isEmpty() ||
-                  (entry.prompt == ReportPrompt::DateRange &&
-                   (s.PromptDateStart.trimmed().isEmpty() || s.PromptDateEnd.trimmed().isEmpty()));
-      if (cancelled) return;
-      answers = {s.PromptValue, s.PromptDateStart, s.PromptDateEnd};
-    }
-    body = BuildReportLines(entry, answers);
-  });
-  if (cancelled) {
+  std::function<bool()> prompt;
+  if (entry.prompt != ReportPrompt::None) {
+    prompt = [&] {
+      const PromptAnswer answer = ask(entry.prompt, entry.freeTextSetup ? entry.freeTextSetup() : FreeTextSetup{});
+      if (!answer) return false;
+      if (entry.prompt == ReportPrompt::DateRange &&
+          (answer->dateStart.trimmed().isEmpty() || answer->dateEnd.trimmed().isEmpty())) {
+        return false;
+      }
+      answers = *answer;
+      return true;
+    };
+  }
+  const AskedRetry outcome = RunWithRetryAsking(
+      failure::RM152, kRetrieveFailed, prompt, [&] { body = BuildReportLines(entry, answers); }, beforeFailureReport);
+  if (outcome == AskedRetry::Cancelled) {
     run.outcome = ReportRun::Outcome::Cancelled;
     return run;
   }
+  const bool done = outcome == AskedRetry::Done;
   run.outcome = done ? ReportRun::Outcome::Done : ReportRun::Outcome::Failed;
   run.lines = title;
   if (done) run.lines += body;

@@ -41,19 +41,23 @@ QStringList ReadSelectionEntries(ReportPrompt kind) {
     }
     case ReportPrompt::User: {
       if (State().HostUserDataPath.trimmed().isEmpty()) break;
-      Database users = Database::Open(QDir(State().HostUserDataPath.trimmed()).filePath(kHostUserDb));
+      Database users = Database::OpenReadOnly(QDir(State().HostUserDataPath.trimmed()).filePath(kHostUserDb));
       Recordset rs = QueryAccountNames(users);
       while (rs.Next()) entries << rs.Field(0).trimmed().toUpper();
       break;
     }
     case ReportPrompt::Code: entries = ReadLookupValues(kLookupCode); break;
-    case ReportPrompt::Project:
-      if (!LookupDbPath(kLookupProject).isEmpty()) entries = ReadLookupValues(kLookupProject);
+    case ReportPrompt::Project: {
+      const QString path = LookupDbPath(kLookupProject);
+      if (path.isEmpty()) break;
+      Database projects = Database::OpenReadOnly(path);
+      entries = ReadLookupValues(projects, kLookupProject);
       break;
+    }
     case ReportPrompt::CostCenter: {
       const QString path = EquipmentDbPath();
       if (path.isEmpty()) break;
-      Database equipment = Database::Open(path);
+      Database equipment = Database::OpenReadOnly(path);
       entries = ReadReferenceList(equipment, ReferenceList::CostCenters);
       break;
     }

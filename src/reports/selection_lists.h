@@ -1,7 +1,9 @@
 #pragma once
 // What the report prompts offer and how they hand an answer back: the
 // entries of each selection kind (read from the main database, the host's
-// user database and the sibling add-ins' databases, all read only) and the
+// user database and the sibling add-ins' databases, all read only: those
+// files are the host's and the add-ins', opened so that nothing of them
+// changes, not even their journal) and the
 // typed value as the prompts return it.
 
 #include <QString>

@@ -21,16 +21,11 @@ class CustomReportRunTest : public ReportsTest {
   // Answers every prompt as given, in order, and records what was asked.
   ReportPromptAsker Answering(std::vector<ReportPrompt>* asked, QMap<ReportPrompt, QString> values,
                               ReportPrompt cancelAt = ReportPrompt::None) {
-    return [asked, values, cancelAt](ReportPrompt p) {
+    return [asked, values, cancelAt](ReportPrompt p) -> PromptAnswer {
       asked->push_back(p);
-      if (p == cancelAt) return;  // cancelled: PromptStatus stays blank
-      State().PromptStatus = "x";
-      if (p == ReportPrompt::DateRange) {
-        State().PromptDateStart = "01/01/2005";
-        State().PromptDateEnd = "03/31/2005";
-      } else {
-        State().PromptValue = values.value(p);
-      }
+      if (p == cancelAt) return std::nullopt;
+      if (p == ReportPrompt::DateRange) return ReportAnswers{{}, "01/01/2005", "03/31/2005"};
+      return ReportAnswers{values.value(p), {}, {}};
     };
   }
 };
@@ -61,17 +56,15 @@ TEST_F(CustomReportRunTest, PromptsOpenInTheFixedOrderOnceEachAndBuildTheExactSt
 TEST_F(CustomReportRunTest, CancelOrAnUnshownPromptEndsTheRunWithNothing) {
   Define("TWO", "SELECT * FROM Header WHERE ItemType = '{SELTYPE}' AND Supplier = '{SELSUPPLIER}'");
   std::vector<ReportPrompt> asked;
-  State().PromptValue = "STALE";
   CustomReportRun run =
       RunCustomReportDefinition("TWO", CustomReportEntry::RunList,
                                 Answering(&asked, {{ReportPrompt::ItemType, "QUOTE"}}, ReportPrompt::Supplier));
   EXPECT_EQ(run.outcome, CustomReportRun::Outcome::Cancelled);
   EXPECT_TRUE(run.result.grid.rows.empty());
   EXPECT_EQ(asked.size(), 2u);
-  // A prompt whose list could not be read opens nothing and writes nothing:
+  // A prompt whose list could not be read opens nothing and answers nothing:
   // the run ends instead of inserting the last run's answer.
-  State().PromptStatus = "x";
-  run = RunCustomReportDefinition("TWO", CustomReportEntry::RunList, [](ReportPrompt) {});
+  run = RunCustomReportDefinition("TWO", CustomReportEntry::RunList, [](ReportPrompt) { return PromptAnswer(); });
   EXPECT_EQ(run.outcome, CustomReportRun::Outcome::Cancelled);
 }
 
@@ -90,18 +83,48 @@ TEST_F(CustomReportRunTest, AnInputThatAddsAStatementIsRefusedAndHeaderStays) {
   Define("BY ID", "SELECT ItemNumber FROM Header WHERE ID = {INPUT}");
   const qint64 before = Count("Header");
   std::vector<ReportPrompt> asked;
-  ui->ExpectMsgBox(MsgResult::OK, "There is a problem with your SQL statement.", "RM149 : Retrieval Failed");
+  ui->ExpectMsgBox(MsgResult::OK, "A report may only read data", "RM149 : Retrieval Failed");
   const CustomReportRun run = RunCustomReportDefinition(
       "BY ID", CustomReportEntry::RunList, Answering(&asked, {{ReportPrompt::FreeText, "1; DROP TABLE HEADER"}}));
   EXPECT_EQ(run.outcome, CustomReportRun::Outcome::StatementFailed);
   EXPECT_EQ(Count("Header"), before);
   EXPECT_TRUE(Log().contains("ERROR: RM149 : Retrieval Failed"));
 
-  ui->ExpectMsgBox(MsgResult::OK, "There is a problem with your SQL statement.", "RM151 : Retrieval Failed");
+  ui->ExpectMsgBox(MsgResult::OK, "A report may only read data", "RM151 : Retrieval Failed");
   Define("WIPE", "DELETE FROM HEADER");
   EXPECT_EQ(RunCustomReportDefinition("WIPE", CustomReportEntry::Editor, Answering(&asked, {})).outcome,
             CustomReportRun::Outcome::StatementFailed);
   EXPECT_EQ(Count("Header"), before);
+}
+
+// A second statement hidden behind a quote in a comment is refused, and the
+// message says why: a report only reads.
+TEST_F(CustomReportRunTest, ASecondStatementBehindACommentIsRefusedAsMoreThanReading) {
+  Define("BUYERS", "SELECT ItemNumber FROM Header -- the buyer~s list\n; DELETE FROM Header");
+  const qint64 before = Count("Header");
+  std::vector<ReportPrompt> asked;
+  ui->ExpectMsgBox(MsgResult::OK, "Could not process request.\r\nA report may only read data",
+                   "RM149 : Retrieval Failed");
+  EXPECT_EQ(RunCustomReportDefinition("BUYERS", CustomReportEntry::RunList, Answering(&asked, {})).outcome,
+            CustomReportRun::Outcome::StatementFailed);
+  EXPECT_EQ(Count("Header"), before);
+  EXPECT_TRUE(Log().contains("ERROR: RM149 : Retrieval Failed"));
+  // A statement that is only wrong keeps its own message.
+  Define("TYPO", "SELECT ItemNumber FROM Headr");
+  ui->ExpectMsgBox(MsgResult::OK, "There is a problem with your SQL statement.", "RM151 : Retrieval Failed");
+  EXPECT_EQ(RunCustomReportDefinition("TYPO", CustomReportEntry::Editor, Answering(&asked, {})).outcome,
+            CustomReportRun::Outcome::StatementFailed);
+}
+
+// The lists show a stored title trimmed and upper-cased; the run finds the
+// definition under that title.
+TEST_F(CustomReportRunTest, ATitleStoredWithBlanksAroundItRunsUnderItsListedTitle) {
+  Define("  closed ones ", "SELECT ItemNumber FROM Header WHERE Status = ~CLOSED~ ORDER BY ItemNumber");
+  std::vector<ReportPrompt> asked;
+  const CustomReportRun run =
+      RunCustomReportDefinition("CLOSED ONES", CustomReportEntry::RunList, Answering(&asked, {}));
+  ASSERT_EQ(run.outcome, CustomReportRun::Outcome::Done);
+  EXPECT_EQ(run.result.grid.rows.size(), 5u);
 }
 
 TEST_F(CustomReportRunTest, AMissingDefinitionIsReportedAfterTheRetries) {

@@ -184,7 +184,7 @@ TEST_F(CustomReportWindows, PromptsOpenInOrderAndCancelShowsNothing) {
     return 0;
   });
   list.Command4_Click();
-  EXPECT_TRUE(State().PromptStatus.trimmed().isEmpty());
+  EXPECT_TRUE(ui->Unused().isEmpty());
 }
 
 TEST_F(CustomReportWindows, TheOutputWindowKeepsItsButtonsAtTheBottomWhenResized) {

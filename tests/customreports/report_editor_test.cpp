@@ -4,15 +4,21 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QSet>
 
 #include "admin/admin_fixture.h"
 #include "admin/ui/frm_admin.h"
+#include "common/main_db.h"
+#include "common/twips.h"
 #include "customreports/report_editor_store.h"
 #include "customreports/ui/frm_input_box.h"
 #include "customreports/ui/frm_output.h"
 #include "customreports/ui/frm_rep_edit.h"
 #include "customreports/ui/frm_rep_var.h"
 #include "customreports/ui/frm_schema.h"
+#include "mainwindow/ui/frm_main.h"
 #include "platform/ui/frm_data_zoom.h"
 
 namespace veltrane::test {
@@ -89,7 +95,7 @@ TEST_F(ReportEditor, TheAdministratorsDoorOpensTheEditorOnTheFirstDefinition) {
   EXPECT_TRUE(seen);
 }
 
-TEST_F(ReportEditor, ALoadShowsApostrophesAndTheLevelAndDropsUnsavedEdits) {
+TEST_F(ReportEditor, ALoadShowsApostrophesAndTheLevelAndDropsUnsavedEditsWhenTold) {
   frmRepEdit& w = Open();
   Select("OPEN ITEMS");
   EXPECT_EQ(w.Text1->toPlainText(), "SELECT * FROM Header WHERE Status = 'OPEN'");
@@ -99,6 +105,7 @@ TEST_F(ReportEditor, ALoadShowsApostrophesAndTheLevelAndDropsUnsavedEdits) {
   w.Text1->setPlainText("changed");
   EXPECT_FALSE(Stored());
   // A level the editor does not know leaves the option shown before.
+  ui->ExpectMsgBox(MsgResult::No, "OPEN ITEMS has changes that are not saved", "Unsaved Changes");
   Select("ODD LEVEL");
   EXPECT_EQ(w.Text1->toPlainText(), "SELECT 1");
   EXPECT_TRUE(w.Option2->isChecked());
@@ -218,6 +225,114 @@ TEST_F(ReportEditor, TheDeleteAsksFirstAndTheLastDeletionEmptiesTheEditor) {
   EXPECT_EQ(w.Text1->toPlainText(), "");
 }
 
+// Picking another title, making a new one or closing the window with
+// changes not saved asks first: Yes saves them, No drops them, Cancel stays.
+TEST_F(ReportEditor, UnsavedChangesAreNeverDroppedWithoutAQuestion) {
+  frmRepEdit& w = Open();
+  Select("OPEN ITEMS");
+  w.Text1->setPlainText("SELECT 2");
+  ui->ExpectMsgBox(MsgResult::Cancel, "The report OPEN ITEMS has changes that are not saved.", "Unsaved Changes");
+  Select("ODD LEVEL");
+  EXPECT_EQ(w.SelectedTitle(), "OPEN ITEMS");
+  EXPECT_EQ(w.Text1->toPlainText(), "SELECT 2");
+  EXPECT_FALSE(Stored());
+
+  ui->ExpectMsgBox(MsgResult::Yes, "OPEN ITEMS", "Unsaved Changes");
+  Select("ODD LEVEL");
+  EXPECT_EQ(Stored("RepSQL", "open items"), "SELECT 2");
+  EXPECT_EQ(w.SelectedTitle(), "ODD LEVEL");
+  EXPECT_EQ(w.Text1->toPlainText(), "SELECT 1");
+  EXPECT_TRUE(Stored());
+
+  w.Text1->setPlainText("SELECT 3");
+  ui->ExpectMsgBox(MsgResult::Cancel, "ODD LEVEL", "Unsaved Changes");
+  w.Command14_Click();  // a cancelled question shows no new-report window
+  ui->ExpectMsgBox(MsgResult::Cancel, "ODD LEVEL", "Unsaved Changes");
+  w.Command5_Click();
+  EXPECT_TRUE(w.isVisible());
+  ui->ExpectMsgBox(MsgResult::Cancel, "ODD LEVEL", "Unsaved Changes");
+  Press(&w, Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+  ui->ExpectMsgBox(MsgResult::No, "ODD LEVEL", "Unsaved Changes");
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(Stored("RepSQL", "ODD LEVEL"), "SELECT 1");
+}
+
+// One click on a title loads it once: a definition that cannot be read is
+// reported once.
+TEST_F(ReportEditor, OneClickLoadsOnce) {
+  frmRepEdit& w = Open();
+  QCoreApplication::processEvents();
+  State().RetryLimit = 1;
+  Exec("DELETE FROM Reports WHERE RepTitle = 'ODD LEVEL'");
+  const auto found = w.List1->findItems("ODD LEVEL", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  const QPoint at = w.List1->visualItemRect(found.first()).center();
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM131 : Retrieval Error");
+  QWidget* view = w.List1->viewport();
+  QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  QApplication::sendEvent(view, &release);
+  EXPECT_EQ(w.SelectedTitle(), "ODD LEVEL");
+  EXPECT_EQ(ui->Asked().size(), 1u);
+}
+
+// A title stored with blanks around it is listed trimmed; under that title
+// it loads, saves, counts as taken and is deleted.
+TEST_F(ReportEditor, ATitleStoredWithBlanksAroundItIsLoadedSavedAndDeleted) {
+  Exec("INSERT INTO Reports (RepTitle, RepSQL, MinAccess) VALUES (?, ?, ?)", {"  padded ", "SELECT ~x~", "2"});
+  frmRepEdit& w = Open();
+  Select("PADDED");
+  EXPECT_EQ(w.Text1->toPlainText(), "SELECT 'x'");
+  EXPECT_TRUE(w.Option3->isChecked());
+  w.Text1->setPlainText("SELECT 'y'");
+  w.Command17->click();
+  EXPECT_EQ(Stored("RepSQL", "  padded "), "SELECT ~y~");
+  EXPECT_TRUE(Stored());
+  EXPECT_EQ(CreateReportDefinition("padded"), NewReport::Duplicate);
+  ui->ExpectMsgBox(MsgResult::Yes, "PADDED?", "Delete Report");
+  ui->ExpectMsgBox(MsgResult::OK, "Report successfully deleted.", "Success");
+  w.Command13_Click();
+  EXPECT_EQ(Count("Reports", "RepTitle LIKE '%PADDED%'"), 0);
+}
+
+// Another administrator deleted the definition first: the delete removes
+// nothing, which is a failure, never "successfully deleted".
+TEST_F(ReportEditor, ADeleteThatRemovesNothingIsAFailure) {
+  frmRepEdit& w = Open();
+  Select("OPEN ITEMS");
+  Exec("DELETE FROM Reports WHERE RepTitle = ?", {"open items"});
+  ui->ExpectMsgBox(MsgResult::Yes, "OPEN ITEMS?", "Delete Report");
+  ui->ExpectMsgBox(MsgResult::OK, "Could not update database.\r\n(", "RM130 : Update Failed");
+  w.Command13_Click();
+  EXPECT_FALSE(Log().contains("Deleted Report"));
+  EXPECT_TRUE(Log().contains("ERROR: RM130 : Update Failed"));
+}
+
+// The editor's run keeps the output window's own size; only the run list
+// sizes it from the main window.
+TEST_F(ReportEditor, TheEditorsRunDoesNotSizeTheOutputFromTheMainWindow) {
+  State().AutoSizeForms = true;
+  frmMain main;
+  main.resize(1000, 740);
+  editor = std::make_unique<frmRepEdit>(&main);
+  editor->show();
+  LoadReportEditorList(*editor);
+  Select("OPEN ITEMS");
+  QSize shown;
+  ui->ExpectModalOf<frmOutput>([&](frmOutput& o) {
+    shown = o.size();
+    return 0;
+  });
+  editor->Command4_Click();
+  EXPECT_NE(shown, QSize(1000 - TwipsToPx(600), 740 - TwipsToPx(600)));
+  editor.reset();
+}
+
 TEST_F(ReportEditor, TheRunTakesTheStoredDefinitionOnly) {
   frmRepEdit& w = Open();
   Select("OPEN ITEMS");
@@ -268,19 +383,35 @@ TEST_F(ReportEditor, TheZoomWritesBackAndTheVariablesAndFieldsAreListed) {
   ui->ExpectModalOf<frmSchema>([&](frmSchema& schema) {
     schema.show();
     EXPECT_EQ(schema.windowTitle(), "Report Fields");
-    EXPECT_EQ(schema.List1->count(), 88);
-    if (schema.List1->count() != 88) return 0;
-    EXPECT_EQ(schema.List1->item(0)->text(), "[assoc] - ItemNumber (T50)\t\t\tItem number");
-    EXPECT_EQ(schema.List1->item(7)->text(), "[defglobal] - AttachPath (T255)\t\tGlobal Attachment path");
-    EXPECT_EQ(schema.List1->item(18)->text(), "[details] - RQty (T50)\t\t\tReceived quantity    ");
-    EXPECT_EQ(schema.List1->item(23)->text(), "[details] - RQty (T50)\t\t\tReceived Quantity");
-    EXPECT_EQ(schema.List1->item(65)->text(), "[Header] - DateNeeded (T10)\t\t\tDate needed ");
-    EXPECT_EQ(schema.List1->item(87)->text(), "[Header] - PTY (T1)\t\t\tPriority");
+    EXPECT_EQ(schema.List1->count(), 87);
+    if (schema.List1->count() != 87) return 0;
+    EXPECT_EQ(schema.List1->item(0)->text(), "[assoc] - ItemNumber (T50)\tItem number");
+    EXPECT_EQ(schema.List1->item(7)->text(), "[defglobal] - AttachPath (T255)\tGlobal Attachment path");
+    EXPECT_EQ(schema.List1->item(18)->text(), "[details] - RQty (T50)\tReceived quantity");
+    EXPECT_EQ(schema.List1->item(64)->text(), "[Header] - DateNeeded (T10)\tDate needed");
+    EXPECT_EQ(schema.List1->item(86)->text(), "[Header] - PTY (T1)\tPriority");
     Press(&schema, Qt::Key_Escape);
     EXPECT_FALSE(schema.isVisible());
     return 0;
   });
   w.Command1_Click();
+}
+
+// Every field the dictionary lists is a column a query can name, listed
+// once, under the name the query must write.
+TEST_F(ReportEditor, TheFieldDictionaryNamesRealColumnsOnce) {
+  static const QRegularExpression entry(R"(^\[(\w+)\] - (\S+) \((T\d+|I)\)\t\S)");
+  Database db = OpenMainDb();
+  QSet<QString> seen;
+  for (const QString& line : ReportFieldEntries()) {
+    const auto m = entry.match(line);
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    const QString key = (m.captured(1) + "." + m.captured(2)).toUpper();
+    EXPECT_FALSE(seen.contains(key)) << "listed twice: " << line.toStdString();
+    seen.insert(key);
+    EXPECT_TRUE(db.ColumnNames(m.captured(1)).contains(m.captured(2), Qt::CaseInsensitive))
+        << "no such column: " << line.toStdString();
+  }
 }
 
 }  // namespace

@@ -36,10 +36,7 @@ class CostReportsTest : public ReportsTest {
   static const ReportEntry& Menu(int menu) { return ReportCatalogue()[menu - 1]; }
   static QStringList Run(int menu, const QString& value = {}, const QString& start = {}, const QString& end = {}) {
     const ReportRun run = RunReport(Menu(menu), Menu(menu).Text(), [&](ReportPrompt) {
-      State().PromptStatus = "x";
-      State().PromptValue = value;
-      State().PromptDateStart = start;
-      State().PromptDateEnd = end;
+      return PromptAnswer(ReportAnswers{value, start, end});
     });
     EXPECT_EQ(run.outcome, ReportRun::Outcome::Done) << menu;
     return run.lines;

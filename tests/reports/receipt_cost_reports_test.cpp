@@ -15,8 +15,7 @@ class ReceiptCostReports : public ReportsTest {
   // The lines after the three title lines of a run answered with `value`.
   QStringList Run(int menu, const QString& value = {}) {
     const ReportRun run = RunReport(Menu(menu), Menu(menu).Text(), [value](ReportPrompt) {
-      State().PromptStatus = "x";
-      State().PromptValue = value;
+      return PromptAnswer(ReportAnswers{value, {}, {}});
     });
     EXPECT_EQ(run.outcome, ReportRun::Outcome::Done) << menu;
     return run.lines.mid(3);
@@ -82,8 +81,7 @@ TEST_F(ReceiptCostReports, TheDatePromptIsPreparedInTheRegionalOrderBeforeEveryA
     const ReportRun run = RunReport(Menu(31), Menu(31).Text(), [&](ReportPrompt prompt, const FreeTextSetup& setup) {
       EXPECT_EQ(prompt, ReportPrompt::FreeText);
       asked << setup;
-      State().PromptStatus = "x";
-      State().PromptValue = "YESTERDAY";
+      return PromptAnswer(ReportAnswers{"YESTERDAY", {}, {}});
     });
     EXPECT_EQ(run.outcome, ReportRun::Outcome::Failed);
     ASSERT_EQ(asked.size(), 2);
@@ -236,7 +234,7 @@ TEST_F(ReceiptCostReports, OutstandingLinesShowTheQuantityAndValueStillDue) {
 }
 
 TEST_F(ReceiptCostReports, ACancelledSupplierPromptLeavesNoReport) {
-  const ReportRun run = RunReport(Menu(30), Menu(30).Text(), [](ReportPrompt) { State().PromptStatus = " "; });
+  const ReportRun run = RunReport(Menu(30), Menu(30).Text(), [](ReportPrompt) { return PromptAnswer(); });
   EXPECT_EQ(run.outcome, ReportRun::Outcome::Cancelled);
   EXPECT_TRUE(run.lines.isEmpty());
 }

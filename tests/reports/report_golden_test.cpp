@@ -40,10 +40,7 @@ TEST_F(ReportGolden, EveryOfferedReportMatchesItsGoldenInBothDateOrders) {
       QList<ReportPrompt> asked;
       const ReportRun run = RunReport(entry, entry.Text(), [&](ReportPrompt p) {
         asked << p;
-        State().PromptStatus = "x";
-        State().PromptValue = AnswerFor(entry, monthFirst);
-        State().PromptDateStart = "03/01/2005";
-        State().PromptDateEnd = "03/31/2005";
+        return PromptAnswer(ReportAnswers{AnswerFor(entry, monthFirst), "03/01/2005", "03/31/2005"});
       });
       ASSERT_EQ(run.outcome, ReportRun::Outcome::Done) << entry.text;
       EXPECT_EQ(asked.size(), entry.prompt == ReportPrompt::None ? 0 : 1) << entry.text;

@@ -2,9 +2,19 @@
 // cancel, a prompt that fails, the catalogue's shape).
 
 #include "reports/report_run.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <chrono>
+#include <thread>
+
 #include "common/database.h"
+#include "common/file_names.h"
+#include "common/sqlite_backend.h"
+#include "platform/platform_databases.h"
 #include "reports/report_text.h"
 #include "reports/reports_fixture.h"
+#include "reports/selection_lists.h"
 
 namespace veltrane::test {
 namespace {
@@ -61,10 +71,7 @@ class ReportRunTest : public ReportsTest {
  protected:
   static const ReportEntry& Menu(int menu) { return ReportCatalogue()[menu - 1]; }
   static ReportPromptAsker Answer(const QString& value) {
-    return [value](ReportPrompt) {
-      State().PromptStatus = "x";
-      State().PromptValue = value;
-    };
+    return [value](ReportPrompt) { return PromptAnswer(ReportAnswers{value, {}, {}}); };
   }
 };
 
@@ -111,8 +118,7 @@ TEST_F(ReportRunTest, CancelledPromptEndsTheRunWithoutOpeningTheDatabase) {
   int asked = 0;
   const ReportRun run = RunReport(Menu(8), Menu(8).Text(), [&](ReportPrompt) {
     ++asked;
-    State().PromptStatus = " ";
-    State().PromptValue = " ";
+    return PromptAnswer();
   });
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(run.outcome, ReportRun::Outcome::Cancelled);
@@ -125,10 +131,9 @@ TEST_F(ReportRunTest, CancelledPromptEndsTheRunWithoutOpeningTheDatabase) {
 TEST_F(ReportRunTest, PromptThatCouldNotBeShownNeverReusesTheEarlierAnswer) {
   AddFifteenItems();
   // An earlier report confirmed a supplier; this prompt fails before it
-  // shows and leaves the results as they were.
-  State().PromptStatus = "x";
-  State().PromptValue = "ACME SUPPLY";
-  const ReportRun run = RunReport(Menu(8), Menu(8).Text(), [](ReportPrompt) {});
+  // shows and gives no answer.
+  ASSERT_EQ(RunReport(Menu(8), Menu(8).Text(), Answer("ACME SUPPLY")).outcome, ReportRun::Outcome::Done);
+  const ReportRun run = RunReport(Menu(8), Menu(8).Text(), [](ReportPrompt) { return PromptAnswer(); });
   EXPECT_EQ(run.outcome, ReportRun::Outcome::Cancelled);
   EXPECT_TRUE(run.lines.isEmpty());
 }
@@ -144,7 +149,7 @@ TEST_F(ReportRunTest, RetryRebuildsTheLinesAndAsksAgain) {
   int asked = 0;
   const ReportRun retried = RunReport(Menu(8), Menu(8).Text(), [&](ReportPrompt p) {
     ++asked;
-    Answer("ACME SUPPLY")(p);
+    return Answer("ACME SUPPLY")(p);
   });
   EXPECT_TRUE(faults::Fired());
   EXPECT_EQ(asked, 2);
@@ -162,6 +167,97 @@ TEST_F(ReportRunTest, LastFailedAttemptReportsRM152AndKeepsOnlyTheTitles) {
   ASSERT_EQ(run.lines.size(), 3);
   EXPECT_EQ(run.lines[0], "[14] TOTAL ITEMS (REQ/PO) BY SUPPLIER; SORTED BY COUNT.");
   EXPECT_TRUE(Log().contains("ERROR: RM152 : Retrieval Error"));
+}
+
+// The user's time in a prompt is not the read's: the read after a slow
+// answer still has its whole wait for locks, also when a failed attempt
+// asks again.
+TEST_F(ReportRunTest, TheReadAfterASlowPromptHasItsWholeWaitBudget) {
+  AddFifteenItems();
+  State().RetryLimit = 3;
+  dbwait::SetOperationWaitForTests(200);
+  static std::vector<int> budgetLeft;
+  budgetLeft.clear();
+  ReportEntry entry = Menu(8);
+  entry.build = [](int number, const ReportAnswers& answers, QStringList& lines) {
+    budgetLeft.push_back(dbwait::RemainingMs());
+    if (budgetLeft.size() == 1) throw DbError("Test", 1, "the first attempt meets a lock");
+    Menu(8).build(number, answers, lines);
+  };
+  int asked = 0;
+  const ReportRun run = RunReport(entry, entry.Text(), [&](ReportPrompt) {
+    ++asked;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the user takes their time
+    return PromptAnswer(ReportAnswers{"ACME SUPPLY", {}, {}});
+  });
+  EXPECT_EQ(run.outcome, ReportRun::Outcome::Done);
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(budgetLeft.size(), 2u);
+  EXPECT_GT(budgetLeft[0], 100);
+  EXPECT_GT(budgetLeft[1], 100);
+  EXPECT_EQ(run.lines.last(), "Total Items:  3");
+}
+
+// After the last failed attempt the menu's busy notice goes first, then the
+// failure is logged, then shown.
+TEST_F(ReportRunTest, TheBusyNoticeGoesBeforeTheFailureIsLoggedAndShown) {
+  State().RetryLimit = 2;
+  RemoveDatabase(MainDb());
+  int hidden = 0;
+  bool loggedBefore = false;
+  size_t shownBefore = 0;
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.\r\n(", "RM152 : Retrieval Error");
+  const ReportRun run = RunReport(Menu(14), Menu(14).Text(), {}, [&] {
+    ++hidden;
+    loggedBefore = Log().contains("RM152");
+    shownBefore = ui->Asked().size();
+  });
+  EXPECT_EQ(run.outcome, ReportRun::Outcome::Failed);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(loggedBefore);
+  EXPECT_EQ(shownBefore, 0u);
+  EXPECT_TRUE(Log().contains("ERROR: RM152 : Retrieval Error"));
+}
+
+// The prompts read the host's and the add-ins' files and change nothing of
+// them, not even their journal: no side files appear beside them.
+TEST_F(ReportRunTest, PromptListsReadTheHostAndAddInFilesWithoutChangingThem) {
+  const QString host = tmp_.File("host"), tasks = tmp_.File("maintenance"), equipment = tmp_.File("equipment");
+  for (const QString& folder : {host, tasks, equipment}) QDir().mkpath(folder);
+  struct Case {
+    ReportPrompt kind;
+    QString file;
+    void (*create)(const QString&);
+    const char* insert;
+    QString entry;
+  };
+  const Case cases[] = {
+      {ReportPrompt::User, QDir(host).filePath(kHostUserDb), platform::CreateHostUserDatabase,
+       "INSERT INTO EMPS (empno, EmpName) VALUES (1, 'zoe adams')", "ZOE ADAMS"},
+      {ReportPrompt::Project, QDir(tasks).filePath(kMaintenanceDb), platform::CreateMaintenanceDatabase,
+       "INSERT INTO Projects (PrjName) VALUES ('pump house')", "PUMP HOUSE"},
+      {ReportPrompt::CostCenter, QDir(equipment).filePath(kEquipmentDb), platform::CreateEquipmentDatabase,
+       "INSERT INTO CostCenters (Account) VALUES ('maint-100')", "MAINT-100"},
+  };
+  for (const Case& c : cases) {
+    c.create(c.file);
+    Database::OpenSeparate(c.file).Execute(c.insert);
+  }
+  Database::CloseConnections();
+  // The host's own files keep the rollback journal.
+  for (const Case& c : cases) SqliteUseRollbackJournal(c.file);
+  State().HostUserDataPath = host;
+  State().SiteDataPath = "";
+  State().MaintenanceDataPath = tasks;
+  State().EquipmentDataPath = equipment;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadSelectionEntries(c.kind), QStringList{c.entry}) << c.file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(c.file + "-wal")) << c.file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(c.file + "-shm")) << c.file.toStdString();
+    QFile f(c.file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(int(f.read(20).at(18)), 1) << "switched to WAL: " << c.file.toStdString();
+  }
 }
 
 TEST_F(ReportRunTest, DatesThatAreNoDatesNeverFailAReport) {

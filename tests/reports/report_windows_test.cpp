@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "common/database.h"
+#include "common/twips.h"
 #include "details/xlsx_reader.h"
 #include "host/registry.h"
 #include "platform/ui/desktop_open.h"
@@ -171,7 +172,7 @@ TEST_F(ReportWindows, CancelledPromptShowsNoWindowAndNoMessage) {
   ui->ExpectModalOf<frmSelItem>([](frmSelItem& w) {
     w.show();
     w.Command15_Click();
-    EXPECT_EQ(State().PromptValue, " ");
+    EXPECT_FALSE(w.Answer);
     return 0;
   });
   menu->Command4_Click();
@@ -181,8 +182,6 @@ TEST_F(ReportWindows, CancelledPromptShowsNoWindowAndNoMessage) {
 
 TEST_F(ReportWindows, FailingSupplierListAfterAnEarlierAnswerRunsNoReport) {
   AddFifteenItems();
-  State().PromptStatus = "x";
-  State().PromptValue = "ACME SUPPLY";
   State().RetryLimit = 2;
   RemoveDatabase(MainDb());
   ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM189 : Retrieval Error");
@@ -195,27 +194,24 @@ TEST_F(ReportWindows, FailingSupplierListAfterAnEarlierAnswerRunsNoReport) {
 TEST_F(ReportWindows, SelectionWindowReturnsTypedValueUpperCasedWithBackQuotes) {
   struct Case {
     QStringList entries;
-    QString typed;  // nullptr-like "\x01": keep what the window offers
-    QString status;
-    QString value;
+    QString typed;                 // nullptr-like "\x01": keep what the window offers
+    std::optional<QString> value;  // nullopt: no answer
     bool closed;
   };
   const Case cases[] = {
-      {{"Only One"}, "\x01", "x", "ONLY ONE", true},  // one entry is offered ready
-      {{"A", "B"}, "  o'neil parts ", "x", "O`NEIL PARTS", true},
-      {{"A", "B"}, "NOT IN THE LIST", "x", "NOT IN THE LIST", true},
-      {{"A", "B"}, "   ", "earlier", "earlier", false},  // blank keeps the window open
+      {{"Only One"}, "\x01", "ONLY ONE", true},  // one entry is offered ready
+      {{"A", "B"}, "  o'neil parts ", "O`NEIL PARTS", true},
+      {{"A", "B"}, "NOT IN THE LIST", "NOT IN THE LIST", true},
+      {{"A", "B"}, "   ", std::nullopt, false},  // blank keeps the window open
   };
   for (const Case& c : cases) {
-    State().PromptStatus = "earlier";
-    State().PromptValue = "earlier";
     frmSelItem w;
     w.SetEntries(c.entries);
     w.show();
     if (c.typed != "\x01") w.Combo1->setEditText(c.typed);
     w.Command3_Click();
-    EXPECT_EQ(State().PromptStatus, c.status) << c.typed.toStdString();
-    EXPECT_EQ(State().PromptValue, c.value) << c.typed.toStdString();
+    ASSERT_EQ(w.Answer.has_value(), c.value.has_value()) << c.typed.toStdString();
+    if (c.value) EXPECT_EQ(w.Answer->value, *c.value) << c.typed.toStdString();
     EXPECT_EQ(w.result() == QDialog::Accepted, c.closed) << c.typed.toStdString();
   }
   frmSelAnything free;
@@ -223,13 +219,12 @@ TEST_F(ReportWindows, SelectionWindowReturnsTypedValueUpperCasedWithBackQuotes) 
   EXPECT_EQ(free.Label1->text(), "Enter a part number:");
   free.txtInput->setText(" bolt 'a' ");
   free.Command3_Click();
-  EXPECT_EQ(State().PromptValue, "BOLT `A`");
+  ASSERT_TRUE(free.Answer);
+  EXPECT_EQ(free.Answer->value, "BOLT `A`");
 }
 
 TEST_F(ReportWindows, DateRangeOffersThirtyDaysAndRefusesAnEndBeforeTheStart) {
   UseDateOrder(false);
-  State().PromptDateStart = "01/01/2000";
-  State().PromptDateEnd = "01/02/2000";
   ui->ExpectModalOf<frmDateRange>([](frmDateRange& w) {
     w.show();
     EXPECT_EQ(w.Text1->text(), "01/03/2024");  // day first, as the user reads dates
@@ -237,9 +232,7 @@ TEST_F(ReportWindows, DateRangeOffersThirtyDaysAndRefusesAnEndBeforeTheStart) {
     w.Command2_Click();
     return 0;
   });
-  ShowDateRangePrompt();
-  EXPECT_EQ(State().PromptStatus, " ");
-  EXPECT_EQ(State().PromptDateStart, "01/01/2000");
+  EXPECT_FALSE(ShowDateRangePrompt());
 
   ui->ExpectModalOf<frmDateRange>([this](frmDateRange& w) {
     w.show();
@@ -252,10 +245,29 @@ TEST_F(ReportWindows, DateRangeOffersThirtyDaysAndRefusesAnEndBeforeTheStart) {
     w.Command3_Click();
     return w.result();
   });
-  ShowDateRangePrompt();
-  EXPECT_EQ(State().PromptStatus, "x");
-  EXPECT_EQ(State().PromptDateStart, "01/31/2024");
-  EXPECT_EQ(State().PromptDateEnd, "01/31/2024");
+  const PromptAnswer dates = ShowDateRangePrompt();
+  ASSERT_TRUE(dates);
+  EXPECT_EQ(dates->dateStart, "01/31/2024");
+  EXPECT_EQ(dates->dateEnd, "01/31/2024");
+}
+
+// The date boxes take no typing: they are drawn read-only in the window's
+// colour, wide enough for a date, each with its calendar button beside it.
+TEST_F(ReportWindows, DateBoxesLookReadOnlyBesideTheirCalendarButtons) {
+  frmDateRange w;
+  w.show();
+  QCoreApplication::processEvents();
+  const std::pair<QLineEdit*, QPushButton*> rows[] = {{w.Text2, w.Command29}, {w.Text1, w.Command1}};
+  for (const auto& [box, button] : rows) {
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->palette().color(QPalette::Base), w.palette().color(QPalette::Window))
+        << box->toolTip().toStdString();
+    const int gap = button->geometry().left() - box->geometry().right();
+    EXPECT_GE(gap, 0) << box->toolTip().toStdString();
+    EXPECT_LE(gap, TwipsToPx(90)) << box->toolTip().toStdString();
+    EXPECT_EQ(button->geometry().center().y(), box->geometry().center().y());
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("00/00/0000"));
+  }
 }
 
 class ReportOutput : public ReportWindows {

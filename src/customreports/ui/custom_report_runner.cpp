@@ -28,7 +28,7 @@ void SetColumnWidths(FlexGrid& grid) {
 
 std::unique_ptr<frmOutput> RunCustomReport(const QString& title, CustomReportEntry entry, QWidget* owner) {
   CustomReportRun run =
-      RunCustomReportDefinition(title, entry, [owner](ReportPrompt p) { ShowReportPrompt(p, owner); });
+      RunCustomReportDefinition(title, entry, [owner](ReportPrompt p) { return ShowReportPrompt(p, owner); });
   using Outcome = CustomReportRun::Outcome;
   if (run.outcome == Outcome::Cancelled || run.outcome == Outcome::DefinitionFailed) return nullptr;
   if (run.outcome == Outcome::StatementFailed && entry == CustomReportEntry::Editor) return nullptr;
@@ -53,7 +53,7 @@ void PresentCustomReportOutput(frmOutput& window, const QString& title, const Ou
   if (QColor c = GridColor(s.ReportOutputBackColor); c.isValid()) grid.SetBackColorBkg(c);
   if (how.maximise) {
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
-  } else if (s.AutoSizeForms.On() && how.mainWindow) {
+  } else if (s.AutoSizeForms.On() && how.mainWindow && how.sizeFromMain) {
     window.resize(how.mainWindow->width() - TwipsToPx(600), how.mainWindow->height() - TwipsToPx(600));
   }
   Ui().ShowModal(&window);

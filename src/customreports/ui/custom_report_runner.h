@@ -22,6 +22,7 @@ struct OutputPresentation {
   QPixmap logo;
   bool maximise = false;          // the report menu's box
   QWidget* mainWindow = nullptr;  // sizes the window when windows take the main window's size
+  bool sizeFromMain = true;       // the editor's run keeps the window's own size
 };
 
 // Caption "Report (Output) - " + title, logo, the grid's font size and

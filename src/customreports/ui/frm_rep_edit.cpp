@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "common/process_state.h"
@@ -123,8 +124,13 @@ frmRepEdit::frmRepEdit(frmMain* main, QWidget* parent) : QDialog(parent), main_(
 
   resize(QSize(TwipsToPx(13305), TwipsToPx(8235)).expandedTo(sizeHint()));
 
-  connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
-  connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+  // A click on another title changes the current row, which loads it; a
+  // click on the title already shown loads it again. One click, one load.
+  List1->viewport()->installEventFilter(this);
+  connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_RowChanged(); });
+  connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (List1->row(item) == rowBeforePress_) List1_RowChanged();
+  });
   connect(Text1, &QPlainTextEdit::textChanged, this, [this] { MarkChanged(); });
   for (QRadioButton* o : {Option1, Option2, Option3}) {
     connect(o, &QRadioButton::toggled, this, [this](bool on) {
@@ -141,6 +147,7 @@ frmRepEdit::frmRepEdit(frmMain* main, QWidget* parent) : QDialog(parent), main_(
 }
 
 bool frmRepEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) rowBeforePress_ = List1->currentRow();
   if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) {
     Label2_Click();
     return true;
@@ -175,10 +182,45 @@ void frmRepEdit::MarkStored() {
   Command4->setEnabled(true);
 }
 
+bool frmRepEdit::HasUnsavedChanges() const { return Command17->isEnabled(); }
+
+bool frmRepEdit::MayLeaveShownDefinition() {
+  if (!HasUnsavedChanges() || shownTitle_.isEmpty()) return true;
+  const MsgResult answer =
+      MsgBox("The report " + shownTitle_ + " has changes that are not saved.\r\nSave them before going on?",
+             MsgIcon::Question, QStringLiteral("Unsaved Changes"), MsgButtons::YesNoCancel, 1);
+  if (answer == MsgResult::No) return true;
+  if (answer != MsgResult::Yes) return false;
+  if (!SaveReportDefinition(shownTitle_, Text1->toPlainText(), SelectedAccess())) return false;
+  MarkStored();
+  return true;
+}
+
+void frmRepEdit::SelectShownTitle() {
+  const QSignalBlocker quiet(List1);
+  const auto found = List1->findItems(shownTitle_, Qt::MatchExactly);
+  if (!found.isEmpty()) List1->setCurrentItem(found.first());
+}
+
+void frmRepEdit::List1_RowChanged() {
+  // The list emptied for a refill: there is nothing to load yet.
+  if (SelectedTitle().isEmpty()) return;
+  if (SelectedTitle() != shownTitle_ && !MayLeaveShownDefinition()) {
+    // Stay on the definition being edited.
+    SelectShownTitle();
+    return;
+  }
+  if (SelectedTitle() == shownTitle_ && !MayLeaveShownDefinition()) return;
+  List1_Click();
+}
+
 void frmRepEdit::List1_Click() {
   const QString title = SelectedTitle();
   if (title.isEmpty()) return;
+  shownTitle_ = title;
+  loading_ = true;
   Text1->clear();
+  loading_ = false;
   const std::optional<ReportDefinition> def = ReadReportDefinition(title);
   if (!def) return;
   loading_ = true;
@@ -210,11 +252,16 @@ void frmRepEdit::Command13_Click() {
   loading_ = true;
   Text1->clear();
   loading_ = false;
+  // The deleted definition's changes went with it.
+  MarkStored();
+  shownTitle_.clear();
   LoadReportEditorList(*this);
   MsgBox(QStringLiteral("Report successfully deleted."), MsgIcon::Information, QStringLiteral("Success"));
 }
 
 void frmRepEdit::Command14_Click() {
+  // The new definition is shown once it is stored.
+  if (!MayLeaveShownDefinition()) return;
   frmInputBox window(*this);
   Ui().ShowModal(&window);
 }
@@ -247,16 +294,21 @@ void frmRepEdit::Command2_Click() {
 void frmRepEdit::Command4_Click() {
   const QString title = SelectedTitle();
   if (title.isEmpty()) return;
-  State().PromptStatus = QStringLiteral("x");
   std::unique_ptr<frmOutput> output = RunCustomReport(title, CustomReportEntry::Editor, this);
-  if (State().PromptStatus.trimmed().isEmpty() || !output) return;
+  if (!output) return;
   OutputPresentation how;
   how.logo = Picture1->pixmap();
   how.mainWindow = main_;
+  how.sizeFromMain = false;
   PresentCustomReportOutput(*output, title, how);
 }
 
-void frmRepEdit::Command5_Click() { done(QDialog::Rejected); }
+void frmRepEdit::Command5_Click() {
+  if (!MayLeaveShownDefinition()) return;
+  QDialog::reject();
+}
+
+void frmRepEdit::reject() { Command5_Click(); }
 
 void LoadReportEditorList(frmRepEdit& editor) {
   editor.List1->clear();

@@ -4,7 +4,9 @@
 // List1 with its statement and least access level, and creates, saves and
 // deletes definitions. Save and run tell whether the shown definition is
 // the stored one: any change enables save and disables run, a load or a
-// save the other way round, so a definition only runs as stored.
+// save the other way round, so a definition only runs as stored. Changes
+// not saved are never dropped without a question: picking another title or
+// closing the window asks first.
 
 #include <QDialog>
 #include <QLabel>
@@ -59,6 +61,10 @@ class frmRepEdit : public QDialog {
   // Runs the selected definition as stored and shows its output.
   void Command4_Click();
   void Command5_Click();
+  void reject() override;  // Esc and the window's close button: as Close
+
+  // Whether the shown definition differs from the stored one (save enabled).
+  bool HasUnsavedChanges() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,9 +72,17 @@ class frmRepEdit : public QDialog {
  private:
   void MarkChanged();
   void MarkStored();
+  // Before the shown definition makes way for another or the window closes
+  // with changes not saved: asks whether to save them. True when the editor
+  // may go on (saved, or the changes dropped by the user's choice).
+  bool MayLeaveShownDefinition();
+  void List1_RowChanged();
+  void SelectShownTitle();
 
   frmMain* main_;
   bool loading_ = false;
+  QString shownTitle_;       // the title whose definition the boxes show
+  int rowBeforePress_ = -1;  // the current row when the mouse went down on the list
 };
 
 // The count label of the report windows: white on dark blue, centred.

@@ -79,9 +79,9 @@ void frmRepQuery::Command4_Click() {
   QListWidgetItem* item = List1->currentItem();
   const QString title = item ? item->text() : QString();
   if (title.trimmed().isEmpty()) return;
-  State().PromptStatus = QStringLiteral("x");
+  // No window: a prompt was cancelled or the definition could not be read.
   std::unique_ptr<frmOutput> output = RunCustomReport(title, CustomReportEntry::RunList, this);
-  if (State().PromptStatus.trimmed().isEmpty() || !output) return;
+  if (!output) return;
   OutputPresentation how;
   how.logo = Picture3->pixmap();
   how.maximise = maximise_ && maximise_->isChecked();

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "common/twips.h"
@@ -15,111 +14,110 @@
 namespace veltrane {
 namespace {
 
+// "[table] - column (type and width)": the names as a query must write
+// them, beside what the column holds.
 struct FieldEntry {
   const char* entry;
-  int tabs;  // so that the descriptions line up at the list's tab stops
   const char* description;
 };
 
-// "Item Number" and "Shipping Method" are the columns ItemNumber and
-// ShippingMethod; the entries keep the blank the dictionary has always shown.
 constexpr FieldEntry kEntries[] = {
-    {"[assoc] - ItemNumber (T50)", 3, "Item number"},
-    {"[assoc] - Project (T40)", 3, "Associated project"},
-    {"[attach] - PartNumber (T70)", 3, "Item (part number)"},
-    {"[attach] - AttachTitle (T30)", 3, "Attachment title"},
-    {"[attach] - AttachPath (T255)", 3, "Attachment path"},
-    {"[attach] - AttachPic (I)", 3, "Attachment picture"},
-    {"[defglobal] - AttachTitle (T30)", 3, "Global Attachment title"},
-    {"[defglobal] - AttachPath (T255)", 2, "Global Attachment path"},
-    {"[defglobal] - AttachPic (I)", 3, "Global Attachment picture"},
-    {"[details] - LineItem (I)", 3, "Line item number"},
-    {"[details] - ItemType (T50)", 3, "Item type"},
-    {"[details] - ItemPN (T70)", 3, "Item part number"},
-    {"[details] - ItemMFGPN (T50)", 3, "Manufacturer's part number"},
-    {"[details] - Desc1 (T255)", 3, "Description - line 1"},
-    {"[details] - Desc2 (T255)", 3, "Description - line 2"},
-    {"[details] - Desc3 (T255)", 3, "Description - line 3"},
-    {"[details] - Desc4 (T255)", 3, "Description - line 4"},
-    {"[details] - Qty (T50)", 4, "Quantity"},
-    {"[details] - RQty (T50)", 3, "Received quantity    "},
-    {"[details] - UOM (T50)", 3, "Unit of measurement"},
-    {"[details] - CPU (T50)", 3, "Cost per unit"},
-    {"[details] - Curr (T30)", 3, "Currency"},
-    {"[details] - CostCenter (T20)", 3, "Cost center"},
-    {"[details] - RQty (T50)", 3, "Received Quantity"},
-    {"[details] - VM (T1)", 4, "Vendor/Manufacturer Flag"},
-    {"[Header] - ItemType (T50)", 3, "Item type"},
-    {"[Header] - Item Number (T10)", 3, "Item number"},
-    {"[Header] - Supplier (T75)", 3, "Supplier"},
-    {"[Header] - SAddress1 (T120)", 3, "Supplier address (1)"},
-    {"[Header] - SAddress2 (T120)", 3, "Supplier address (2)"},
-    {"[Header] - SCity (T50)", 3, "Supplier city"},
-    {"[Header] - SState (T50)", 3, "Supplier state / province"},
-    {"[Header] - SZip (T20)", 3, "Supplier ZIP / postal code"},
-    {"[Header] - SCountry (T50)", 3, "Supplier country"},
-    {"[Header] - STele (T30)", 3, "Supplier telephone"},
-    {"[Header] - SFax (T30)", 3, "Supplier fax"},
-    {"[Header] - SAttention (T50)", 3, "Supplier attention"},
-    {"[Header] - BillTo (T75)", 3, "Bill To"},
-    {"[Header] - BAddress1 (T120)", 3, "Bill To address (1)"},
-    {"[Header] - BAddress2 (T120)", 3, "Bill To address (2)"},
-    {"[Header] - BCity (T50)", 3, "Bill To city"},
-    {"[Header] - BState (T50)", 3, "Bill To state / province"},
-    {"[Header] - BZip (T20)", 3, "Bill To ZIP / postal code"},
-    {"[Header] - BCountry (T50)", 3, "Bill To country"},
-    {"[Header] - BTele (T30)", 3, "Bill To telephone"},
-    {"[Header] - BFax (T30)", 3, "Bill To fax"},
-    {"[Header] - BAttention (T50)", 3, "Bill To Attention"},
-    {"[Header] - ShipTo (T75)", 3, "Ship To"},
-    {"[Header] - HAddress1 (T120)", 3, "Ship To address (1)"},
-    {"[Header] - HAddress2 (T120)", 3, "Ship To address (2)"},
-    {"[Header] - HCity (T50)", 3, "Ship To city"},
-    {"[Header] - HState (T50)", 3, "Ship To state / province"},
-    {"[Header] - HZip (T20)", 3, "Ship To ZIP / postal code"},
-    {"[Header] - HCountry (T50)", 3, "Ship To country"},
-    {"[Header] - HTele (T30)", 3, "Ship To telephone"},
-    {"[Header] - HFax (T30)", 3, "Ship To fax"},
-    {"[Header] - HAttention (T50)", 3, "Ship To Attention"},
-    {"[Header] - DeliverToName (T50)", 2, "Deliver to name"},
-    {"[Header] - DeliverToTele (T20)", 2, "Deliver to telephone"},
-    {"[Header] - Status (T50)", 3, "Status"},
-    {"[Header] - ApprovalStatus (T50)", 2, "Approval status"},
-    {"[Header] - PaymentTerms (T50)", 2, "Payment terms"},
-    {"[Header] - Shipping Method (T50)", 2, "Shipping method"},
-    {"[Header] - FOB (T50)", 3, "Freight on board"},
-    {"[Header] - Code (T50)", 3, "Code"},
-    {"[Header] - DateNeeded (T10)", 3, "Date needed "},
-    {"[Header] - Tax (T1)", 4, "Tax indicator"},
-    {"[Header] - TaxRate (T10)", 3, "Tax rate"},
-    {"[Header] - ShipSameBill (T1)", 3, "Ship/Bill identical indicator"},
-    {"[Header] - Notes1 (T80)", 3, "Notes - line 1"},
-    {"[Header] - Notes2 (T80)", 3, "Notes - line 2"},
-    {"[Header] - Notes3 (T80)", 3, "Notes - line 3"},
-    {"[Header] - Notes4 (T80)", 3, "Notes - line 4"},
-    {"[Header] - CreatedBy (T50)", 3, "Created by"},
-    {"[Header] - CreatedOn (T50)", 3, "Creation date"},
-    {"[Header] - LastUpdatedBy (T50)", 2, "Last updated by"},
-    {"[Header] - LastUpdatedOn (T50)", 2, "Last update date"},
-    {"[Header] - SubmittedBy (T50)", 3, "Submitted by"},
-    {"[Header] - SubmittedOn (T50)", 3, "Submission date"},
-    {"[Header] - ApprovedBy (T50)", 3, "Approved by"},
-    {"[Header] - ApprovedOn (T50)", 3, "Approval date"},
-    {"[Header] - OrderedBy (T50)", 3, "Ordered by"},
-    {"[Header] - OrderedOn (T50)", 3, "Ordered on date"},
-    {"[Header] - ClosedBy (T50)", 3, "Closed by"},
-    {"[Header] - ClosedOn (T50)", 3, "Date closed"},
-    {"[Header] - OrgReqNum (T10)", 3, "Original requisition number"},
-    {"[Header] - MiscCost (T25)", 3, "Shipping Cost"},
-    {"[Header] - PTY (T1)", 3, "Priority"},
+    {"[assoc] - ItemNumber (T50)", "Item number"},
+    {"[assoc] - Project (T40)", "Associated project"},
+    {"[attach] - ItemNumber (T70)", "Item number"},
+    {"[attach] - AttachTitle (T30)", "Attachment title"},
+    {"[attach] - AttachPath (T255)", "Attachment path"},
+    {"[attach] - AttachPic (I)", "Attachment picture"},
+    {"[defglobal] - AttachTitle (T30)", "Global Attachment title"},
+    {"[defglobal] - AttachPath (T255)", "Global Attachment path"},
+    {"[defglobal] - AttachPic (I)", "Global Attachment picture"},
+    {"[details] - LineItem (I)", "Line item number"},
+    {"[details] - ItemType (T50)", "Item type"},
+    {"[details] - ItemPN (T70)", "Item part number"},
+    {"[details] - ItemMFGPN (T50)", "Manufacturer's part number"},
+    {"[details] - Desc1 (T255)", "Description - line 1"},
+    {"[details] - Desc2 (T255)", "Description - line 2"},
+    {"[details] - Desc3 (T255)", "Description - line 3"},
+    {"[details] - Desc4 (T255)", "Description - line 4"},
+    {"[details] - Qty (T50)", "Quantity"},
+    {"[details] - RQty (T50)", "Received quantity"},
+    {"[details] - UOM (T50)", "Unit of measurement"},
+    {"[details] - CPU (T50)", "Cost per unit"},
+    {"[details] - Curr (T30)", "Currency"},
+    {"[details] - CostCenter (T20)", "Cost center"},
+    {"[details] - VM (T1)", "Vendor/Manufacturer Flag"},
+    {"[Header] - ItemType (T50)", "Item type"},
+    {"[Header] - ItemNumber (T10)", "Item number"},
+    {"[Header] - Supplier (T75)", "Supplier"},
+    {"[Header] - SAddress1 (T120)", "Supplier address (1)"},
+    {"[Header] - SAddress2 (T120)", "Supplier address (2)"},
+    {"[Header] - SCity (T50)", "Supplier city"},
+    {"[Header] - SState (T50)", "Supplier state / province"},
+    {"[Header] - SZip (T20)", "Supplier ZIP / postal code"},
+    {"[Header] - SCountry (T50)", "Supplier country"},
+    {"[Header] - STele (T30)", "Supplier telephone"},
+    {"[Header] - SFax (T30)", "Supplier fax"},
+    {"[Header] - SAttention (T50)", "Supplier attention"},
+    {"[Header] - BillTo (T75)", "Bill To"},
+    {"[Header] - BAddress1 (T120)", "Bill To address (1)"},
+    {"[Header] - BAddress2 (T120)", "Bill To address (2)"},
+    {"[Header] - BCity (T50)", "Bill To city"},
+    {"[Header] - BState (T50)", "Bill To state / province"},
+    {"[Header] - BZip (T20)", "Bill To ZIP / postal code"},
+    {"[Header] - BCountry (T50)", "Bill To country"},
+    {"[Header] - BTele (T30)", "Bill To telephone"},
+    {"[Header] - BFax (T30)", "Bill To fax"},
+    {"[Header] - BAttention (T50)", "Bill To Attention"},
+    {"[Header] - ShipTo (T75)", "Ship To"},
+    {"[Header] - HAddress1 (T120)", "Ship To address (1)"},
+    {"[Header] - HAddress2 (T120)", "Ship To address (2)"},
+    {"[Header] - HCity (T50)", "Ship To city"},
+    {"[Header] - HState (T50)", "Ship To state / province"},
+    {"[Header] - HZip (T20)", "Ship To ZIP / postal code"},
+    {"[Header] - HCountry (T50)", "Ship To country"},
+    {"[Header] - HTele (T30)", "Ship To telephone"},
+    {"[Header] - HFax (T30)", "Ship To fax"},
+    {"[Header] - HAttention (T50)", "Ship To Attention"},
+    {"[Header] - DeliverToName (T50)", "Deliver to name"},
+    {"[Header] - DeliverToTele (T20)", "Deliver to telephone"},
+    {"[Header] - Status (T50)", "Status"},
+    {"[Header] - ApprovalStatus (T50)", "Approval status"},
+    {"[Header] - PaymentTerms (T50)", "Payment terms"},
+    {"[Header] - ShippingMethod (T50)", "Shipping method"},
+    {"[Header] - FOB (T50)", "Freight on board"},
+    {"[Header] - Code (T50)", "Code"},
+    {"[Header] - DateNeeded (T10)", "Date needed"},
+    {"[Header] - Tax (T1)", "Tax indicator"},
+    {"[Header] - TaxRate (T10)", "Tax rate"},
+    {"[Header] - ShipSameBill (T1)", "Ship/Bill identical indicator"},
+    {"[Header] - Notes1 (T80)", "Notes - line 1"},
+    {"[Header] - Notes2 (T80)", "Notes - line 2"},
+    {"[Header] - Notes3 (T80)", "Notes - line 3"},
+    {"[Header] - Notes4 (T80)", "Notes - line 4"},
+    {"[Header] - CreatedBy (T50)", "Created by"},
+    {"[Header] - CreatedOn (T50)", "Creation date"},
+    {"[Header] - LastUpdatedBy (T50)", "Last updated by"},
+    {"[Header] - LastUpdatedOn (T50)", "Last update date"},
+    {"[Header] - SubmittedBy (T50)", "Submitted by"},
+    {"[Header] - SubmittedOn (T50)", "Submission date"},
+    {"[Header] - ApprovedBy (T50)", "Approved by"},
+    {"[Header] - ApprovedOn (T50)", "Approval date"},
+    {"[Header] - OrderedBy (T50)", "Ordered by"},
+    {"[Header] - OrderedOn (T50)", "Ordered on date"},
+    {"[Header] - ClosedBy (T50)", "Closed by"},
+    {"[Header] - ClosedOn (T50)", "Date closed"},
+    {"[Header] - OrgReqNum (T10)", "Original requisition number"},
+    {"[Header] - MiscCost (T25)", "Shipping Cost"},
+    {"[Header] - PTY (T1)", "Priority"},
 };
 
-// Draws the entries with tab stops every eight average characters, the
-// stops the tab counts of the entries were chosen for, so the descriptions
-// line up in a second column.
-class TabStopDelegate : public QStyledItemDelegate {
+// Draws each entry's name in a first column and its description in a
+// second one that starts at the same place on every line, whatever the
+// name's width in the list's font.
+class TwoColumnDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  TwoColumnDelegate(QListWidget* list, int descriptionLeft)
+      : QStyledItemDelegate(list), descriptionLeft_(descriptionLeft) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem plain = option;
     initStyleOption(&plain, index);
@@ -127,14 +125,23 @@ class TabStopDelegate : public QStyledItemDelegate {
     plain.text.clear();
     QStyle* style = plain.widget ? plain.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
-    QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
-    layout.setWrapMode(QTextOption::NoWrap);
-    layout.setTabStopDistance(8.0 * option.fontMetrics.averageCharWidth());
+    const int tab = int(text.indexOf('\t'));
+    const QRect line = option.rect.adjusted(3, 0, 0, 0);
     painter->save();
     painter->setFont(option.font);
-    painter->drawText(QRectF(option.rect.adjusted(3, 0, 0, 0)), text, layout);
+    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text.left(tab));
+    painter->drawText(line.adjusted(descriptionLeft_, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text.mid(tab + 1));
     painter->restore();
   }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString text = index.data().toString();
+    size.setWidth(descriptionLeft_ + option.fontMetrics.horizontalAdvance(text.mid(text.indexOf('\t') + 1)) + 12);
+    return size;
+  }
+
+ private:
+  int descriptionLeft_;
 };
 
 }  // namespace
@@ -142,9 +149,8 @@ class TabStopDelegate : public QStyledItemDelegate {
 const QStringList& ReportFieldEntries() {
   static const QStringList entries = [] {
     QStringList list;
-    for (const FieldEntry& e : kEntries) {
-      list << QString::fromLatin1(e.entry) + QString(e.tabs, QLatin1Char('\t')) + QString::fromLatin1(e.description);
-    }
+    for (const FieldEntry& e : kEntries)
+      list << QString::fromLatin1(e.entry) + '\t' + QString::fromLatin1(e.description);
     return list;
   }();
   return entries;
@@ -177,7 +183,11 @@ frmSchema::frmSchema(frmMain* main, QWidget* parent) : QDialog(parent) {
   List1->setSelectionMode(QAbstractItemView::NoSelection);
   List1->setFocusPolicy(Qt::NoFocus);
   List1->setMinimumSize(TwipsToPx(6765), TwipsToPx(5310));
-  List1->setItemDelegate(new TabStopDelegate(List1));
+  int widest = 0;
+  for (const QString& entry : ReportFieldEntries()) {
+    widest = qMax(widest, List1->fontMetrics().horizontalAdvance(entry.left(entry.indexOf('\t'))));
+  }
+  List1->setItemDelegate(new TwoColumnDelegate(List1, widest + TwipsToPx(240)));
   body->addWidget(Label2);
   body->addWidget(List1, 1);
   outer->addLayout(body, 1);

@@ -30,8 +30,8 @@ class frmSchema : public QDialog {
   void Command2_Click();
 };
 
-// The dictionary's entries in display order: "[table] - column (type)",
-// tabs, description.
+// The dictionary's entries in display order: "[table] - column (type)", a
+// tab, the description.
 const QStringList& ReportFieldEntries();
 
 }  // namespace veltrane

@@ -86,8 +86,11 @@ bool frmRepDisplay::Form_Load() {
     menu_.ShowBusy(false);
     return false;
   }
+  // The busy notice goes before the failure's message is shown.
   const ReportRun run = RunReport(
-      *entry, node->Text(), [this](ReportPrompt p, const FreeTextSetup& setup) { ShowReportPrompt(p, &menu_, setup); });
+      *entry, node->Text(),
+      [this](ReportPrompt p, const FreeTextSetup& setup) { return ShowReportPrompt(p, &menu_, setup); },
+      [this] { menu_.ShowBusy(false); });
   menu_.ShowBusy(false);
   if (run.outcome == ReportRun::Outcome::Cancelled) return false;
   List1->clear();

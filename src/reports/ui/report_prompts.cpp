@@ -37,17 +37,12 @@ QLabel* FadeStrip(QWidget* parent) {
   return fade;
 }
 
-// Confirmed text as the prompts hand it back; false when it is blank.
-bool Confirm(const QString& typed) {
-  if (typed.trimmed().isEmpty()) return false;
-  State().PromptStatus = QStringLiteral("x");
-  State().PromptValue = PromptedValue(typed);
-  return true;
-}
-
-void Cancel() {
-  State().PromptValue = QStringLiteral(" ");
-  State().PromptStatus = QStringLiteral(" ");
+// Confirmed text as the prompts hand it back; nothing when it is blank.
+PromptAnswer Confirmed(const QString& typed) {
+  if (typed.trimmed().isEmpty()) return std::nullopt;
+  ReportAnswers answer;
+  answer.value = PromptedValue(typed);
+  return answer;
 }
 
 }  // namespace
@@ -98,7 +93,8 @@ void frmSelItem::SetEntries(const QStringList& entries) {
 }
 
 void frmSelItem::Command3_Click() {
-  if (!Confirm(Combo1->currentText())) {
+  Answer = Confirmed(Combo1->currentText());
+  if (!Answer) {
     Combo1->setFocus();
     return;
   }
@@ -108,7 +104,7 @@ void frmSelItem::Command3_Click() {
 void frmSelItem::Command15_Click() { reject(); }
 
 void frmSelItem::reject() {
-  Cancel();
+  Answer.reset();
   QDialog::reject();
 }
 
@@ -150,7 +146,8 @@ void frmSelAnything::txtInput_GotFocus() {
 }
 
 void frmSelAnything::Command3_Click() {
-  if (!Confirm(txtInput->text())) {
+  Answer = Confirmed(txtInput->text());
+  if (!Answer) {
     txtInput->setFocus();
     return;
   }
@@ -160,7 +157,7 @@ void frmSelAnything::Command3_Click() {
 void frmSelAnything::Command15_Click() { reject(); }
 
 void frmSelAnything::reject() {
-  Cancel();
+  Answer.reset();
   QDialog::reject();
 }
 
@@ -173,7 +170,10 @@ frmDateRange::frmDateRange(QWidget* owner) : QDialog(owner) {
   auto* grid = new QGridLayout();
   auto dateBox = [this](const QString& tip) {
     auto* box = new QLineEdit(this);
-    box->setReadOnly(true);
+    // Only the calendar sets a date: the box is drawn read-only, wide enough
+    // for a date, with the calendar's button right beside it.
+    ShowReadOnly(box);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('0'))) + TwipsToPx(180));
     box->setMaxLength(10);
     box->setToolTip(tip);
     box->installEventFilter(this);
@@ -188,12 +188,18 @@ frmDateRange::frmDateRange(QWidget* owner) : QDialog(owner) {
   Command29 = calendarButton(QStringLiteral("Click to select a different starting date."));
   Text1 = dateBox(QStringLiteral("Ending date."));
   Command1 = calendarButton(QStringLiteral("Click to select a different ending date."));
+  auto boxWithButton = [](QLineEdit* box, QPushButton* button) {
+    auto* row = new QHBoxLayout();
+    row->setSpacing(TwipsToPx(45));
+    row->addWidget(box);
+    row->addWidget(button);
+    row->addStretch(1);
+    return row;
+  };
   grid->addWidget(NavyCaption(this, QStringLiteral("Starting Date:")), 0, 0);
-  grid->addWidget(Text2, 0, 1);
-  grid->addWidget(Command29, 0, 2);
+  grid->addLayout(boxWithButton(Text2, Command29), 0, 1);
   grid->addWidget(NavyCaption(this, QStringLiteral("Ending Date:")), 1, 0);
-  grid->addWidget(Text1, 1, 1);
-  grid->addWidget(Command1, 1, 2);
+  grid->addLayout(boxWithButton(Text1, Command1), 1, 1);
   outer->addLayout(grid);
   // The dates as stored text; never shown.
   Label2 = new QLabel(this);
@@ -254,40 +260,41 @@ void frmDateRange::Command3_Click() {
            QStringLiteral("Invalid Range"));
     return;
   }
-  ProcessState& s = State();
-  s.PromptDateEnd = Label3->text().trimmed();
-  s.PromptDateStart = Label2->text().trimmed();
-  s.PromptStatus = QStringLiteral("x");
+  ReportAnswers answer;
+  answer.dateEnd = Label3->text().trimmed();
+  answer.dateStart = Label2->text().trimmed();
+  Answer = answer;
   done(QDialog::Accepted);
 }
 
 void frmDateRange::Command2_Click() { reject(); }
 
 void frmDateRange::reject() {
-  State().PromptStatus = QStringLiteral(" ");
+  Answer.reset();
   QDialog::reject();
 }
 
 // --- The procedures -----------------------------------------------------------
 
-void ShowSelectionPrompt(ReportPrompt kind, QWidget* owner, const FreeTextSetup& freeText) {
+PromptAnswer ShowSelectionPrompt(ReportPrompt kind, QWidget* owner, const FreeTextSetup& freeText) {
   QStringList entries;
   const bool read = RetryRead(failure::RM189, [&] { entries = ReadSelectionEntries(kind); });
-  if (!read) return;
+  if (!read) return std::nullopt;
   if (kind == ReportPrompt::FreeText) {
     frmSelAnything window(owner);
     if (!freeText.label.isEmpty()) window.Label1->setText(freeText.label);
     window.txtInput->setText(freeText.text);
     Ui().ShowModal(&window);
-    return;
+    return window.Answer;
   }
   frmSelItem window(owner);
   window.Label1->setText(SelectionLabel(kind));
   window.SetEntries(entries);
   Ui().ShowModal(&window);
+  return window.Answer;
 }
 
-void ShowDateRangePrompt(QWidget* owner) {
+PromptAnswer ShowDateRangePrompt(QWidget* owner) {
   frmDateRange window(owner);
   const QDateTime today(Today(), QTime(0, 0));
   const QDateTime start = today.addDays(-30);
@@ -296,12 +303,13 @@ void ShowDateRangePrompt(QWidget* owner) {
   window.Text2->setText(FormatDate(start, State().PreferredDateFormat));
   window.Label2->setText(FormatDate(start, QStringLiteral("MM/DD/YYYY")));
   Ui().ShowModal(&window);
+  return window.Answer;
 }
 
-void ShowReportPrompt(ReportPrompt prompt, QWidget* owner, const FreeTextSetup& freeText) {
-  if (prompt == ReportPrompt::None) return;
+PromptAnswer ShowReportPrompt(ReportPrompt prompt, QWidget* owner, const FreeTextSetup& freeText) {
+  if (prompt == ReportPrompt::None) return std::nullopt;
   if (prompt == ReportPrompt::DateRange) return ShowDateRangePrompt(owner);
-  ShowSelectionPrompt(prompt, owner, freeText);
+  return ShowSelectionPrompt(prompt, owner, freeText);
 }
 
 }  // namespace veltrane

@@ -1,9 +1,10 @@
 #pragma once
 // The report prompts: the selection window (pick or type one value), the
 // free-text window and the date-range window, and the two procedures that
-// prepare and show them. Answers come back in PromptStatus ("x" confirmed,
-// " " cancelled), PromptValue, PromptDateStart and PromptDateEnd; the
-// procedures never write them themselves.
+// prepare and show them. Each window keeps its answer in `Answer` when it is
+// confirmed (the value trimmed, upper-cased, apostrophes as back-quotes; or
+// the two dates as "MM/DD/YYYY"); a cancel leaves it empty. The procedures
+// hand that answer back to the report that asked.
 
 #include <QComboBox>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 
 #include "reports/report_catalogue.h"
+#include "reports/report_run.h"
 
 namespace veltrane {
 
@@ -25,6 +27,7 @@ class frmSelItem : public QDialog {
   QComboBox* Combo1 = nullptr;       // sorted, also takes typed text
   QPushButton* Command3 = nullptr;   // Continue (Enter)
   QPushButton* Command15 = nullptr;  // Exit (Esc)
+  PromptAnswer Answer;
 
   // Fills the list in alphabetical order whatever the order given.
   void SetEntries(const QStringList& entries);
@@ -44,6 +47,7 @@ class frmSelAnything : public QDialog {
   QLineEdit* txtInput = nullptr;     // at most 80 characters
   QPushButton* Command3 = nullptr;   // Accept (Enter)
   QPushButton* Command15 = nullptr;  // Cancel (Esc)
+  PromptAnswer Answer;
 
   void Command3_Click();
   void Command15_Click();
@@ -67,6 +71,7 @@ class frmDateRange : public QDialog {
   QLabel* Label3 = nullptr;          // hidden: ending date "MM/DD/YYYY"
   QPushButton* Command3 = nullptr;   // Continue (Enter)
   QPushButton* Command2 = nullptr;   // Cancel (Esc)
+  PromptAnswer Answer;               // the dates; its value stays empty
 
   void Command29_Click();
   void Command1_Click();
@@ -79,16 +84,17 @@ class frmDateRange : public QDialog {
 };
 
 // Fills the selection window for the kind and shows it modally, or for the
-// free text shows the free-text window. When the list cannot be read the
-// failure is reported (RM189) after the retries and no window opens.
-void ShowSelectionPrompt(ReportPrompt kind, QWidget* owner = nullptr, const FreeTextSetup& freeText = {});
+// free text shows the free-text window; returns the answer. When the list
+// cannot be read the failure is reported (RM189) after the retries, no
+// window opens and there is no answer.
+PromptAnswer ShowSelectionPrompt(ReportPrompt kind, QWidget* owner = nullptr, const FreeTextSetup& freeText = {});
 
 // Shows the date-range window with today as the ending date and 30 days
-// before as the starting date.
-void ShowDateRangePrompt(QWidget* owner = nullptr);
+// before as the starting date; returns the two dates chosen.
+PromptAnswer ShowDateRangePrompt(QWidget* owner = nullptr);
 
 // The prompt of a report, as the run asks for it; the free text prepared
 // as the report's setup says.
-void ShowReportPrompt(ReportPrompt prompt, QWidget* owner = nullptr, const FreeTextSetup& freeText = {});
+PromptAnswer ShowReportPrompt(ReportPrompt prompt, QWidget* owner = nullptr, const FreeTextSetup& freeText = {});
 
 }  // namespace veltrane
