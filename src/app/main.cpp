@@ -76,17 +76,39 @@ QString DefaultContextFile() {
   return CreateSampleEnvironment(root, options).contextFile;
 }
 
+// The four texts of a reorder request, taken out of `arguments` from
+// behind --invorder as the inventory add-in passes them: whatever they look
+// like ("-5", "", "-x"), they are the request's, not options. An option of
+// the program's own among them ends them early, so a call that gives fewer
+// still reads its other options.
+QStringList TakeReorderArguments(QStringList& arguments, const QList<QCommandLineOption>& options) {
+  const qsizetype flag = arguments.indexOf(QStringLiteral("--invorder"));
+  if (flag < 0) return {};
+  QStringList own;
+  for (const QCommandLineOption& option : options) {
+    for (const QString& name : option.names()) own << (name.size() == 1 ? "-" : "--") + name;
+  }
+  QStringList taken;
+  while (taken.size() < 4 && flag + 1 < arguments.size()) {
+    const QString& next = arguments[flag + 1];
+    if (own.contains(next) || own.contains(next.section(QLatin1Char('='), 0, 0))) break;
+    taken << arguments.takeAt(flag + 1);
+  }
+  return taken;
+}
+
 // Argument n of a sibling call, empty when not given.
 QString Arg(const QStringList& args, int n) { return n < args.size() ? args[n] : QString(); }
 
 // A view's window stays up, without holding the add-in's call, until the
 // user closes it; the process ends then.
-int SiblingCall(QCoreApplication& app, const QCommandLineParser& parser) {
+int SiblingCall(QCoreApplication& app, const QCommandLineParser& parser, const QStringList& reorderArguments) {
   InstallSiblingRequestHandlers();
   clsMain main;
   QStringList args = parser.positionalArguments();
   if (parser.isSet("invorder")) {
-    QString item = Arg(args, 0), wh = Arg(args, 1), sl = Arg(args, 2), qty = Arg(args, 3);
+    QString item = Arg(reorderArguments, 0), wh = Arg(reorderArguments, 1), sl = Arg(reorderArguments, 2),
+            qty = Arg(reorderArguments, 3);
     const bool filed = main.InvOrder(item, wh, sl, qty);
     Print(filed ? "True" : "False");
     return filed ? 0 : 1;
@@ -123,24 +145,29 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.setApplicationDescription("Veltrane purchasing, started as its host would start it.");
-  parser.addHelpOption();
-  parser.addOption({"context",
-                    "Start on the host context FILE. With --migrate-to-server: the host environment whose "
-                    "database password the server asks for.",
-                    "FILE"});
-  parser.addOption({"alert", "Start with item NUMBER selected, as a host alert does.", "NUMBER"});
-  parser.addOption({"create-sample", "Create a sample host environment in DIR and stop.", "DIR"});
-  parser.addOption({"server", "With --create-sample: keep the sample's data on the server FILE describes.", "FILE"});
-  parser.addOption({"migrate-to-server",
-                    "Copy the data folder DIR onto the server that the server file (the one argument) "
-                    "describes, then keep DIR's data there.",
-                    "DIR"});
-  parser.addOption({"invorder", "File a reorder request: ITEM WH SL QTY."});
-  parser.addOption({"inview", "Items of an inventory part: ITEM NAME ROLE [DATEFORMAT]."});
-  parser.addOption({"eqview", "Items of an equipment record: ITEM NAME ROLE [DATEFORMAT]."});
-  parser.addOption({"eview", "Items of a company: NAME COMPANY EMPNAME ROLE [DATEFORMAT]."});
+  const QList<QCommandLineOption> options = {
+      parser.addHelpOption(),
+      {"context",
+       "Start on the host context FILE. With --migrate-to-server: the host environment whose "
+       "database password the server asks for.",
+       "FILE"},
+      {"alert", "Start with item NUMBER selected, as a host alert does.", "NUMBER"},
+      {"create-sample", "Create a sample host environment in DIR and stop.", "DIR"},
+      {"server", "With --create-sample: keep the sample's data on the server FILE describes.", "FILE"},
+      {"migrate-to-server",
+       "Copy the data folder DIR onto the server that the server file (the one argument) "
+       "describes, then keep DIR's data there.",
+       "DIR"},
+      {"invorder", "File a reorder request: ITEM WH SL QTY (each taken as it is, \"-5\" too)."},
+      {"inview", "Items of an inventory part: ITEM NAME ROLE [DATEFORMAT]."},
+      {"eqview", "Items of an equipment record: ITEM NAME ROLE [DATEFORMAT]."},
+      {"eview", "Items of a company: NAME COMPANY EMPNAME ROLE [DATEFORMAT]."},
+  };
+  parser.addOptions(options.mid(1));
   parser.addPositionalArgument("arguments", "The arguments of a sibling call.");
-  parser.process(*app);
+  QStringList arguments = app->arguments();
+  const QStringList reorderArguments = TakeReorderArguments(arguments, options);
+  parser.process(arguments);
 
   try {
     if (parser.isSet("create-sample")) {
@@ -198,7 +225,7 @@ int main(int argc, char** argv) {
         QStringLiteral("Arial"),
         {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     if (parser.isSet("invorder") || parser.isSet("inview") || parser.isSet("eqview") || parser.isSet("eview")) {
-      return SiblingCall(*app, parser);
+      return SiblingCall(*app, parser, reorderArguments);
     }
 
     InstallUserInterfaceStarter();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "host/startup_rules.h"
 #include "platform/automation.h"
 #include "platform/platform_databases.h"
+#include "receiving/receipts.h"
 #include "records/item_types.h"
 #include "schema/schema.h"
 
@@ -191,6 +193,7 @@ constexpr int kAdminAccount = 0;
 constexpr int kRegularAccount = 1;
 constexpr int kReadOnlyAccount = 3;
 constexpr int kLimitedApproverAccount = 6;
+constexpr int kReceivingAccount = 2;  // the purchasing agent receives the goods
 
 const char* const kProjects[] = {
     "BOILER ROOM REFIT",           "LINE 2 CONVEYOR UPGRADE", "ROOF DRAIN REPAIR",
@@ -292,6 +295,58 @@ class Picker {
 };
 
 QString Stored(int daysFromToday) { return ToStoredDate(Today().addDays(daysFromToday)); }
+
+// The host's order of dates, as the sample's contexts give it to the users.
+QString SampleDateFormat() {
+  return MonthFirstFromPattern(SystemShortDatePattern()) ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
+}
+
+// Parts whose unit cost rose over the sample's months, so their cost
+// history has more than one point: a line of an item created more than
+// `kPriceStepDays` days ago paid 5% less per step, rounded to cents.
+const char* const kRisingParts[] = {"FLT-AIR-20X20", "BRG-6205-2RS", "GLV-NIT-L"};
+constexpr int kPriceStepDays = 60;
+
+double SampleUnitCost(const Part& p, int age) {
+  const bool rising = std::any_of(std::begin(kRisingParts), std::end(kRisingParts),
+                                  [&p](const char* item) { return QString(item) == QLatin1String(p.item); });
+  if (!rising) return p.cost;
+  return std::round(p.cost * (1.0 - 0.05 * (age / kPriceStepDays)) * 100.0) / 100.0;
+}
+
+// The receipt history of a line that received `received`, as receiving
+// writes it: in the host's date order, from `firstDay` to `lastDay` (days
+// from today). Every other line with more than one unit received got it in
+// two receipts; `endsOnLastDay` puts the last receipt on the last day (an
+// order received in full and closed that day).
+QString SampleReceipts(double received, int firstDay, int lastDay, bool endsOnLastDay, int n, int line,
+                       const QString& receiver) {
+  if (received <= 0) return QString();
+  const bool split = received >= 2 && line % 2 == 0;
+  const double first = split ? std::floor(received / 2) : received;
+  const int firstOn = std::min(firstDay + 2, lastDay);
+  const int secondOn = endsOnLastDay ? lastDay : std::min(firstDay + 9, lastDay);
+  struct Receipt {
+    int day;
+    double qty;
+    QTime at;
+  };
+  std::vector<Receipt> receipts;
+  if (split) {
+    receipts.push_back({firstOn, first, QTime(8 + line % 3, 10 + n % 40, 5)});
+    receipts.push_back({secondOn, received - first, QTime(13 + line % 3, 5 + n % 50, 40)});
+  } else {
+    receipts.push_back({endsOnLastDay ? lastDay : firstOn, received, QTime(10 + n % 5, 20 + line, 15)});
+  }
+  QString history;
+  for (const Receipt& r : receipts) {
+    const QDateTime when(Today().addDays(r.day), r.at);
+    const QString stamp = FormatDate(when, SampleDateFormat()) + ' ' + FormatDate(when, "hh:nn:ss AM/PM");
+    const QString slip = (n + line) % 2 == 0 ? QString("PS-%1").arg(4000 + n * 10 + line) : QString();
+    history = HistoryWithReceipt(history, ReceiptLineText(stamp, receiver, r.qty, slip));
+  }
+  return history;
+}
 QString Quantity(double qty) { return FormatNumber(qty, "0.0##"); }
 QString UnitCost(double cost) { return FormatNumber(cost, "0.00####"); }
 
@@ -597,6 +652,8 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
     const Account& creator = kAccounts[pick.Below(7)];
     const int age = 5 + (perKind * kindCount - n) * 3 + pick.Below(4);
     const bool closed = QString(kind.status) == "CLOSED";
+    // Closed within about a fortnight of its order, and never after yesterday.
+    const int closedDay = std::min(-age + 20, -1);
     const bool submitted = QString(kind.approval) != "NOT APPROVED";
     const bool approved = submitted && QString(kind.approval) != "SUBMITTED";
     const QString approverName = kAccounts[pick.Below(2) == 0 ? 0 : 6].name;
@@ -660,7 +717,7 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
         approved ? QVariant(approverName) : QVariant(""),
         approved ? QVariant(Stored(-age + 3)) : QVariant(""),
         closed ? QVariant(approverName) : QVariant(""),
-        closed ? QVariant(Stored(-age + 20)) : QVariant(""),
+        closed ? QVariant(Stored(closedDay)) : QVariant(""),
         t == 1 && approved ? QVariant(number) : QVariant(""),
         pick.Below(3) == 0 ? "25.00" : "0.00",
         kind.ordered ? QVariant(Stored(-age + 4)) : QVariant(""),
@@ -698,9 +755,10 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
         itemType = "INVENTORIED ITEM";
         itemPn = p.item;
         mfgPn = QString(p.item) + "-" + supplier.vendorNumber;
-        desc1 = p.desc;
+        // As the line editor writes a part picked from the inventory.
+        desc1 = QString(p.item) + " : " + p.desc;
         unit = p.unit;
-        cost = p.cost;
+        cost = SampleUnitCost(p, age);
         vm = "V";
       } else {
         const GeneralLine& g = kGeneralLines[(n + i * 3) % std::size(kGeneralLines)];
@@ -717,12 +775,17 @@ void FillMainDatabase(const QString& dataFolder, const SampleOptions& options, P
       const double qty = 1 + pick.Below(12);
       double received = qty * kind.received;
       if (kind.received > 0 && kind.received < 1) received = std::floor(received);
+      // Received from the day after the order (or the approval) until the
+      // closing, or until yesterday while the item is open.
+      const QString history =
+          SampleReceipts(received, -age + (kind.ordered ? 5 : 4), closed ? closedDay : -1, closed && kind.received >= 1,
+                         n, line + 1, kAccounts[kReceivingAccount].name);
       db.Execute(
           "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, Qty, "
           "UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) VALUES (?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?, 'USD', ?, "
-          "?, ?, '')",
+          "?, ?, ?)",
           {id, ++line, itemType, itemPn, mfgPn, desc1, desc2, Quantity(qty), unit, UnitCost(cost),
-           pick.Below(4) == 0 ? QString("NONE") : QString(pick.From(kCostCenters)), Quantity(received), vm});
+           pick.Below(4) == 0 ? QString("NONE") : QString(pick.From(kCostCenters)), Quantity(received), vm, history});
     }
     if (n % 3 == 1) {
       db.Execute("INSERT INTO Assoc (ItemNumber, Project) VALUES (?, ?)", {number, pick.From(kProjects)});
@@ -764,9 +827,7 @@ HostEnvironment ContextFor(const Folders& f, const Account& a, const HostEnviron
   env.user[12] = a.cellPhone;
   env.user[13] = a.role;
   env.user[15] = a.email;
-  const QString dateFormat =
-      MonthFirstFromPattern(SystemShortDatePattern()) ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
-  env.flags = {"0", "0", "0", "0", "0", "1", "1", "7", "0", dateFormat, kSiteName};
+  env.flags = {"0", "0", "0", "0", "0", "1", "1", "7", "0", SampleDateFormat(), kSiteName};
   return env;
 }
 

@@ -76,9 +76,9 @@ void MonthCounts(Database& db, const QString& field, bool closed, bool byCount, 
   StoredDates dates;
   while (rs.Next()) {
     const QString stored = rs.Field(0);
-    // A closing date of blanks is no closing; any other text that is no
-    // date counts under an empty label instead of failing the report.
-    if (closed && stored.trimmed().isEmpty()) continue;
+    // Any closing text that is no date, blanks too, counts under an empty
+    // label instead of failing the report: the cost totals count the same
+    // items as closed.
     const ReportMonth month = dates.Month(stored);
     Month m;
     if (month.valid) {

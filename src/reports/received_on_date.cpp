@@ -1,10 +1,14 @@
 #include "reports/received_on_date.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/clock.h"
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/main_db.h"
 #include "common/process_state.h"
+#include "common/text_compare.h"
 #include "receiving/receipts.h"
 #include "reports/report_text.h"
 
@@ -29,6 +33,12 @@ std::optional<QDate> TypedDay(const QString& typed) {
   return std::nullopt;
 }
 
+struct ReceivedRow {
+  QString itemNumber, supplier, part, makerPart, cost;
+  QString history;  // the part of it that is read
+  qint64 detailId = 0;
+};
+
 // A LIKE pattern that finds the text anywhere, its own "%" and "_" taken as
 // they are.
 QString ContainsPattern(QString text) {
@@ -52,37 +62,52 @@ void BuildReceivedOnDate(int, const ReportAnswers& answers, QStringList& lines) 
   if (!day) throw DbError(QStringLiteral("Veltrane.Reports"), 13, "Type mismatch: '" + typed + "' is no date.");
   lines << QStringLiteral("DATE: ") + typed << QStringLiteral(" ") << kHeading << RuleLine();
 
-  Database db = OpenMainDb();
   // Histories that hold the day as receiving writes it; each of their lines
   // is then read for its own date.
-  Recordset rs = db.Query(
-      "SELECT h.ItemNumber, h.Supplier, d.ItemPN, d.ItemMFGPN, d.CPU, d.RecvHist FROM Header h INNER JOIN Details d "
-      "ON d.ReqHeaderID = h.ID WHERE d.RecvHist LIKE ? ESCAPE '\\' ORDER BY " +
-          db.CaseBlindOrder(QStringLiteral("d.RecvHist")) + " DESC, d.DetailID",
-      {ContainsPattern(ReceiptDateText(*day))});
+  std::vector<ReceivedRow> rows;
+  {
+    Database db = OpenMainDb();
+    Recordset rs = db.Query(
+        "SELECT h.ItemNumber, h.Supplier, d.ItemPN, d.ItemMFGPN, d.CPU, d.RecvHist, d.DetailID FROM Header h "
+        "INNER JOIN Details d ON d.ReqHeaderID = h.ID WHERE d.RecvHist LIKE ? ESCAPE '\\'",
+        {ContainsPattern(ReceiptDateText(*day))});
+    while (rs.Next()) {
+      rows.push_back({rs.Field(0), rs.Field(1), rs.Field(2), rs.Field(3), rs.Field(4), rs.Field(5).left(kHistoryRead),
+                      rs.Value(6).toLongLong()});
+    }
+  }
+  // Descending by the part of the history that is read, compared as the
+  // databases compare text; equal ones by item number, then as the lines
+  // were added. Sorted here, so every back end lists the day alike.
+  std::sort(rows.begin(), rows.end(), [](const ReceivedRow& a, const ReceivedRow& b) {
+    if (const int c = CompareNoCase(a.history, b.history)) return c > 0;
+    if (const int c = CompareNoCase(a.itemNumber, b.itemNumber)) return c < 0;
+    return a.detailId < b.detailId;
+  });
+
   QString previousItem;
   double totalQuantity = 0;
   double grandTotal = 0;
-  while (rs.Next()) {
-    const QString itemNumber = rs.Field(0).trimmed();
+  for (const ReceivedRow& row : rows) {
+    const QString itemNumber = row.itemNumber.trimmed();
     if (itemNumber.toUpper() != previousItem) {
       lines << itemNumber;
       previousItem = itemNumber.toUpper();
     }
-    const double cost = Val(rs.Field(4));
+    const double cost = Val(row.cost);
     double lineTotal = 0;
-    for (const ReceiptEntry& receipt : ParseReceiptHistory(rs.Field(5).left(kHistoryRead))) {
+    for (const ReceiptEntry& receipt : ParseReceiptHistory(row.history)) {
       // A line without a quantity was not written by receiving: it adds nothing.
       if (receipt.date != day || !receipt.hasQuantity) continue;
       const double value = receipt.quantity * cost;
       totalQuantity += receipt.quantity;
       lineTotal += value;
       QString line(11, QLatin1Char(' '));
-      AppendLeftAligned(line, rs.Field(1).trimmed(), 26);
+      AppendLeftAligned(line, row.supplier.trimmed(), 26);
       line += QLatin1Char(' ');
-      AppendLeftAligned(line, rs.Field(2).trimmed(), 21);
+      AppendLeftAligned(line, row.part.trimmed(), 21);
       line += QLatin1Char(' ');
-      AppendLeftAligned(line, rs.Field(3).trimmed(), 19);
+      AppendLeftAligned(line, row.makerPart.trimmed(), 19);
       line += QLatin1Char(' ') + RightAlignText(FormatNumber(receipt.quantity, QStringLiteral("#,###,##0.0##")), 10) +
               QLatin1Char(' ') + RightAlignText(FormatNumber(cost, QStringLiteral("#,###,##0.00")), 12) +
               QLatin1Char(' ') + RightAlignText(FormatNumber(value, QStringLiteral("#,###,##0.00")), 15);

@@ -1,9 +1,11 @@
 #include "siblings/reorder_requests.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
+#include "common/activity_log.h"
 #include "common/clock.h"
 #include "common/database.h"
 #include "common/file_names.h"
@@ -57,6 +59,33 @@ void DeletePending(Database& db, const QString& part) {
     return;
   }
   db.Execute("DELETE FROM InvReorder WHERE (ItemNumber IS NULL OR ItemNumber = '') AND Item = ?", {part});
+}
+
+// A line's quantity holds 50 characters, as the line editor's box does.
+constexpr int kLineQuantityLength = 50;
+
+// A quantity an automatic line can order: a number written as digits with
+// at most one point, above 0 as the line stores it (three decimals), and
+// short enough for the line both as passed and as stored.
+bool OrderableQuantity(const QString& text) {
+  static const QRegularExpression number(QStringLiteral(R"(^(\d+\.?\d*|\.\d+)$)"));
+  const QString quantity = text.trimmed();
+  if (quantity.size() > kLineQuantityLength || !number.match(quantity).hasMatch()) return false;
+  const QString stored = Format(quantity, QStringLiteral("0.0##"));
+  return stored.size() <= kLineQuantityLength && Val(stored) > 0;
+}
+
+// A request whose quantity no line can order is logged with that quantity
+// and goes; the rows removed are that request's own.
+void RemoveUnorderable(Database& db, const PendingRow& row) {
+  const int removed = db.Execute(
+      "DELETE FROM InvReorder WHERE (ItemNumber IS NULL OR ItemNumber = '') AND COALESCE(Item, '') = ? "
+      "AND COALESCE(WH, '') = ? AND COALESCE(SL, '') = ? AND COALESCE(RQ, '') = ?",
+      {row.item, row.warehouse, row.stockLocation, row.quantity});
+  if (removed == 0) return;
+  LogActivity("NOTICE: reorder request for part " + row.item.trimmed() + " at " + row.warehouse.trimmed() + " " +
+              row.stockLocation.trimmed() + " removed: its quantity \"" + row.quantity +
+              "\" is not a quantity to order.");
 }
 
 // An open item of any type holds a line of the part not yet received in full.
@@ -137,6 +166,10 @@ void ProcessReorderRequests() {
     for (const PendingRow& row : pending) {
       // An earlier row of this run may have deleted or stamped it.
       if (!StillPending(db, row)) continue;
+      if (!OrderableQuantity(row.quantity)) {
+        RemoveUnorderable(db, row);
+        continue;
+      }
       const std::optional<bool> below = IsBelowReorderPoint(row.item, row.warehouse, row.stockLocation);
       if (!below) continue;
       const QString part = row.item.trimmed();

@@ -6,9 +6,14 @@
 #include <QFileInfo>
 #include <set>
 
+#include "common/clock.h"
+#include "common/formats.h"
 #include "host_fixture.h"
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_hierarchy.h"
+#include "receiving/receipts.h"
+#include "reports/received_on_date.h"
+#include "search/cost_history.h"
 #include "support/scripted_ui.h"
 
 namespace veltrane::test {
@@ -413,6 +418,82 @@ TEST_F(HostEnvironmentTest, TheHostLibraryFilesRemindersAndAlertsAndAnswersItsLi
 
 namespace veltrane::test {
 namespace {
+
+// The sample as the program makes it by default, in either regional date
+// order, gives every report something to show: the lines picked from the
+// inventory read as the line editor writes them, every received quantity has
+// the receipts that make it (the last of them yesterday or before, none
+// before the order or after the closing, some yesterday for the receipts
+// report's proposed day), some parts changed their cost over the months, and
+// nothing is closed after today.
+TEST_F(HostEnvironmentTest, TheSampleGivesEveryReportSomethingToShow) {
+  SetClock(QDateTime(QDate(2026, 12, 18), QTime(10, 30)));
+  for (const char* pattern : {"M/d/yyyy", "dd/MM/yyyy"}) {
+    SCOPED_TRACE(pattern);
+    SetSystemShortDatePattern(QString(pattern));
+    const bool monthFirst = MonthFirstFromPattern(pattern);
+    const SampleEnvironment sample = CreateSampleEnvironment(Temp(QString("env-%1").arg(monthFirst)), {});
+    State().PreferredDateFormat = ReadHostContext(sample.contextFile).flags[9];
+    State().MonthFirstDates = monthFirst;
+    EXPECT_EQ(State().PreferredDateFormat, monthFirst ? "MM/DD/YYYY" : "DD/MM/YYYY");
+    State().ActivePath = QDir(sample.root).filePath("data");
+    Database main = Database::OpenSeparate(QDir(State().ActivePath).filePath(kMainDb));
+    const QDate yesterday = Today().addDays(-1);
+
+    int inventoried = 0, received = 0, receivedYesterday = 0;
+    Recordset rs = main.Query(
+        "SELECT h.ItemNumber, h.Status, h.CreatedOn, h.ClosedOn, d.ItemType, d.ItemPN, d.Desc1, d.RQty, d.RecvHist "
+        "FROM Header h INNER JOIN Details d ON d.ReqHeaderID = h.ID ORDER BY d.DetailID");
+    while (rs.Next()) {
+      const QString where = rs.Field("ItemNumber") + " " + rs.Field("ItemPN");
+      SCOPED_TRACE(where.toStdString());
+      if (rs.Field("ItemType") == "INVENTORIED ITEM") {
+        ++inventoried;
+        EXPECT_TRUE(rs.Field("Desc1").startsWith(rs.Field("ItemPN") + " : ")) << rs.Field("Desc1").toStdString();
+      }
+      const std::vector<ReceiptEntry> receipts = ParseReceiptHistory(rs.Field("RecvHist"));
+      const double quantity = Val(rs.Field("RQty"));
+      double sum = 0;
+      for (const ReceiptEntry& r : receipts) {
+        ASSERT_TRUE(r.date.has_value()) << r.stamp.toStdString();
+        EXPECT_TRUE(r.hasQuantity);
+        sum += r.quantity;
+        EXPECT_GT(*r.date, *ParseStoredDate(rs.Field("CreatedOn")));
+        EXPECT_LE(*r.date, yesterday);
+        if (rs.Field("Status") == "CLOSED") EXPECT_LE(*r.date, *ParseStoredDate(rs.Field("ClosedOn")));
+        if (*r.date == yesterday) ++receivedYesterday;
+      }
+      EXPECT_DOUBLE_EQ(sum, quantity) << "the receipts make the received quantity";
+      if (quantity > 0) ++received;
+    }
+    EXPECT_GT(inventoried, 20);
+    EXPECT_GT(received, 20);
+    EXPECT_GT(receivedYesterday, 0);
+
+    // The receipts report on its proposed day lists them.
+    QStringList day;
+    BuildReceivedOnDate(38, {ReceivedDatePrompt().text, {}, {}}, day);
+    ASSERT_FALSE(day.isEmpty());
+    EXPECT_EQ(day[day.size() - 2].startsWith("Total Quantity: "), true);
+    EXPECT_NE(day[day.size() - 2], "Total Quantity: 0.0") << day.join("\n").toStdString();
+
+    // Parts whose cost history has more than one point.
+    int changing = 0;
+    Recordset parts = main.Query("SELECT DISTINCT ItemPN FROM Details WHERE ItemPN <> '' ORDER BY ItemPN");
+    while (parts.Next()) {
+      const CostHistory h = ReadCostHistory(main, parts.Field(0), CostPartKind::ItemPart, QString());
+      if (h.listed > 1) ++changing;
+    }
+    EXPECT_GE(changing, 2);
+
+    Recordset closings = main.Query("SELECT ClosedOn FROM Header WHERE ClosedOn <> ''");
+    while (closings.Next()) {
+      const QString closed = closings.Field(0);
+      ASSERT_TRUE(ParseStoredDate(closed).has_value()) << closed.toStdString();
+      EXPECT_LT(*ParseStoredDate(closed), Today()) << closed.toStdString();
+    }
+  }
+}
 
 TEST_F(HostEnvironmentTest, TheSampleInventoryHoldsEveryFieldAndCaseTheLineEditorReads) {
   const SampleEnvironment sample = MakeSample(1);

@@ -117,6 +117,61 @@ TEST_F(SelectionTest, TheRightButtonOpensThePlacesMenu) {
   EXPECT_EQ(main->MF1->TextMatrix(main->MF1->Row(), 2), "IN0000009") << "the listing row stays";
 }
 
+// A right press sent where the user sees a grid's cell: the row under the
+// pointer becomes current (its item shown, in the listing) and its menu
+// opens, also as the very first press on a freshly shown item's lines. A
+// press on the heading moves nothing.
+TEST_F(SelectionTest, ARightPressMakesTheRowUnderThePointerCurrentThenOpensItsMenu) {
+  main->resize(1000, 700);
+  main->show();
+  const auto rightPress = [](FlexGrid* g, int row) {
+    g->EnsureRowVisible(row);
+    const QPoint at = g->visualRect(g->model()->index(row, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, g->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, g->viewport()->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &release);
+  };
+  {
+    Database db = Database::Open(MainDb());
+    db.Execute("UPDATE Details SET CPU = '2.50' WHERE ReqHeaderID = 9");
+  }
+  Click("PO0000004");
+  for (const QString& number : {"IN0000009", "RQ0000001"}) {
+    SCOPED_TRACE(number.toStdString());
+    rightPress(main->MF1, RowOf(number));
+    EXPECT_EQ(main->MF1->Row(), RowOf(number));
+    EXPECT_EQ(main->lblNumber->text(), number) << "the menu acts on the item under the pointer";
+    EXPECT_TRUE(main->menPopup3->isVisible());
+    main->menPopup3->hide();
+  }
+
+  Click("IN0000009");  // three lines, no descriptions; no row of them chosen yet
+  FlexGrid* lines = main->grdLineItems;
+  ASSERT_GE(lines->Rows(), 4);
+  for (const int row : {2, 1}) {
+    rightPress(lines, row);
+    EXPECT_EQ(lines->Row(), row);
+    EXPECT_TRUE(main->menPopup4->isVisible()) << "line " << row;
+    main->menPopup4->hide();
+  }
+  rightPress(lines, lines->Rows() - 1);  // the TOTAL row: current, but no menu
+  EXPECT_EQ(lines->Row(), lines->Rows() - 1);
+  EXPECT_FALSE(main->menPopup4->isVisible());
+
+  // The heading row is no row to act on.
+  const int before = main->MF1->Row();
+  const QPoint heading = main->MF1->visualRect(main->MF1->model()->index(0, 1)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, heading, main->MF1->viewport()->mapToGlobal(heading), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(main->MF1->viewport(), &press);
+  EXPECT_EQ(main->MF1->Row(), before);
+  main->menPopup3->hide();
+  main->hide();
+}
+
 // The user's own clicks, keys and drags, sent to the controls: each reaches
 // its handler once, whatever else watches the window's events.
 TEST_F(SelectionTest, AClickAKeyAndADragEachReachTheirHandlerOnce) {

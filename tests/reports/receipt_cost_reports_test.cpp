@@ -62,6 +62,45 @@ TEST_F(ReceiptCostReports, TheTypedDayFindsItsReceiptsAsReceivingWroteThemInEith
   }
 }
 
+// The items come in descending order of the first 32767 characters of their
+// histories; where those are equal, by item number. Each case adds the lines
+// of PO0000002 before those of PO0000001, so the order the lines were added
+// in would list PO0000002 first.
+TEST_F(ReceiptCostReports, TheDaysItemsComeByTheReadPartOfTheirHistoryThenByItemNumber) {
+  const QDate day(2024, 3, 14);
+  const QString early = ReceiptLineText(Stamp(day, "09:00:00 AM"), "LEE", 1);
+  const QString late = ReceiptLineText(Stamp(day, "10:00:00 AM"), "LEE", 1);
+  // A history whose first 32767 characters are the same whatever follows.
+  const QString longRead = (early + "\r\n" + QString(40000, 'x')).left(32767);
+  struct Case {
+    const char* what;
+    QString historyOf2, historyOf1;
+    QStringList items;
+  };
+  const Case cases[] = {
+      {"the later stamp first", early, late, {"PO0000001", "PO0000002"}},
+      {"the later stamp first, either item", late, early, {"PO0000002", "PO0000001"}},
+      {"equal histories by item number", early, early, {"PO0000001", "PO0000002"}},
+      {"a difference past the read part counts for nothing",
+       longRead + "ZZZ",
+       longRead + "AAA",
+       {"PO0000001", "PO0000002"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("DELETE FROM Details");
+    Exec("DELETE FROM Header");
+    const qint64 two = AddItem("PURCHASE ORDER", "PO0000002", {{"Supplier", "Zenith"}});
+    const qint64 one = AddItem("PURCHASE ORDER", "PO0000001", {{"Supplier", "Acme Supply"}});
+    AddLine(two, 1, {{"CPU", "1"}, {"RecvHist", c.historyOf2}});
+    AddLine(one, 1, {{"CPU", "1"}, {"RecvHist", c.historyOf1}});
+    QStringList items;
+    for (const QString& line : Run(31, "03/14/2024"))
+      if (line.startsWith("PO")) items << line;
+    EXPECT_EQ(items, c.items);
+  }
+}
+
 TEST_F(ReceiptCostReports, ADayWithoutReceiptsGivesTheFrameAndZeroTotals) {
   AddFifteenItems();
   EXPECT_EQ(Run(31, "01/02/2003"),

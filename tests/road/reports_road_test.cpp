@@ -12,6 +12,7 @@
 #include <map>
 
 #include "admin/ui/frm_admin.h"
+#include "common/text_compare.h"
 #include "customreports/ui/frm_input_box.h"
 #include "customreports/ui/frm_output.h"
 #include "customreports/ui/frm_rep_edit.h"
@@ -476,7 +477,24 @@ TEST_F(ReportsRoad, TheReportsSearchAndBreakdownsShowExactlyTheDaysOrders) {
     if (f.size() == 5) receipts << f.join('|');
   }
   receipts.sort();
-  EXPECT_EQ(receivedItems, (QStringList{poA, poB})) << received.join("\n").toStdString();
+  // The items come as their lines' histories sort, descending (equal ones by
+  // item number): the receipt stamps hold the time of day, so which order
+  // comes first depends on the second each order was received in.
+  QStringList histories = MainRows(
+      "SELECT d.RecvHist, h.ItemNumber FROM Details d INNER JOIN Header h ON h.ID = d.ReqHeaderID "
+      "WHERE h.ItemNumber IN (?, ?) AND d.RecvHist <> '' ORDER BY d.DetailID",
+      {poA, poB});
+  ASSERT_EQ(histories.size(), 3);
+  std::sort(histories.begin(), histories.end(), [](const QString& a, const QString& b) {
+    const int c = CompareNoCase(a.section('|', 0, -2), b.section('|', 0, -2));
+    return c != 0 ? c > 0 : a.section('|', -1) < b.section('|', -1);
+  });
+  QStringList expectedItems;
+  for (const QString& h : histories) {
+    if (expectedItems.isEmpty() || expectedItems.back() != h.section('|', -1)) expectedItems << h.section('|', -1);
+  }
+  EXPECT_EQ(receivedItems, expectedItems) << received.join("\n").toStdString();
+  EXPECT_EQ(QSet<QString>(receivedItems.begin(), receivedItems.end()), (QSet<QString>{poA, poB}));
   EXPECT_EQ(receipts,
             (QStringList{kSupplier + "|RPT-COUPLING-3|3.0|100.00|300.00", kSupplier + "|RPT-SEAL-77|4.0|12.50|50.00",
                          kSupplier + "|RPT-SHIM-KIT|4.0|6.25|25.00"}))

@@ -458,6 +458,41 @@ TEST_F(Road, AReorderRequestOfTheInventoryAddInBecomesAnAutomaticDocumentAtTheNe
   EXPECT_TRUE(ui->Unused().isEmpty());
 }
 
+// The add-in's texts reach the request as they are, "-5" and "" too: each
+// call answers True and is filed. No document is made for such a quantity;
+// the refresh logs the request with it and removes it.
+TEST_F(Road, AReorderRequestOfAnyQuantityIsFiledAndOneNoLineCanOrderGoesAtTheRefresh) {
+  StartAs(Account::Approver);
+  QStringList parts;
+  for (const QString& row : RowsOf(InventoryDb(), "SELECT Item FROM tItems ORDER BY Item")) {
+    if (CountOf("InvReorder", "Item = ?", {row}) == 0) parts << row;
+  }
+  ASSERT_GE(parts.size(), 2);
+  const QStringList before = Listed();
+  const QString quantities[] = {"-5", ""};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(quantities[i].toStdString());
+    const ProgramRun request = RunProgram(
+        {"--context", ContextFileOf(Account::Approver), "--invorder", parts[i], "MAIN", "E-01-01", quantities[i]});
+    ASSERT_TRUE(request.finished);
+    EXPECT_EQ(request.exitCode, 0) << request.err.toStdString();
+    EXPECT_EQ(request.out.trimmed(), "True");
+    EXPECT_EQ(MainRows("SELECT ItemNumber, Item, WH, SL, RQ FROM InvReorder WHERE Item = ?", {parts[i]}),
+              QStringList{"|" + parts[i] + "|MAIN|E-01-01|" + quantities[i]});
+  }
+
+  NewPrompts();
+  Refresh();
+  EXPECT_EQ(Listed(), before) << "no document for either request";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(CountOf("InvReorder", "Item = ?", {parts[i]}), 0) << parts[i].toStdString();
+    EXPECT_TRUE(ActivityLog().contains("reorder request for part " + parts[i] +
+                                       " at MAIN E-01-01 removed: its quantity \"" + quantities[i] + "\""))
+        << ActivityLog().toStdString();
+  }
+  EXPECT_TRUE(NewPrompts().empty()) << Prompts().toStdString();
+}
+
 TEST_F(Road, TwoWorkstationsReceivingOneOrderAtOnceOverwriteNothing) {
   // An approved open order with a line still outstanding, and that line's
   // row in the receiving grid (the lines in their order).

@@ -3,12 +3,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QValueAxis>
 
 #include "../details/xlsx_reader.h"
 #include "common/activity_log.h"
 #include "common/main_db.h"
+#include "mainwindow/ui/show_item.h"
 #include "platform/ui/desktop_open.h"
 #include "printing/print_files.h"
 #include "printing/ui/frm_print.h"
@@ -204,6 +206,64 @@ TEST_F(CostHistoryWindow, EachEntryReadsItsPartFromTheGridAndShowsTheHistory) {
   main->menCostHistoryPart->trigger();
   main->menCostHistory->trigger();
   EXPECT_EQ(ui->Asked().size(), 2u);
+}
+
+// On a shown item, "by Item (PN)" takes the line's own stored part number;
+// the text before ":" on its description row only stands in for a line that
+// has none. The user right-clicks each line's first row in turn: the press
+// makes that row current, so each history is that line's.
+TEST_F(CostHistoryTest, TheItemEntryTakesTheStoredPartNumberOfTheLineUnderThePointer) {
+  State().AutoSizeForms = false;
+  struct Line {
+    const char* part;
+    const char* desc1;
+    const char* shown;  // "" no window
+  };
+  const Line lines[] = {
+      {"VLV-100", "GATE VALVE 2 IN", "VLV-100"},         // a description without the part
+      {"FLT-20", "FLT-OLD : PLEATED FILTER", "FLT-20"},  // a description naming another part
+      {"", "SEAL-9 : SHAFT SEAL", "SEAL-9"},             // no stored part: the description's
+      {"", "", ""},                                      // neither: nothing shown
+  };
+  std::vector<QVariantMap> rows;
+  int n = 0;
+  for (const Line& l : lines) {
+    rows.push_back(
+        {{"ItemPN", l.part}, {"ItemMFGPN", QString("MV-%1").arg(++n)}, {"Desc1", l.desc1}, {"CPU", "5"}, {"Qty", "1"}});
+  }
+  AddItem("PO0000900", "PURCHASE ORDER", "OPEN", "ACME", {}, rows);
+  main->resize(1000, 700);
+  main->show();
+  ShowItem(*main, "PO0000900");
+  FlexGrid* g = main->grdLineItems;
+  std::vector<int> firstRows;
+  for (int r = 1; r < g->Rows(); ++r)
+    if (g->TextMatrix(r, 1).startsWith("MV-")) firstRows.push_back(r);
+  ASSERT_EQ(firstRows.size(), std::size(lines));
+  g->SetRow(firstRows.back());  // the row selected before
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    SCOPED_TRACE(lines[i].desc1);
+    g->EnsureRowVisible(firstRows[i]);
+    const QPoint at = g->visualRect(g->model()->index(firstRows[i], 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, g->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &press);
+    ASSERT_TRUE(main->menPopup4->isVisible()) << "the menu of the row under the pointer";
+    main->menPopup4->hide();
+    EXPECT_EQ(g->Row(), firstRows[i]);
+    const size_t asked = ui->Asked().size();
+    if (*lines[i].shown) {
+      const QString expected = "Cost History for Item (Part Number) " + QString(lines[i].shown) + ":";
+      ui->ExpectModalOf<frmCostHistory>([expected](frmCostHistory& w) {
+        w.show();
+        EXPECT_EQ(w.Label4->text(), expected);
+        return 0;
+      });
+    }
+    main->menCostHistory->trigger();
+    EXPECT_EQ(ui->Asked().size(), asked + (*lines[i].shown ? 1 : 0));
+  }
+  main->hide();
 }
 
 // A part whose lines carry no cost has no point to chart: the chart keeps

@@ -79,6 +79,58 @@ TEST_F(Reorder, InvOrderAnswersFalseWhenTheRequestCannotBeWritten) {
   EXPECT_TRUE(ui->Asked().empty());
 }
 
+// Every request is filed as passed. At the run, one whose quantity no line
+// can order (not a number, not above 0 as a line stores it, or too long for
+// a line) makes no document: it is logged with its quantity and goes.
+TEST_F(Reorder, ARequestWhoseQuantityNoLineCanOrderIsLoggedAndRemoved) {
+  const QString huge(311, '9');
+  struct Case {
+    QString quantity;
+    bool ordered;
+    const char* storedQty;
+  };
+  const Case cases[] = {
+      {"-5", false, ""},    {"ABC", false, ""},  {"", false, ""},
+      {huge, false, ""},    {"0", false, ""},    {"0.0001", false, ""},  // 0.0 as a line stores it
+      {"5X", false, ""},    {"1E3", false, ""},  {QString(51, '1'), false, ""},
+      {"2.5", true, "2.5"}, {".5", true, "0.5"}, {"12", true, "12.0"},
+  };
+  InstallSiblingRequestHandlers();
+  State().ProgramPath = tmp_.Path();
+  State().SiteDataPath = DataFolder();
+  clsMain main;
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString part = QString("P-%1").arg(++n);
+    AddPart(part, "part");
+    AddSupplier(part, "BEARCO", "BC-" + part, "9.00", "1");
+    AddStock(part, "MAIN", "A1", "0", "5");
+    QString item = part, wh = "MAIN", sl = "A1", rq = c.quantity;
+    EXPECT_TRUE(main.InvOrder(item, wh, sl, rq)) << c.quantity.left(20).toStdString();
+  }
+  EXPECT_EQ(Count("InvReorder"), n) << "every request is filed";
+
+  ProcessReorderRequests();
+  n = 0;
+  for (const Case& c : cases) {
+    const QString part = QString("P-%1").arg(++n);
+    SCOPED_TRACE(c.quantity.left(20).toStdString());
+    const QString made = Scalar("SELECT ItemNumber FROM InvReorder WHERE Item = ?", {part}).toString();
+    if (c.ordered) {
+      ASSERT_FALSE(made.isEmpty());
+      EXPECT_EQ(Line(made, "Qty"), c.storedQty);
+    } else {
+      EXPECT_EQ(Count("InvReorder", "Item = '" + part + "'"), 0);
+      EXPECT_EQ(Count("Details", "ItemPN = '" + part + "'"), 0);
+      EXPECT_TRUE(Log().contains("reorder request for part " + part + " at MAIN A1 removed: its quantity \"" +
+                                 c.quantity.toUpper() + "\""))
+          << Log().toStdString();
+    }
+  }
+  EXPECT_EQ(Count("Header"), 3);
+  EXPECT_TRUE(ui->Asked().empty());
+}
+
 TEST_F(Reorder, StockCheck) {
   AddPart("P-ON", "non expiring");
   AddStock("P-ON", "MAIN", "A1", "3", "5");

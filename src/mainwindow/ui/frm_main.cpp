@@ -150,10 +150,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), imageList_(std::make_un
   connect(MF1, &FlexGrid::Click, this, &frmMain::MF1_Click);
   connect(MF1, &FlexGrid::SelChange, this, &frmMain::MF1_SelChange);
   connect(MF1, &FlexGrid::DblClick, this, &frmMain::MF1_DblClick);
+  // After the press has made the row under the pointer current.
+  connect(MF1, &FlexGrid::MouseDown, this, &frmMain::MF1_MouseDown);
+  connect(grdLineItems, &FlexGrid::MouseDown, this, &frmMain::grdLineItems_MouseDown);
   connect(Check1, &QCheckBox::toggled, this, &frmMain::Check1_Click);
   connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { picHeader->move(0, -v); });
-  MF1->viewport()->installEventFilter(this);
-  grdLineItems->viewport()->installEventFilter(this);
   picHeader->installEventFilter(this);
   // The wheel over the item header, on whichever of its texts, scrolls it
   // as its bar does.
@@ -823,11 +824,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (watched == MF1->viewport()) {
-        MF1_MouseDown(mouse->button(), mouse->globalPosition().toPoint());
-      } else if (watched == grdLineItems->viewport()) {
-        grdLineItems_MouseDown(mouse->button(), mouse->globalPosition().toPoint());
-      } else if (watched == picHeader) {
+      if (watched == picHeader) {
         picHeader_MouseDown(mouse->button(), mouse->globalPosition().toPoint());
       } else if (watched == picSizer) {
         picSizer_MouseDown(mouse->buttons());

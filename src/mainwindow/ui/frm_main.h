@@ -41,6 +41,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "mainwindow/main_layout.h"
 #include "platform/ui/controls.h"
@@ -91,6 +92,9 @@ class frmMain : public QMainWindow {
   QWidget* picBotFrame = nullptr;     // line-item pane
   QWidget* picSizer = nullptr;        // sizing bar between header and lines
   FlexGrid* grdLineItems = nullptr;
+  // The stored part number (ItemPN) of the line each row of grdLineItems
+  // begins, by row; empty on the other rows and on lines without one.
+  std::vector<QString> lineItemParts;
   QLabel* picNoItems = nullptr;  // shown when no item is listed
   QCheckBox* Check1 = nullptr;   // lock of the details position
   QLabel* picLock = nullptr;     // padlock beside the lock; a click toggles it
@@ -335,7 +339,8 @@ class frmMain : public QMainWindow {
   // Delete key in the listing: deletes the shown item when Delete is enabled.
   void MF1_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
   // Right button on the listing, the item header or a line's main row opens
-  // that place's popup menu at globalPos.
+  // that place's popup menu at globalPos. In the two grids the press has
+  // already made the row under the pointer current (and shown its item).
   void MF1_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
   void picHeader_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
   void grdLineItems_MouseDown(Qt::MouseButton button, const QPoint& globalPos);

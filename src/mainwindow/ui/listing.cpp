@@ -302,6 +302,7 @@ void RefreshListRow(frmMain& m, int16_t row) {
 void SetLineItemGrid(frmMain& m) {
   FlexGrid* g = m.grdLineItems;
   g->Clear();
+  m.lineItemParts.clear();
   g->SetRows(1);
   g->SetCols(6);
   static const char* const headings[6] = {"LINE #", "ITEM(S)", "QTY", "UOM", "COST / UNIT", "EXT. COST"};

@@ -110,6 +110,7 @@ void ShowMissingItem(frmMain& m) {
   m.txtSupp[4]->setText(QStringLiteral("to update your item listing."));
   for (QLabel* l : {m.txtPayment, m.txtShipMethod, m.txtFOB, m.txtCode, m.txtDateNeeded, m.txtDeliverTo}) l->clear();
   m.grdLineItems->Clear();
+  m.lineItemParts.clear();
 }
 
 // Appends a row to the grid and makes it current.
@@ -155,7 +156,9 @@ void FillLineGrid(frmMain& m, const std::vector<DisplayLine>& lines, const Displ
     QString number = Format(QVariant(line.lineItem), st.LineNumberFormat);
     if (line.inventoried) number += QLatin1Char('*');
 
-    AppendRow(g);
+    const int mainRow = AppendRow(g);
+    m.lineItemParts.resize(size_t(mainRow) + 1);
+    m.lineItemParts[size_t(mainRow)] = line.itemPN.trimmed();
     const QString cells[6] = {number,
                               line.mfgPN,
                               Format(QVariant(line.qty), QStringLiteral("#,###,##0.0##")),

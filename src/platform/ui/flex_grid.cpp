@@ -1105,10 +1105,26 @@ std::pair<FlexGrid::Resizing, int> FlexGrid::ResizeHit(const QPoint& pos) const 
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* event) {
+  PressAt(event);
+  emit MouseDown(event->button(), event->globalPosition().toPoint());
+}
+
+void FlexGrid::PressAt(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const Cell cell = CellAt(pos);
   mouseRow_ = cell.row;
   mouseCol_ = cell.col;
+  const bool onCell = cell.row >= 0 && !IsFixed(cell.row, cell.col);
+  if (event->button() == Qt::RightButton) {
+    // The right button makes the cell under the pointer current, as the
+    // left one does (but is no Click): a menu it opens acts on that row.
+    if (onCell) {
+      ++userInput_;
+      QTableView::mousePressEvent(event);
+      --userInput_;
+    }
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
   pressed_ = true;
 
@@ -1121,7 +1137,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
     return;
   }
   // The heading cells take no cursor: a press there is only a Click.
-  if (cell.row < 0 || IsFixed(cell.row, cell.col)) {
+  if (!onCell) {
     setFocus(Qt::MouseFocusReason);
     return;
   }

@@ -187,6 +187,10 @@ class FlexGrid : public QTableView {
   void RowColChange();
   void Click();
   void DblClick();
+  // A mouse button pressed over the grid, after the press has moved the
+  // cursor: a right press on a cell makes its row current as a left press
+  // does, so a pop-up menu opened here acts on the row under the pointer.
+  void MouseDown(Qt::MouseButton button, const QPoint& globalPos);
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -209,6 +213,8 @@ class FlexGrid : public QTableView {
   };
   enum class Resizing { None, Column, Row };
 
+  // What a press does to the cursor, before MouseDown.
+  void PressAt(QMouseEvent* event);
   bool ValidCell(int row, int col) const;
   bool IsFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
   int EffectiveAlignment(int row, int col) const;

@@ -148,6 +148,10 @@ void ShowCostHistory(frmMain& main, CostPartKind kind) {
   QString part;
   if (kind == CostPartKind::MakerPart) {
     part = grid->TextMatrix(row, 1).trimmed();
+  } else if (row >= 0 && size_t(row) < main.lineItemParts.size() && !main.lineItemParts[size_t(row)].isEmpty()) {
+    // The line's own part number, as stored; the description row below is
+    // only the fallback for a line that has none.
+    part = main.lineItemParts[size_t(row)];
   } else if (row + 1 < grid->Rows() && grid->TextMatrix(row + 1, 4).isEmpty()) {
     // The description row under the line's first row starts with the part
     // number (it repeats the line number, which the grid merges). A line
