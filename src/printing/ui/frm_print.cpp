@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
+#include "common/ui_service.h"
 #include "printing/print_command.h"
 #include "printing/print_files.h"
 #include "printing/ui/item_printout_ui.h"
@@ -129,6 +131,29 @@ bool PrintDocument(QTextDocument& document, const PrintRequest& request, QString
     return false;
   }
   return PrintPdfFile(pdf, request.printerName, request.copies, error);
+}
+
+// The stopped queues already told while a StoppedQueueToldOnce lives.
+struct StoppedQueueMemory {
+  int depth = 0;
+  QSet<QString> told;
+};
+StoppedQueueMemory& StoppedQueueNotices() {
+  static StoppedQueueMemory memory;
+  return memory;
+}
+
+void TellIfQueueStopped(const QString& printerName) {
+  const QString queue = StoppedPrintQueue(printerName);
+  if (queue.isEmpty()) return;
+  StoppedQueueMemory& memory = StoppedQueueNotices();
+  if (memory.depth > 0) {
+    if (memory.told.contains(queue)) return;
+    memory.told.insert(queue);
+  }
+  MsgBox(QStringLiteral("The printer ") + queue +
+             QStringLiteral(" is paused. The page waits in its queue and prints when the printer is resumed."),
+         MsgIcon::Exclamation, QStringLiteral("Printer Paused"));
 }
 
 QPushButton* PictureButton(QWidget* parent, const QString& icon, const QString& tip) {
@@ -375,8 +400,17 @@ bool PrintBrowserPage(uint8_t showDialog, QString* error) {
   if (form && (printed || failure.isEmpty())) form->hide();
   if (owner) owner->setCursor(Qt::ArrowCursor);
   if (form) form->setCursor(Qt::ArrowCursor);
+  // A stopped queue takes the job without a word: the user learns where the
+  // page waits.
+  if (printed && request.outputFile.isEmpty()) TellIfQueueStopped(request.printerName);
   if (error) *error = failure;
   return printed;
+}
+
+StoppedQueueToldOnce::StoppedQueueToldOnce() { ++StoppedQueueNotices().depth; }
+
+StoppedQueueToldOnce::~StoppedQueueToldOnce() {
+  if (--StoppedQueueNotices().depth == 0) StoppedQueueNotices().told.clear();
 }
 
 void ReportPagePrintFailure(const QString& error) {

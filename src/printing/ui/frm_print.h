@@ -121,6 +121,16 @@ bool PrintBrowserPage(uint8_t showDialog, QString* error = nullptr);
 // Tells the user that a page did not print, and why.
 void ReportPagePrintFailure(const QString& error);
 
+// While one lives (a bulk print), a stopped printer queue is told once, not
+// for every page sent to it.
+class StoppedQueueToldOnce {
+ public:
+  StoppedQueueToldOnce();
+  ~StoppedQueueToldOnce();
+  StoppedQueueToldOnce(const StoppedQueueToldOnce&) = delete;
+  StoppedQueueToldOnce& operator=(const StoppedQueueToldOnce&) = delete;
+};
+
 // Where a print without the printer dialog goes: empty fields mean the
 // system's default printer; an output file prints to that PDF file.
 PrintRequest& DefaultPrintTarget();
