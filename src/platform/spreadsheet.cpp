@@ -28,16 +28,15 @@ QString& FolderOverride() {
   return folder;
 }
 
-// The workbook's name as a file name: what the user's folder can hold,
-// letters of every script kept.
+// The workbook's name as a file name: letters of every script, digits and
+// a few marks kept, anything else (a folder separator among them) a blank.
 QString FileNameOf(const QString& name) {
   QString out;
-  for (const QChar c : name.trimmed()) {
-    out += c.isLetterOrNumber() || c == ' ' || c == '-' || c == '_' || c == '.' ? c : QChar('_');
-  }
+  for (const QChar c : name) { out += c.isLetterOrNumber() || c == '-' || c == '_' || c == '.' ? c : QChar(' '); }
   out = out.simplified();
-  while (out.startsWith('.')) out.remove(0, 1);
-  return out.isEmpty() ? QStringLiteral("Book") : out.left(80);
+  // No hidden file, and no dot before the date that follows.
+  while (out.startsWith('.') || out.endsWith('.')) out = (out.startsWith('.') ? out.mid(1) : out.chopped(1)).trimmed();
+  return out.isEmpty() ? QStringLiteral("Book") : out.left(80).trimmed();
 }
 
 // The number format that shows a typed number as it was typed: its

@@ -58,8 +58,11 @@ void FillReportSheet(const QStringList& lines, platform::Spreadsheet& sheet,
   for (int i = 0; i < n; ++i) {
     const QString cell = QStringLiteral("A") + QString::number(i + 1);
     sheet.SetFontName(cell, QStringLiteral("Courier"));
-    // The leading apostrophe keeps every line text, numbers included.
-    sheet.SetCellValue(i + 1, 1, QLatin1Char('\'') + lines[i].trimmed());
+    // The leading apostrophe keeps every line text, numbers included; the
+    // leading blanks keep the line's columns where the window shows them.
+    QString line = lines[i];
+    while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+    sheet.SetCellValue(i + 1, 1, QLatin1Char('\'') + line);
     if (progress) progress(int(qint64(i) * 100 / n));
   }
   sheet.SetColumnWidth(1, 90);

@@ -20,8 +20,9 @@ class Spreadsheet;
 QString ReportClipboardText(const QStringList& lines);
 
 // A new workbook in `sheet` holding the lines in column A from row 1, each
-// trimmed and entered as text in the fixed font "Courier", column A 90
-// characters wide. `progress` hears the whole percentage done after each
+// entered as text in the fixed font "Courier", column A 90 characters
+// wide. A line keeps its leading blanks, so its columns stand under the
+// heading as in the window; trailing blanks are dropped. `progress` hears the whole percentage done after each
 // line. Throws what the spreadsheet throws.
 void FillReportSheet(const QStringList& lines, platform::Spreadsheet& sheet,
                      const std::function<void(int percent)>& progress = {});

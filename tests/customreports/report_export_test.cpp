@@ -137,7 +137,7 @@ TEST_F(ReportCsv, TheWorkbookHoldsTheCellsAsShown) {
   });
   std::vector<int> percents;
   ASSERT_TRUE(ExportReportToSpreadsheet(FixtureGrid(), "Open Orders: North", [&](int p) { percents.push_back(p); }));
-  EXPECT_TRUE(QFileInfo(opened).fileName().startsWith("Open Orders_ North "));
+  EXPECT_TRUE(QFileInfo(opened).fileName().startsWith("Open Orders North "));
   const XlsxSheet sheet = ReadXlsx(opened);
   ASSERT_TRUE(sheet.ok);
   // Numbers are numbers that show as the grid shows them; a number written

@@ -125,9 +125,11 @@ TEST_F(SpreadsheetTest, AWorkbookIsNamedForWhatItHoldsInTheUsersFolder) {
       {"PO0000004", "PO0000004 "},
       {"ÉCOLE1", "ÉCOLE1 "},
       {"東京", "東京 "},
-      {"Cost History for Item (Part Number) A/B:C", "Cost History for Item _Part Number_ A_B_C "},
-      {"../../etc", "_.._etc "},
+      {"Cost History for Item (Part Number) A/B:C", "Cost History for Item Part Number A B C "},
+      {"[22] AGING REPORT (PO).", "22 AGING REPORT PO "},
+      {"../../etc", "etc "},
       {"  ", "Book "},
+      {"./.", "Book "},
   };
   for (const Case& c : cases) {
     // No folder given: the workbook folder, which the tests keep apart.

@@ -288,7 +288,10 @@ TEST_F(ReportOutput, ExportPutsEachLineInColumnAAsTextInAFixedFont) {
   ASSERT_TRUE(sheet.ok);
   for (int r = 1; r <= 200; ++r) {
     const QString ref = "A" + QString::number(r);
-    EXPECT_EQ(sheet.Text(ref), lines[r - 1].trimmed()) << ref.toStdString();
+    // Leading blanks stay, so the columns line up as in the window;
+    // trailing ones go.
+    const QString expected = r == 5 ? QString("  12.50") : QString("  %1 line").arg(r);
+    EXPECT_EQ(sheet.Text(ref), expected) << ref.toStdString();
     EXPECT_FALSE(sheet.cells.at(ref).number) << ref.toStdString();
     EXPECT_EQ(sheet.StyleOf(ref).font, "Courier") << ref.toStdString();
   }

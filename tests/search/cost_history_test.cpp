@@ -257,7 +257,9 @@ TEST_F(CostHistoryWindow, TheReportLeavesByWorkbookClipboardAndPrintUnderItsOwnC
   ASSERT_EQ(opened.size(), 1);
   const XlsxSheet sheet = ReadXlsx(opened[0]);
   ASSERT_TRUE(sheet.ok);
-  EXPECT_EQ(sheet.Text("A1"), w.List1->item(0)->text().trimmed());
+  QString first = w.List1->item(0)->text();
+  while (first.endsWith(' ')) first.chop(1);
+  EXPECT_EQ(sheet.Text("A1"), first);
   EXPECT_TRUE(w.m1->isVisible());
   EXPECT_TRUE(w.List1->isVisible());
 
