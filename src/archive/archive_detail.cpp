@@ -82,6 +82,11 @@ ArchivedItemText ArchivedItemDetail(Database& db, const QString& itemNumber, con
   const auto labelledUpper = [&](const char* caption, const char* column) {
     if (const auto v = Column(header, column)) lines << Label(caption) + v->toUpper();
   };
+  // Stored dates read month first; they are shown in the user's format, as
+  // everywhere else.
+  const auto labelledDate = [&](const char* caption, const char* column) {
+    if (const auto v = Column(header, column)) lines << Label(caption) + StoredToDisplay(*v).toUpper();
+  };
 
   // Number and state.
   if (const auto type = Column(header, "ItemType")) {
@@ -122,7 +127,7 @@ ArchivedItemText ArchivedItemDetail(Database& db, const QString& itemNumber, con
   labelled("F.O.B.", "FOB");
   labelled("Code", "Code");
   lines << Label("Project") + project;
-  labelled("Date Needed", "DateNeeded");
+  labelledDate("Date Needed", "DateNeeded");
   if (const auto tax = Column(header, "Tax")) lines << Label("Taxable?") + (*tax == QLatin1String("1") ? "YES" : "NO");
   if (const auto rate = Column(header, "TaxRate")) lines << Label("Tax Rate") + *rate + QLatin1Char('%');
   // Each note keeps its own label: only the first note column is labelled.
@@ -136,17 +141,17 @@ ArchivedItemText ArchivedItemDetail(Database& db, const QString& itemNumber, con
 
   // Dates, with user names in capitals.
   lines << QStringLiteral("Dates:") << kRule;
-  labelledUpper("Created On", "CreatedOn");
+  labelledDate("Created On", "CreatedOn");
   labelledUpper("Created By", "CreatedBy");
-  labelledUpper("Last Updated On", "LastUpdatedOn");
+  labelledDate("Last Updated On", "LastUpdatedOn");
   labelledUpper("Last Updated By", "LastUpdatedBy");
-  labelledUpper("Submitted On", "SubmittedOn");
+  labelledDate("Submitted On", "SubmittedOn");
   labelledUpper("Submitted By", "SubmittedBy");
-  labelledUpper("Approved On", "ApprovedOn");
+  labelledDate("Approved On", "ApprovedOn");
   labelledUpper("Approved By", "ApprovedBy");
-  labelledUpper("Ordered On", "OrderedOn");
+  labelledDate("Ordered On", "OrderedOn");
   labelledUpper("Ordered By", "OrderedBy");
-  labelledUpper("Closed On", "ClosedOn");
+  labelledDate("Closed On", "ClosedOn");
   labelledUpper("Closed By", "ClosedBy");
   lines << QString();
 

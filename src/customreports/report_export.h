@@ -5,7 +5,7 @@
 //
 // The output window's buttons call, in this order of its controls:
 //   Command3 (CSV):          ExportReportCsv(grid)
-//   Command1 (spreadsheet):  ExportReportToSpreadsheet(grid, percent)   (customreports/ui/report_export_ui.h)
+//   Command1 (spreadsheet):  ExportReportToSpreadsheet(grid, title, percent)   (customreports/ui/report_export_ui.h)
 //   Command10 (print):       PrintReportGrid(grid, title, main, status) (customreports/ui/report_export_ui.h)
 
 #include <QByteArray>

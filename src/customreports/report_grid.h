@@ -13,4 +13,9 @@ struct ReportGrid {
   std::vector<QStringList> rows;
 };
 
+// The grid as the output window shows it. A column whose filled cells are
+// all stored dates ("MM/DD/YYYY") shows them in the user's date format, as
+// every other window does; any other column stays as the statement gave it.
+ReportGrid ShownReportGrid(ReportGrid grid);
+
 }  // namespace veltrane

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QSysInfo>
 #include <QThread>
 
@@ -9,6 +10,8 @@
 #include "common/process_state.h"
 #include "common/ui_service.h"
 #include "platform/host_library.h"
+#include "platform/mail_relay.h"
+#include "platform/mailer_addin.h"
 
 namespace veltrane {
 namespace {
@@ -64,6 +67,14 @@ std::unique_ptr<platform::MailerAddIn> CreateMailer() {
 
 QString HandOffMail(platform::MailerAddIn& mailer, const MailToSend& mail) {
   return mailer.SendMail(MailArgumentsFor(mail));
+}
+
+QString MailTakenNotice() {
+  if (!platform::CurrentMailRelay().host.trimmed().isEmpty())
+    return QStringLiteral("E-Mail has been sent successfully.");
+  return QStringLiteral("E-Mail has been placed in the outbox (") +
+         QDir::toNativeSeparators(platform::MailOutboxFolder(State().HostMailPath)) +
+         QStringLiteral(").\r\nNo mail relay is set up on this workstation, so it has not been sent.");
 }
 
 void ReportRefusedMail(const QString& reason) {

@@ -46,6 +46,11 @@ std::unique_ptr<platform::MailerAddIn> CreateMailer();
 // what the add-in raises.
 QString HandOffMail(platform::MailerAddIn& mailer, const MailToSend& mail);
 
+// What the sender is told when the add-in took a message: "E-Mail has been
+// sent successfully." when a mail relay delivered it; without a relay the
+// message only reached the outbox, and the text says so and where it is.
+QString MailTakenNotice();
+
 // The add-in's refusal: "E-Mail was not sent successfully." CR LF
 // "(" reason ")", critical, titled "Error"; not shown in quiet mode. The
 // reason goes into the activity log either way.

@@ -6,6 +6,7 @@
 
 #include "common/database.h"
 #include "common/file_names.h"
+#include "common/formats.h"
 #include "common/main_db.h"
 #include "common/process_state.h"
 #include "common/retry.h"
@@ -40,7 +41,7 @@ QString ApprovalBody(Database& db, const QString& number) {
   PageFields fields;
   fields.Text(QStringLiteral("{NUMBER}"), number)
       .Text(QStringLiteral("{SUPPLIER}"), rs.Field("Supplier").trimmed())
-      .Text(QStringLiteral("{NEEDED}"), rs.Field("DateNeeded").trimmed())
+      .Text(QStringLiteral("{NEEDED}"), StoredToDisplay(rs.Field("DateNeeded")))
       .Text(QStringLiteral("{SUBMITTER}"), rs.Field("SubmittedBy").trimmed())
       .Markup(QStringLiteral("{FOOTER}"), NoticeFooter());
   return RenderPage(kApprovalPage, fields);

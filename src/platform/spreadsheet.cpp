@@ -22,11 +22,38 @@ constexpr long long kMaxRangeCells = 1000000;
 constexpr int kErrBadReference = 1004;
 constexpr int kErrNoWorkbook = 1005;
 constexpr int kErrWrite = 1006;
-constexpr int kErrOpen = 1007;
 
-QString DefaultFolder() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-      .filePath(QStringLiteral("veltrane/workbooks"));
+QString& FolderOverride() {
+  static QString folder;
+  return folder;
+}
+
+// The workbook's name as a file name: letters of every script, digits and
+// a few marks kept, anything else (a folder separator among them) a blank.
+QString FileNameOf(const QString& name) {
+  QString out;
+  for (const QChar c : name) { out += c.isLetterOrNumber() || c == '-' || c == '_' || c == '.' ? c : QChar(' '); }
+  out = out.simplified();
+  // No hidden file, and no dot before the date that follows.
+  while (out.startsWith('.') || out.endsWith('.')) out = (out.startsWith('.') ? out.mid(1) : out.chopped(1)).trimmed();
+  return out.isEmpty() ? QStringLiteral("Book") : out.left(80).trimmed();
+}
+
+// The number format that shows a typed number as it was typed: its
+// decimals, and its thousands separators when it had them. Empty when the
+// general format shows it the same.
+QString TypedNumberFormat(const QString& typed) {
+  const QString t = typed.trimmed();
+  const bool grouped = t.contains(',');
+  const int point = int(t.indexOf('.'));
+  int decimals = 0;
+  if (point >= 0) {
+    while (point + 1 + decimals < t.size() && t[point + 1 + decimals].isDigit()) ++decimals;
+  }
+  if (!grouped && decimals == 0) return {};
+  QString format = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+  if (decimals > 0) format += '.' + QString(decimals, '0');
+  return format;
 }
 
 // The shown length of a cell's entry, which auto-fit widens its column to.
@@ -63,8 +90,18 @@ QString LettersOfColumn(int col) {
   return letters;
 }
 
-Spreadsheet::Spreadsheet(Viewer viewer, QString folder)
-    : viewer_(std::move(viewer)), folder_(folder.isEmpty() ? DefaultFolder() : std::move(folder)) {}
+QString WorkbookFolder() {
+  if (!FolderOverride().isEmpty()) return FolderOverride();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void SetWorkbookFolder(const QString& folder) { FolderOverride() = folder; }
+
+Spreadsheet::Spreadsheet(Viewer viewer, QString folder, QString name)
+    : viewer_(std::move(viewer)),
+      folder_(folder.isEmpty() ? WorkbookFolder() : std::move(folder)),
+      name_(FileNameOf(name)) {}
 
 void Spreadsheet::AddWorkbook() {
   hasWorkbook_ = true;
@@ -84,10 +121,12 @@ void Spreadsheet::SetCellValue(int row, int col, const QString& value) {
   Cell& cell = cells_[{row, col}];
   cell.text.reset();
   cell.number.reset();
+  cell.numberFormat.clear();
   if (value.startsWith('\'')) {
     cell.text = value.mid(1);
   } else if (IsNumeric(value)) {
     cell.number = NumberFromDisplay(value);
+    cell.numberFormat = TypedNumberFormat(value);
   } else if (!value.isEmpty()) {
     cell.text = value;
   }
@@ -195,11 +234,12 @@ void Spreadsheet::Write(const QString& path) const {
   if (!book) throw SpreadsheetError(kErrWrite, "Could not start the workbook " + path + ".");
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   // One format per distinct look, shared by every cell that has it.
-  std::map<std::tuple<bool, int64_t, QString>, lxw_format*> formats;
+  std::map<std::tuple<bool, int64_t, QString, QString>, lxw_format*> formats;
   auto formatOf = [&](const Cell& cell) -> lxw_format* {
-    if (!cell.bold && !cell.fill && cell.fontName.isEmpty()) return nullptr;
-    const auto key =
-        std::make_tuple(cell.bold, cell.fill ? static_cast<int64_t>(*cell.fill) : int64_t{-1}, cell.fontName);
+    const QString numberFormat = cell.number ? cell.numberFormat : QString();
+    if (!cell.bold && !cell.fill && cell.fontName.isEmpty() && numberFormat.isEmpty()) return nullptr;
+    const auto key = std::make_tuple(cell.bold, cell.fill ? static_cast<int64_t>(*cell.fill) : int64_t{-1},
+                                     cell.fontName, numberFormat);
     auto it = formats.find(key);
     if (it != formats.end()) return it->second;
     lxw_format* f = workbook_add_format(book);
@@ -208,6 +248,7 @@ void Spreadsheet::Write(const QString& path) const {
       // The format keeps its own copy of the name.
       format_set_font_name(f, cell.fontName.toUtf8().constData());
     }
+    if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
     if (cell.fill) {
       format_set_pattern(f, LXW_PATTERN_SOLID);
       format_set_bg_color(f, *cell.fill);
@@ -243,17 +284,16 @@ void Spreadsheet::SetVisible(bool visible) {
   RequireWorkbook();
   if (!visible) return;
   if (!QDir().mkpath(folder_)) throw SpreadsheetError(kErrWrite, "Could not make the folder " + folder_ + ".");
-  // Named as a new workbook would be, and never over an earlier one that
+  // Named for what it holds and when, and never over an earlier one that
   // may still be open in the user's program.
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString path;
-  for (int n = 1;; ++n) {
-    path = QDir(folder_).filePath(QStringLiteral("Book-%1-%2.xlsx").arg(stamp).arg(n));
-    if (!QFileInfo::exists(path)) break;
+  const QString stem = name_ + ' ' + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"));
+  QString path = QDir(folder_).filePath(stem + QStringLiteral(".xlsx"));
+  for (int n = 2; QFileInfo::exists(path); ++n) {
+    path = QDir(folder_).filePath(QStringLiteral("%1 (%2).xlsx").arg(stem).arg(n));
   }
   Write(path);
   written_ = path;
-  if (!viewer_ || !viewer_(path)) { throw SpreadsheetError(kErrOpen, "No program opened the workbook " + path + "."); }
+  opened_ = viewer_ && viewer_(path);
 }
 
 }  // namespace veltrane::platform

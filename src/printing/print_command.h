@@ -18,4 +18,10 @@ bool RunCommand(const QString& program, const QStringList& arguments, const QStr
 // when the job was not taken.
 bool PrintPdfFile(const QString& path, const QString& printerName, int copies, QString& error);
 
+// The queue a job for `printerName` (empty: the system's default printer)
+// went to, when the print system (`lpstat`) reports it stopped: a job sent
+// there was taken, and waits until the printer is resumed. Empty when the
+// queue runs, or when the print system cannot say.
+QString StoppedPrintQueue(const QString& printerName);
+
 }  // namespace veltrane

@@ -94,8 +94,11 @@ QString WriteSelfContainedPage(const QString& pagePath, const QString& fileName,
 QString MailPageName(const QString& itemNumber) {
   QString name = itemNumber.trimmed();
   if (name.isEmpty()) return QStringLiteral("Report.htm");
-  static const QRegularExpression unsafe(QStringLiteral(R"([^A-Za-z0-9._-])"));
-  name.replace(unsafe, QStringLiteral("_"));
+  // Letters and digits of every script stay (the message encodes the name);
+  // anything that could leave the folder or upset a mail program does not.
+  for (QChar& c : name) {
+    if (!c.isLetterOrNumber() && c != '.' && c != '_' && c != '-') c = QLatin1Char('_');
+  }
   if (name.startsWith(QLatin1Char('.'))) name.prepend(QLatin1Char('_'));
   return name + QStringLiteral(".htm");
 }

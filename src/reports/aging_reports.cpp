@@ -78,14 +78,14 @@ void BuildAgingReport(int reportNumber, const ReportAnswers& answers, QStringLis
     if (late) {
       const QString needed = r.date.trimmed();
       if (needed != previousNeeded) {
-        lines << QStringLiteral(" ") << needed;
+        lines << QStringLiteral(" ") << ReportDate(needed);
         previousNeeded = needed;
       }
       line = Spaces(16) + Column(r.supplier, 34) + ' ' + Column(r.itemNumber, 16) + ' ' + Column(r.createdBy, 16) +
              ' ' + RightAlignText(QString::number(r.days), 17) + ' ' +
              RightAlignText(QString::number(Weeks(r.days)), 15);
     } else {
-      line = Column(r.itemNumber, 16) + ' ' + Column(r.supplier, 31) + ' ' + Column(r.date, 15) + ' ' +
+      line = Column(r.itemNumber, 16) + ' ' + Column(r.supplier, 31) + ' ' + Column(ReportDate(r.date), 15) + ' ' +
              Column(r.createdBy, 20) + ' ' + RightAlignText(QString::number(std::llabs(r.days)).left(15), 15) + ' ' +
              RightAlignText(QString::number(std::llabs(Weeks(r.days))).left(15), 15);
     }

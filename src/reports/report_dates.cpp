@@ -24,7 +24,10 @@ std::optional<ReportDateRange> ReportDateRange::FromAnswers(const ReportAnswers&
 }
 
 QString DateRangeLine(const ReportAnswers& answers) {
-  return QStringLiteral("DATE RANGE: ") + answers.dateStart + QStringLiteral(" - ") + answers.dateEnd;
+  // The prompt's answers are stored-form texts; the line shows them as every
+  // other date of the report reads.
+  return QStringLiteral("DATE RANGE: ") + StoredToDisplay(answers.dateStart) + QStringLiteral(" - ") +
+         StoredToDisplay(answers.dateEnd);
 }
 
 }  // namespace veltrane

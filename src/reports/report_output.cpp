@@ -1,5 +1,6 @@
 #include "reports/report_output.h"
 
+#include <QDir>
 #include <QLocale>
 
 #include "common/clock.h"
@@ -29,7 +30,20 @@ QString PageLine(const QString& line) {
   return html + QStringLiteral("<br>");
 }
 
+// "01", "007": a number that is read as a code, whose zeros the window shows.
+bool LeadingZeros(const QString& text) {
+  const QString t = text.trimmed();
+  return t.size() > 1 && t[0] == '0' && t[1].isDigit();
+}
+
 }  // namespace
+
+void TellWhereWorkbookIs(const platform::Spreadsheet& sheet) {
+  if (sheet.Opened()) return;
+  MsgBox("The workbook has been saved as\r\n" + QDir::toNativeSeparators(sheet.WrittenPath()) +
+             "\r\n\r\nNo program on this computer opened it; open it with your spreadsheet program.",
+         MsgIcon::Information, QStringLiteral("Workbook Saved"));
+}
 
 QString ReportClipboardText(const QStringList& lines) {
   QString text;
@@ -44,8 +58,11 @@ void FillReportSheet(const QStringList& lines, platform::Spreadsheet& sheet,
   for (int i = 0; i < n; ++i) {
     const QString cell = QStringLiteral("A") + QString::number(i + 1);
     sheet.SetFontName(cell, QStringLiteral("Courier"));
-    // The leading apostrophe keeps every line text, numbers included.
-    sheet.SetCellValue(i + 1, 1, QLatin1Char('\'') + lines[i].trimmed());
+    // The leading apostrophe keeps every line text, numbers included; the
+    // leading blanks keep the line's columns where the window shows them.
+    QString line = lines[i];
+    while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+    sheet.SetCellValue(i + 1, 1, QLatin1Char('\'') + line);
     if (progress) progress(int(qint64(i) * 100 / n));
   }
   sheet.SetColumnWidth(1, 90);
@@ -63,8 +80,8 @@ bool ExportTableToSpreadsheet(const std::vector<QStringList>& table, platform::S
         QString u = t;
         u.replace(kCrLf, QLatin1String(" "));
         // A text that is no number is entered as text, so the spreadsheet
-        // keeps it exactly as shown.
-        sheet.SetCellValue(r + 1, c + 1, IsNumeric(t) ? u : "'" + u);
+        // keeps it exactly as shown; so is a number with leading zeros.
+        sheet.SetCellValue(r + 1, c + 1, IsNumeric(t) && !LeadingZeros(t) ? u : "'" + u);
       }
       if (progress) progress(int(qint64(r) * 100 / rows));
     }
@@ -76,6 +93,7 @@ bool ExportTableToSpreadsheet(const std::vector<QStringList>& table, platform::S
     sheet.SetFontBold(QStringLiteral("A1:BZ1"), true);
     sheet.SetInteriorColor(QStringLiteral("A1:BZ1"), kExportTitleFill);
     sheet.SetVisible(true);
+    TellWhereWorkbookIs(sheet);
     return true;
   } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); } catch (const std::exception& e) {
     State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what());

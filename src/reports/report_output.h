@@ -20,8 +20,9 @@ class Spreadsheet;
 QString ReportClipboardText(const QStringList& lines);
 
 // A new workbook in `sheet` holding the lines in column A from row 1, each
-// trimmed and entered as text in the fixed font "Courier", column A 90
-// characters wide. `progress` hears the whole percentage done after each
+// entered as text in the fixed font "Courier", column A 90 characters
+// wide. A line keeps its leading blanks, so its columns stand under the
+// heading as in the window; trailing blanks are dropped. `progress` hears the whole percentage done after each
 // line. Throws what the spreadsheet throws.
 void FillReportSheet(const QStringList& lines, platform::Spreadsheet& sheet,
                      const std::function<void(int percent)>& progress = {});
@@ -29,14 +30,21 @@ void FillReportSheet(const QStringList& lines, platform::Spreadsheet& sheet,
 // A table of texts (the heading row first) as a new workbook, the export of
 // the windows that show a grid: row r, column c of the table becomes cell
 // (r + 1, c + 1); a CR LF in a text becomes one blank; a text that reads as
-// a number goes over as that number, any other as text. The columns are
+// a number goes over as that number, shown as the window shows it, any
+// other as text (so is a number written with leading zeros, a line number
+// such as "01", which the spreadsheet would shorten). The columns are
 // fitted, the table is given the plain format and the heading band A1:BZ1
-// is bold in the export fill; then the workbook is handed to the user.
-// `progress` hears the whole percentage done after each row. A failure of
-// the spreadsheet is stored in LastDbError and reported (RM404, no log
-// line); answers whether the workbook was handed over.
+// is bold in the export fill; then the workbook is written and handed to
+// the user (TellWhereWorkbookIs). `progress` hears the whole percentage
+// done after each row. A failure of the spreadsheet is stored in
+// LastDbError and reported (RM404, no log line); answers whether the
+// workbook was written.
 bool ExportTableToSpreadsheet(const std::vector<QStringList>& table, platform::Spreadsheet& sheet,
                               const std::function<void(int percent)>& progress = {});
+
+// After a written workbook: when no program opened it, tells the user where
+// it is (an information, not a failure: the export worked).
+void TellWhereWorkbookIs(const platform::Spreadsheet& sheet);
 
 // The fields every report page shares: the host's company and support
 // lines ("%F65*" to "%F77*"), the date and time, the user's lines, the

@@ -182,6 +182,21 @@ TEST_F(ArchivedItemDetailTest, TheViewerShowsEveryBlockOfAnArchivedOrder) {
   EXPECT_EQ(shown, expected);
 }
 
+// Stored dates read month first and show in the user's format, as in every
+// other window; a text that is no date shows as stored.
+TEST_F(ArchivedItemDetailTest, DatesShowInTheUsersFormat) {
+  State().MonthFirstDates = false;
+  State().PreferredDateFormat = "DD/MM/YYYY";
+  const QVariantMap dates{{"DateNeeded", "03/15/2004"}, {"CreatedOn", "01/02/2024"}, {"SubmittedOn", "soon"},
+                          {"ApprovedOn", ""},           {"OrderedOn", "12/31/2023"}, {"ClosedOn", "01/15/2024"}};
+  const QStringList lines = Detail({{Header("PO0000123", "PURCHASE ORDER", "HARBOR TOOLS", dates)}}, "PO0000123");
+  for (const char* expected :
+       {"Date Needed      : 15/03/2004", "Created On       : 02/01/2024", "Submitted On     : SOON",
+        "Approved On      : ", "Ordered On       : 31/12/2023", "Closed On        : 15/01/2024"}) {
+    EXPECT_TRUE(lines.contains(expected)) << expected;
+  }
+}
+
 // The tax follows the stored rate alone; amounts that are no numbers count
 // nothing; the total is formed from the unrounded amounts.
 TEST_F(ArchivedItemDetailTest, TheTotalsFollowTheRateTheLinesAndTheMiscCost) {

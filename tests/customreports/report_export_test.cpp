@@ -3,14 +3,17 @@
 
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
 
 #include "common/activity_log.h"
 #include "customreports/report_export.h"
+#include "customreports/report_grid.h"
 #include "customreports/ui/report_export_ui.h"
 #include "details/xlsx_reader.h"
+#include "platform/spreadsheet.h"
 #include "platform/ui/desktop_open.h"
 #include "printing/printout_fixture.h"
 #include "printing/ui/frm_print.h"
@@ -133,23 +136,26 @@ TEST_F(ReportCsv, TheWorkbookHoldsTheCellsAsShown) {
     return true;
   });
   std::vector<int> percents;
-  ASSERT_TRUE(ExportReportToSpreadsheet(FixtureGrid(), [&](int p) { percents.push_back(p); }));
+  ASSERT_TRUE(ExportReportToSpreadsheet(FixtureGrid(), "Open Orders: North", [&](int p) { percents.push_back(p); }));
+  EXPECT_TRUE(QFileInfo(opened).fileName().startsWith("Open Orders North "));
   const XlsxSheet sheet = ReadXlsx(opened);
   ASSERT_TRUE(sheet.ok);
+  // Numbers are numbers that show as the grid shows them; a number written
+  // with leading zeros keeps them, as text.
   struct Expect {
     const char* ref;
-    QString text;
+    QString shown;
     bool number;
   };
   const Expect cells[] = {
       {"A1", "SUPPLIER", false}, {"C1", "TOTAL", false},
       {"A2", "a\"b,c", false},   {"B2", "first line second line", false},
-      {"C2", "12.5", true},      {"A3", "O'Brien", false},
-      {"C3", "", false},         {"C4", "123", true},
+      {"C2", "12.50", true},     {"A3", "O'Brien", false},
+      {"C3", "", false},         {"C4", "00123", false},
   };
   for (const Expect& e : cells) {
-    EXPECT_EQ(sheet.Text(e.ref), e.text) << e.ref;
-    if (!e.text.isEmpty()) EXPECT_EQ(sheet.cells.at(e.ref).number, e.number) << e.ref;
+    EXPECT_EQ(sheet.Shown(e.ref), e.shown) << e.ref;
+    if (!e.shown.isEmpty()) EXPECT_EQ(sheet.cells.at(e.ref).number, e.number) << e.ref;
   }
   EXPECT_EQ(sheet.cells.count("D2"), 0u);
   EXPECT_TRUE(sheet.StyleOf("A1").bold);
@@ -158,12 +164,44 @@ TEST_F(ReportCsv, TheWorkbookHoldsTheCellsAsShown) {
   EXPECT_EQ(percents, (std::vector<int>{0, 25, 50, 75}));
 }
 
-TEST_F(ReportCsv, AWorkbookNoProgramOpensIsReported) {
+TEST_F(ReportCsv, AWorkbookNoProgramOpensIsSavedAndTheUserToldWhere) {
   SetDesktopOpener([](const QString&) { return false; });
+  ui->ExpectMsgBox(
+      MsgResult::OK,
+      "The workbook has been saved as\r\n" + QDir::toNativeSeparators(platform::WorkbookFolder()) + "/Suppliers ",
+      "Workbook Saved");
+  EXPECT_TRUE(ExportReportToSpreadsheet(FixtureGrid(), "Suppliers"));
+  EXPECT_EQ(ui->Asked().back().icon, MsgIcon::Information);
+}
+
+TEST_F(ReportCsv, AWorkbookThatCannotBeWrittenIsReported) {
+  TempFolder temp;
+  QFile blocker(temp.File("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  platform::SetWorkbookFolder(blocker.fileName() + "/workbooks");
   ui->ExpectMsgBox(MsgResult::OK,
                    "Could not create an Excel object.\r\n(Spreadsheet: ", "RM404 : Object Creation Error");
-  EXPECT_FALSE(ExportReportToSpreadsheet(FixtureGrid()));
+  EXPECT_FALSE(ExportReportToSpreadsheet(FixtureGrid(), "Suppliers"));
   EXPECT_TRUE(State().LastDbError.startsWith("Spreadsheet: "));
+}
+
+// A column of stored dates shows them as every other window does; a column
+// that holds anything else, or dates not in the stored form, is left alone.
+TEST_F(ReportCsv, StoredDateColumnsShowInTheUsersFormat) {
+  State().MonthFirstDates = false;
+  State().PreferredDateFormat = "DD/MM/YYYY";
+  ReportGrid grid;
+  grid.columns = {"NEEDED", "MIXED", "NO MONTH 13", "EMPTY", "SHORT"};
+  grid.rows = {{"03/15/2024", "03/15/2024", "12/01/2024", "", "3/5/2024"},
+               {"", "ABC", "13/01/2024", "", "03/05/2024"},
+               {"12/31/2023", "", "", "", ""}};
+  const ReportGrid shown = ShownReportGrid(grid);
+  EXPECT_EQ(shown.columns, grid.columns);
+  const std::vector<QStringList> expected = {{"15/03/2024", "03/15/2024", "12/01/2024", "", "3/5/2024"},
+                                             {"", "ABC", "13/01/2024", "", "03/05/2024"},
+                                             {"31/12/2023", "", "", "", ""}};
+  EXPECT_EQ(shown.rows, expected);
 }
 
 using ReportGridPrint = PrintoutTest;

@@ -2,9 +2,13 @@
 
 #include "common/twips.h"
 #include "details_fixture.h"
+#include "platform/spreadsheet.h"
 #include "platform/ui/frm_data_zoom.h"
 #include "xlsx_reader.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace veltrane::test {
@@ -298,12 +302,15 @@ TEST_F(DetailsTest, ClipboardOfAnItemWithoutLinesHoldsTheHeaderOnly) {
   EXPECT_TRUE(text.endsWith("Closed By: \r\n"));
 }
 
-TEST_F(DetailsTest, ExportWritesTheGridAsAWorkbookAndOpensIt) {
+TEST_F(DetailsTest, ExportWritesTheGridAsTheWindowShowsItAndOpensIt) {
   auto lines = VarianceLines();
   lines[0].mfgPN = "EQ-1\r\nSECOND LINE\nlone";
   AddItem(kWorkflow, lines);
+  // Line numbers with their zeros, as the window shows them.
+  State().LineNumberFormat = "00#";
   ListAndShow();
   auto w = Open();
+  w->show();
   QStringList opened;
   SetDesktopOpener([&](const QString& path) {
     opened << path;
@@ -311,43 +318,49 @@ TEST_F(DetailsTest, ExportWritesTheGridAsAWorkbookAndOpensIt) {
   });
   w->Command1_Click();
   ASSERT_EQ(opened.size(), 1);
+  // Named for the item, in the user's folder.
+  EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QString(kNumber) + " "));
+  EXPECT_EQ(QFileInfo(opened[0]).absolutePath(), QDir(platform::WorkbookFolder()).absolutePath());
   const XlsxSheet sheet = ReadXlsx(opened[0]);
   ASSERT_TRUE(sheet.ok);
 
-  const QStringList titles = {"Line #", "Item(s)", "UOM", "Ordered Qty.", "Received Qty.", "Variance", "ID", "Rh"};
-  for (int c = 0; c < titles.size(); ++c) {
-    const QString ref = QChar('A' + c) + QString("1");
-    EXPECT_EQ(sheet.Text(ref), titles[c]) << ref.toStdString();
-    EXPECT_FALSE(sheet.cells.at(ref).number);
+  // The six columns the window shows as text; the hidden key, the receipt
+  // marker and the hidden history never reach the sheet.
+  const QStringList titles = {"Line #", "Item(s)", "UOM", "Ordered Qty.", "Received Qty.", "Variance"};
+  FlexGrid* g = w->grdReceive;
+  ASSERT_EQ(g->Rows(), 7);
+  for (int r = 0; r < g->Rows(); ++r) {
+    for (int c = 0; c < 9; ++c) {
+      const QString ref = platform::LettersOfColumn(c + 1) + QString::number(r + 1);
+      if (c >= 6) {
+        EXPECT_EQ(sheet.Text(ref), "") << ref.toStdString();
+        continue;
+      }
+      // CR LF pairs become one blank; a lone line break stays.
+      QString shown = r == 0 ? titles[c] : g->TextMatrix(r, c);
+      shown.replace("\r\n", " ");
+      EXPECT_EQ(sheet.Shown(ref), shown) << ref.toStdString();
+    }
   }
-  // The hidden history column never reaches the sheet.
-  for (int r = 1; r <= 7; ++r) EXPECT_EQ(sheet.Text("I" + QString::number(r)), "");
-
-  // Numbers go over as numbers, everything else as its text; CR LF pairs
-  // become one blank, a lone line break stays.
-  const QString id = w->grdReceive->TextMatrix(1, 6);
   struct Expect {
     const char* ref;
-    QString text;
+    QString shown;
     bool number;
   };
   const Expect cells[] = {
-      {"A2", "1", true},         {"B2", "EQ-1 SECOND LINE\nlone", false},
-      {"C2", "EA", false},       {"D2", "10", true},
-      {"E2", "10", true},        {"F2", "0", true},
-      {"G2", id, true},          {"A3", "2", true},
-      {"F3", "-6", true},        {"A5", "123", true},
-      {"C5", "", false},         {"D5", "", false},
-      {"F7", "-1233.265", true}, {"B7", "BIG-1", false},
+      {"A2", "001", false},  {"B2", "EQ-1 SECOND LINE\nlone", false},
+      {"C2", "EA", false},   {"D2", "10.0", true},
+      {"F3", "-6.0", true},  {"A5", "123", true},
+      {"C5", "", false},     {"F7", "-1233.265", true},
+      {"E7", "1.235", true}, {"B7", "BIG-1", false},
   };
   for (const Expect& e : cells) {
-    EXPECT_EQ(sheet.Text(e.ref), e.text) << e.ref;
-    if (!e.text.isEmpty()) EXPECT_EQ(sheet.cells.at(e.ref).number, e.number) << e.ref;
+    EXPECT_EQ(sheet.Shown(e.ref), e.shown) << e.ref;
+    if (!e.shown.isEmpty()) EXPECT_EQ(sheet.cells.at(e.ref).number, e.number) << e.ref;
   }
 
-  // Only the title band is formatted: bold with the fill, A to BZ; nothing
-  // else, and no number formats anywhere.
-  EXPECT_FALSE(sheet.hasNumberFormats);
+  // The title band is bold with the fill, A to BZ; the other rows carry no
+  // bold and no fill.
   for (int c = 1; c <= 78; ++c) {
     const QString ref = platform::LettersOfColumn(c) + "1";
     EXPECT_TRUE(sheet.StyleOf(ref).bold) << ref.toStdString();
@@ -359,10 +372,9 @@ TEST_F(DetailsTest, ExportWritesTheGridAsAWorkbookAndOpensIt) {
     EXPECT_FALSE(sheet.StyleOf(ref).bold) << ref.toStdString();
     EXPECT_TRUE(sheet.StyleOf(ref).fill.isEmpty()) << ref.toStdString();
   }
-  for (const XlsxStyle& s : sheet.styles) EXPECT_EQ(s.numFmtId, 0);
   // The filled columns were fitted to their entries; the item column is
   // the widest.
-  for (int c = 1; c <= 8; ++c) EXPECT_GT(sheet.widths.count(c), 0u) << c;
+  for (int c = 1; c <= 6; ++c) EXPECT_GT(sheet.widths.count(c), 0u) << c;
   EXPECT_GT(sheet.widths.at(2), sheet.widths.at(1));
   // None of the header values go into the sheet.
   for (const auto& [ref, cell] : sheet.cells) {
@@ -406,16 +418,41 @@ TEST_F(DetailsTest, ExportOfAnItemWithoutLinesWritesTheTitleRow) {
   const XlsxSheet sheet = Exported(*w);
   ASSERT_TRUE(sheet.ok);
   EXPECT_EQ(sheet.Text("A1"), "Line #");
-  EXPECT_EQ(sheet.Text("H1"), "Rh");
+  EXPECT_EQ(sheet.Text("F1"), "Variance");
+  EXPECT_EQ(sheet.Text("G1"), "");
   for (const auto& [ref, cell] : sheet.cells)
     EXPECT_TRUE(ref.endsWith('1') && !ref.endsWith("11")) << ref.toStdString();
 }
 
-TEST_F(DetailsTest, AnExportNoProgramOpensIsReportedAndTheWindowStays) {
+TEST_F(DetailsTest, AnExportNoProgramOpensSaysWhereTheWorkbookIsAndTheWindowStays) {
   AddItem({}, VarianceLines());
   ListAndShow();
   auto w = Open();
+  w->show();
   SetDesktopOpener([](const QString&) { return false; });
+  ui->ExpectMsgBox(
+      MsgResult::OK,
+      "The workbook has been saved as\r\n" + QDir::toNativeSeparators(platform::WorkbookFolder()) + "/" + kNumber + " ",
+      "Workbook Saved");
+  w->Command1_Click();
+  ASSERT_EQ(ui->Asked().size(), 1u);
+  EXPECT_EQ(ui->Asked()[0].icon, MsgIcon::Information);
+  EXPECT_EQ(QDir(platform::WorkbookFolder()).entryList({"*.xlsx"}, QDir::Files).size(), 1);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(LogText().contains("RM404"));
+}
+
+TEST_F(DetailsTest, AnExportThatCannotBeWrittenIsReportedAndTheWindowStays) {
+  AddItem({}, VarianceLines());
+  ListAndShow();
+  auto w = Open();
+  w->show();
+  // The folder's place is taken by a file.
+  test::TempFolder temp;
+  QFile blocker(temp.File("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  platform::SetWorkbookFolder(blocker.fileName() + "/workbooks");
   ui->ExpectMsgBox(MsgResult::OK,
                    "Could not create an Excel object.\r\n(Spreadsheet: ", "RM404 : Object Creation Error");
   w->Command1_Click();
@@ -423,6 +460,7 @@ TEST_F(DetailsTest, AnExportNoProgramOpensIsReportedAndTheWindowStays) {
   EXPECT_EQ(ui->Asked()[0].icon, MsgIcon::Critical);
   EXPECT_TRUE(ui->Asked()[0].text.endsWith(")"));
   EXPECT_TRUE(State().LastDbError.startsWith("Spreadsheet: "));
+  EXPECT_TRUE(w->isVisible());
   // Nothing is logged for the export.
   EXPECT_FALSE(LogText().contains("RM404"));
 }

@@ -21,7 +21,8 @@ struct XlsxStyle {
   bool bold = false;
   QString fill;  // ARGB of a solid fill, empty when none
   int numFmtId = 0;
-  QString font;  // the font's name
+  QString numFmt;  // the number format's code, empty for the general one
+  QString font;    // the font's name
 };
 
 struct XlsxSheet {
@@ -40,6 +41,28 @@ struct XlsxSheet {
   QString Text(const QString& ref) const {
     auto it = cells.find(ref);
     return it == cells.end() ? QString() : it->second.text;
+  }
+  // The cell as a spreadsheet shows it: a number in its number format (the
+  // fixed decimals and thousands separators the exports use), a text as
+  // it stands.
+  QString Shown(const QString& ref) const {
+    auto it = cells.find(ref);
+    if (it == cells.end()) return QString();
+    if (!it->second.number) return it->second.text;
+    const QString format = StyleOf(ref).numFmt;
+    const double value = it->second.text.toDouble();
+    if (format.isEmpty()) return QString::number(value, 'g', 15);
+    const int point = static_cast<int>(format.indexOf('.'));
+    const int decimals = point < 0 ? 0 : static_cast<int>(format.size()) - point - 1;
+    QString fixed = QString::number(value, 'f', decimals);
+    if (format.contains(',')) {
+      const bool minus = fixed.startsWith('-');
+      if (minus) fixed.remove(0, 1);
+      int at = static_cast<int>(fixed.contains('.') ? fixed.indexOf('.') : fixed.size());
+      while (at > 3) fixed.insert(at -= 3, ',');
+      if (minus) fixed.prepend('-');
+    }
+    return fixed;
   }
 };
 
@@ -78,12 +101,18 @@ inline XlsxSheet ReadXlsx(const QString& path) {
     std::vector<bool> fontBold;
     std::vector<QString> fontNames;
     std::vector<QString> fills;
+    // The built-in formats a writer refers to by number alone.
+    std::map<int, QString> numFmts = {{1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}};
     QString section;
     while (!x.atEnd()) {
       x.readNext();
       if (!x.isStartElement()) continue;
       const auto n = x.name();
       if (n == QLatin1String("numFmts")) sheet.hasNumberFormats = true;
+      if (n == QLatin1String("numFmt")) {
+        numFmts[x.attributes().value(QLatin1String("numFmtId")).toInt()] =
+            x.attributes().value(QLatin1String("formatCode")).toString();
+      }
       if (n == QLatin1String("fonts") || n == QLatin1String("fills") || n == QLatin1String("cellXfs") ||
           n == QLatin1String("cellStyleXfs")) {
         section = n.toString();
@@ -106,6 +135,7 @@ inline XlsxSheet ReadXlsx(const QString& path) {
         s.font = font >= 0 && font < static_cast<int>(fontNames.size()) ? fontNames[font] : QString();
         s.fill = fill >= 0 && fill < static_cast<int>(fills.size()) ? fills[fill] : QString();
         s.numFmtId = x.attributes().value(QLatin1String("numFmtId")).toInt();
+        if (auto f = numFmts.find(s.numFmtId); f != numFmts.end()) s.numFmt = f->second;
         sheet.styles.push_back(s);
       }
     }

@@ -61,6 +61,16 @@ TEST_F(WorkflowNotices, SubmissionSendsOneMessagePerRuleAccountSkippingOwnAndMis
   EXPECT_TRUE(ui->Asked().empty());
 }
 
+TEST_F(WorkflowNotices, TheDateNeededReadsInTheUsersFormat) {
+  AddRule("ANNA LEE");
+  State().MonthFirstDates = false;
+  State().PreferredDateFormat = "DD/MM/YYYY";
+  NotifyApprovers("RQ0000007");
+  const std::vector<SentMail> sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0].text.contains("Date Needed:<b> <br>15/03/2024</b>")) << sent[0].text.toStdString();
+}
+
 TEST_F(WorkflowNotices, AnItemWithoutRowStillSendsTheApologyAndNoRulesSendNothing) {
   NotifyApprovers("RQ0000007");
   EXPECT_TRUE(Sent().empty());

@@ -7,6 +7,7 @@
 #include "email/send_lists.h"
 #include "email/ui/frm_email.h"
 #include "email_fixture.h"
+#include "platform/mailer_addin.h"
 
 using namespace veltrane;
 using namespace veltrane::test;
@@ -73,7 +74,12 @@ class SendWindow : public EmailTest {
   }
   void SendConfirmed(frmEMail& w) {
     ui->ExpectMsgBox(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
-    ui->ExpectMsgBox(MsgResult::OK, "E-Mail has been sent successfully.", "Success");
+    // No mail relay is named: the message reaches the outbox, and says so.
+    ui->ExpectMsgBox(MsgResult::OK,
+                     "E-Mail has been placed in the outbox (" +
+                         QDir::toNativeSeparators(platform::MailOutboxFolder(State().HostMailPath)) +
+                         ").\r\nNo mail relay is set up on this workstation, so it has not been sent.",
+                     "Success");
     w.cmdSend_Click();
   }
 };
@@ -369,41 +375,62 @@ TEST_F(SendWindow, APreviewsPageIsNamedAfterItsItemOrAsAReport) {
     file.write("<html><body>page</body></html>");
   }
   State().MailDefaultToFreeAddress = true;
-  for (const QString& item : {QString("po0000036"), QString()}) {
+  // Letters of every script stay in the name, which the message encodes so
+  // that the supplier's mail program reads it back as it was.
+  const struct {
+    QString item;
+    QString name;
+  } cases[] = {{"po0000036", "PO0000036.htm"}, {"", "Report.htm"},     {"ÉCOLE1", "ÉCOLE1.htm"},
+               {"東京", "東京.htm"},           {"a/b c", "A_B_C.htm"}, {"..x", "_..X.htm"}};
+  for (const auto& c : cases) {
     ui->ExpectModalOf<frmEMail>([&](frmEMail& w) {
       w.Text1->setText("boss@plant.example");
       w.Option2->setChecked(true);
       SendConfirmed(w);
       return 1;
     });
-    ShowSendWindowFromPreview(nullptr, "Purchase Order Number: PO0000036", "PO0000036", "ACME SUPPLY", page, item);
+    ShowSendWindowFromPreview(nullptr, "Purchase Order Number: PO0000036", "PO0000036", "ACME SUPPLY", page, c.item);
   }
   const std::vector<SentMail> sent = Sent();
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0].attachmentNames, QStringList({"PO0000036.htm"}));
-  EXPECT_EQ(sent[1].attachmentNames, QStringList({"Report.htm"}));
+  ASSERT_EQ(sent.size(), std::size(cases));
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].attachmentNames, QStringList({cases[i].name})) << cases[i].item.toStdString();
+    EXPECT_EQ(sent[i].defects, 0) << cases[i].item.toStdString();
+  }
   EXPECT_EQ(sent[1].attachmentData[0], QByteArray("<html><body>page</body></html>"));
 }
 
-TEST_F(SendWindow, ARefusedSendIsReportedUnlessQuietAndTheWindowCloses) {
+TEST_F(SendWindow, ARefusedSendIsReportedUnlessQuietAndTheWindowStaysWithWhatWasTyped) {
   State().MailDefaultToFreeAddress = true;
   auto w = Open();
+  w->show();
+  w->Option2->setChecked(true);
+  w->Option2_Click();
   w->Text1->setText("a@b.example");
+  w->txtNotes->setPlainText("Please quote by Friday.");
   platform::FailSendMailForTests(1, "Server busy");
   ui->ExpectMsgBox(MsgResult::Yes, "Are you sure");
   ui->ExpectMsgBox(MsgResult::OK, "E-Mail was not sent successfully.\r\n(Server busy)", "Error");
   w->cmdSend_Click();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_NE(w->result(), QDialog::Accepted);
+  EXPECT_EQ(w->Text1->text(), "a@b.example");
+  EXPECT_EQ(w->txtNotes->toPlainText(), "Please quote by Friday.");
+  EXPECT_TRUE(Sent().empty());
+  // Sent again from the same window, as typed.
+  SendConfirmed(*w);
   EXPECT_EQ(w->result(), QDialog::Accepted);
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(Sent()[0].toAddress, "a@b.example");
 
   State().BypassConfirmations = true;
   auto quiet = Open();
+  quiet->show();
   quiet->Text1->setText("a@b.example");
   platform::FailSendMailForTests(1);  // the add-in raises
   quiet->cmdSend_Click();
-  auto sent = Open();
-  sent->Text1->setText("a@b.example");
-  sent->cmdSend_Click();
-  EXPECT_EQ(ui->Asked().size(), 2u);
+  EXPECT_TRUE(quiet->isVisible());
+  EXPECT_EQ(ui->Asked().size(), 4u);
   EXPECT_EQ(Sent().size(), 1u);
 }
 

@@ -27,16 +27,20 @@ TEST_F(SpreadsheetTest, EntriesAreTakenAsTyped) {
     const char* entry;
     std::optional<QString> text;
     std::optional<double> number;
+    const char* numberFormat;  // shows the number as it was typed
   };
   const Case cases[] = {
-      {"'001", QString("001"), std::nullopt},
-      {"001", std::nullopt, 1.0},
-      {"-6.0", std::nullopt, -6.0},
-      {"1,234.5", std::nullopt, 1234.5},
-      {"'", QString(""), std::nullopt},
-      {"", std::nullopt, std::nullopt},
-      {"12abc", QString("12abc"), std::nullopt},
-      {"' lead", QString(" lead"), std::nullopt},
+      {"'001", QString("001"), std::nullopt, ""},
+      {"001", std::nullopt, 1.0, ""},
+      {"-6.0", std::nullopt, -6.0, "0.0"},
+      {"1,234.5", std::nullopt, 1234.5, "#,##0.0"},
+      {"2,500", std::nullopt, 2500, "#,##0"},
+      {"11.984", std::nullopt, 11.984, "0.000"},
+      {"7", std::nullopt, 7, ""},
+      {"'", QString(""), std::nullopt, ""},
+      {"", std::nullopt, std::nullopt, ""},
+      {"12abc", QString("12abc"), std::nullopt, ""},
+      {"' lead", QString(" lead"), std::nullopt, ""},
   };
   int col = 0;
   for (const Case& c : cases) {
@@ -44,7 +48,11 @@ TEST_F(SpreadsheetTest, EntriesAreTakenAsTyped) {
     const Spreadsheet::Cell cell = sheet.CellAt(1, col);
     EXPECT_EQ(cell.text, c.text) << c.entry;
     EXPECT_EQ(cell.number, c.number) << c.entry;
+    EXPECT_EQ(cell.numberFormat, QString(c.numberFormat)) << c.entry;
   }
+  // A cell entered again loses the format of its earlier number.
+  sheet.SetCellValue(1, 3, "'text");
+  EXPECT_EQ(sheet.CellAt(1, 3).numberFormat, QString());
 }
 
 TEST_F(SpreadsheetTest, RangesAndAddresses) {
@@ -87,28 +95,53 @@ TEST_F(SpreadsheetTest, ThePlainTableFormatClearsTheLookInsideItsBlockOnly) {
   EXPECT_THROW(sheet.AutoFormat("a1", "B2", 1), SpreadsheetError);
 }
 
-TEST_F(SpreadsheetTest, NothingRunsWithoutAWorkbookAndAFailedOpenIsAnError) {
+TEST_F(SpreadsheetTest, NothingRunsWithoutAWorkbookAndAWorkbookNoProgramOpensIsStillWritten) {
   EXPECT_THROW(sheet.SetCellValue(1, 1, "x"), SpreadsheetError);
   EXPECT_THROW(sheet.SetVisible(true), SpreadsheetError);
   EXPECT_TRUE(opened.isEmpty());
 
   Spreadsheet refused([](const QString&) { return false; }, folder.Path());
   refused.AddWorkbook();
-  try {
-    refused.SetVisible(true);
-    ADD_FAILURE() << "no error";
-  } catch (const SpreadsheetError& e) {
-    EXPECT_TRUE(e.Text().startsWith("Spreadsheet: 1007: No program opened the workbook"));
-  }
-  // The file was written all the same; a second workbook never overwrites it.
+  EXPECT_NO_THROW(refused.SetVisible(true));
+  EXPECT_FALSE(refused.Opened());
+  // The file is there for the user; a second workbook never overwrites it.
   EXPECT_TRUE(QFileInfo::exists(refused.WrittenPath()));
   sheet.AddWorkbook();
   sheet.SetVisible(true);
+  EXPECT_TRUE(sheet.Opened());
   sheet.AddWorkbook();
   sheet.SetVisible(true);
   ASSERT_EQ(opened.size(), 2);
   EXPECT_NE(opened[0], opened[1]);
   EXPECT_NE(opened[0], refused.WrittenPath());
+}
+
+TEST_F(SpreadsheetTest, AWorkbookIsNamedForWhatItHoldsInTheUsersFolder) {
+  struct Case {
+    const char* name;
+    const char* begins;
+  };
+  const Case cases[] = {
+      {"PO0000004", "PO0000004 "},
+      {"ÉCOLE1", "ÉCOLE1 "},
+      {"東京", "東京 "},
+      {"Cost History for Item (Part Number) A/B:C", "Cost History for Item Part Number A B C "},
+      {"[22] AGING REPORT (PO).", "22 AGING REPORT PO "},
+      {"../../etc", "etc "},
+      {"  ", "Book "},
+      {"./.", "Book "},
+  };
+  for (const Case& c : cases) {
+    // No folder given: the workbook folder, which the tests keep apart.
+    Spreadsheet named([](const QString&) { return true; }, QString(), QString::fromUtf8(c.name));
+    named.AddWorkbook();
+    named.SetVisible(true);
+    const QFileInfo written(named.WrittenPath());
+    EXPECT_EQ(written.absolutePath(), QDir(WorkbookFolder()).absolutePath()) << c.name;
+    EXPECT_TRUE(written.fileName().startsWith(QString::fromUtf8(c.begins))) << written.fileName().toStdString();
+    EXPECT_TRUE(written.fileName().endsWith(".xlsx")) << c.name;
+    EXPECT_TRUE(written.exists()) << c.name;
+  }
 }
 
 TEST_F(SpreadsheetTest, AWorkbookThatCannotBeWrittenIsAnError) {

@@ -326,6 +326,66 @@ TEST_F(PrintFlow, APageThatDidNotPrintIsToldAndItsAttachmentsWait) {
   EXPECT_EQ(ui->Unused(), QStringList());
 }
 
+// A stopped queue takes the job without a word from the print command: the
+// user is told that the page waits there. A running queue, another printer
+// stopped, or a print system that cannot say, tell nothing.
+TEST_F(PrintFlow, APageSentToAStoppedQueueIsToldToWaitThere) {
+  AddPricedItem("PO0000001");
+  AddPricedItem("PO0000002");
+  State().BypassPrintPreview = true;
+  FakeCommands commands;
+  commands.Add("lp", "exit 0");
+  const auto lpstat = [](const QString& defaultAnswer, const QString& stateAnswer) {
+    return "case \"$1\" in -d) echo '" + defaultAnswer + "';; -p) printf '" + stateAnswer + "';; esac";
+  };
+  const QString running = "printer PDF is idle.  enabled since Fri 18 Dec 2026 01:00:00\\n";
+  const QString stopped = "printer PDF disabled since Fri 18 Dec 2026 01:00:00 -\\n\\tPaused\\n";
+  const struct {
+    const char* what;
+    QString printer;  // empty: the default printer
+    QString lpstat;   // empty: no lpstat installed
+    bool told;
+  } cases[] = {
+      {"no lpstat", "", "", false},
+      {"the default queue runs", "", lpstat("system default destination: PDF", running), false},
+      {"the default queue is stopped", "", lpstat("system default destination: PDF", stopped), true},
+      {"no default queue", "", lpstat("no system default destination", stopped), false},
+      {"another queue is stopped", "",
+       lpstat("system default destination: PDF", "printer PDF2 disabled since Fri 18 Dec 2026 -\\n"), false},
+      {"the chosen queue is stopped", "PDF", "printf '" + stopped + "'", true},
+      {"lpstat fails", "", "exit 1", false},
+  };
+  QWidget main;
+  for (const auto& c : cases) {
+    commands.Remove("lpstat");
+    if (!c.lpstat.isEmpty()) commands.Add("lpstat", c.lpstat);
+    DefaultPrintTarget().printerName = c.printer;
+    if (c.told) {
+      ui->ExpectMsgBox(MsgResult::OK,
+                       "The printer PDF is paused. The page waits in its queue and prints when the printer is "
+                       "resumed.",
+                       "Printer Paused");
+    }
+    EXPECT_TRUE(RenderItemPrintout("PO0000001", false, &main)) << c.what;
+    EXPECT_EQ(ui->Unused(), QStringList()) << c.what;
+  }
+  // The chosen queue is asked about by its name, not the default one.
+  EXPECT_TRUE(commands.Calls().contains("lpstat -p PDF"));
+
+  // A bulk run to a stopped queue tells it once.
+  DefaultPrintTarget().printerName.clear();
+  commands.Add("lpstat", lpstat("system default destination: PDF", stopped));
+  State().BypassPrintPreview = false;
+  frmBulkPrint window("ALL", "ALL");
+  window.show();
+  window.Command4_Click();
+  ui->ExpectMsgBox(MsgResult::OK, "The printer PDF is paused.", "Printer Paused");
+  ui->ExpectMsgBox(MsgResult::OK, "All selections have been printed.", "Success");
+  window.Command10->click();
+  EXPECT_EQ(ui->Unused(), QStringList());
+  EXPECT_EQ(commands.Calls().filter(QRegularExpression("^lp ")).size(), 7 + 2);
+}
+
 // A run tells once, at its end, which items did not print and why; an item
 // that could not be made has told its own failure and is named too.
 TEST_F(PrintFlow, ABulkRunNamesTheItemsThatDidNotPrint) {

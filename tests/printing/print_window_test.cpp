@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "common/clock.h"
@@ -173,6 +179,94 @@ TEST_F(PrintWindowTest, ThePrinterDialogChoosesWhereThePagePrints) {
   PrintBrowserPage(1);
   EXPECT_TRUE(form.isHidden());
   EXPECT_EQ(ui->Asked().size(), 2u);
+}
+
+// The block of the page that holds `text`.
+QTextBlock BlockWith(QTextDocument& page, const QString& text) {
+  for (QTextBlock b = page.begin(); b.isValid(); b = b.next()) {
+    if (b.text().contains(text)) return b;
+  }
+  return {};
+}
+
+// The size a picture of the page is drawn at.
+QSizeF DrawnSize(QTextDocument& page, const QString& name) {
+  for (QTextBlock b = page.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      if (f.isImageFormat() && f.toImageFormat().name() == name) {
+        return {f.toImageFormat().width(), f.toImageFormat().height()};
+      }
+    }
+  }
+  return {};
+}
+
+// A header picture wider than its half of the page is drawn at that half, its
+// height in proportion, so the title and number beside it keep their width:
+// in the preview, which lays the page out at the paper's width, and on paper.
+TEST_F(PrintWindowTest, AWidePictureIsScaledToItsRoomAndThePreviewIsWhatPrints) {
+  const auto picture = [&](const QString& name, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(folder.File(name)));
+  };
+  picture("wide.png", 600, 80);
+  picture("small.png", 100, 20);
+  picture("banner.png", 1200, 100);
+  const QString page = folder.File("page.htm");
+  {
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<html><body><table width="100%" border="0" cellpadding="2"><tr>
+<td width="55%" valign="top"><img src="wide.png"><br><img src="small.png"><br>NORTHWIND</td>
+<td align="right" valign="top"><font face="Arial" size="5"><b>PURCHASE ORDER</b></font><br>
+<font face="Arial" size="3"><b>No. PO0000004</b></font><br>
+<font face="Arial" size="1">Printed 18/12/2026 by DANA WHITFIELD</font></td></tr></table>
+<img src="banner.png"><p>Body</p></body></html>)");
+  }
+  frmPrint& form = PrintForm();
+  form.show();
+  form.wb->Navigate(page);
+  const double body = DefaultPageBodyWidth();
+  EXPECT_EQ(form.wb->lineWrapMode(), QTextEdit::FixedPixelWidth);
+  EXPECT_EQ(form.wb->lineWrapColumnOrWidth(), int(body));
+
+  QTextDocument& doc = *form.wb->document();
+  const QSizeF wide = DrawnSize(doc, "wide.png");
+  EXPECT_NEAR(wide.width(), body / 2, 0.5);
+  EXPECT_NEAR(wide.height(), 80 * (body / 2) / 600, 0.5);
+  // A picture that fits is left as it is; one outside a table may have the
+  // whole width.
+  EXPECT_EQ(DrawnSize(doc, "small.png"), QSizeF(0, 0));
+  const QSizeF banner = DrawnSize(doc, "banner.png");
+  EXPECT_NEAR(banner.width(), body, 0.5);
+  EXPECT_NEAR(banner.height(), 100 * body / 1200, 0.5);
+
+  // The title, the number and the printed line each stay on one line.
+  doc.documentLayout()->documentSize();
+  for (const QString& text : {"PURCHASE ORDER", "No. PO0000004", "Printed 18/12/2026 by DANA WHITFIELD"}) {
+    const QTextBlock block = BlockWith(doc, text);
+    ASSERT_TRUE(block.isValid()) << text.toStdString();
+    ASSERT_NE(block.layout(), nullptr);
+    QStringList lines;
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+      const QTextLine line = block.layout()->lineAt(i);
+      lines << block.text().mid(line.textStart(), line.textLength());
+    }
+    EXPECT_TRUE(lines.filter(text).size() == 1) << lines.join(" | ").toStdString();
+  }
+
+  // On paper as in the preview: the printed PDF holds the same lines.
+  DefaultPrintTarget().outputFile = folder.File("page.pdf");
+  ASSERT_TRUE(PrintBrowserPage(0));
+  QProcess text;
+  text.start("pdftotext", {"-layout", folder.File("page.pdf"), "-"});
+  if (!text.waitForFinished(30000) || text.exitCode() != 0) GTEST_SKIP() << "pdftotext is not installed";
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  for (const QString& line : {"PURCHASE ORDER", "No. PO0000004", "Printed 18/12/2026 by DANA WHITFIELD"}) {
+    EXPECT_TRUE(printed.contains(line)) << printed.toStdString();
+  }
 }
 
 TEST_F(PrintWindowTest, WindowShapeAndItsCloseButtons) {

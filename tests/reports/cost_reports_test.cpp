@@ -88,7 +88,8 @@ TEST_F(CostReportsTest, DateRangeTakesBothEndDaysAndShowsThePromptsDatesOnADayFi
   };
   // Closed within the range: only closed items count.
   const QStringList closed = Run(27, {}, "03/01/2024", "03/31/2024");
-  EXPECT_EQ(closed[3], "DATE RANGE: 03/01/2024 - 03/31/2024");
+  // The range reads in the host's day order, as the report's other dates.
+  EXPECT_EQ(closed[3], "DATE RANGE: 01/03/2024 - 31/03/2024");
   EXPECT_EQ(closed[4], " ");
   EXPECT_EQ(listed(closed), QStringList({"PO0000002", "PO0000003"}));
   const QStringList created = Run(28, {}, "03/01/2024", "03/31/2024");
@@ -124,7 +125,9 @@ TEST_F(CostReportsTest, AgesInDaysAndWholeWeeksFromTodayOldestFirst) {
       const QString& line = lines[5 + i];
       EXPECT_EQ(line.size(), 117);
       EXPECT_EQ(line.left(9), cases[i].number);
-      EXPECT_EQ(line.mid(49, 10), cases[i].created);
+      // The creation date in the host's day order.
+      const QString stored = cases[i].created;
+      EXPECT_EQ(line.mid(49, 10), monthFirst ? stored : stored.mid(3, 3) + stored.left(3) + stored.mid(6));
       EXPECT_EQ(line.mid(86, 15).trimmed(), cases[i].days) << cases[i].number;
       EXPECT_EQ(line.mid(102).trimmed(), cases[i].weeks) << cases[i].number;
     }
@@ -230,7 +233,7 @@ TEST_F(CostReportsTest, ClosingDateRangeTakesBothEndDaysOnADayFirstHost) {
   }
   const QStringList lines = Run(34, {}, "03/01/2024", "03/31/2024");
   ASSERT_EQ(lines.size(), 13);
-  EXPECT_EQ(lines[3], "DATE RANGE: 03/01/2024 - 03/31/2024");
+  EXPECT_EQ(lines[3], "DATE RANGE: 01/03/2024 - 31/03/2024");
   EXPECT_EQ(lines[4], " ");
   EXPECT_EQ(lines[7].left(24), "Mar 2024       PO0000002");
   EXPECT_EQ(lines[8].left(24), "               PO0000003");

@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 
 #include "common/database.h"
 #include "common/twips.h"
 #include "details/xlsx_reader.h"
 #include "host/registry.h"
+#include "platform/spreadsheet.h"
 #include "platform/ui/desktop_open.h"
 #include "printing/print_files.h"
 #include "printing/ui/frm_print.h"
@@ -298,7 +300,10 @@ TEST_F(ReportOutput, ExportPutsEachLineInColumnAAsTextInAFixedFont) {
   ASSERT_TRUE(sheet.ok);
   for (int r = 1; r <= 200; ++r) {
     const QString ref = "A" + QString::number(r);
-    EXPECT_EQ(sheet.Text(ref), lines[r - 1].trimmed()) << ref.toStdString();
+    // Leading blanks stay, so the columns line up as in the window;
+    // trailing ones go.
+    const QString expected = r == 5 ? QString("  12.50") : QString("  %1 line").arg(r);
+    EXPECT_EQ(sheet.Text(ref), expected) << ref.toStdString();
     EXPECT_FALSE(sheet.cells.at(ref).number) << ref.toStdString();
     EXPECT_EQ(sheet.StyleOf(ref).font, "Courier") << ref.toStdString();
   }
@@ -307,19 +312,46 @@ TEST_F(ReportOutput, ExportPutsEachLineInColumnAAsTextInAFixedFont) {
   EXPECT_TRUE(w->List1->isVisible());
 }
 
-TEST_F(ReportOutput, FailedExportIsReportedOnceWithoutASecondWorkbook) {
-  auto w = Display({"l1", "l2"});
-  State().RetryLimit = 5;
+TEST_F(ReportOutput, AWorkbookNoProgramOpensIsSavedAndTheUserToldWhere) {
+  auto w = Display({"ITEMS BY SUPPLIER", "l2"});
   int opened = 0;
   SetDesktopOpener([&](const QString&) {
     ++opened;
     return false;
   });
+  const QString folder = QDir::toNativeSeparators(platform::WorkbookFolder());
+  ui->ExpectMsgBox(MsgResult::OK, "The workbook has been saved as\r\n" + folder + "/ITEMS BY SUPPLIER ",
+                   "Workbook Saved");
+  w->Command1_Click();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(ui->Asked().back().icon, MsgIcon::Information);
+  EXPECT_FALSE(Log().contains("ERROR"));
+  const QStringList written = QDir(folder).entryList({"*.xlsx"}, QDir::Files);
+  ASSERT_EQ(written.size(), 1);
+  const XlsxSheet sheet = ReadXlsx(QDir(folder).filePath(written[0]));
+  ASSERT_TRUE(sheet.ok);
+  EXPECT_EQ(sheet.Text("A2"), "l2");
+}
+
+TEST_F(ReportOutput, AWorkbookThatCannotBeWrittenIsReportedOnce) {
+  auto w = Display({"l1", "l2"});
+  State().RetryLimit = 5;
+  // The folder's place is taken by a file.
+  test::TempFolder temp;
+  QFile blocker(temp.File("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  platform::SetWorkbookFolder(blocker.fileName() + "/workbooks");
+  int opened = 0;
+  SetDesktopOpener([&](const QString&) {
+    ++opened;
+    return true;
+  });
   ui->ExpectMsgBox(MsgResult::OK, "An instance of excel could not be started properly.\r\n(Spreadsheet: ",
                    "RM406 : Object Creation Error");
   w->Command1_Click();
-  EXPECT_EQ(opened, 1);
-  EXPECT_TRUE(Log().contains("ERROR: RM406 : Object Creation Error"));
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(Log().count("ERROR: RM406 : Object Creation Error"), 1);
   EXPECT_TRUE(w->List1->isVisible());
 }
 

@@ -462,9 +462,12 @@ TEST_F(ReportsRoad, TheReportsSearchAndBreakdownsShowExactlyTheDaysOrders) {
   QStringList cells;
   for (int r = 1; r <= viewed.size() + 1; ++r) cells << sheet.Text("A" + QString::number(r));
   QStringList expectedCells;
-  for (const QString& line : viewed) expectedCells << line.trimmed();
+  for (QString line : viewed) {
+    while (line.endsWith(' ')) line.chop(1);
+    expectedCells << line;
+  }
   EXPECT_EQ(cells, expectedCells + QStringList{QString()});
-  EXPECT_TRUE(cells.contains(newLines[0].trimmed())) << "the part-received line is in the workbook";
+  EXPECT_TRUE(cells.filter(newLines[0].trimmed()).size() == 1) << "the part-received line is in the workbook";
 
   // The day's receipts: the open order's 4 seals and the closed order's two
   // lines, nothing else.

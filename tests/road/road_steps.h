@@ -210,7 +210,8 @@ class Road : public RoadTest {
     InWindow<frmEMail>([&](frmEMail& w) {
       choose(w);
       Answer(MsgResult::Yes, "Are you sure you want to send this item via e-mail?", "Confirm");
-      ExpectOk("E-Mail has been sent successfully.");
+      // No mail relay in the sample: the message only reaches the outbox.
+      ExpectOk("E-Mail has been placed in the outbox (");
       Click(w.cmdSend);
     });
     Click(Main().Command6);

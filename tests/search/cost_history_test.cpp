@@ -11,6 +11,7 @@
 #include "common/activity_log.h"
 #include "common/main_db.h"
 #include "mainwindow/ui/show_item.h"
+#include "platform/spreadsheet.h"
 #include "platform/ui/desktop_open.h"
 #include "printing/print_files.h"
 #include "printing/ui/frm_print.h"
@@ -316,11 +317,25 @@ TEST_F(CostHistoryWindow, TheReportLeavesByWorkbookClipboardAndPrintUnderItsOwnC
   ASSERT_EQ(opened.size(), 1);
   const XlsxSheet sheet = ReadXlsx(opened[0]);
   ASSERT_TRUE(sheet.ok);
-  EXPECT_EQ(sheet.Text("A1"), w.List1->item(0)->text().trimmed());
+  QString first = w.List1->item(0)->text();
+  while (first.endsWith(' ')) first.chop(1);
+  EXPECT_EQ(sheet.Text("A1"), first);
   EXPECT_TRUE(w.m1->isVisible());
   EXPECT_TRUE(w.List1->isVisible());
 
+  // Named for the part; with no program to open it, the user is told where.
+  EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(w.windowTitle().left(12)));
   SetDesktopOpener([](const QString&) { return false; });
+  ui->ExpectMsgBox(MsgResult::OK, "The workbook has been saved as", "Workbook Saved");
+  w.Command1_Click();
+  EXPECT_TRUE(w.m1->isVisible());
+
+  // A workbook that cannot be written is the export's failure, under its code.
+  test::TempFolder temp;
+  QFile blocker(temp.File("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  platform::SetWorkbookFolder(blocker.fileName() + "/workbooks");
   ui->ExpectMsgBox(MsgResult::OK, "An instance of excel could not be started properly.",
                    "RM412 : Object Creation Error");
   w.Command1_Click();

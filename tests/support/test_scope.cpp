@@ -26,6 +26,7 @@
 #include "platform/host_secrets.h"
 #include "platform/mail_relay.h"
 #include "platform/mailer_addin.h"
+#include "platform/spreadsheet.h"
 #include "platform/ui/desktop_open.h"
 #include "printing/attachment_printing.h"
 #include "printing/ui/frm_print.h"
@@ -69,6 +70,12 @@ void ResetTestState() {
   Hierarchy() = HierarchyState{};
   SetAttachmentFileOpener({});
   SetDesktopOpener({});
+  // Exported workbooks go to a folder of the test process's own, emptied at
+  // every test, never into the user's documents.
+  const QString workbooks =
+      QDir::temp().filePath(QStringLiteral("veltrane-test-workbooks-%1").arg(QCoreApplication::applicationPid()));
+  QDir(workbooks).removeRecursively();
+  platform::SetWorkbookFolder(workbooks);
   NewAttachmentTitle().clear();
 
   platform::UninstallAllAddIns();

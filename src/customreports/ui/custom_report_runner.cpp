@@ -33,7 +33,7 @@ std::unique_ptr<frmOutput> RunCustomReport(const QString& title, CustomReportEnt
   if (run.outcome == Outcome::Cancelled || run.outcome == Outcome::DefinitionFailed) return nullptr;
   if (run.outcome == Outcome::StatementFailed && entry == CustomReportEntry::Editor) return nullptr;
   auto window = std::make_unique<frmOutput>(owner);
-  window->ShowRows(run.result.grid);
+  window->ShowRows(ShownReportGrid(std::move(run.result.grid)));
   window->KeepSnapshot(std::move(run.result.snapshot));
   SetColumnWidths(*window->MFG1);
   return window;

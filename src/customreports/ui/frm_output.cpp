@@ -196,7 +196,7 @@ void frmOutput::Command1_Click() {
   Label2->setText(QStringLiteral("0%"));
   MFG1->hide();
   PaintPendingNow();
-  ExportReportToSpreadsheet(GridTexts(*MFG1), [this](int percent) {
+  ExportReportToSpreadsheet(GridTexts(*MFG1), reportTitle_, [this](int percent) {
     Label2->setText(QString::number(percent) + '%');
     PaintPendingNow();
   });

@@ -29,8 +29,9 @@ QString FileError(const QFileDevice& f) {
 
 }  // namespace
 
-bool ExportReportToSpreadsheet(const ReportGrid& grid, const std::function<void(int percent)>& percent) {
-  platform::Spreadsheet sheet(OpenWithDesktop);
+bool ExportReportToSpreadsheet(const ReportGrid& grid, const QString& title,
+                               const std::function<void(int percent)>& percent) {
+  platform::Spreadsheet sheet(OpenWithDesktop, QString(), title);
   return ExportTableToSpreadsheet(ReportTable(grid), sheet, percent);
 }
 

@@ -11,13 +11,14 @@ class QWidget;
 
 namespace veltrane {
 
-// Command1 of the output window: the grid into a new workbook handed to the
-// desktop's spreadsheet program, numbers as numbers and every other text as
-// text, the heading band bold and filled. `percent` hears the whole
-// percentage of rows done after each row (the window's Label2, "N%"). A
-// failure is reported (RM404) and stored in LastDbError. Answers whether the
-// workbook was handed over.
-bool ExportReportToSpreadsheet(const ReportGrid& grid, const std::function<void(int percent)>& percent = {});
+// Command1 of the output window: the grid into a new workbook, its file
+// named after the report's title, handed to the desktop's spreadsheet
+// program, numbers as numbers and every other text as text, the heading
+// band bold and filled. `percent` hears the whole percentage of rows done
+// after each row (the window's Label2, "N%"). A failure is reported (RM404)
+// and stored in LastDbError. Answers whether the workbook was written.
+bool ExportReportToSpreadsheet(const ReportGrid& grid, const QString& title,
+                               const std::function<void(int percent)>& percent = {});
 
 // Command10 of the output window: the grid filled into rptpnt.htm, written
 // to the user's print folder as tbltmp.htm and shown in the print window

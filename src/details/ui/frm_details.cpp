@@ -365,10 +365,13 @@ DetailHeader frmDetails::ShownHeader() const {
 }
 
 void frmDetails::Command1_Click() {
-  platform::Spreadsheet sheet(OpenWithDesktop);
-  // The hidden receipt-history column is never exported.
-  std::vector<QStringList> table{DetailGridTitles().mid(0, kGridCols - 1)};
-  for (const DetailLine& line : lines_) table.push_back(DetailLineCells(line).mid(0, kGridCols - 1));
+  platform::Spreadsheet sheet(OpenWithDesktop, QString(), Label1->text().trimmed());
+  // The workbook holds the columns the window shows as text: the line's key
+  // is hidden, the receipt marker is a picture and the receipt history
+  // opens in its own window.
+  constexpr int kShownTextCols = 6;
+  std::vector<QStringList> table{DetailGridTitles().mid(0, kShownTextCols)};
+  for (const DetailLine& line : lines_) table.push_back(DetailLineCells(line).mid(0, kShownTextCols));
   ExportTableToSpreadsheet(table, sheet);
 }
 

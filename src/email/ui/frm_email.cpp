@@ -257,9 +257,9 @@ void frmEMail::cmdSend_Click() {
   if (havePage) {
     QString error;
     page = WriteSelfContainedPage(PagePath, PageName, error);
+    // The window stays open with what was typed, for another try.
     if (page.isEmpty()) {
       ReportRefusedMail(error);
-      accept();
       return;
     }
   }
@@ -293,11 +293,13 @@ void frmEMail::cmdSend_Click() {
     // mail did not leave, as from a refusal.
     result = QString::fromUtf8(e.what());
   }
-  if (result.trimmed().isEmpty()) {
-    ConfirmSuccess(QStringLiteral("E-Mail has been sent successfully."));
-  } else {
+  if (!result.trimmed().isEmpty()) {
+    // Not sent: the window stays open with the address and the comments as
+    // typed, so the user can try again without typing them anew.
     ReportRefusedMail(result);
+    return;
   }
+  ConfirmSuccess(MailTakenNotice());
   accept();
 }
 

@@ -10,6 +10,7 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "printing/bulk_print.h"
+#include "printing/ui/frm_print.h"
 #include "printing/ui/item_printout_ui.h"
 
 namespace veltrane {
@@ -159,6 +160,7 @@ void frmBulkPrint::Command10_Click() {
   // printer every item would fail alike.
   QStringList notPrinted;
   QStringList reasons;
+  const StoppedQueueToldOnce toldOnce;
   const int n = int(selection.size());
   for (int k = 1; k <= n; ++k) {
     Label1->setText(BulkProgressText(k, n));

@@ -7,21 +7,29 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
+#include "common/ui_service.h"
 #include "printing/print_command.h"
 #include "printing/print_files.h"
 #include "printing/ui/item_printout_ui.h"
@@ -46,16 +54,46 @@ constexpr double kFootBandMm = 8;
 // The page is laid out in screen pixels, as the preview lays it out.
 constexpr double kLayoutDpi = 96;
 
+// The width of the printer's page body in layout pixels, with the page's
+// margins set on the printer.
+double BodyWidthOn(QPrinter& printer) {
+  printer.setPageMargins(QMarginsF(kPageMarginMm, kPageMarginMm, kPageMarginMm, kPageMarginMm),
+                         QPageLayout::Millimeter);
+  return printer.pageLayout().paintRect(QPageLayout::Inch).width() * kLayoutDpi;
+}
+
+// The natural size of a picture of the page: its own width and height
+// attributes, else the picture's.
+QSizeF PictureSize(QTextDocument& page, const QTextImageFormat& format) {
+  QSizeF size(format.width(), format.height());
+  const bool hasWidth = format.hasProperty(QTextFormat::ImageWidth);
+  const bool hasHeight = format.hasProperty(QTextFormat::ImageHeight);
+  if (hasWidth && hasHeight) return size;
+  const QVariant data = page.resource(QTextDocument::ImageResource, QUrl(format.name()));
+  QImage image;
+  if (data.typeId() == QMetaType::QImage) {
+    image = data.value<QImage>();
+  } else if (data.typeId() == QMetaType::QPixmap) {
+    image = data.value<QPixmap>().toImage();
+  } else if (data.typeId() == QMetaType::QByteArray) {
+    image = QImage::fromData(data.toByteArray());
+  }
+  if (image.isNull()) return {};
+  const QSizeF natural = image.deviceIndependentSize();
+  if (natural.width() <= 0 || natural.height() <= 0) return {};
+  if (hasWidth) return {size.width(), size.width() * natural.height() / natural.width()};
+  if (hasHeight) return {size.height() * natural.width() / natural.height(), size.height()};
+  return natural;
+}
+
 // Prints the page as the preview lays it out, at the width of the paper. A
 // page that holds something wider than the paper (a line table of a fixed
 // width) is shrunk as a whole until it fits, as a browser prints, so nothing
 // runs past the right margin and the columns stay under the boxes above
 // them. Each page carries its number at the foot.
 void PrintFitted(const QTextDocument& page, QPrinter& printer) {
-  printer.setPageMargins(QMarginsF(kPageMarginMm, kPageMarginMm, kPageMarginMm, kPageMarginMm),
-                         QPageLayout::Millimeter);
+  const double bodyWidth = BodyWidthOn(printer);
   const QRectF paperBody = printer.pageLayout().paintRect(QPageLayout::Inch);
-  const double bodyWidth = paperBody.width() * kLayoutDpi;
   const double footBand = kFootBandMm / 25.4 * kLayoutDpi;
   const double bodyHeight = paperBody.height() * kLayoutDpi - footBand;
 
@@ -131,6 +169,29 @@ bool PrintDocument(QTextDocument& document, const PrintRequest& request, QString
   return PrintPdfFile(pdf, request.printerName, request.copies, error);
 }
 
+// The stopped queues already told while a StoppedQueueToldOnce lives.
+struct StoppedQueueMemory {
+  int depth = 0;
+  QSet<QString> told;
+};
+StoppedQueueMemory& StoppedQueueNotices() {
+  static StoppedQueueMemory memory;
+  return memory;
+}
+
+void TellIfQueueStopped(const QString& printerName) {
+  const QString queue = StoppedPrintQueue(printerName);
+  if (queue.isEmpty()) return;
+  StoppedQueueMemory& memory = StoppedQueueNotices();
+  if (memory.depth > 0) {
+    if (memory.told.contains(queue)) return;
+    memory.told.insert(queue);
+  }
+  MsgBox(QStringLiteral("The printer ") + queue +
+             QStringLiteral(" is paused. The page waits in its queue and prints when the printer is resumed."),
+         MsgIcon::Exclamation, QStringLiteral("Printer Paused"));
+}
+
 QPushButton* PictureButton(QWidget* parent, const QString& icon, const QString& tip) {
   auto* button = new QPushButton(parent);
   button->setIcon(QIcon(icon));
@@ -142,7 +203,51 @@ QPushButton* PictureButton(QWidget* parent, const QString& icon, const QString& 
 
 }  // namespace
 
-PageBrowser::PageBrowser(QWidget* parent) : QTextBrowser(parent) { setOpenLinks(false); }
+void FitPicturesToPage(QTextDocument& page, double bodyWidth) {
+  struct Fit {
+    int position;
+    QTextImageFormat format;
+  };
+  std::vector<Fit> fits;
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+    const bool inCell = QTextCursor(block).currentTable() != nullptr;
+    const double room = inCell ? bodyWidth / 2 : bodyWidth;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid() || !fragment.charFormat().isImageFormat()) continue;
+      QTextImageFormat format = fragment.charFormat().toImageFormat();
+      const QSizeF size = PictureSize(page, format);
+      if (size.width() <= room) continue;
+      format.setWidth(room);
+      format.setHeight(size.height() * room / size.width());
+      fits.push_back({fragment.position(), format});
+    }
+  }
+  for (const Fit& fit : fits) {
+    QTextCursor cursor(&page);
+    cursor.setPosition(fit.position);
+    cursor.setPosition(fit.position + 1, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(fit.format);
+  }
+}
+
+double DefaultPageBodyWidth() {
+  QPrinter printer;
+  const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+  if (!target.isNull() && target.defaultPageSize().isValid()) printer.setPageSize(target.defaultPageSize());
+  return BodyWidthOn(printer);
+}
+
+PageBrowser::PageBrowser(QWidget* parent) : QTextBrowser(parent) {
+  setOpenLinks(false);
+  setLineWrapMode(QTextEdit::FixedPixelWidth);
+  setLineWrapColumnOrWidth(int(DefaultPageBodyWidth()));
+}
+
+void PageBrowser::FitToPage() {
+  setLineWrapColumnOrWidth(int(DefaultPageBodyWidth()));
+  FitPicturesToPage(*document(), lineWrapColumnOrWidth());
+}
 
 void PageBrowser::Navigate(const QString& path) {
   location_ = QFileInfo(path).absoluteFilePath();
@@ -152,6 +257,7 @@ void PageBrowser::Navigate(const QString& path) {
   } else {
     setSource(url);
   }
+  FitToPage();
   emit Navigated();
 }
 
@@ -159,6 +265,7 @@ void PageBrowser::ShowPage(const QString& html, const QString& path) {
   location_ = QFileInfo(path).absoluteFilePath();
   document()->setBaseUrl(QUrl::fromLocalFile(location_));
   setHtml(html);
+  FitToPage();
 }
 
 QVariant PageBrowser::loadResource(int type, const QUrl& name) {
@@ -375,8 +482,17 @@ bool PrintBrowserPage(uint8_t showDialog, QString* error) {
   if (form && (printed || failure.isEmpty())) form->hide();
   if (owner) owner->setCursor(Qt::ArrowCursor);
   if (form) form->setCursor(Qt::ArrowCursor);
+  // A stopped queue takes the job without a word: the user learns where the
+  // page waits.
+  if (printed && request.outputFile.isEmpty()) TellIfQueueStopped(request.printerName);
   if (error) *error = failure;
   return printed;
+}
+
+StoppedQueueToldOnce::StoppedQueueToldOnce() { ++StoppedQueueNotices().depth; }
+
+StoppedQueueToldOnce::~StoppedQueueToldOnce() {
+  if (--StoppedQueueNotices().depth == 0) StoppedQueueNotices().told.clear();
 }
 
 void ReportPagePrintFailure(const QString& error) {

@@ -20,7 +20,10 @@
 namespace veltrane {
 
 // The page view of the print window. Navigate loads a page file; relative
-// pictures are looked up beside the page and in the templates folder.
+// pictures are looked up beside the page and in the templates folder. The
+// page is laid out at the width of the printed page's body, so what the
+// preview shows is what prints, and a picture wider than its room on paper
+// is scaled down to it (FitPicturesToPage).
 class PageBrowser : public QTextBrowser {
   Q_OBJECT
  public:
@@ -41,8 +44,19 @@ class PageBrowser : public QTextBrowser {
   QVariant loadResource(int type, const QUrl& name) override;
 
  private:
+  void FitToPage();
   QString location_;
 };
+
+// Scales every picture of the page that is wider than its room on a page
+// body `bodyWidth` pixels wide, its height in proportion: a picture in a
+// table cell (the header image beside the document's title) has half the
+// body, any other the whole body. Pictures that fit are left alone.
+void FitPicturesToPage(QTextDocument& page, double bodyWidth);
+
+// The width of the body of a page printed on the default printer's paper,
+// in the pixels the page is laid out in.
+double DefaultPageBodyWidth();
 
 class frmPrint : public QDialog {
   Q_OBJECT
@@ -120,6 +134,16 @@ bool PrintBrowserPage(uint8_t showDialog, QString* error = nullptr);
 
 // Tells the user that a page did not print, and why.
 void ReportPagePrintFailure(const QString& error);
+
+// While one lives (a bulk print), a stopped printer queue is told once, not
+// for every page sent to it.
+class StoppedQueueToldOnce {
+ public:
+  StoppedQueueToldOnce();
+  ~StoppedQueueToldOnce();
+  StoppedQueueToldOnce(const StoppedQueueToldOnce&) = delete;
+  StoppedQueueToldOnce& operator=(const StoppedQueueToldOnce&) = delete;
+};
 
 // Where a print without the printer dialog goes: empty fields mean the
 // system's default printer; an output file prints to that PDF file.

@@ -100,7 +100,8 @@ bool frmRepDisplay::Form_Load() {
 }
 
 void frmRepDisplay::Command1_Click() {
-  ExportReportLines(Lines(), {List1}, Label2, failure::RM406);
+  // A report's first line is its title.
+  ExportReportLines(Lines(), {List1}, Label2, failure::RM406, Lines().value(0));
   Label3->setText(QString());
 }
 

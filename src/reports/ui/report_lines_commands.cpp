@@ -60,7 +60,7 @@ QWidget* OverExportNotice(QWidget* parent, QWidget* content, QLabel*& label1, QL
 }
 
 bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hidden, QLabel* progress,
-                       const failure::Code& code) {
+                       const failure::Code& code, const QString& name) {
   progress->setText(QStringLiteral("0%"));
   for (QWidget* w : hidden) w->hide();
   progress->repaint();
@@ -71,7 +71,7 @@ bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hi
   // Filling is tried again with a new workbook while it fails; the workbook
   // is written and opened once, so a failure there is told at once and
   // never leaves a second workbook behind.
-  platform::Spreadsheet sheet(OpenWithDesktop);
+  platform::Spreadsheet sheet(OpenWithDesktop, QString(), name);
   bool filled = false;
   for (int attempts = 0; !filled;) {
     try {
@@ -90,7 +90,10 @@ bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hi
     } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); }
   }
   for (QWidget* w : hidden) w->show();
-  if (shown) return true;
+  if (shown) {
+    TellWhereWorkbookIs(sheet);
+    return true;
+  }
   const QString title = code.Message();
   MsgBox("An instance of excel could not be started properly.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
          title);

@@ -26,13 +26,14 @@ QListWidget* ReportLinesList(QWidget* parent);
 QWidget* OverExportNotice(QWidget* parent, QWidget* content, QLabel*& label1, QLabel*& label2);
 
 // Fills a new workbook with the lines (FillReportSheet), trying again with a
-// new workbook while filling fails, then opens it. The `hidden` widgets are
+// new workbook while filling fails, then writes it (its file named from
+// `name`) and opens it, or says where it is (TellWhereWorkbookIs). The `hidden` widgets are
 // hidden meanwhile, which uncovers the export notice lying under them, and
 // `progress` shows the percentage done. After the last failed try: the
 // critical message "An instance of excel could not be started properly."
 // titled "<code> : Object Creation Error", then its log line. false then.
 bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hidden, QLabel* progress,
-                       const failure::Code& code);
+                       const failure::Code& code, const QString& name);
 
 // Asks whether to copy the whole report (Yes), the selected line (No) or
 // nothing (Cancel), copies, and says "Information has been copied to your

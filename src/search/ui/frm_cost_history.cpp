@@ -126,7 +126,9 @@ void frmCostHistory::Form_Load() {
   });
 }
 
-void frmCostHistory::Command1_Click() { ExportReportLines(Lines(), {m1, List1}, Label2, failure::RM412); }
+void frmCostHistory::Command1_Click() {
+  ExportReportLines(Lines(), {m1, List1}, Label2, failure::RM412, windowTitle());
+}
 
 void frmCostHistory::Command3_Click() { CopyReportLines(*List1); }
 
