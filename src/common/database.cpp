@@ -66,7 +66,24 @@ QString ValueMarks(int count) {
 
 QString DbError::Text() const { return source + ": " + QString::number(number) + ": " + description; }
 
+bool DbError::InOpenUnit() const {
+  const std::shared_ptr<Connection> conn = unit.lock();
+  return conn && conn->txnDepth > 0;
+}
+
 namespace {
+// Runs one step on `conn`; a failure while a unit is open there is marked as
+// that unit's.
+template <class F>
+auto OnConnection(const std::shared_ptr<Connection>& conn, F&& step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (DbError& e) {
+    if (conn->txnDepth > 0 && e.unit.expired()) e.unit = conn;
+    throw;
+  }
+}
+
 constexpr int kCantOpen = 14;  // SQLite's "unable to open database file"
 
 // A database kept open for this thread, with the identity of its file when it
@@ -156,7 +173,9 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
 }
 Recordset::~Recordset() { cursor_.reset(); }
 
-bool Recordset::Next() { return cursor_ && cursor_->Next(); }
+bool Recordset::Next() {
+  return cursor_ && OnConnection(conn_, [&] { return cursor_->Next(); });
+}
 
 int Recordset::IndexOf(const QString& name) const {
   const int n = cursor_->ColumnCount();
@@ -234,31 +253,41 @@ bool Database::Exists(const QString& path) {
 }
 
 int Database::Execute(const QString& sql, const QVariantList& params) {
-  faults::Point(faults::Kind::Statement);
-  return conn_->Execute(sql, params);
+  return OnConnection(conn_, [&] {
+    faults::Point(faults::Kind::Statement);
+    return conn_->Execute(sql, params);
+  });
 }
 
 void Database::Send(const QString& sql, const QVariantList& params) {
-  faults::Point(faults::Kind::Statement);
-  conn_->Send(sql, params);
+  OnConnection(conn_, [&] {
+    faults::Point(faults::Kind::Statement);
+    conn_->Send(sql, params);
+  });
 }
 
 void Database::ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) {
-  // A failure at any row fails the whole step before it starts: inside the
-  // unit it belongs to, that is the same as failing part way.
-  for (size_t i = 0; i < rows.size(); ++i) faults::Point(faults::Kind::Statement);
-  if (rows.empty()) return;
-  conn_->ExecuteMany(sql, rows);
+  OnConnection(conn_, [&] {
+    // A failure at any row fails the whole step before it starts: inside the
+    // unit it belongs to, that is the same as failing part way.
+    for (size_t i = 0; i < rows.size(); ++i) faults::Point(faults::Kind::Statement);
+    if (rows.empty()) return;
+    conn_->ExecuteMany(sql, rows);
+  });
 }
 
 void Database::ExecuteScript(const QString& sql) {
-  faults::Point(faults::Kind::Statement);
-  conn_->ExecuteScript(sql);
+  OnConnection(conn_, [&] {
+    faults::Point(faults::Kind::Statement);
+    conn_->ExecuteScript(sql);
+  });
 }
 
 Recordset Database::Query(const QString& sql, const QVariantList& params) {
-  faults::Point(faults::Kind::Statement);
-  return Recordset(conn_, conn_->Query(sql, params));
+  return OnConnection(conn_, [&] {
+    faults::Point(faults::Kind::Statement);
+    return Recordset(conn_, conn_->Query(sql, params));
+  });
 }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
@@ -266,7 +295,9 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
   return rs.Next() ? rs.Value(0) : QVariant();
 }
 
-qint64 Database::LastInsertId() const { return conn_->LastInsertId(); }
+qint64 Database::LastInsertId() const {
+  return OnConnection(conn_, [&] { return conn_->LastInsertId(); });
+}
 bool Database::TableExists(const QString& table) const { return conn_->TableExists(table); }
 QStringList Database::ColumnNames(const QString& table) const { return conn_->ColumnNames(table); }
 QStringList Database::TableNames() const {
@@ -304,7 +335,7 @@ Transaction::Transaction(Database& db) : conn_(db.conn_) {
     faults::Point(faults::Kind::Statement);
     conn_->Begin();
   } else {
-    conn_->Savepoint(QString("unit%1").arg(depth_));
+    OnConnection(conn_, [&] { conn_->Savepoint(QString("unit%1").arg(depth_)); });
   }
   conn_->txnDepth = depth_;
 }
@@ -315,7 +346,7 @@ void Transaction::Commit() {
     faults::Point(faults::Kind::Commit);
     conn_->Commit();
   } else {
-    conn_->Release(QString("unit%1").arg(depth_));
+    OnConnection(conn_, [&] { conn_->Release(QString("unit%1").arg(depth_)); });
   }
   done_ = true;
   conn_->txnDepth = depth_ - 1;

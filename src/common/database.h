@@ -40,6 +40,16 @@ struct DbError : std::runtime_error {
   QString description;
   // The server's SQLSTATE ("23505"), empty for SQLite.
   QString state;
+  // Trying again cannot help (a password or a right the server refuses):
+  // the operation reports it after this one try.
+  bool final = false;
+  // The connection whose unit of work the failure happened in, when it
+  // happened inside one: on the server a failed statement ends the unit's
+  // work, so only the unit's owner may try again, from the unit's start.
+  std::weak_ptr<Connection> unit;
+  // Whether the failure belongs to a unit that is still open: one that an
+  // operation around the running one holds.
+  bool InOpenUnit() const;
   // "source: number: description", the form LastDbError keeps.
   QString Text() const;
 };

@@ -1,20 +1,24 @@
 #include "common/pg_backend.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
-#include <QSettings>
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "common/database.h"
 #include "common/file_names.h"
+#include "common/ini_text.h"
 
 namespace veltrane {
 
@@ -33,6 +37,32 @@ int StateNumber(const QString& state) {
   bool ok = false;
   const int n = state.toInt(&ok);
   return ok ? n : 0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until the server's answer can be read without blocking, or until
+// `by`. false when `by` passed first.
+bool AwaitAnswer(PGconn* conn, Clock::time_point by) {
+  while (PQisBusy(conn)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(by - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{PQsocket(conn), POLLIN, 0};
+    if (p.fd < 0) return true;
+    const int ready = ::poll(&p, 1, int(std::min<long long>(left, 1000)));
+    // A broken connection shows in the answer PQgetResult gives.
+    if (ready > 0 && PQconsumeInput(conn) == 0) return true;
+  }
+  return true;
+}
+
+// How long a statement's answer is waited for: what is left of the running
+// operation's wait budget (within which a lock the statement waits for is
+// given up by the server itself), and one budget more for the server's own
+// work. Beyond that the server is taken for gone: it accepted the statement
+// and stopped answering.
+Clock::time_point AnswerDeadline() {
+  return Clock::now() + std::chrono::milliseconds(dbwait::RemainingMs() + dbwait::kOperationWaitMs);
 }
 
 // The failure a result reports, with the server's SQLSTATE; takes the result.
@@ -748,7 +778,10 @@ class PgConnection final : public Connection {
     return out.join("\n");
   }
 
-  bool Healthy() const override { return PQstatus(conn_) == CONNECTION_OK; }
+  bool Healthy() const override { return !lost_ && PQstatus(conn_) == CONNECTION_OK; }
+
+  // The server file the connection was made from, for the messages.
+  QString serverFile;
 
   QString CaseBlindOrder(const QString& expression) const override {
     // A database whose key function could not be made sorts by the
@@ -828,6 +861,10 @@ class PgConnection final : public Connection {
   void Simple(const QString& sql) {
     Flush();
     PGresult* res = Direct(sql.toUtf8().constData());
+    if (lost_) {
+      PQclear(res);
+      ThrowLost();
+    }
     const auto status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       Noted(res);
@@ -992,7 +1029,31 @@ class PgConnection final : public Connection {
   PGresult* Direct(const char* sql) {
     Settle();
     roundtrips::Add();
-    return PQexec(conn_, sql);
+    if (lost_ || PQsendQuery(conn_, sql) != 1) return nullptr;
+    // As PQexec: the last answer, or the failure that ended the text.
+    PGresult* kept = nullptr;
+    while (PGresult* res = GetResult()) {
+      if (kept && PQresultStatus(kept) == PGRES_FATAL_ERROR) {
+        PQclear(res);
+        continue;
+      }
+      PQclear(kept);
+      kept = res;
+    }
+    return kept;
+  }
+
+  // The next answer, as PQgetResult gives it, waited for no longer than
+  // AnswerDeadline: a server that stops answering leaves the connection
+  // lost (null from then on, and every later use fails with Lost()).
+  PGresult* GetResult() {
+    if (lost_) return nullptr;
+    if (!AwaitAnswer(conn_, AnswerDeadline())) {
+      lost_ = true;
+      streaming_ = nullptr;
+      return nullptr;
+    }
+    return PQgetResult(conn_);
   }
 
   bool Send(const Step& s) {
@@ -1025,7 +1086,7 @@ class PgConnection final : public Connection {
   // succeeded.
   bool ReadStep(const Step& s, PGresult*& failure, PGresult** keep) {
     bool ok = false;
-    while (PGresult* res = PQgetResult(conn_)) {
+    while (PGresult* res = GetResult()) {
       const auto status = PQresultStatus(res);
       if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         ok = true;
@@ -1056,6 +1117,7 @@ class PgConnection final : public Connection {
     steps.swap(pending_);
     if (last) steps.push_back(std::move(*last));
     if (steps.empty()) return nullptr;
+    if (lost_) ThrowLost();
     roundtrips::Add();
     if (PQenterPipelineMode(conn_) != 1) {
       for (const Step& s : steps) {
@@ -1072,7 +1134,7 @@ class PgConnection final : public Connection {
     for (size_t i = 0; i < sent; ++i) {
       const bool isLast = last && i + 1 == steps.size();
       if (isLast && stream && !failure && PQsetSingleRowMode(conn_) == 1) {
-        PGresult* first = PQgetResult(conn_);
+        PGresult* first = GetResult();
         const auto status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE) {
           if (streams) *streams = true;
@@ -1100,7 +1162,14 @@ class PgConnection final : public Connection {
   // Reads the exchange's end and leaves pipeline mode; throws `failure`
   // (or a lost connection), after letting go of `result`.
   void EndExchange(PGresult* failure, PGresult*& result) {
-    PGresult* sync = PQgetResult(conn_);
+    PGresult* sync = GetResult();
+    if (lost_) {
+      PQclear(sync);
+      PQclear(failure);
+      PQclear(result);
+      result = nullptr;
+      ThrowLost();
+    }
     const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
     PQclear(sync);
     PQexitPipelineMode(conn_);
@@ -1118,7 +1187,7 @@ class PgConnection final : public Connection {
   // at its end, the exchange then ended. A failure is thrown, the exchange
   // ended first.
   PGresult* NextRow() {
-    PGresult* res = PQgetResult(conn_);
+    PGresult* res = GetResult();
     const auto status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status == PGRES_SINGLE_TUPLE) return res;
     streaming_ = nullptr;
@@ -1129,7 +1198,7 @@ class PgConnection final : public Connection {
       failure = res;
     }
     // The rest of the query's answer, up to its end.
-    while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+    while (PGresult* more = GetResult()) PQclear(more);
     PGresult* none = nullptr;
     EndExchange(failure, none);
     return nullptr;
@@ -1182,6 +1251,13 @@ class PgConnection final : public Connection {
   std::vector<Step> pending_;
   // A unit is open, though its opening may still be waiting.
   bool unitOpen_ = false;
+  // The server stopped answering: the connection is given up.
+  bool lost_ = false;
+
+  [[noreturn]] void ThrowLost() const {
+    throw DbError("PostgreSQL", 8003,
+                  "The server named in " + serverFile + " stopped answering; the connection to it was given up.");
+  }
 };
 
 PgCursor::PgCursor(PGresult* first, std::shared_ptr<const Names> names, PgConnection* stream)
@@ -1254,6 +1330,38 @@ void PgCursor::Detach() {
   row_ = row;
 }
 
+// The least time a connection is given, when the operation's wait budget
+// is spent: enough for a server that answers at once (a refusal, a
+// sign-in), not for one that does not answer.
+constexpr int kLeastConnectMs = 500;
+
+// The failure of a connection: libpq's message, with the server's SQLSTATE
+// taken out of it (the connection asks for it, see Connect) and kept apart.
+struct ConnectFailure {
+  QString message;
+  QString state;
+};
+ConnectFailure ReadConnectFailure(PGconn* conn) {
+  static const QRegularExpression stateMark(R"(\b(FATAL|ERROR|PANIC):  ([0-9A-Z]{5}): )");
+  static const QRegularExpression location(R"(\n\s*LOCATION:[^\n]*)");
+  ConnectFailure f;
+  f.message = QString::fromUtf8(PQerrorMessage(conn));
+  f.message.remove(location);
+  const QRegularExpressionMatch m = stateMark.match(f.message);
+  if (m.hasMatch()) f.state = m.captured(2);
+  f.message.replace(stateMark, QStringLiteral("\\1:  "));
+  f.message = f.message.trimmed();
+  return f;
+}
+
+[[noreturn]] void ThrowConnectFailure(const ServerConfig& config, const QString& why, const QString& state,
+                                      bool final) {
+  DbError err("PostgreSQL", 8001, "Could not connect to the server named in " + config.file + ": " + why);
+  err.state = state;
+  err.final = final;
+  throw err;
+}
+
 PGconn* Connect(const ServerConfig& config, const QString& schema) {
   const QByteArray host = config.host.toUtf8(), port = QByteArray::number(config.port),
                    dbname = config.database.toUtf8(), user = config.user.toUtf8(), password = Password().toUtf8();
@@ -1272,7 +1380,6 @@ PGconn* Connect(const ServerConfig& config, const QString& schema) {
                                 "options",
                                 "application_name",
                                 "client_encoding",
-                                "connect_timeout",
                                 "keepalives",
                                 "keepalives_idle",
                                 "keepalives_interval",
@@ -1284,7 +1391,6 @@ PGconn* Connect(const ServerConfig& config, const QString& schema) {
                                   options.constData(),
                                   "veltrane",
                                   "UTF8",
-                                  "10",
                                   "1",
                                   "30",
                                   "10",
@@ -1295,23 +1401,95 @@ PGconn* Connect(const ServerConfig& config, const QString& schema) {
   }
   keys.push_back(nullptr);
   values.push_back(nullptr);
-  PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
-  if (PQstatus(conn) != CONNECTION_OK) {
-    const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    PQfinish(conn);
-    throw DbError("PostgreSQL", 8001, "Could not connect to the server named in " + config.file + ": " + message);
+  // The connection is made step by step, so that it takes no longer than
+  // the operation's wait budget: a server that takes the connection and
+  // never answers holds the operation that long, once, not a fixed time on
+  // every try.
+  PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+  if (!conn) ThrowConnectFailure(config, QStringLiteral("out of memory"), QString(), false);
+  // The server's refusal then carries its SQLSTATE: a refused password is
+  // told apart from a passing fault without reading the (translated) text.
+  PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+  const int allowedMs = std::max(dbwait::RemainingMs(), kLeastConnectMs);
+  const Clock::time_point by = Clock::now() + std::chrono::milliseconds(allowedMs);
+  PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+  while (PQstatus(conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(by - Clock::now()).count();
+    if (left <= 0) {
+      PQfinish(conn);
+      // Trying again within the same operation would only wait once more.
+      ThrowConnectFailure(config,
+                          QStringLiteral("the server did not answer within %1 seconds.").arg((allowedMs + 999) / 1000),
+                          QString(), true);
+    }
+    pollfd p{PQsocket(conn), short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+    if (p.fd >= 0 && ::poll(&p, 1, int(std::min<long long>(left, 1000))) == 0) continue;
+    polling = PQconnectPoll(conn);
   }
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const ConnectFailure f = ReadConnectFailure(conn);
+    const bool noPassword = PQconnectionNeedsPassword(conn) && password.isEmpty();
+    PQfinish(conn);
+    if (noPassword) {
+      // The password comes from the host environment or libpq's password
+      // file; neither gave one.
+      ThrowConnectFailure(config,
+                          "the server asks user '" + config.user +
+                              "' for a password and none was given: fill in DatabasePassword under [Secrets] in "
+                              "the host context file, or give it in the password file ~/.pgpass. (" +
+                              f.message + ")",
+                          f.state, true);
+    }
+    // Class 28: the server refused the sign-in (a wrong password, an
+    // unknown user, no entry for this workstation). Trying again is
+    // refused the same way, and a server that counts failed sign-ins would
+    // lock the account.
+    if (f.state.startsWith(QLatin1String("28"))) {
+      ThrowConnectFailure(config, "the server refused the sign-in of user '" + config.user + "'. (" + f.message + ")",
+                          f.state, true);
+    }
+    ThrowConnectFailure(config, f.message, f.state, false);
+  }
+  PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
   return conn;
 }
 
-bool SchemaHasTables(PGconn* conn, const QString& schema) {
-  const QByteArray s = schema.toUtf8();
-  const char* values[] = {s.constData()};
-  PGresult* res = PQexecParams(conn,
-                               "SELECT 1 FROM information_schema.tables WHERE table_schema = $1 "
-                               "AND table_name <> 'veltrane_names' LIMIT 1",
-                               1, nullptr, values, nullptr, nullptr, 0);
-  const bool found = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) > 0;
+// One statement on a connection being opened, its answer waited for as a
+// statement's is; null when the server did not answer.
+PGresult* OpeningQuery(PGconn* conn, const char* sql, const QByteArray& parameter) {
+  const char* values[] = {parameter.constData()};
+  if (PQsendQueryParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0) != 1) return nullptr;
+  if (!AwaitAnswer(conn, AnswerDeadline())) return nullptr;
+  PGresult* kept = nullptr;
+  while (PGresult* res = PQgetResult(conn)) {
+    if (kept) {
+      PQclear(res);
+      continue;
+    }
+    kept = res;
+  }
+  return kept;
+}
+
+enum class SchemaFound { Missing, NoRights, Present };
+
+// Whether the server holds the database's tables, and whether the user may
+// use them. The catalogue is read for it, which every user may read: the
+// information schema shows only what the user has rights on, so a user
+// without them would be told that the database is not there.
+SchemaFound FindSchema(PGconn* conn, const QString& schema) {
+  PGresult* res = OpeningQuery(conn,
+                               "SELECT has_schema_privilege(n.oid, 'USAGE'), "
+                               "(SELECT bool_or(has_table_privilege(c.oid, 'SELECT')) FROM pg_class c "
+                               "WHERE c.relnamespace = n.oid AND c.relkind = 'r' AND c.relname <> 'veltrane_names') "
+                               "FROM pg_namespace n WHERE n.nspname = $1",
+                               schema.toUtf8());
+  SchemaFound found = SchemaFound::Missing;
+  if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) > 0 && !PQgetisnull(res, 0, 1)) {
+    const bool usage = QByteArray(PQgetvalue(res, 0, 0)) == "t";
+    const bool select = QByteArray(PQgetvalue(res, 0, 1)) == "t";
+    found = usage && select ? SchemaFound::Present : SchemaFound::NoRights;
+  }
   PQclear(res);
   return found;
 }
@@ -1321,20 +1499,36 @@ bool SchemaHasTables(PGconn* conn, const QString& schema) {
 std::optional<ServerConfig> ReadServerFile(const QString& folder) {
   const QString file = QDir(folder).filePath(kServerFile);
   if (!QFileInfo::exists(file)) return std::nullopt;
-  QSettings ini(file, QSettings::IniFormat);
-  ini.beginGroup("Server");
+  // A file that is wrong stays wrong however often it is read.
+  auto refuse = [&](const QString& why) {
+    DbError err("Veltrane.Database", 8002, "The server file " + file + " cannot be used: " + why + ".");
+    err.final = true;
+    return err;
+  };
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) throw refuse(QStringLiteral("it cannot be read"));
+  const IniText ini = ParseIni(QString::fromUtf8(in.readAll()));
   ServerConfig c;
   c.file = file;
-  c.host = ini.value("host").toString().trimmed();
-  c.port = ini.value("port", 5432).toInt();
-  c.database = ini.value("database").toString().trimmed();
-  c.user = ini.value("user").toString().trimmed();
-  for (const auto& [key, value] : {std::pair{"host", c.host}, {"database", c.database}, {"user", c.user}}) {
-    if (value.isEmpty()) {
-      throw DbError("Veltrane.Database", 8002, "The server file " + file + " names no " + key + ".");
+  c.host = WithoutComment(ini.Value("Server", "host"));
+  c.database = WithoutComment(ini.Value("Server", "database"));
+  c.user = WithoutComment(ini.Value("Server", "user"));
+  const QString port = WithoutComment(ini.Value("Server", "port"));
+  QStringList missing;
+  for (const auto& [key, value, meaning] :
+       {std::tuple{"host", c.host, "the server's name or address, or the folder of a local socket"},
+        {"database", c.database, "the database on the server"},
+        {"user", c.user, "the user the program signs in as"}}) {
+    if (value.isEmpty()) missing << QStringLiteral("[Server] %1 (%2)").arg(QLatin1String(key), QLatin1String(meaning));
+  }
+  if (!missing.isEmpty()) throw refuse("it lacks " + missing.join(", "));
+  if (!port.isEmpty()) {
+    bool ok = false;
+    c.port = port.toInt(&ok);
+    if (!ok || c.port < 1 || c.port > 65535) {
+      throw refuse("[Server] port (a number from 1 to 65535) is '" + port + "', which is not valid");
     }
   }
-  if (c.port <= 0) throw DbError("Veltrane.Database", 8002, "The server file " + file + " names no valid port.");
   return c;
 }
 
@@ -1343,14 +1537,16 @@ void WriteServerFile(const QString& folder, const ServerConfig& config) {
 }
 
 void WriteServerFileAs(const QString& file, const ServerConfig& config) {
-  QSettings ini(file, QSettings::IniFormat);
-  ini.beginGroup("Server");
-  ini.setValue("host", config.host);
-  ini.setValue("port", config.port);
-  ini.setValue("database", config.database);
-  ini.setValue("user", config.user);
-  ini.endGroup();
-  ini.sync();
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    throw DbError("Veltrane.Database", 8002, "Cannot write the server file " + file + ".");
+  }
+  out.write(QStringLiteral("[Server]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\n")
+                .arg(config.host)
+                .arg(config.port)
+                .arg(config.database, config.user)
+                .toUtf8());
+  if (!out.commit()) throw DbError("Veltrane.Database", 8002, "Cannot write the server file " + file + ".");
 }
 
 QString ServerSchemaFor(const QString& path) {
@@ -1368,6 +1564,7 @@ std::unique_ptr<Connection> OpenPgConnection(const ServerConfig& config, const Q
   PGconn* raw = Connect(config, schema);
   auto conn = std::make_unique<PgConnection>(raw, schema);
   conn->path = path;
+  conn->serverFile = config.file;
   if (create) {
     // citext is a trusted extension: the database's owner may add it. Val
     // reads the leading number of a text, as the stored quantities need and
@@ -1377,10 +1574,24 @@ std::unique_ptr<Connection> OpenPgConnection(const ServerConfig& config, const Q
                  ".val(t text) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE(substring("
                  "translate(t, ' ' || chr(9) || chr(10) || chr(13), '') FROM "
                  "'^[+-]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)(?:[eE][+-]?[0-9]+)?')::double precision, 0) $$");
-  } else if (!SchemaHasTables(raw, schema)) {
-    throw DbError(
-        "Veltrane.Database", 14,
-        "Could not find the database '" + QFileInfo(path).fileName() + "' on the server named in " + config.file + ".");
+  } else {
+    switch (FindSchema(raw, schema)) {
+      case SchemaFound::Present: break;
+      case SchemaFound::Missing:
+        throw DbError("Veltrane.Database", 14,
+                      "Could not find the database '" + QFileInfo(path).fileName() + "' on the server named in " +
+                          config.file + ".");
+      case SchemaFound::NoRights: {
+        DbError err("Veltrane.Database", 42501,
+                    "The user '" + config.user + "' named in " + config.file + " has no rights on the database '" +
+                        QFileInfo(path).fileName() +
+                        "' on the server: the server's administrator must grant them (the schema " + schema +
+                        " and its tables).");
+        err.state = QStringLiteral("42501");
+        err.final = true;
+        throw err;
+      }
+    }
   }
   conn->LoadNames();
   conn->EnsureKeyFunction();
@@ -1389,7 +1600,7 @@ std::unique_ptr<Connection> OpenPgConnection(const ServerConfig& config, const Q
 
 bool ServerDatabaseExists(const ServerConfig& config, const QString& schema) {
   PGconn* conn = Connect(config, schema);
-  const bool found = SchemaHasTables(conn, schema);
+  const bool found = FindSchema(conn, schema) != SchemaFound::Missing;
   PQfinish(conn);
   return found;
 }

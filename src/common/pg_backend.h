@@ -7,10 +7,12 @@
 //
 // The server file (veltrane-server.ini in the data folder):
 //   [Server]
-//   host=db.example.org      (or the folder of a local socket)
-//   port=5432
+//   host=db.example.org      # or the folder of a local socket
+//   port=5432                # 5432 when left out
 //   database=veltrane
 //   user=purchasing
+// A "#" at the start of a value or after a blank begins a comment
+// (common/ini_text.h).
 // The password is never in it: it comes from the host environment's secrets
 // (the shared database password) or, when that is empty, from libpq's own
 // password file. It is never logged or shown.
@@ -34,7 +36,8 @@ struct ServerConfig {
 };
 
 // The server file of the folder, or nullopt when the folder has none. A
-// server file that lacks a key is a DbError naming the file and the key.
+// server file that lacks a key, or gives one that is not valid, is a final
+// DbError naming the file and the key.
 std::optional<ServerConfig> ReadServerFile(const QString& folder);
 void WriteServerFile(const QString& folder, const ServerConfig& config);
 // The same, as a file of any name (one handed to --migrate-to-server).

@@ -10,15 +10,23 @@
 
 namespace veltrane {
 namespace {
-// Runs the body once; on failure records LastDbError and returns false.
-bool Attempt(const std::function<void()>& body) {
+enum class Try { Done, Failed, FailedForGood };
+
+// Runs the body once; on failure records LastDbError. A failure inside a
+// unit of work that an operation around this one holds open is that
+// operation's: this one cannot undo the unit's work nor run its statements
+// again (on the server the unit has stopped taking any), so the failure goes
+// on to the unit's owner, which tries again from the unit's start.
+Try Attempt(const std::function<void()>& body) {
   try {
     body();
-    return true;
-  } catch (const DbError& e) { State().LastDbError = e.Text(); } catch (const std::exception& e) {
-    State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what());
-  }
-  return false;
+    return Try::Done;
+  } catch (const DbError& e) {
+    if (e.InOpenUnit()) throw;
+    State().LastDbError = e.Text();
+    return e.final ? Try::FailedForGood : Try::Failed;
+  } catch (const std::exception& e) { State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what()); }
+  return Try::Failed;
 }
 
 // Keeps the caller's RetryAttempt while a nested operation counts its own.
@@ -46,10 +54,11 @@ AskedRetry RunWithRetryTitled(const QString& title, const QString& sentence, con
         if (!ask()) return AskedRetry::Cancelled;
       }
       if (!waiting) waiting.emplace();
-      if (Attempt(body)) return AskedRetry::Done;
+      const Try tried = Attempt(body);
+      if (tried == Try::Done) return AskedRetry::Done;
       ++failed;
       State().RetryAttempt = failed;
-      if (failed >= State().RetryLimit) break;
+      if (tried == Try::FailedForGood || failed >= State().RetryLimit) break;
     }
   }
   if (beforeReport) beforeReport();
@@ -92,8 +101,10 @@ void ReportFailure(const QString& code, const QString& kind, const QString& sent
 bool RetryQuietly(int tries, const std::function<void()>& body) {
   AttemptScope scope;
   for (int failed = 0; failed < tries;) {
-    if (Attempt(body)) return true;
+    const Try tried = Attempt(body);
+    if (tried == Try::Done) return true;
     State().RetryAttempt = ++failed;
+    if (tried == Try::FailedForGood) break;
   }
   return false;
 }
@@ -101,7 +112,7 @@ bool RetryQuietly(int tries, const std::function<void()>& body) {
 bool TryOnce(const std::function<void()>& body) {
   AttemptScope scope;
   dbwait::Scope waiting;
-  return Attempt(body);
+  return Attempt(body) == Try::Done;
 }
 
 }  // namespace veltrane

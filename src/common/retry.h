@@ -8,6 +8,15 @@
 // critical message "<sentence>" CR LF "(<LastDbError>)" titled
 // "<code> : <kind>". Each operation counts its own tries: RetryAttempt shows
 // the running operation's count and is restored when a nested one ends.
+// A failure that trying again cannot mend (DbError::final: a password or a
+// right the server refuses) is reported after its one try: a server that
+// counts failed sign-ins is not given ten in a row.
+//
+// An operation nested inside another's unit of work never tries again on
+// its own: it cannot undo the unit's work, and on the server the unit takes
+// no statement after a failed one. Its failure (a DbError of that open unit)
+// goes on, unreported, to the operation that holds the unit, whose retry
+// starts the unit again; the same holds for RetryQuietly and TryOnce.
 //
 // The body opens its own database and closes it (by scope) on every try.
 

@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <map>
 
+#include "common/ini_text.h"
 #include "common/process_state.h"
 #include "host/cls_main.h"
 #include "host/host_paths.h"
@@ -59,22 +60,9 @@ HostEnvironment ReadHostContext(const QString& file) {
   }
   // Sections and keys are found without regard to case; an add-in's
   // section keeps its name as written, for its program id.
-  std::map<QString, Section> sections;
-  std::map<QString, QString> writtenNames;
-  QString current;
-  for (const QString& raw : content.split('\n')) {
-    const QString line = raw.trimmed();
-    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
-    if (line.startsWith('[') && line.endsWith(']')) {
-      const QString name = line.mid(1, line.size() - 2).trimmed();
-      current = name.toUpper();
-      writtenNames[current] = name;
-      continue;
-    }
-    const qsizetype eq = line.indexOf('=');
-    if (eq <= 0) continue;
-    sections[current][line.left(eq).trimmed().toUpper()] = line.mid(eq + 1).trimmed();
-  }
+  IniText ini = ParseIni(content);
+  std::map<QString, Section>& sections = ini.sections;
+  std::map<QString, QString>& writtenNames = ini.writtenNames;
 
   HostEnvironment env;
   env.programFolder = FolderPath(Value(sections["PROGRAM"], "Folder"));
@@ -86,8 +74,11 @@ HostEnvironment ReadHostContext(const QString& file) {
   env.hostLibraryToken = Value(secrets, "HostLibraryToken");
   env.overrideKey = Value(secrets, "OverrideKey");
   env.mailPassword = Value(secrets, "MailPassword");
+  // The relay's section is written as the README shows it, comments after
+  // its values included.
   const Section& mail = sections["MAIL"];
-  env.mailRelay = {Value(mail, "Host"), Value(mail, "Port"), Value(mail, "Security"), Value(mail, "User")};
+  env.mailRelay = {WithoutComment(Value(mail, "Host")), WithoutComment(Value(mail, "Port")),
+                   WithoutComment(Value(mail, "Security")), WithoutComment(Value(mail, "User"))};
   for (const auto& [key, section] : sections) {
     const QString name = writtenNames[key];
     if (!name.startsWith(kAddInSectionPrefix, Qt::CaseInsensitive)) continue;
@@ -100,7 +91,7 @@ HostEnvironment ReadHostContext(const QString& file) {
   return env;
 }
 
-QStringList MissingContextItems(const HostEnvironment& env) {
+platform::SettingProblems ContextProblems(const HostEnvironment& env) {
   struct Needed {
     const char* section;
     const QStringList* items;
@@ -115,26 +106,29 @@ QStringList MissingContextItems(const HostEnvironment& env) {
       {"R_USER", &env.user, 14, "the user's access level: 0, 1 or 2"},
       {"R_FLAG", &env.flags, 10, "the user's date format"},
   };
+  platform::SettingProblems problems = platform::MailRelayProblems(env.mailRelay);
   QStringList missing;
   for (const Needed& n : needed) {
     const QString value = n.position <= n.items->size() ? n.items->at(n.position - 1).trimmed() : QString();
+    const QString item =
+        QStringLiteral("[%1] %2 (%3)").arg(QLatin1String(n.section)).arg(n.position).arg(QLatin1String(n.meaning));
     const bool isAccessLevel = n.items == &env.user && n.position == 14;
-    const bool valid = isAccessLevel ? (value == "0" || value == "1" || value == "2") : !value.isEmpty();
-    if (!valid) {
-      missing
-          << QStringLiteral("[%1] %2 (%3)").arg(QLatin1String(n.section)).arg(n.position).arg(QLatin1String(n.meaning));
+    if (value.isEmpty()) {
+      missing << item;
+    } else if (isAccessLevel && value != "0" && value != "1" && value != "2") {
+      problems.invalid.prepend(item);
     }
   }
-  missing << platform::MailRelayProblems(env.mailRelay);
-  return missing;
+  problems.missing = missing + problems.missing;
+  return problems;
 }
 
 HostEnvironment ReadCheckedHostContext(const QString& file) {
   HostEnvironment env = ReadHostContext(file);
-  const QStringList missing = MissingContextItems(env);
-  if (!missing.isEmpty()) {
+  const platform::SettingProblems problems = ContextProblems(env);
+  if (!problems.Empty()) {
     throw HostContextError(
-        ("The host context file '" + file + "' cannot be used: it lacks " + missing.join(", ") + ".").toStdString());
+        ("The host context file '" + file + "' cannot be used: " + problems.Sentence() + ".").toStdString());
   }
   return env;
 }
@@ -154,13 +148,13 @@ void WriteHostContext(const QString& file, const HostEnvironment& env) {
   WritePositional(text, "R_FLAG", env.flags);
   const platform::MailRelay& relay = env.mailRelay;
   if (!relay.host.trimmed().isEmpty()) {
-    text << "[Mail]\nHost=" << relay.host << "\nPort=" << relay.port << "\nSecurity=" << relay.security
-         << "\nUser=" << relay.user << "\n\n";
+    text << "[Mail]\nhost=" << relay.host << "\nport=" << relay.port << "\nsecurity=" << relay.security
+         << "\nuser=" << relay.user << "\n\n";
   } else {
     text << "; The outgoing mail relay. Without it, e-mail is written into the outbox of\n"
          << "; the host's mail folder and goes no further. The password is MailPassword\n"
          << "; under [Secrets], never here.\n"
-         << ";[Mail]\n;Host=mail.example.org\n;Port=587\n;Security=starttls\n;User=purchasing\n\n";
+         << ";[Mail]\n;host=mail.example.org\n;port=587\n;security=starttls\n;user=purchasing\n\n";
   }
   text << "[Secrets]\n"
        << "DatabasePassword=" << env.databasePassword << "\n"

@@ -10,14 +10,15 @@
 //   [R_PATH]    1=... 8=...   (host folders by position)
 //   [R_USER]    1=... 17=...  (user items by position)
 //   [R_FLAG]    1=... 11=...  (flags and preferences by position)
-//   [Mail]      Host=, Port=, Security=starttls|tls|none, User=   (the outgoing
-//               mail relay; without Host, e-mail stays in the mail folder's outbox)
+//   [Mail]      host=, port=, security=starttls|tls|none, user=   (the outgoing
+//               mail relay; without a host, e-mail stays in the mail folder's
+//               outbox; a "#" after a blank begins a comment, common/ini_text.h)
 //   [Secrets]   DatabasePassword=, HostLibraryToken=, OverrideKey=, MailPassword=
 //   [AddIn zelnmoor.clsMain]  ProgramFolder=, DataFolder=   (one per installed add-in)
 //
 // A start needs [R_PATH] 1, 4 and 5, [R_USER] 2 and 14 (0, 1 or 2) and
 // [R_FLAG] 10, and a [Mail] section that can be used when there is one
-// (MissingContextItems); the program refuses any other context
+// (ContextProblems); the program refuses any other context
 // before it opens a database. Lines beginning with ";" or "#" are comments;
 // values are taken after the first "=" and trimmed. The file holds secrets: it is written readable by
 // its owner only, and nothing from [Secrets] is ever logged or shown.
@@ -55,11 +56,12 @@ struct HostContextError : std::runtime_error {
 // not a text file. What it holds is not checked (CheckHostContext does).
 HostEnvironment ReadHostContext(const QString& file);
 
-// The items a start needs that the environment lacks, each named by its
-// section and position with what it stands for ("[R_USER] 14 (the user's
-// access level: 0, 1 or 2)"); empty when nothing is missing. The program
-// folder may be left out (the program's own folder is taken then).
-QStringList MissingContextItems(const HostEnvironment& environment);
+// The items a start needs that the environment lacks or holds in a form
+// that cannot be used, each named by its section and position with what it
+// stands for ("[R_USER] 14 (the user's access level: 0, 1 or 2)"); empty
+// when it can be used. The program folder may be left out (the program's
+// own folder is taken then).
+platform::SettingProblems ContextProblems(const HostEnvironment& environment);
 
 // Reads a context file and checks it: throws HostContextError with one
 // message that names the file and everything missing.

@@ -143,8 +143,17 @@ QString Cause(const vmime::exception& e) {
   return Text(inner->what());
 }
 
+QString Dropped(const QString& name, const QString& cause) {
+  return QStringLiteral(
+             "The mail relay %1 closed the connection before it confirmed the message (%2); it may or may not "
+             "have taken it.")
+      .arg(name, cause);
+}
+
 // The reason in the user's terms, for the caller's failure message.
-QString Reason(const MailRelay& relay, const std::exception_ptr& failure) {
+// `reached`: the relay took the connection, so a connection that breaks
+// then was not "cannot reach": the relay may even have the message.
+QString Reason(const MailRelay& relay, const std::exception_ptr& failure, bool reached) {
   const QString name = RelayName(relay);
   try {
     std::rethrow_exception(failure);
@@ -168,6 +177,7 @@ QString Reason(const MailRelay& relay, const std::exception_ptr& failure) {
   } catch (const vmime::exceptions::connection_greeting_error& e) {
     return QStringLiteral("The mail relay %1 did not accept the connection (%2).").arg(name, Cause(e));
   } catch (const vmime::exceptions::connection_error& e) {
+    if (reached) return Dropped(name, Text(e.what()));
     // vmime reports every failed connect as timed out, refused or not; the
     // failure to resolve the name is worth showing as it is.
     if (e.other()) return QStringLiteral("Cannot reach the mail relay %1: no connection could be made.").arg(name);
@@ -175,8 +185,11 @@ QString Reason(const MailRelay& relay, const std::exception_ptr& failure) {
   } catch (const vmime::exceptions::tls_exception& e) {
     return QStringLiteral("The secure connection to the mail relay %1 failed (%2).").arg(name, Cause(e));
   } catch (const vmime::exceptions::socket_exception& e) {
+    if (reached) return Dropped(name, Cause(e));
     return QStringLiteral("Cannot reach the mail relay %1 (%2).").arg(name, Cause(e));
   } catch (const vmime::exception& e) {
+    // Past the sign-in, what breaks the exchange is the connection.
+    if (reached) return Dropped(name, Cause(e));
     return QStringLiteral("The mail relay %1 did not take the message (%2).").arg(name, Cause(e));
   } catch (const std::exception& e) {
     return QStringLiteral("The mail relay %1 did not take the message (%2).").arg(name, Text(e.what()));
@@ -186,6 +199,7 @@ QString Reason(const MailRelay& relay, const std::exception_ptr& failure) {
 QString Deliver(const MailRelay& relay, const std::shared_ptr<vmime::message>& message) {
   const QString security = SecurityOf(relay);
   const QString password = MailRelayPassword();
+  bool reached = false;
   try {
     vmime::shared_ptr<vmime::net::session> session = vmime::net::session::create();
     vmime::utility::url url(security == QLatin1String("tls") ? "smtps" : "smtp", relay.host.trimmed().toStdString(),
@@ -205,6 +219,7 @@ QString Deliver(const MailRelay& relay, const std::shared_ptr<vmime::message>& m
       transport->setProperty("auth.password", password.toStdString());
     }
     transport->connect();
+    reached = true;
     try {
       transport->send(message);
     } catch (...) {
@@ -219,7 +234,7 @@ QString Deliver(const MailRelay& relay, const std::shared_ptr<vmime::message>& m
     transport->disconnect();
     return QString();
   } catch (...) {
-    QString reason = Reason(relay, std::current_exception());
+    QString reason = Reason(relay, std::current_exception(), reached);
     // Defence in depth: a relay's answer is outside text and could echo what
     // it was sent; the reason goes into messages and the log.
     if (!password.isEmpty()) reason.replace(password, QStringLiteral("********"));
@@ -229,27 +244,34 @@ QString Deliver(const MailRelay& relay, const std::shared_ptr<vmime::message>& m
 
 }  // namespace
 
-QStringList MailRelayProblems(const MailRelay& relay) {
-  QStringList problems;
+QString SettingProblems::Sentence() const {
+  QStringList parts;
+  if (!missing.isEmpty()) parts << QStringLiteral("it lacks ") + missing.join(QStringLiteral(", "));
+  for (const QString& item : invalid) parts << item + QStringLiteral(" is not valid");
+  return parts.join(QStringLiteral("; "));
+}
+
+SettingProblems MailRelayProblems(const MailRelay& relay) {
+  SettingProblems problems;
   const bool named = !relay.host.trimmed().isEmpty();
   if (!named) {
     if (!relay.port.trimmed().isEmpty() || !relay.security.trimmed().isEmpty() || !relay.user.trimmed().isEmpty()) {
-      problems << QStringLiteral("[Mail] host (the mail relay's name or address)");
+      problems.missing << QStringLiteral("[Mail] host (the mail relay's name or address)");
     }
     return problems;
   }
   const QString security = SecurityOf(relay);
   if (security != QLatin1String("starttls") && security != QLatin1String("tls") && security != QLatin1String("none")) {
-    problems << QStringLiteral("[Mail] security (starttls, tls or none)");
+    problems.invalid << QStringLiteral("[Mail] security (starttls, tls or none)");
   } else if (security == QLatin1String("none") && !relay.user.trimmed().isEmpty()) {
-    problems << QStringLiteral(
+    problems.invalid << QStringLiteral(
         "[Mail] security (starttls or tls when a user signs in: a password never travels "
         "unencrypted)");
   }
   if (!relay.port.trimmed().isEmpty()) {
     bool ok = false;
     const int port = relay.port.trimmed().toInt(&ok);
-    if (!ok || port < 1 || port > 65535) problems << QStringLiteral("[Mail] port (a number from 1 to 65535)");
+    if (!ok || port < 1 || port > 65535) problems.invalid << QStringLiteral("[Mail] port (a number from 1 to 65535)");
   }
   return problems;
 }
@@ -263,10 +285,9 @@ QString DeliverFromOutbox(const QString& mailFolder, const QString& outboxCopy,
                           const std::shared_ptr<vmime::message>& message) {
   const MailRelay relay = CurrentMailRelay();
   if (relay.host.trimmed().isEmpty()) return QString();
-  const QStringList problems = MailRelayProblems(relay);
-  if (!problems.isEmpty()) {
-    return QStringLiteral("The mail relay's settings cannot be used: %1.").arg(problems.join(QStringLiteral(", ")));
-  }
+  const SettingProblems problems = MailRelayProblems(relay);
+  if (!problems.Empty())
+    return QStringLiteral("The mail relay's settings cannot be used: %1.").arg(problems.Sentence());
   // The relay may take up to its time limit to answer: the delivery runs on
   // a thread of its own while the windows keep painting.
   QString reason;

@@ -33,10 +33,19 @@ struct MailRelay {
   QString user;      // empty: the relay takes mail without signing in
 };
 
-// What is wrong with a relay's settings, each item named as in the context
-// file's [Mail] section with what it must be; empty when it can be used (or
-// when no relay is named at all).
-QStringList MailRelayProblems(const MailRelay& relay);
+// What is wrong with settings, each item named as in its file with what it
+// must be: the items missing, and those given but not valid.
+struct SettingProblems {
+  QStringList missing;
+  QStringList invalid;
+  bool Empty() const { return missing.isEmpty() && invalid.isEmpty(); }
+  // "it lacks A, B; C is not valid; D is not valid"
+  QString Sentence() const;
+};
+
+// What is wrong with a relay's settings (the context file's [Mail]
+// section); empty when it can be used (or when no relay is named at all).
+SettingProblems MailRelayProblems(const MailRelay& relay);
 
 // The relay the add-in delivers through; a host-less relay switches
 // delivery off.

@@ -282,6 +282,13 @@ SaveResult SaveEditorItem(const SaveRequest& request) {
       result.outcome = *refused;
       return;
     }
+    // An editor opened while its number could not be read shows none, and
+    // the counter hands back none for it: such an item is never stored,
+    // whatever its way here.
+    if (number.trimmed().isEmpty()) {
+      result.outcome = SaveOutcome::NoNumber;
+      return;
+    }
     result.number = number;
 
     std::optional<StoredRow> stored;

@@ -38,6 +38,7 @@ struct SaveRequest {
 enum class SaveOutcome {
   Saved,
   NoCounter,         // the counter could not be advanced (nothing written)
+  NoNumber,          // the item has no number to be saved under (nothing written)
   Duplicate,         // a custom number that an item already has
   Renamed,           // an edit whose item's number at opening no longer exists
   NotFound,          // an edit whose stored item is gone (RM120)

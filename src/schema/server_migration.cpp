@@ -20,14 +20,32 @@ QString SchemaOf(const char* file) { return ServerSchemaFor(QString::fromLatin1(
 
 }  // namespace
 
+namespace {
+MigrationResult Migrate(const QString& folder, const QString& serverFile, const QTemporaryDir& staging);
+}  // namespace
+
 MigrationResult MigrateFolderToServer(const QString& folder, const QString& serverFile) {
+  // The server's side is reached through a folder of its own holding a copy
+  // of the server file; what goes wrong names the file the user gave.
+  QTemporaryDir staging;
+  try {
+    return Migrate(folder, serverFile, staging);
+  } catch (const DbError& e) {
+    DbError named(e.source, e.number,
+                  QString(e.description).replace(QDir(staging.path()).filePath(kServerFile), serverFile));
+    named.state = e.state;
+    named.final = e.final;
+    throw named;
+  }
+}
+
+namespace {
+MigrationResult Migrate(const QString& folder, const QString& serverFile, const QTemporaryDir& staging) {
   const QString dataFolder = QDir(folder).absolutePath();
   if (QFileInfo::exists(QDir(dataFolder).filePath(kServerFile))) {
     throw std::runtime_error(("The folder " + dataFolder + " already keeps its data on a server.").toStdString());
   }
-  // The server's side is reached through a folder of its own holding the
-  // server file; the files are read from the data folder itself.
-  QTemporaryDir staging;
+  // The files are read from the data folder itself.
   if (!staging.isValid() || !QFile::copy(serverFile, QDir(staging.path()).filePath(kServerFile))) {
     throw std::runtime_error(("Could not read the server file " + serverFile + ".").toStdString());
   }
@@ -67,5 +85,6 @@ MigrationResult MigrateFolderToServer(const QString& folder, const QString& serv
   }
   return result;
 }
+}  // namespace
 
 }  // namespace veltrane

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QDir>
 #include <QElapsedTimer>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "common/database.h"
@@ -51,6 +57,47 @@ TEST_F(ServerDatabaseTest, ALostConnectionIsOpenedAgainOnTheNextTry) {
   }));
   EXPECT_EQ(tries, 2);
   EXPECT_EQ(count, 1);
+  EXPECT_TRUE(ui->Asked().empty());
+}
+
+// A server that stops answering in the middle of a session (its process
+// hangs) holds the statement for what is left of the operation's wait
+// budget and one budget more for its own work; then the connection is given
+// up and the next try opens a new one.
+TEST_F(ServerDatabaseTest, AStatementTheServerNeverAnswersIsGivenUpAndTheNextTryConnectsAgain) {
+  State().RetryLimit = 3;
+  dbwait::SetOperationWaitForTests(300);
+  const qint64 hung = Database::Open(main).Scalar("SELECT pg_backend_pid()").toLongLong();
+  ASSERT_EQ(::kill(pid_t(hung), SIGSTOP), 0);
+  // Whatever happens, the server process goes on again (on a program that
+  // waits for ever, after a minute).
+  std::mutex m;
+  std::condition_variable wake;
+  bool done = false;
+  std::thread resume([&] {
+    std::unique_lock<std::mutex> lock(m);
+    wake.wait_for(lock, std::chrono::seconds(60), [&] { return done; });
+    ::kill(pid_t(hung), SIGCONT);
+  });
+  int tries = 0;
+  QElapsedTimer clock;
+  clock.start();
+  const bool read = RetryRead("RM180", "Retrieval Error", [&] {
+    ++tries;
+    Database::Open(main).Scalar("SELECT COUNT(*) FROM Header");
+  });
+  const qint64 elapsed = clock.elapsed();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+  }
+  wake.notify_all();
+  resume.join();
+  EXPECT_TRUE(read);
+  EXPECT_EQ(tries, 2);
+  EXPECT_GE(elapsed, dbwait::kOperationWaitMs);
+  EXPECT_LT(elapsed, dbwait::kOperationWaitMs + 5000);
+  EXPECT_TRUE(State().LastDbError.contains("stopped answering")) << State().LastDbError.toStdString();
   EXPECT_TRUE(ui->Asked().empty());
 }
 

@@ -167,7 +167,7 @@ TEST_F(RelayDelivery, ARelayThatFailsLeavesTheMessageInTheOutboxAndTheSenderIsTo
   struct Case {
     const char* name;
     QStringList relayOptions;  // empty: no relay runs
-    QString reason;            // %1: the relay's port
+    QString reason;            // %1: the relay's port; ending in "(": its beginning
   };
   const QStringList signIn = {"--user", "purchasing", "--password", kPassword};
   const std::vector<Case> cases = {
@@ -179,6 +179,9 @@ TEST_F(RelayDelivery, ARelayThatFailsLeavesTheMessageInTheOutboxAndTheSenderIsTo
        {"--user", "purchasing", "--password", "another"},
        "The mail relay 127.0.0.1:%1 refused the sign-in of purchasing."},
       {"relay never answers", {"--silent"}, "The mail relay 127.0.0.1:%1 did not answer within 3 seconds."},
+      // It was reached: the message went and no answer came.
+      {"relay drops the connection after the message", QStringList{"--drop-after-data"} + signIn,
+       "The mail relay 127.0.0.1:%1 closed the connection before it confirmed the message ("},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -197,7 +200,8 @@ TEST_F(RelayDelivery, ARelayThatFailsLeavesTheMessageInTheOutboxAndTheSenderIsTo
     }
     platform::SetMailRelay({"127.0.0.1", QString::number(port), "starttls", "purchasing"});
     const QString reason = c.reason.arg(port);
-    ui->ExpectMsgBox(MsgResult::OK, "E-Mail was not sent successfully.\r\n(" + reason + ")", "Error");
+    const QString closing = reason.endsWith('(') ? QString() : QStringLiteral(")");
+    ui->ExpectMsgBox(MsgResult::OK, "E-Mail was not sent successfully.\r\n(" + reason + closing, "Error");
     QElapsedTimer clock;
     clock.start();
     SendWorkOrderNotice("PUMP-1", "WO0000042", "ANNA LEE");

@@ -14,6 +14,8 @@
 #                          STARTTLS with it, or implicit TLS with --tls
 #   --cert-name NAME       makes that certificate for NAME alone instead
 #   --silent               takes connections and never answers
+#   --drop-after-data      takes a message's data, then drops the connection
+#                          without a reply (and keeps nothing)
 import argparse
 import asyncio
 import json
@@ -34,6 +36,7 @@ parser.add_argument("--make-cert")
 parser.add_argument("--cert-name")
 parser.add_argument("--tls", action="store_true")
 parser.add_argument("--silent", action="store_true")
+parser.add_argument("--drop-after-data", action="store_true")
 parser.add_argument("--lifetime", type=float, default=120)
 args = parser.parse_args()
 os.makedirs(args.out, exist_ok=True)
@@ -48,6 +51,9 @@ class Keeper:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if args.drop_after_data:
+            server.transport.abort()
+            return "421 4.3.0 never sent: the connection is gone"
         n = len([f for f in os.listdir(args.out) if f.endswith(".eml")]) + 1
         base = os.path.join(args.out, "%04d" % n)
         login = session.auth_data.login.decode() if session.auth_data else None

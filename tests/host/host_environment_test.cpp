@@ -2,12 +2,16 @@
 // registry of installed add-ins, the sibling location, the preferences and
 // the sample environment.
 
+#include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <set>
 
 #include "common/clock.h"
+#include "common/database.h"
 #include "common/formats.h"
+#include "common/pg_backend.h"
 #include "host_fixture.h"
 #include "lineitems/inventory_reads.h"
 #include "lineitems/part_hierarchy.h"
@@ -20,6 +24,20 @@ namespace veltrane::test {
 namespace {
 
 class HostEnvironmentTest : public HostTest {};
+
+// The README's indented example that starts with the line `heading`, as
+// its lines stand there (without the indent).
+QString ReadmeBlock(const QString& heading) {
+  QFile readme(QStringLiteral(VELTRANE_SOURCE_DIR "/README.md"));
+  if (!readme.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  QStringList block;
+  for (const QString& line : QString::fromUtf8(readme.readAll()).split('\n')) {
+    if (block.isEmpty() && line.trimmed() != heading) continue;
+    if (!line.startsWith("    ")) break;
+    block << line.mid(4);
+  }
+  return block.join('\n') + '\n';
+}
 
 TEST_F(HostEnvironmentTest, AContextFileKeepsEverythingTheHostHandsOver) {
   HostEnvironment env;
@@ -59,7 +77,7 @@ TEST_F(HostEnvironmentTest, AContextFileKeepsEverythingTheHostHandsOver) {
   ASSERT_TRUE(written.open(QIODevice::ReadOnly | QIODevice::Text));
   const QString text = QString::fromUtf8(written.readAll());
   const QString mailSection = text.section("[Mail]", 1).section("\n[", 0, 0);
-  EXPECT_TRUE(mailSection.contains("Host=smtp.plant.example")) << text.toStdString();
+  EXPECT_TRUE(mailSection.contains("host=smtp.plant.example")) << text.toStdString();
   EXPECT_FALSE(mailSection.contains("m41l-pw")) << text.toStdString();
   EXPECT_TRUE(text.section("[Secrets]", 1).section("\n[", 0, 0).contains("MailPassword=m41l-pw"));
   InstallHostEnvironment(read);
@@ -169,17 +187,150 @@ TEST_F(HostEnvironmentTest, AContextThatLacksWhatAStartNeedsIsRefusedWithOneMess
   } catch (const HostContextError& e) { EXPECT_TRUE(QString::fromUtf8(e.what()).contains(Temp("missing.ini"))); }
 }
 
+// An item that is there but cannot be used is named as not valid, never
+// as missing; one that is not there is missing.
+TEST_F(HostEnvironmentTest, AValueThatIsThereButWrongIsNotValidRatherThanMissing) {
+  const QByteArray complete =
+      "[R_PATH]\n1=/h/sys\n4=/h/log\n5=/h/user\n[R_USER]\n2=Ruth Baker\n14=1\n[R_FLAG]\n10=MM/DD/YYYY\n";
+  struct Case {
+    const char* name;
+    QByteArray content;
+    QString missing;  // named after "it lacks"
+    QString invalid;  // named before "is not valid"
+  };
+  const Case cases[] = {
+      {"access level out of range", QByteArray(complete).replace("14=1", "14=5"), {}, "[R_USER] 14"},
+      {"access level left out", QByteArray(complete).replace("14=1\n", ""), "[R_USER] 14", {}},
+      {"mail security unknown", complete + "[Mail]\nhost=m.example\nsecurity=ssl\n", {}, "[Mail] security"},
+      {"mail password in the clear",
+       complete + "[Mail]\nhost=m.example\nsecurity=none\nuser=b\n",
+       {},
+       "[Mail] security"},
+      {"mail port not a number", complete + "[Mail]\nhost=m.example\nport=smtp\n", {}, "[Mail] port"},
+      {"mail relay without its host", complete + "[Mail]\nport=25\n", "[Mail] host", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = Temp("context.ini");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.content);
+    f.close();
+    try {
+      ReadCheckedHostContext(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const HostContextError& e) {
+      const QString message = QString::fromUtf8(e.what());
+      if (!c.missing.isEmpty()) {
+        EXPECT_TRUE(message.contains("it lacks " + c.missing)) << message.toStdString();
+        EXPECT_FALSE(message.contains("is not valid")) << message.toStdString();
+      } else {
+        EXPECT_FALSE(message.contains("lacks")) << message.toStdString();
+        const QRegularExpression named(QRegularExpression::escape(c.invalid) + "[^;]* is not valid");
+        EXPECT_TRUE(named.match(message).hasMatch()) << message.toStdString();
+      }
+    }
+  }
+}
+
+// The README's example of the mail relay's section, copied into a context
+// as it stands there (its comments after the values included), is taken as
+// meant. A "#" with no blank before it is part of the value.
+TEST_F(HostEnvironmentTest, TheReadmesMailSectionWorksWhenCopied) {
+  const QString block = ReadmeBlock("[Mail]");
+  ASSERT_FALSE(block.isEmpty());
+  ASSERT_TRUE(block.contains('#')) << "the README's example lost its comments";
+  const QByteArray complete =
+      "[R_PATH]\n1=/h/sys\n4=/h/log\n5=/h/user\n[R_USER]\n2=Ruth Baker\n14=1\n[R_FLAG]\n10=MM/DD/YYYY\n";
+  const QString file = Temp("context.ini");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(complete + block.toUtf8() + "\n[Secrets]\nMailPassword=pa ss #1\n");
+  f.close();
+  const HostEnvironment env = ReadCheckedHostContext(file);
+  EXPECT_EQ(env.mailRelay.host, "mail.example.org");
+  EXPECT_EQ(env.mailRelay.port, "587");
+  EXPECT_EQ(env.mailRelay.security, "starttls");
+  EXPECT_EQ(env.mailRelay.user, "purchasing");
+  // Secrets are taken whole: a password may hold " #".
+  EXPECT_EQ(env.mailPassword, "pa ss #1");
+
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(complete + "[Mail]\nhost=relay#2.example   # the second one\nuser=buy#er\n");
+  f.close();
+  const HostEnvironment marked = ReadCheckedHostContext(file);
+  EXPECT_EQ(marked.mailRelay.host, "relay#2.example");
+  EXPECT_EQ(marked.mailRelay.user, "buy#er");
+}
+
+// The README's server file, copied as it stands, names the server; a file
+// that lacks a value or holds one that cannot be used is refused for good
+// (trying again reads the same file), naming the value.
+TEST_F(HostEnvironmentTest, TheReadmesServerSectionWorksWhenCopied) {
+  const QString block = ReadmeBlock("[Server]");
+  ASSERT_TRUE(block.contains('#')) << "the README's example lost its comments";
+  const QString folder = Temp("data");
+  QDir().mkpath(folder);
+  auto write = [&](const QString& text) {
+    QFile f(QDir(folder).filePath(kServerFile));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+  };
+  write(block);
+  const std::optional<ServerConfig> config = ReadServerFile(folder);
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->host, "db.example.org");
+  EXPECT_EQ(config->port, 5432);
+  EXPECT_EQ(config->database, "veltrane");
+  EXPECT_EQ(config->user, "purchasing");
+
+  struct Case {
+    const char* name;
+    QString text;
+    QString named;  // what the message names
+  };
+  const Case cases[] = {
+      {"no user", "[Server]\nhost=/run/pg\ndatabase=v\n", "it lacks [Server] user"},
+      {"a user that is only a comment", "[Server]\nhost=/run/pg\ndatabase=v\nuser=   # fill in\n",
+       "it lacks [Server] user"},
+      {"a port that is no number", "[Server]\nhost=/run/pg\nport=5432x\ndatabase=v\nuser=u\n", "is not valid"},
+      {"a port out of range", "[Server]\nhost=/run/pg\nport=70000\ndatabase=v\nuser=u\n", "is not valid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(c.text);
+    try {
+      ReadServerFile(folder);
+      ADD_FAILURE() << "accepted";
+    } catch (const DbError& e) {
+      EXPECT_TRUE(e.description.contains(c.named)) << e.description.toStdString();
+      EXPECT_TRUE(e.description.contains(QDir(folder).filePath(kServerFile))) << e.description.toStdString();
+      EXPECT_TRUE(e.final);
+    }
+  }
+
+  // What the program writes it reads back, a socket folder with a "#" in
+  // its name included.
+  ServerConfig written{"/run/pg#2", 5499, "veltrane", "purchasing", {}};
+  WriteServerFile(folder, written);
+  const std::optional<ServerConfig> back = ReadServerFile(folder);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->host, "/run/pg#2");
+  EXPECT_EQ(back->port, 5499);
+  EXPECT_EQ(back->user, "purchasing");
+}
+
 TEST_F(HostEnvironmentTest, EverySampleContextHasWhatAStartNeeds) {
   const SampleEnvironment sample = MakeSample();
   for (const QString& file : {sample.contextFile, sample.regularContextFile, sample.readOnlyContextFile}) {
     const HostEnvironment env = ReadHostContext(file);
-    EXPECT_EQ(MissingContextItems(env), QStringList()) << file.toStdString();
+    EXPECT_TRUE(ContextProblems(env).Empty()) << ContextProblems(env).Sentence().toStdString();
     // No relay, but the form of one is shown, commented out.
     EXPECT_TRUE(env.mailRelay.host.isEmpty());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     const QByteArray text = f.readAll();
-    EXPECT_TRUE(text.contains("\n;[Mail]\n;Host=") && text.contains(";Security=starttls")) << file.toStdString();
+    EXPECT_TRUE(text.contains("\n;[Mail]\n;host=") && text.contains(";security=starttls")) << file.toStdString();
   }
 }
 

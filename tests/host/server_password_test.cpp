@@ -6,11 +6,20 @@
 #include <QFile>
 #include <QProcess>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "common/activity_log.h"
 #include "common/database.h"
 #include "common/file_names.h"
 #include "common/pg_backend.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "host_fixture.h"
 #include "platform/host_secrets.h"
 #include "schema/schema.h"
@@ -148,6 +157,8 @@ TEST_F(ServerPasswordTest, TheMoveToTheServerTakesThePasswordFromTheHostContext)
   const auto [refused, refusal] = run({});
   EXPECT_NE(refused, 0) << refusal.toStdString();
   EXPECT_TRUE(refusal.contains("password")) << refusal.toStdString();
+  // It names the file given, not a copy of it.
+  EXPECT_TRUE(refusal.contains(serverFile)) << refusal.toStdString();
   EXPECT_FALSE(Database::IsServerBacked(QDir(files).filePath(kMainDb)));
 
   const auto [moved, output] = run({"--context", ContextWith(ServerPassword())});
@@ -156,6 +167,100 @@ TEST_F(ServerPasswordTest, TheMoveToTheServerTakesThePasswordFromTheHostContext)
   EXPECT_TRUE(Database::IsServerBacked(QDir(files).filePath(kMainDb)));
   EXPECT_FALSE(output.contains(ServerPassword()));
   EXPECT_FALSE(refusal.contains(ServerPassword()));
+}
+
+// Opens the main database of `folder` under the retry convention, as the
+// program's reads do; how many tries it took.
+int TriesToOpen(const QString& folder) {
+  int tries = 0;
+  Database::CloseConnections();
+  RetryRead(failure::RM180, [&] {
+    ++tries;
+    Database::Open(QDir(folder).filePath(kMainDb)).Scalar("SELECT count(*) FROM Header");
+  });
+  return tries;
+}
+
+// A sign-in the server refuses is refused again on every try, and a server
+// that counts failed sign-ins locks the account: one try, and the message
+// says what to mend.
+TEST_F(ServerPasswordTest, ARefusedSignInIsTriedOnceAndSaysWhatToMend) {
+  struct Case {
+    const char* name;
+    QString handedOver;
+    QString named;
+  };
+  const Case cases[] = {
+      {"a wrong password", "wrong-" + ServerPassword(), "refused the sign-in of user"},
+      {"no password, and no password file", QString(), "fill in DatabasePassword under [Secrets]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv passFile("PGPASSFILE", PasswordFile(false).toUtf8());
+    ScopedEnv noVariable("PGPASSWORD", QByteArray());
+    InstallHostEnvironment(ReadHostContext(ContextWith(c.handedOver)));
+    State().RetryLimit = 10;
+    ui->ExpectMsgBox(MsgResult::OK, c.named, "RM180");
+    EXPECT_EQ(TriesToOpen(data_), 1);
+    ASSERT_FALSE(ui->Asked().empty());
+    EXPECT_FALSE(ui->Asked().back().text.contains(ServerPassword()));
+  }
+}
+
+// A user that may sign in but has no rights on the data is told so, not
+// that the database is missing; trying again changes nothing.
+TEST_F(ServerPasswordTest, AUserWithoutRightsIsToldThatTheRightsAreMissing) {
+  const QString role = QString("norights_%1").arg(QCoreApplication::applicationPid());
+  const QString password = "pw-" + role;
+  platform::SetSharedDatabasePassword(ServerPassword());
+  {
+    Database db = Database::Open(QDir(data_).filePath(kMainDb));
+    db.Execute("DROP ROLE IF EXISTS " + role);
+    db.Execute("CREATE ROLE " + role + " LOGIN PASSWORD '" + password + "'");
+  }
+  ServerConfig config = *ReadServerFile(data_);
+  config.user = role;
+  const QString folder = Temp("norights");
+  QDir().mkpath(folder);
+  WriteServerFile(folder, config);
+  platform::SetSharedDatabasePassword(password);
+  State().RetryLimit = 10;
+  ui->ExpectMsgBox(MsgResult::OK, "has no rights on the database '" + QString(kMainDb) + "'", "RM180");
+  EXPECT_EQ(TriesToOpen(folder), 1);
+  ASSERT_EQ(ui->Asked().size(), 1u);
+  EXPECT_FALSE(ui->Asked()[0].text.contains("Could not find"));
+  EXPECT_TRUE(ui->Asked()[0].text.contains(role));
+
+  platform::SetSharedDatabasePassword(ServerPassword());
+  Database::CloseConnections();
+  Database::Open(QDir(data_).filePath(kMainDb)).Execute("DROP ROLE " + role);
+}
+
+// A server that takes the connection and never answers holds an operation
+// for its one wait budget, not for a fixed time on each of its tries.
+TEST_F(ServerPasswordTest, AServerThatNeverAnswersHoldsAnOperationForOneWaitBudget) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 16), 0);  // connections are taken, never answered
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const QString folder = Temp("silent");
+  QDir().mkpath(folder);
+  WriteServerFile(folder, ServerConfig{"127.0.0.1", ntohs(address.sin_port), "veltrane", "purchasing", {}});
+  constexpr int kBudgetMs = 800;
+  dbwait::SetOperationWaitForTests(kBudgetMs);
+  State().RetryLimit = 10;
+  ui->ExpectMsgBox(MsgResult::OK, "did not answer", "RM180");
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(TriesToOpen(folder), 1);
+  EXPECT_LT(clock.elapsed(), kBudgetMs + 2000);
+  EXPECT_EQ(ui->Asked().size(), 1u);
+  ::close(listener);
 }
 
 }  // namespace

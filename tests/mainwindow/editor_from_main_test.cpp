@@ -10,6 +10,7 @@
 #include "editor/ui/frm_add.h"
 #include "editor/ui/open_editor.h"
 #include "main_window_fixture.h"
+#include "support/scripted_ui.h"
 
 namespace veltrane::test {
 namespace {
@@ -33,6 +34,25 @@ class EditorFromMain : public ListedMainWindowTest {
     return db.Scalar(sql, params);
   }
 };
+
+// A new item or a copy whose counter cannot be read has no number to be
+// saved under: the editor is not opened (it would store an item without
+// one), and the user is told why.
+TEST_F(EditorFromMain, AnItemWhoseNumberCannotBeReadIsNotOpenedInTheEditor) {
+  Exec("DELETE FROM Counters");
+  for (const int mode : {0, 3}) {
+    SCOPED_TRACE(mode);
+    Click("PO0000011");
+    ui->SetTolerant(true);  // the failed reads may report themselves
+    OpenEditor(*main, mode);
+    ui->SetTolerant(false);
+    ASSERT_FALSE(ui->Asked().empty());
+    EXPECT_EQ(ui->Asked().back().kind, PromptKind::MsgBox);
+    EXPECT_EQ(ui->Asked().back().title, "No Item Number");
+    for (const AskedPrompt& asked : ui->Asked())
+      EXPECT_NE(asked.kind, PromptKind::Modal) << asked.Describe().toStdString();
+  }
+}
 
 TEST_F(EditorFromMain, AnEditRefusedBecauseTheItemChangedCanBeSavedAfterTheReload) {
   State().BypassConfirmations = false;

@@ -414,6 +414,42 @@ TEST_F(MainCommandsTest, RefreshReadsNewItemsAndShowsTheFirstRow) {
   main->hide();
 }
 
+// Items that could not be read (the server down at the start or at a
+// refresh) leave the window saying so, with every command that works on the
+// data disabled, so that nothing is added over an empty listing; a refresh
+// that reads them gives each command its state back.
+TEST_F(MainCommandsTest, UnreadItemsDisableTheDataCommandsUntilARefreshReadsThem) {
+  main->show();
+  Click("PO0000012");
+  main->cmdAdd->setEnabled(true);
+  State().RetryLimit = 1;
+  ui->ExpectMsgBox(MsgResult::OK, "Could not retrieve data from database.", "RM180");
+  faults::FailAt(2);  // the listing query
+  LoadListing(*main);
+  ASSERT_TRUE(faults::Fired());
+  EXPECT_TRUE(main->picNoItems->isVisible());
+  EXPECT_TRUE(main->picNoItems->text().contains("could not be read")) << main->picNoItems->text().toStdString();
+  const std::pair<const char*, QAbstractButton*> held[] = {
+      {"add", main->cmdAdd},        {"edit", main->cmdEdit},       {"copy", main->Command3},
+      {"delete", main->cmdDelete},  {"receive", main->cmdReceive}, {"merge", main->cmdMerge},
+      {"reports", main->Command44}, {"search", main->Command19},   {"print", main->Command20},
+      {"e-mail", main->Command6},   {"details", main->Command1},   {"attachments", main->Command5},
+  };
+  for (const auto& [name, button] : held) EXPECT_FALSE(button->isEnabled()) << name;
+  EXPECT_TRUE(main->Command31->isEnabled());
+  EXPECT_TRUE(main->Command2->isEnabled());
+
+  main->Command31->click();
+  EXPECT_EQ(ui->Asked().size(), 1u);
+  EXPECT_GT(main->MF1->Rows(), 1);
+  EXPECT_FALSE(main->picNoItems->isVisible());
+  EXPECT_EQ(main->picNoItems->text(), "No items.");
+  EXPECT_TRUE(main->cmdAdd->isEnabled());
+  EXPECT_TRUE(main->cmdEdit->isEnabled());
+  EXPECT_TRUE(main->Command44->isEnabled());
+  main->hide();
+}
+
 TEST_F(MainCommandsTest, TheLocaleChooserIsRefusedWithoutASecondLocale) {
   State().Locale2Enabled = false;
   ui->ExpectMsgBox(MsgResult::OK, "There are no other active locales to select.", "No Additional Locales");

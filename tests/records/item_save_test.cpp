@@ -335,6 +335,16 @@ TEST_F(ItemSave, RefusalsWriteNothing) {
          r.linkNumber.clear();
        },
        SaveOutcome::NotFound},
+      // An editor opened while its number could not be read holds none.
+      {"a new item whose number could not be read",
+       [](SaveRequest& r) { r.item.itemNumber = r.allocatedNumber = r.linkNumber = ""; }, SaveOutcome::NoNumber},
+      {"a copy whose number could not be read",
+       [](SaveRequest& r) {
+         r.mode = kSaveCopy;
+         r.item.itemNumber = r.allocatedNumber = r.linkNumber = "  ";
+       },
+       SaveOutcome::NoNumber},
+      {"a number cleared by hand", [](SaveRequest& r) { r.item.itemNumber = " "; }, SaveOutcome::NoNumber},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,8 +11,10 @@
 #include "approval/system_alerts.h"
 #include "records/item_priority.h"
 #include "records/item_removal.h"
+#include "records/item_save.h"
 #include "records/pick_lists.h"
 #include "records_fixture.h"
+#include "support/db_snapshot.h"
 
 using namespace veltrane;
 
@@ -96,5 +98,51 @@ TEST_P(HeldWriteTest, GivesUpWithinTheBudgetThenGoesThroughOnceTheOtherUnitEnds)
 
 INSTANTIATE_TEST_SUITE_P(OutsideAUnit, HeldWriteTest, ::testing::ValuesIn(kWrites),
                          [](const ::testing::TestParamInfo<HeldWrite>& info) { return std::string(info.param.name); });
+
+// A new item's save draws its number inside its own unit. While another
+// workstation's unit holds the write lock, the save fails as a save (RM122),
+// once, within the budget, and changes nothing: the counter's advance does
+// not try again on its own inside a unit it cannot restart (on the server
+// the unit takes no statement after the lock was refused). Then it saves.
+class HeldSaveTest : public test::RecordsTest {
+ protected:
+  SaveRequest NewOrder() {
+    SaveRequest r;
+    r.mode = kSaveNew;
+    r.item.itemType = "PURCHASE ORDER";
+    r.item.itemNumber = r.allocatedNumber = r.linkNumber = "PO0000001";
+    r.item.status = "OPEN";
+    r.item.approvalStatus = "NOT APPROVED";
+    r.item.supplier.company = "ACME SUPPLY";
+    r.currency = "USD";
+    return r;
+  }
+};
+
+TEST_F(HeldSaveTest, ASaveWaitingForAnotherUnitFailsAsASaveWithinTheBudget) {
+  SetCounter("POCounter", "1");
+  dbwait::SetOperationWaitForTests(kBudgetMs);
+  State().RetryLimit = 5;
+  const QString before = test::Snapshot(MainDb());
+  {
+    Database other = Database::OpenSeparate(MainDb());
+    Transaction held(other);
+    other.Execute("UPDATE Counters SET POCounter = POCounter");
+    ui->ExpectMsgBox(MsgResult::OK, "Could not successfully create item.\r\n(", "RM122 : Update Failed");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(SaveEditorItem(NewOrder()).outcome, SaveOutcome::Failed);
+    EXPECT_LT(clock.elapsed(), kBudgetMs + 1000);
+    ASSERT_EQ(ui->Asked().size(), 1u);
+    EXPECT_FALSE(ui->Asked()[0].text.contains("aborted")) << ui->Asked()[0].text.toStdString();
+    EXPECT_FALSE(Log().contains("RM158")) << Log().toStdString();
+  }
+  EXPECT_EQ(test::Snapshot(MainDb()), before);
+  const SaveResult saved = SaveEditorItem(NewOrder());
+  EXPECT_EQ(saved.outcome, SaveOutcome::Saved);
+  EXPECT_EQ(saved.number, "PO0000001");
+  EXPECT_EQ(Counter("POCounter").toInt(), 2);
+  EXPECT_EQ(ui->Asked().size(), 1u);
+}
 
 }  // namespace

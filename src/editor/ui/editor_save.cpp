@@ -123,6 +123,12 @@ void frmAdd::cmdSave_Click() {
         MsgBox(QStringLiteral("Could not update item counter."), MsgIcon::Critical, QStringLiteral("Critical Error"));
       }
       return;
+    case SaveOutcome::NoNumber:
+      MsgBox(QStringLiteral("This item has no number, so it was not saved: its number could not be read when the "
+                            "editor opened. Close the editor and add the item again, or give it a number of your "
+                            "own."),
+             MsgIcon::Exclamation, QStringLiteral("No Item Number"));
+      return;
     case SaveOutcome::Duplicate:
       MsgBox(NumberInUse(order), MsgIcon::Exclamation, QStringLiteral("Duplicate Item Number"));
       return;

@@ -1004,6 +1004,31 @@ void frmMain::ClearItemPane() {
   picUrgent->hide();
 }
 
+std::vector<QAbstractButton*> frmMain::DataCommands() const {
+  return {cmdAdd,   cmdEdit,   Command3, cmdDelete, cmdApprove, cmdSubmit, cmdMerge,  cmdReceive, Command5,
+          Command1, Command44, Command6, Command20, Command52,  Command19, Command53, cmdFilter};
+}
+
+void frmMain::SetDataUnread(bool unread) {
+  if (unread == dataUnread_) return;
+  dataUnread_ = unread;
+  if (unread) {
+    ClearItemPane();
+    picNoItems->setWordWrap(true);
+    picNoItems->setText(
+        QStringLiteral("The items could not be read from the database.\n\nClick Refresh to try again."));
+    heldBack_.clear();
+    for (QAbstractButton* b : DataCommands()) {
+      heldBack_.emplace_back(b, b->isEnabled());
+      b->setEnabled(false);
+    }
+    return;
+  }
+  picNoItems->setText(QStringLiteral("No items."));
+  for (const auto& [b, enabled] : heldBack_) b->setEnabled(enabled);
+  heldBack_.clear();
+}
+
 void frmMain::ShowItemPane(int mode) {
   for (QLabel* l : {lblOriginator, lblCreateDate, lblApprovedBy, lblApprovedDate, lblSubmittedBy, lblSubmittedOn}) {
     l->clear();

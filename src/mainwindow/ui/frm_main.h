@@ -41,6 +41,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "mainwindow/main_layout.h"
@@ -330,6 +331,15 @@ class frmMain : public QMainWindow {
   // Puts the details area into its empty state: the panes and the urgent
   // mark hidden, the no-items picture shown, the item commands disabled.
   void ClearItemPane();
+
+  // The items could not be read (at the start or at a refresh): the details
+  // pane says so in place of "No items." and every command that works on
+  // the data is disabled, until a read succeeds and gives each its state
+  // back. Refresh, the administration and Exit stay.
+  void SetDataUnread(bool unread);
+  bool DataUnread() const { return dataUnread_; }
+  // The commands SetDataUnread holds back.
+  std::vector<QAbstractButton*> DataCommands() const;
   // Shows the panes. Mode 1 only shows them; any other mode also opens the
   // item commands broadly, for the display that follows to narrow them.
   void ShowItemPane(int mode);
@@ -383,6 +393,10 @@ class frmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool dataUnread_ = false;
+  // The data commands' states while the data is unread.
+  std::vector<std::pair<QAbstractButton*, bool>> heldBack_;
+
   // The application-wide filter that hands every key to the window first.
   class ApplicationKeys;
   // A key pressed anywhere in this window: F12, Ctrl+F, Delete in the

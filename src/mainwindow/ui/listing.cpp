@@ -215,7 +215,7 @@ ListingFilters ListingFiltersOf(const frmMain& m) {
 void LoadListing(frmMain& m) {
   FlexGrid* g = m.MF1;
   bool filled = false;
-  RetryRead(failure::RM180, [&] {
+  const bool read = RetryRead(failure::RM180, [&] {
     g->SetRedraw(false);
     const bool descending = State().SortDescending.On();
     g->hide();
@@ -241,7 +241,15 @@ void LoadListing(frmMain& m) {
       throw;
     }
   });
-  if (filled) UpdateListingPanes(m);
+  if (!read) {
+    m.SetDataUnread(true);
+    return;
+  }
+  if (!filled) return;
+  // The commands come back before the display of the first item decides
+  // those that depend on it.
+  m.SetDataUnread(false);
+  UpdateListingPanes(m);
 }
 
 void UpdateListingPanes(frmMain& m) {

@@ -14,7 +14,9 @@ ListingFilters ListingFiltersOf(const frmMain& main);
 
 // Refills the listing from the main database and ends with
 // UpdateListingPanes. With either status box empty it stops and leaves the
-// rows as they were. Reports its own failure (RM180).
+// rows as they were. Reports its own failure (RM180), after which the window
+// shows that the items could not be read (frmMain::SetDataUnread) until a
+// later fill succeeds.
 void LoadListing(frmMain& main);
 
 // The item count, the details panes (or the empty state) and the display
