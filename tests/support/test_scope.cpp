@@ -50,7 +50,12 @@ void ResetTestState() {
   SetClock(std::nullopt);
   ResetProcessState();
 
-  SetEndProgramHandler(nullptr);
+  // Ending the program would end the test program before the test reports,
+  // with the status the code chose (0 for a completed restore), and a failing
+  // test would be read as passed. A test that expects the end installs a
+  // handler of its own.
+  SetEndProgramHandler(
+      [] { ADD_FAILURE() << "the code under test ended the program (EndProgram) in a test that expects no end"; });
   SetUserInterfaceStarter(nullptr);
   SetSiblingRequestHandlers({});
   SetSystemAlertRaiser({});
