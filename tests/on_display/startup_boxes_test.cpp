@@ -20,6 +20,9 @@
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
 
 #include "common/activity_log.h"
 #include "host/host_environment.h"
@@ -77,11 +80,14 @@ std::vector<Window> VisibleWindows() {
 
 bool IsMainWindow(const Window& w) { return w.title.startsWith("Veltrane") && w.geometry.width() >= 700; }
 
-// A box is drawn when what the screen shows where it lies holds its text
-// (dark pixels) on its face (the light colour most of it has).
-bool DrawnOnScreen(const QRect& where) {
-  const QImage shot =
-      QGuiApplication::primaryScreen()->grabWindow(0, where.x(), where.y(), where.width(), where.height()).toImage();
+// A window is drawn when what the screen shows of it holds its text (dark
+// pixels) on its face (the light colour most of it has). `window` 0 reads the
+// screen's rectangle `where`; a window's own id reads what the screen shows
+// where the window lies, wherever the window manager put it.
+bool DrawnOnScreen(const QRect& where, WId window = 0) {
+  const QImage shot = QGuiApplication::primaryScreen()
+                          ->grabWindow(window, where.x(), where.y(), where.width(), where.height())
+                          .toImage();
   if (shot.isNull()) return false;
   qsizetype dark = 0, light = 0;
   for (int y = 0; y < shot.height(); ++y) {
@@ -228,17 +234,31 @@ QStringList LoggedFailures(const QString& log) {
   return logged;
 }
 
-// Starts the window manager on the display and waits until it manages it.
+// Starts the window manager on the display and waits until it manages
+// windows: it answers for the active window, and a window shown then is put
+// on the screen.
 bool StartWindowManager(QProcess& wm) {
   wm.start("openbox", {"--sm-disable"});
   if (!wm.waitForStarted()) return false;
-  for (int i = 0; i < 100; ++i) {
-    QString errors;
-    Run("xdotool", {"getactivewindow"}, &errors);
-    if (!errors.contains("not support")) return true;
-    QThread::msleep(100);
+  const auto waitFor = [](const std::function<bool()>& ready) {
+    for (int i = 0; i < 200; ++i) {
+      QCoreApplication::processEvents();
+      if (ready()) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  };
+  if (!waitFor([] {
+        QString errors;
+        Run("xdotool", {"getactivewindow"}, &errors);
+        return !errors.contains("not support");
+      })) {
+    return false;
   }
-  return false;
+  QWidget probe;
+  probe.resize(200, 100);
+  probe.show();
+  return waitFor([&] { return probe.windowHandle()->isExposed(); });
 }
 
 TEST(StartUpBoxesOnDisplay, EveryBoxOfAServerStartWithARefusedPasswordStaysUntilAnswered) {

@@ -10,7 +10,7 @@
 namespace veltrane {
 namespace {
 
-constexpr int kLongestWaitMs = 1000;
+constexpr int kLongestWaitMs = 2000;
 
 // Ends the wait once the window is on the screen.
 class ExposeWatcher : public QObject {

@@ -10,7 +10,7 @@ namespace veltrane {
 // the window is mapped, and asks to be drawn, some moments later, when the
 // work is already running and nothing draws it; one pass of the pending
 // events is not enough then, and the user sees nothing, or an empty frame,
-// until the work is over. Waits at most a second for the window to appear;
+// until the work is over. Waits at most two seconds for the window to appear;
 // no user input is handled meanwhile.
 void ShowPainted(QWidget& window);
 
