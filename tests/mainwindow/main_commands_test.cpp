@@ -2,8 +2,10 @@
 // the status filters and the item count, the hierarchy view, the display
 // filter and the e-mail add-in test.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "approval/received_quantity.h"
 #include "attachments/ui/frm_attach.h"
@@ -15,6 +17,7 @@
 #include "host/registry.h"
 #include "main_window_fixture.h"
 #include "mainwindow/hierarchy.h"
+#include "mainwindow/ui/frm_loading.h"
 #include "mainwindow/ui/hierarchy_tree.h"
 #include "mainwindow/ui/main_commands.h"
 #include "platform/automation.h"
@@ -447,6 +450,81 @@ TEST_F(MainCommandsTest, UnreadItemsDisableTheDataCommandsUntilARefreshReadsThem
   EXPECT_TRUE(main->cmdAdd->isEnabled());
   EXPECT_TRUE(main->cmdEdit->isEnabled());
   EXPECT_TRUE(main->Command44->isEnabled());
+  main->hide();
+}
+
+// Each time the busy window showed: its owner, and the listing's rows when it
+// appeared and when it went (hidden or unloaded).
+class BusyWindowWatch : public QObject {
+ public:
+  explicit BusyWindowWatch(const frmMain& main) : main_(main) { qApp->installEventFilter(this); }
+  ~BusyWindowWatch() override { qApp->removeEventFilter(this); }
+
+  struct Seen {
+    QWidget* owner = nullptr;
+    bool drawnVisible = false;
+    int rowsWhenShown = 0;
+    int rowsWhenGone = -1;
+  };
+  std::vector<Seen> seen;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* busy = qobject_cast<frmLoading*>(watched);
+    if (!busy) return false;
+    if (event->type() == QEvent::Show) {
+      seen.push_back({busy->parentWidget(), false, main_.MF1->Rows()});
+      const size_t at = seen.size() - 1;
+      connect(busy, &QObject::destroyed, this, [this, at] { Gone(at); });
+    } else if (event->type() == QEvent::Paint && !seen.empty()) {
+      seen.back().drawnVisible = busy->isVisible();
+    } else if (event->type() == QEvent::Hide && !seen.empty()) {
+      Gone(seen.size() - 1);
+    }
+    return false;
+  }
+
+ private:
+  void Gone(size_t at) {
+    if (seen[at].rowsWhenGone < 0) seen[at].rowsWhenGone = main_.MF1->Rows();
+  }
+  const frmMain& main_;
+};
+
+// A reload shows the busy window over the main window, drawn, while the
+// listing is read, and takes it away once the listing is refilled.
+TEST_F(MainCommandsTest, AReloadShowsTheBusyWindowWhileTheListingIsRead) {
+  main->show();
+  struct Case {
+    const char* name;
+    std::function<void()> change;  // what makes the reload list another count of rows
+    std::function<void()> reload;
+  };
+  const Case cases[] = {
+      {"refresh",
+       [this] {
+         Database db = Database::Open(MainDb());
+         db.Execute(
+             "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus, Supplier) VALUES "
+             "('IN0000001', 'INVOICE', 'OPEN', 'NOT APPROVED', 'ACME SUPPLY')");
+       },
+       [this] { main->Command31->click(); }},
+      {"status filter", [] {}, [this] { main->cboReqStatus->setCurrentIndex(main->cboReqStatus->findText("CLOSED")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    const int before = main->MF1->Rows();
+    BusyWindowWatch watch(*main);
+    c.reload();
+    ASSERT_EQ(watch.seen.size(), 1u);
+    const BusyWindowWatch::Seen& busy = watch.seen[0];
+    EXPECT_EQ(busy.owner, main.get());
+    EXPECT_TRUE(busy.drawnVisible) << "drawn before the listing was read";
+    EXPECT_EQ(busy.rowsWhenShown, before);
+    EXPECT_NE(busy.rowsWhenGone, before) << "gone before the listing was refilled";
+    EXPECT_EQ(busy.rowsWhenGone, main->MF1->Rows());
+  }
   main->hide();
 }
 

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <cstdlib>
+
 #include "common/clock.h"
 #include "common/database.h"
 #include "common/process_state.h"
 #include "common/twips.h"
+#include "host/end_program.h"
 #include "platform/host_library.h"
 #include "platform/host_secrets.h"
 #include "support/test_env.h"
@@ -51,6 +54,36 @@ TEST(TestScope, AnUnexpectedPromptFails) {
         MsgBox("Saved.");
       },
       "unexpected message box \"Saved.\"");
+}
+
+// Ending the program inside a test would end the test program before the
+// test reports, with the status the code chose: a completed restore ends with
+// 0, and a failing test was read as passed. Inside a scope the end is a
+// failure of the test, and the test goes on to report it; a test that
+// expects the end installs a handler of its own. Run in a child process, which
+// tells by its exit status whether it was still there after the end.
+TEST(TestScopeDeathTest, AnEndOfTheProgramInsideATestFailsItInsteadOfEndingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int kFailedAndWentOn = 42, kWentOnWithoutAFailure = 43;
+  EXPECT_EXIT(
+      {
+        testing::TestPartResultArray failures;
+        {
+          TestScope scope;
+          testing::ScopedFakeTestPartResultReporter intercept(&failures);
+          EndProgram(0);
+        }
+        const bool failed = failures.size() == 1 && failures.GetTestPartResult(0).failed();
+        std::_Exit(failed ? kFailedAndWentOn : kWentOnWithoutAFailure);
+      },
+      testing::ExitedWithCode(kFailedAndWentOn), "");
+
+  // A handler the test installed takes the end, without a failure.
+  TestScope scope;
+  int ended = 0;
+  SetEndProgramHandler([&] { ++ended; });
+  EndProgram(1);
+  EXPECT_EQ(ended, 1);
 }
 
 }  // namespace

@@ -35,6 +35,22 @@
 
 namespace veltrane::test {
 
+namespace {
+// Ending the program would end the test program before the test reports,
+// with the status the code chose (0 for a completed restore), and a failing
+// test would be read as passed. A test that expects the end installs a
+// handler of its own.
+void EndInATest() {
+  ADD_FAILURE() << "the code under test ended the program (EndProgram) in a test that expects no end";
+}
+
+// From the start of the test program, for tests that hold no scope too.
+const bool kEndFailsFromTheStart = [] {
+  SetEndProgramHandler(EndInATest);
+  return true;
+}();
+}  // namespace
+
 void ResetTestState() {
   // Windows first: closing them may still read the state below.
   delete LoadedPrintForm();
@@ -51,7 +67,7 @@ void ResetTestState() {
   SetClock(std::nullopt);
   ResetProcessState();
 
-  SetEndProgramHandler(nullptr);
+  SetEndProgramHandler(EndInATest);
   SetUserInterfaceStarter(nullptr);
   SetSiblingRequestHandlers({});
   SetSystemAlertRaiser({});

@@ -5,7 +5,9 @@
 // connections, and every hook the program offers tests (the end of the
 // program, the host's stand-ins and secrets, the preferences file, the
 // instance lock, start-up and print windows, screen size and DPI). It
-// installs a ScriptedUi for its lifetime, so an unexpected prompt fails.
+// installs a ScriptedUi for its lifetime, so an unexpected prompt fails, and
+// an EndProgram that the test did not expect (with a handler of its own)
+// fails it too instead of ending the test program.
 //
 //   class MyTest : public ScopedTest { ... };   // ui->ExpectOk(...)
 //   TEST(Plain, Case) { TestScope scope; scope.ui->ExpectOk(); ... }

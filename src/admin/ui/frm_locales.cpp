@@ -17,8 +17,8 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "host/host_paths.h"
-#include "host/ui/frm_loading.h"
 #include "host/ui/settings_ui.h"
+#include "mainwindow/ui/frm_loading.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/header_band.h"
 #include "mainwindow/ui/main_commands.h"
@@ -298,8 +298,7 @@ void frmLocales::Command2_Click() {
   State().Locale1Selected = first;
   done(QDialog::Accepted);
   frmLoading loading(main_);
-  loading.show();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  loading.ShowOverOwner();
   LoadSettings();
   if (main_) RefreshListing(*main_);
 }

@@ -10,7 +10,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QHash>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -21,6 +23,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "common/clock.h"
@@ -97,6 +100,109 @@ class CloseWatcher : public QObject {
   QEventLoop* loop_;
 };
 
+// Keys reach a prompt only as whole keystrokes made while it is up. A key
+// held down from before the prompt was shown (the Return that answered the
+// box before, still down and repeating; a key held while the program
+// started) would otherwise answer the prompt before anyone has read it. So
+// a key acts when it comes up again, and only when the prompt saw it go
+// down: the repeats of a key held since then are dropped. A key whose first
+// event in the prompt is a repeat or a release, or that goes down a second
+// time without coming up (repeats the window system did not mark), was held
+// from before: it is dropped until it is let go.
+class KeystrokeGuard : public QObject {
+ public:
+  // Which keys wait for their release: every key of a message box (its
+  // buttons answer to letters too), or only the keys that end a prompt
+  // holding a text box, whose other keys type and repeat as usual.
+  enum class Keys { All, Ending };
+
+  KeystrokeGuard(QWidget* prompt, Keys keys) : prompt_(prompt), keys_(keys) { qApp->installEventFilter(this); }
+  ~KeystrokeGuard() override { qApp->removeEventFilter(this); }
+  KeystrokeGuard(const KeystrokeGuard&) = delete;
+  KeystrokeGuard& operator=(const KeystrokeGuard&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (replaying_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease)) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = key->key();
+    // Wherever it went: the press of a repeat may come to the next prompt.
+    if (type == QEvent::KeyRelease) LastRelease().insert(code, key->timestamp());
+    if (!Guarded(watched, *key)) return false;
+    if (type == QEvent::KeyPress) {
+      const bool repeat = key->isAutoRepeat() || RepeatAfterRelease(*key);
+      if (held_.contains(code) || (repeat && down_.contains(code))) return Drop(event);
+      if (repeat || down_.contains(code)) {
+        // Repeats of a key the prompt never saw go down, or a second press
+        // without a release: held since before the prompt.
+        down_.remove(code);
+        held_.insert(code);
+      } else {
+        down_.insert(code, Press{watched, key->modifiers(), key->text(), key->nativeScanCode(), key->nativeVirtualKey(),
+                                 key->nativeModifiers()});
+      }
+      return Drop(event);
+    }
+    if (key->isAutoRepeat()) return Drop(event);
+    if (held_.remove(code)) return Drop(event);
+    if (!down_.contains(code)) return Drop(event);
+    const Press press = down_.take(code);
+    QObject* target = press.receiver ? press.receiver.data() : watched;
+    QKeyEvent replay(QEvent::KeyPress, code, press.modifiers, press.scanCode, press.virtualKey, press.nativeModifiers,
+                     press.text);
+    replaying_ = true;
+    QCoreApplication::sendEvent(target, &replay);
+    replaying_ = false;
+    return false;
+  }
+
+ private:
+  struct Press {
+    QPointer<QObject> receiver;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    quint32 scanCode = 0;
+    quint32 virtualKey = 0;
+    quint32 nativeModifiers = 0;
+  };
+
+  bool Guarded(QObject* watched, const QKeyEvent& key) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!prompt_ || !widget || (widget != prompt_ && !prompt_->isAncestorOf(widget))) return false;
+    if (keys_ == Keys::All) return true;
+    const int code = key.key();
+    return code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Escape;
+  }
+
+  // The window system repeats a held key as a release and a press at one
+  // moment; when it did not mark them as a repeat, the press follows the
+  // release within a few milliseconds, faster than any hand. The release may
+  // have gone to the prompt before (it answered that one), so the times are
+  // kept across prompts.
+  static QHash<int, quint64>& LastRelease() {
+    static QHash<int, quint64> times;
+    return times;
+  }
+  static bool RepeatAfterRelease(const QKeyEvent& press) {
+    constexpr quint64 kRepeatPairMs = 5;
+    const auto released = LastRelease().constFind(press.key());
+    return press.timestamp() != 0 && released != LastRelease().constEnd() && press.timestamp() >= *released &&
+           press.timestamp() - *released <= kRepeatPairMs;
+  }
+
+  static bool Drop(QEvent* event) {
+    event->accept();
+    return true;
+  }
+
+  QPointer<QWidget> prompt_;
+  Keys keys_;
+  QHash<int, Press> down_;  // went down inside the prompt; acts when it comes up
+  QSet<int> held_;          // repeating: dropped until the key is let go
+  bool replaying_ = false;
+};
+
 }  // namespace
 
 MsgResult QtUiService::MsgBox(const MessageRequest& request) {
@@ -113,7 +219,10 @@ MsgResult QtUiService::MsgBox(const MessageRequest& request) {
   const MsgResult dismissed = MsgDismissResult(request.buttons);
   box.setEscapeButton(ToQt(dismissed));
 
-  box.exec();
+  {
+    KeystrokeGuard keys(&box, KeystrokeGuard::Keys::All);
+    box.exec();
+  }
   QAbstractButton* clicked = box.clickedButton();
   if (!clicked) return dismissed;
   const QMessageBox::StandardButton chosen = box.standardButton(clicked);
@@ -129,6 +238,7 @@ std::optional<QString> QtUiService::InputBox(const InputRequest& request) {
   dialog.setWindowTitle(TitleOrAppName(request.title));
   dialog.setLabelText(request.prompt);
   dialog.setTextValue(request.defaultText);
+  KeystrokeGuard keys(&dialog, KeystrokeGuard::Keys::Ending);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }
@@ -174,6 +284,7 @@ std::optional<QDate> QtUiService::PickDate(const DateRequest& request) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   // A double click (or Enter) on a day picks it.
   QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+  KeystrokeGuard keys(&dialog, KeystrokeGuard::Keys::Ending);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return calendar->selectedDate();
 }

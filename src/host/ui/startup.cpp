@@ -13,6 +13,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/twips.h"
+#include "common/ui/show_painted.h"
 #include "common/ui_service.h"
 #include "details/ui/open_details.h"
 #include "editor/ui/open_editor.h"
@@ -66,9 +67,6 @@ QRect AvailableScreenArea() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect();
 }
-
-// Lets the wait window paint before long work.
-void Paint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void Refuse(const QString& text, MsgIcon icon, const QString& title) {
   if (Windows().wait) Windows().wait->hide();
@@ -142,8 +140,7 @@ void RunStartup(frmMain& w) {
 
   frmWait& wait = WaitWindow();
   wait.Label2->setText(QStringLiteral("Checking/processing requests..."));
-  wait.show();
-  Paint();
+  ShowPainted(wait);
   ProcessReorderRequests();
 
   LoadStatusFilters(w);
@@ -235,8 +232,7 @@ void Timer1_Timer() {
 
   frmWait& wait = WaitWindow();
   wait.Label2->setText(QStringLiteral("Starting..."));
-  wait.show();
-  Paint();
+  ShowPainted(wait);
 
   if (!AcquireInstanceLock()) {
     Refuse(kSecondInstanceText, MsgIcon::Exclamation, kSecondInstanceTitle);

@@ -20,6 +20,7 @@
 #include "email/ui/frm_email.h"
 #include "host/end_program.h"
 #include "host/registry.h"
+#include "mainwindow/ui/frm_loading.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/hierarchy_tree.h"
 #include "mainwindow/ui/item_commands.h"
@@ -42,20 +43,24 @@ constexpr int kDefaultTreeFont = 8;
 constexpr int kSmallestTreeFont = 2;
 constexpr int kLargestTreeFont = 30;
 
-// Lets the window draw (the busy pointer, an emptied pane) before long work.
+// Lets the window draw (an emptied pane) before long work.
 void LetEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
-// The busy pointer around a reload; restored however the reload ends.
-class BusyPointer {
+// The busy window over the main window, and the busy pointer, around a
+// reload; both go however the reload ends.
+class BusyWindow {
  public:
-  explicit BusyPointer(frmMain& main) : main_(main) {
+  explicit BusyWindow(frmMain& main) : main_(main), loading_(&main) {
     main_.SetMousePointer(Qt::WaitCursor);
-    LetEventsRun();
+    loading_.ShowOverOwner();
   }
-  ~BusyPointer() { main_.SetMousePointer(Qt::ArrowCursor); }
+  ~BusyWindow() { main_.SetMousePointer(Qt::ArrowCursor); }
+  BusyWindow(const BusyWindow&) = delete;
+  BusyWindow& operator=(const BusyWindow&) = delete;
 
  private:
   frmMain& main_;
+  frmLoading loading_;
 };
 
 bool TreeShown(const frmMain& main) { return !main.Picture39->isHidden(); }
@@ -123,7 +128,7 @@ void OnClick(QWidget* widget, std::function<void()> onClick) {
 void StatusFilterChanged(frmMain& main) {
   if (!main.isVisible()) return;
   {
-    BusyPointer busy(main);
+    BusyWindow busy(main);
     LoadListing(main);
     if (TreeShown(main)) {
       main.ClearItemPane();
@@ -154,7 +159,7 @@ void ResetStatusFilters(frmMain& main) {
 void RefreshListing(frmMain& main) {
   main.picHeader->hide();
   {
-    BusyPointer busy(main);
+    BusyWindow busy(main);
     SetLineItemGrid(main);
     LetEventsRun();
     // Documents made for reorder requests appear in the refilled listing.
@@ -191,7 +196,7 @@ void ShowDisplayFilterState(frmMain& main) {
 }
 
 void ReloadAfterFilter(frmMain& main) {
-  BusyPointer busy(main);
+  BusyWindow busy(main);
   LoadListing(main);
   if (TreeShown(main)) {
     main.ClearItemPane();

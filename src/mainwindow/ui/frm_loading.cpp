@@ -1,9 +1,10 @@
-#include "host/ui/frm_loading.h"
+#include "mainwindow/ui/frm_loading.h"
 
 #include <QHBoxLayout>
 #include <cmath>
 
 #include "common/twips.h"
+#include "common/ui/show_painted.h"
 
 namespace veltrane {
 
@@ -24,6 +25,13 @@ frmLoading::frmLoading(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Frameless
   Image1 = new QLabel(QStringLiteral("Working, please wait..."), this);
   Image1->setAlignment(Qt::AlignCenter);
   layout->addWidget(Image1);
+}
+
+void frmLoading::ShowOverOwner() {
+  if (QWidget* owner = parentWidget(); owner && owner->isVisible()) {
+    move(owner->frameGeometry().center() - rect().center());
+  }
+  ShowPainted(*this);
 }
 
 }  // namespace veltrane

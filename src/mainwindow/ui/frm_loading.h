@@ -14,6 +14,10 @@ class frmLoading : public QWidget {
  public:
   explicit frmLoading(QWidget* owner = nullptr);
 
+  // Shows the window over the middle of its owner and returns once it is
+  // drawn, so that it is seen while the caller's long work holds the program.
+  void ShowOverOwner();
+
   QLabel* Image1 = nullptr;  // "Working, please wait..."
 };
 
