@@ -81,7 +81,10 @@ std::vector<Ratio>& Ratios() {
 }
 
 // The console's report, noting whether any run failed and keeping each
-// benchmark's times for the ratios printed at the end.
+// benchmark's times (wall clock and this process's CPU) for the ratios
+// printed at the end. On a loaded machine the wall clock of both sides is
+// inflated by waits for a core, so the CPU ratio is the steadier figure;
+// for a server the CPU column leaves out the server's own work.
 class NotingReporter : public benchmark::ConsoleReporter {
  public:
   bool failed = false;
@@ -89,7 +92,8 @@ class NotingReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       failed = failed || Failed(run, 0);
       if (run.run_type == Run::RT_Iteration && !Failed(run, 0)) {
-        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        real_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        cpu_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -98,24 +102,33 @@ class NotingReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     bool heading = false;
     for (const Ratio& r : Ratios()) {
-      const double name = Median(r.name), base = Median(r.base);
+      const double name = Median(real_, r.name), base = Median(real_, r.base);
       if (name <= 0 || base <= 0) continue;
-      if (!heading) std::printf("\nRatios (real time):\n");
+      if (!heading) std::printf("\nRatios (median of the repetitions):%48s %7s\n", "real", "CPU");
       heading = true;
-      std::printf("  %-34s / %-28s %6.2fx  %s\n", r.name.c_str(), r.base.c_str(), name / base, r.what.c_str());
+      const double nameCpu = Median(cpu_, r.name), baseCpu = Median(cpu_, r.base);
+      std::printf("  %-34s / %-28s %6.2fx", r.name.c_str(), r.base.c_str(), name / base);
+      if (nameCpu > 0 && baseCpu > 0) {
+        std::printf(" %6.2fx", nameCpu / baseCpu);
+      } else {
+        std::printf(" %7s", "-");
+      }
+      std::printf("  %s\n", r.what.c_str());
     }
     std::fflush(stdout);
   }
 
  private:
-  double Median(const std::string& name) const {
-    const auto it = times_.find(name);
-    if (it == times_.end() || it->second.empty()) return 0;
+  using Times = std::map<std::string, std::vector<double>>;
+  static double Median(const Times& times, const std::string& name) {
+    const auto it = times.find(name);
+    if (it == times.end() || it->second.empty()) return 0;
     std::vector<double> t = it->second;
     std::sort(t.begin(), t.end());
     return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
   }
-  std::map<std::string, std::vector<double>> times_;
+  Times real_;
+  Times cpu_;
 };
 }  // namespace
 

@@ -350,7 +350,10 @@ namespace {
 // NOCASE collation.
 std::unique_ptr<SqliteConnection> OpenFile(const QString& path, int flags) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  // URI names are read where a statement attaches a file (the archive run
+  // attaches the main file read-only); the file opened here is a path, and
+  // an absolute path never reads as a URI.
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) {
     DbError err("SQLite", db ? sqlite3_extended_errcode(db) : rc,
                 db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
