@@ -144,6 +144,7 @@ struct Lease {
   SqliteConnection* owner = nullptr;
   sqlite3_stmt* stmt = nullptr;
   bool cached = false;
+  bool* inUse = nullptr;  // the cache entry's mark, for a cached statement
 };
 
 class SqliteConnection final : public Connection {
@@ -168,6 +169,28 @@ class SqliteConnection final : public Connection {
     Return(lease);
     if (rc != SQLITE_DONE) ThrowSqlite(db_, rc);
     return sqlite3_changes(db_);
+  }
+
+  // The statement prepared once and run once per row: one trip, as the
+  // rows go to a server in one exchange.
+  void ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) override {
+    if (rows.empty()) return;
+    Lease lease = Prepare(sql, rows.front());
+    int rc = SQLITE_DONE;
+    try {
+      for (size_t i = 0; i < rows.size() && rc == SQLITE_DONE; ++i) {
+        if (i > 0) {
+          sqlite3_reset(lease.stmt);
+          Bind(db_, lease.stmt, rows[i]);
+        }
+        while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {}
+      }
+    } catch (...) {
+      Return(lease);
+      throw;
+    }
+    Return(lease);
+    if (rc != SQLITE_DONE) ThrowSqlite(db_, rc);
   }
 
   void ExecuteScript(const QString& sql) override { Exec(sql.toUtf8()); }
@@ -295,6 +318,7 @@ Lease SqliteConnection::Prepare(const QString& sql, const QVariantList& params) 
   if (it != cache_.end() && !it->second.inUse) {
     lease.stmt = it->second.stmt;
     lease.cached = true;
+    lease.inUse = &it->second.inUse;
     it->second.inUse = true;
   } else {
     const QByteArray utf8 = sql.toUtf8();
@@ -304,7 +328,7 @@ Lease SqliteConnection::Prepare(const QString& sql, const QVariantList& params) 
     if (rc != SQLITE_OK) ThrowSqlite(db_, rc);
     if (!lease.stmt) throw DbError("Veltrane.Database", SQLITE_MISUSE, "Empty statement");
     if (keep) {
-      cache_.emplace(sql, Entry{lease.stmt, true});
+      lease.inUse = &cache_.emplace(sql, Entry{lease.stmt, true}).first->second.inUse;
       lease.cached = true;
     }
   }
@@ -324,12 +348,9 @@ void SqliteConnection::Return(const Lease& lease) noexcept {
   }
   sqlite3_reset(lease.stmt);
   sqlite3_clear_bindings(lease.stmt);
-  for (auto& [sql, entry] : cache_) {
-    if (entry.stmt == lease.stmt) {
-      entry.inUse = false;
-      return;
-    }
-  }
+  // The entry stays where it is: the cache only grows while the
+  // connection lives.
+  *lease.inUse = false;
 }
 
 std::unique_ptr<Cursor> SqliteConnection::Query(const QString& sql, const QVariantList& params) {
