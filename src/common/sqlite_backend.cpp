@@ -197,13 +197,15 @@ class SqliteConnection final : public Connection {
 
   qint64 LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
 
-  void Begin() override { Exec("BEGIN IMMEDIATE"); }
-  void Commit() override { Exec("COMMIT"); }
+  // A unit's statements run on every save: taken from the statement cache
+  // rather than compiled each time.
+  void Begin() override { Execute(QStringLiteral("BEGIN IMMEDIATE"), {}); }
+  void Commit() override { Execute(QStringLiteral("COMMIT"), {}); }
   void Rollback() noexcept override {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  void Savepoint(const QString& name) override { Exec(("SAVEPOINT " + name).toUtf8()); }
-  void Release(const QString& name) override { Exec(("RELEASE " + name).toUtf8()); }
+  void Savepoint(const QString& name) override { Execute("SAVEPOINT " + name, {}); }
+  void Release(const QString& name) override { Execute("RELEASE " + name, {}); }
   void RollbackTo(const QString& name) noexcept override {
     if (sqlite3_get_autocommit(db_)) return;
     const QByteArray sp = name.toUtf8();
