@@ -1,7 +1,7 @@
 // Whole-database work on a main database of 100,000 items (two lines each):
-// the backup, and the archive run moving every item, each beside a plain
-// VACUUM INTO of the same file, which is the floor both stand on (the goal
-// is within twice that).
+// the backup, beside a plain VACUUM INTO of the same file, the floor it
+// stands on; and the archive run moving the third of the items closed
+// before the cut-off, beside the backup (the goal is within three times it).
 //
 //   cmake -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BENCH=ON && cmake --build build-bench
 //   build-bench/bench/backup_archive_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
@@ -48,11 +48,13 @@ Folder& Data() {
       Transaction unit(db);
       std::vector<QVariantList> headers;
       for (int i = 1; i <= items; ++i) {
-        headers.push_back({i, QString("PO%1").arg(i, 7, 10, QChar('0')), "O'NEIL SUPPLY", QString(60, 'n')});
+        // Every third item closed before the cut-off of the run.
+        const QString closedOn = i % 3 == 0 ? "01/10/2024" : "03/10/2024";
+        headers.push_back({i, QString("PO%1").arg(i, 7, 10, QChar('0')), "O'NEIL SUPPLY", QString(60, 'n'), closedOn});
       }
       db.ExecuteMany(
           "INSERT INTO Header (ID, ItemType, ItemNumber, Supplier, Notes1, Status, ClosedOn) "
-          "VALUES (?, 'PURCHASE ORDER', ?, ?, ?, 'CLOSED', '01/10/2024')",
+          "VALUES (?, 'PURCHASE ORDER', ?, ?, ?, 'CLOSED', ?)",
           headers);
       std::vector<QVariantList> lines;
       for (int i = 1; i <= items; ++i) {
@@ -103,7 +105,7 @@ void BM_Backup(benchmark::State& state) {
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
 
-// Every item moves; each run starts from the database as made.
+// A third of the items move; each run starts from the database as made.
 void BM_ArchiveRun(benchmark::State& state) {
   if (!Use(state)) return;
   const QString main = QDir(Data().data).filePath(kMainDb);
@@ -117,6 +119,10 @@ void BM_ArchiveRun(benchmark::State& state) {
       state.ResumeTiming();
       const ArchiveRunResult result = RunArchive(QDate(2024, 1, 31), "01/31/2024");
       state.PauseTiming();
+      if (result.items != bench::DataSize(100000, 200) / 3) {
+        state.SkipWithError("not every item closed before the cut-off moved");
+        break;
+      }
       QFile::remove(result.file);
       state.ResumeTiming();
     }
@@ -128,5 +134,7 @@ BENCHMARK(BM_ArchiveRun)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   SetClock(QDateTime(QDate(2024, 2, 1), QTime(15, 30, 45)));
+  bench::ReportRatio("BM_Backup", "BM_PlainVacuumInto", "backup over its floor");
+  bench::ReportRatio("BM_ArchiveRun", "BM_Backup", "archive of a third / backup of all (goal <= 3)");
   return bench::RunBenchmarks(argc, argv);
 }

@@ -10,7 +10,8 @@
 //   build-bench/bench/records_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
 // The figure is the median of the repetitions; BM_PlainSqliteSave is the
-// floor the SQLite save stands on. The server runs are skipped
+// floor the SQLite save stands on. The ratios at the end set the SQLite save
+// against that floor and each server run against its SQLite run. The server runs are skipped
 // with the reason when no server can be started (PostgreSQL not installed).
 
 #include <benchmark/benchmark.h>
@@ -330,4 +331,11 @@ BENCHMARK_CAPTURE(BM_ReceiptSave, server, Where::Server)->Unit(benchmark::kMicro
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  bench::ReportRatio("BM_SaveHeaderAndThreeLines/sqlite", "BM_PlainSqliteSave", "save on SQLite (goal <= 1.5)");
+  bench::ReportRatio("BM_CounterAdvance/server", "BM_CounterAdvance/sqlite", "counter advance, server/SQLite");
+  bench::ReportRatio("BM_SaveHeaderAndThreeLines/server", "BM_SaveHeaderAndThreeLines/sqlite", "save, server/SQLite");
+  bench::ReportRatio("BM_ConvertToOrder/server", "BM_ConvertToOrder/sqlite", "conversion, server/SQLite");
+  bench::ReportRatio("BM_ReceiptSave/server", "BM_ReceiptSave/sqlite", "receipt, server/SQLite");
+  return bench::RunBenchmarks(argc, argv);
+}

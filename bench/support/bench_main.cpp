@@ -81,15 +81,24 @@ std::vector<Ratio>& Ratios() {
 }
 
 // The console's report, noting whether any run failed and keeping each
-// benchmark's times for the ratios printed at the end.
+// benchmark's times (wall clock and this process's CPU) for the ratios
+// printed at the end. On a loaded machine the wall clock of both sides is
+// inflated by waits for a core, so the CPU ratio is the steadier figure;
+// for a server the CPU column leaves out the server's own work.
 class NotingReporter : public benchmark::ConsoleReporter {
  public:
   bool failed = false;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       failed = failed || Failed(run, 0);
-      if (run.run_type == Run::RT_Iteration && !Failed(run, 0)) {
-        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+      if (Failed(run, 0)) continue;
+      // Each repetition; with only the aggregates reported, their median.
+      if (run.run_type == Run::RT_Iteration) {
+        real_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        cpu_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+      } else if (run.aggregate_name == "median") {
+        medianReal_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        medianCpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -98,24 +107,38 @@ class NotingReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     bool heading = false;
     for (const Ratio& r : Ratios()) {
-      const double name = Median(r.name), base = Median(r.base);
+      const double name = Median(real_, medianReal_, r.name), base = Median(real_, medianReal_, r.base);
       if (name <= 0 || base <= 0) continue;
-      if (!heading) std::printf("\nRatios (real time):\n");
+      if (!heading) std::printf("\nRatios (median of the repetitions):%48s %7s\n", "real", "CPU");
       heading = true;
-      std::printf("  %-34s / %-28s %6.2fx  %s\n", r.name.c_str(), r.base.c_str(), name / base, r.what.c_str());
+      const double nameCpu = Median(cpu_, medianCpu_, r.name), baseCpu = Median(cpu_, medianCpu_, r.base);
+      std::printf("  %-34s / %-28s %6.2fx", r.name.c_str(), r.base.c_str(), name / base);
+      if (nameCpu > 0 && baseCpu > 0) {
+        std::printf(" %6.2fx", nameCpu / baseCpu);
+      } else {
+        std::printf(" %7s", "-");
+      }
+      std::printf("  %s\n", r.what.c_str());
     }
     std::fflush(stdout);
   }
 
  private:
-  double Median(const std::string& name) const {
-    const auto it = times_.find(name);
-    if (it == times_.end() || it->second.empty()) return 0;
+  using Times = std::map<std::string, std::vector<double>>;
+  static double Median(const Times& times, const std::map<std::string, double>& medians, const std::string& name) {
+    const auto it = times.find(name);
+    if (it == times.end() || it->second.empty()) {
+      const auto m = medians.find(name);
+      return m == medians.end() ? 0 : m->second;
+    }
     std::vector<double> t = it->second;
     std::sort(t.begin(), t.end());
     return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
   }
-  std::map<std::string, std::vector<double>> times_;
+  Times real_;
+  Times cpu_;
+  std::map<std::string, double> medianReal_;
+  std::map<std::string, double> medianCpu_;
 };
 }  // namespace
 

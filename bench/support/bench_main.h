@@ -65,7 +65,7 @@ class TripCount {
 };
 
 // Prints, after every run, how many times the time of benchmark `name` is
-// that of benchmark `base` (their names without "/iterations:..." and the
+// that of benchmark `base`, in wall-clock and in CPU time (their names without "/iterations:..." and the
 // like; the median of repetitions where there are several), with `what`
 // saying what the ratio stands for. A pair either side of which did not run
 // is left out.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QUrl>
 #include <vector>
 
 #include "archive/archive_file.h"
@@ -160,7 +161,8 @@ class RowWriter {
   QString insert_;
 };
 
-// Moves one group of items: each delete hands back the rows it removed,
+// Moves one group of items from a main database on a server, where other
+// workstations write meanwhile: each delete hands back the rows it removed,
 // which go into the archive at once.
 int MoveGroup(Database& main, Database& archive, const std::vector<qint64>& ids, RowWriter& headers, RowWriter& lines,
               RowWriter& attachments, RowWriter& projects) {
@@ -204,10 +206,85 @@ int MoveGroup(Database& main, Database& archive, const std::vector<qint64>& ids,
   return int(newKey.size());
 }
 
+// The columns of `table` both databases have, by the archive's names,
+// `skip` (the key) left out.
+QStringList SharedColumns(Database& main, Database& archive, const QString& table, const QString& skip) {
+  const QStringList mainColumns = main.ColumnNames(table);
+  QStringList columns;
+  for (const QString& c : archive.ColumnNames(table)) {
+    if (c.compare(skip, Qt::CaseInsensitive) != 0 && mainColumns.contains(c, Qt::CaseInsensitive)) columns << c;
+  }
+  return columns;
+}
+
+// The items' keys as one JSON array, which json_each() reads back as rows:
+// every key bound in one value, whatever their number.
+QString KeysAsJson(const std::vector<qint64>& ids) {
+  QString json = QStringLiteral("[");
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) json += QLatin1Char(',');
+    json += QString::number(ids[i]);
+  }
+  return json + QLatin1Char(']');
+}
+
+// The move on a main database file: the archive's connection reads the
+// main file, attached, and copies the rows table by table in one statement
+// each; then the main database's unit deletes the same rows. The unit took
+// the main database's write lock before the copy read anything, so the
+// rows copied are the rows its deletes remove. Returns the items copied.
+int CopyFromMainFile(Database& main, Database& archive, const std::vector<qint64>& ids, qint64 lastItem) {
+  if (ids.empty()) return 0;
+  // Each item's new key: the highest key the main database had plus its
+  // place among the items (the items in key order).
+  archive.Execute(QStringLiteral("CREATE TEMP TABLE moved (seq INTEGER PRIMARY KEY, old INTEGER UNIQUE)"));
+  archive.Execute(QStringLiteral("INSERT INTO temp.moved (seq, old) SELECT key + 1, value FROM json_each(?)"),
+                  {KeysAsJson(ids)});
+  const QString item = QString::number(lastItem);
+  const auto list = [](const QStringList& columns, const QString& alias) {
+    QStringList qualified;
+    for (const QString& c : columns) qualified << alias + "." + c;
+    return qualified.join(QStringLiteral(", "));
+  };
+  const QStringList headers = SharedColumns(main, archive, QStringLiteral("Header"), QStringLiteral("ID"));
+  const int items =
+      archive.Execute("INSERT INTO Header (ID, " + headers.join(", ") + ") SELECT m.seq + " + item + ", " +
+                      list(headers, "h") + " FROM temp.moved m JOIN source.Header h ON h.ID = m.old ORDER BY m.seq");
+  QStringList lines = SharedColumns(main, archive, QStringLiteral("Details"), QStringLiteral("DetailID"));
+  lines.removeIf([](const QString& c) { return c.compare(QLatin1String("ReqHeaderID"), Qt::CaseInsensitive) == 0; });
+  archive.Execute("INSERT INTO Details (ReqHeaderID, " + lines.join(", ") + ") SELECT m.seq + " + item + ", " +
+                  list(lines, "d") +
+                  " FROM temp.moved m JOIN source.Details d ON d.ReqHeaderID = m.old ORDER BY m.seq, d.DetailID");
+  for (const QString table : {QStringLiteral("Attach"), QStringLiteral("Assoc")}) {
+    const QStringList columns = SharedColumns(main, archive, table, QString());
+    archive.Execute("INSERT INTO " + table + " (" + columns.join(", ") + ") SELECT " + columns.join(", ") +
+                    " FROM source." + table +
+                    " WHERE ItemNumber IN (SELECT h.ItemNumber FROM temp.moved m JOIN source.Header h ON h.ID = m.old)"
+                    " ORDER BY rowid");
+  }
+  return items;
+}
+
+// The deletes of the rows CopyFromMainFile copied, in the main database's
+// unit: the same items, the links by the same item numbers.
+void DeleteFromMainFile(Database& main, const std::vector<qint64>& ids) {
+  if (ids.empty()) return;
+  const QVariantList keys{KeysAsJson(ids)};
+  const QString moved = QStringLiteral("(SELECT value FROM json_each(?))");
+  for (const QString table : {QStringLiteral("Attach"), QStringLiteral("Assoc")}) {
+    main.Execute(
+        "DELETE FROM " + table + " WHERE ItemNumber IN (SELECT ItemNumber FROM Header WHERE ID IN " + moved + ")",
+        keys);
+  }
+  main.Execute("DELETE FROM Details WHERE ReqHeaderID IN " + moved, keys);
+  main.Execute("DELETE FROM Header WHERE ID IN " + moved, keys);
+}
+
 // The new archive's tables emptied but for the approval limits, which it
 // keeps as the main database has them; its counters continue from the main
 // database's highest keys.
-void PrepareArchive(Database& main, Database& archive) {
+// Returns the main database's highest item key.
+qint64 PrepareArchive(Database& main, Database& archive) {
   for (const QString& table : archive.TableNames()) {
     if (table.compare(QLatin1String("AppLimits"), Qt::CaseInsensitive) == 0) continue;
     archive.Execute("DELETE FROM " + table);
@@ -217,6 +294,7 @@ void PrepareArchive(Database& main, Database& archive) {
   const qint64 lastLine = main.Scalar("SELECT MAX(DetailID) FROM Details").toLongLong();
   archive.Execute("DELETE FROM sqlite_sequence WHERE name IN ('Header', 'Details')");
   archive.Execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('Header', ?), ('Details', ?)", {lastItem, lastLine});
+  return lastItem;
 }
 
 }  // namespace
@@ -251,22 +329,41 @@ ArchiveRunResult RunArchive(const QDate& cutOff, const QString& cutOffShown) {
     // Other writers wait until the unit ends: the rows copied are the rows
     // deleted.
     Transaction unit(main);
+    const std::vector<qint64> ids = ArchivableItems(main, cutOff);
+    const bool mainFile = main.Kind() == Backend::SQLite;
     {
       Database archive = Database::OpenSeparate(work);
-      Transaction archiveUnit(archive);
+      // The work file is thrown away unless the run completes, and made
+      // durable as a whole (FlushToDisk below) before the run is recorded:
+      // its own journal in memory and writes without waits for the disk
+      // keep nothing a run relies on. Its final journal is the rollback
+      // journal an archive keeps.
+      archive.ExecuteScript(QStringLiteral("PRAGMA main.journal_mode=MEMORY; PRAGMA main.synchronous=OFF;"));
       BuildMainLayout(archive);
-      PrepareArchive(main, archive);
-      RowWriter headers(archive, QStringLiteral("Header"), QStringLiteral("ID"));
-      RowWriter lines(archive, QStringLiteral("Details"), QStringLiteral("DetailID"));
-      RowWriter attachments(archive, QStringLiteral("Attach"), QString());
-      RowWriter projects(archive, QStringLiteral("Assoc"), QString());
-      const std::vector<qint64> ids = ArchivableItems(main, cutOff);
-      for (size_t from = 0; from < ids.size(); from += kGroup) {
-        const std::vector<qint64> group(ids.begin() + from, ids.begin() + std::min(ids.size(), from + kGroup));
-        result.items += MoveGroup(main, archive, group, headers, lines, attachments, projects);
+      // The main file read-only, once the archive has its layout (its
+      // statements name no schema): the archive's unit reads it and never
+      // takes its write lock, which the main database's unit holds.
+      if (mainFile) {
+        archive.Execute(QStringLiteral("ATTACH DATABASE ? AS source"),
+                        {QUrl::fromLocalFile(main.Path()).toString(QUrl::FullyEncoded) + "?mode=ro"});
+      }
+      Transaction archiveUnit(archive);
+      const qint64 lastItem = PrepareArchive(main, archive);
+      if (mainFile) {
+        result.items = CopyFromMainFile(main, archive, ids, lastItem);
+      } else {
+        RowWriter headers(archive, QStringLiteral("Header"), QStringLiteral("ID"));
+        RowWriter lines(archive, QStringLiteral("Details"), QStringLiteral("DetailID"));
+        RowWriter attachments(archive, QStringLiteral("Attach"), QString());
+        RowWriter projects(archive, QStringLiteral("Assoc"), QString());
+        for (size_t from = 0; from < ids.size(); from += kGroup) {
+          const std::vector<qint64> group(ids.begin() + from, ids.begin() + std::min(ids.size(), from + kGroup));
+          result.items += MoveGroup(main, archive, group, headers, lines, attachments, projects);
+        }
       }
       archiveUnit.Commit();
     }
+    if (mainFile) DeleteFromMainFile(main, ids);
     // The archive whole and on disk before the main database lets its
     // items go.
     SqliteUseRollbackJournal(work);

@@ -2,10 +2,14 @@
 // The archive run: every item closed before a cut-off date moves out of the
 // main database into a new archive file in the data folder (archive_file.h).
 //
-// The run is one unit on the main database: it deletes the items' rows
-// (header, lines, attachment and project links) and hands each deleted row
-// to the archive as it was when deleted, so a change another workstation
-// makes meanwhile is either waited for or archived, never lost. The archive
+// The run is one unit on the main database, which deletes the items' rows
+// (header, lines, attachment and project links). On a server each delete
+// hands the rows it removed to the archive as they were when deleted, so a
+// change another workstation makes meanwhile is either waited for or
+// archived, never lost. On a main database file the unit holds the file's
+// write lock from its start, so nothing changes meanwhile: the archive
+// copies the rows straight from the file, a table in one statement, and
+// the unit then deletes the same rows. The archive
 // is written completely, under its work name, and made durable before that
 // unit commits; the unit also records the run (table ArchiveRuns). Only
 // after the commit does the archive get its final name. A run cut short

@@ -144,6 +144,7 @@ struct Lease {
   SqliteConnection* owner = nullptr;
   sqlite3_stmt* stmt = nullptr;
   bool cached = false;
+  bool* inUse = nullptr;  // the cache entry's mark, for a cached statement
 };
 
 class SqliteConnection final : public Connection {
@@ -170,17 +171,41 @@ class SqliteConnection final : public Connection {
     return sqlite3_changes(db_);
   }
 
+  // The statement prepared once and run once per row: one trip, as the
+  // rows go to a server in one exchange.
+  void ExecuteMany(const QString& sql, const std::vector<QVariantList>& rows) override {
+    if (rows.empty()) return;
+    Lease lease = Prepare(sql, rows.front());
+    int rc = SQLITE_DONE;
+    try {
+      for (size_t i = 0; i < rows.size() && rc == SQLITE_DONE; ++i) {
+        if (i > 0) {
+          sqlite3_reset(lease.stmt);
+          Bind(db_, lease.stmt, rows[i]);
+        }
+        while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {}
+      }
+    } catch (...) {
+      Return(lease);
+      throw;
+    }
+    Return(lease);
+    if (rc != SQLITE_DONE) ThrowSqlite(db_, rc);
+  }
+
   void ExecuteScript(const QString& sql) override { Exec(sql.toUtf8()); }
 
   qint64 LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
 
-  void Begin() override { Exec("BEGIN IMMEDIATE"); }
-  void Commit() override { Exec("COMMIT"); }
+  // A unit's statements run on every save: taken from the statement cache
+  // rather than compiled each time.
+  void Begin() override { Execute(QStringLiteral("BEGIN IMMEDIATE"), {}); }
+  void Commit() override { Execute(QStringLiteral("COMMIT"), {}); }
   void Rollback() noexcept override {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  void Savepoint(const QString& name) override { Exec(("SAVEPOINT " + name).toUtf8()); }
-  void Release(const QString& name) override { Exec(("RELEASE " + name).toUtf8()); }
+  void Savepoint(const QString& name) override { Execute("SAVEPOINT " + name, {}); }
+  void Release(const QString& name) override { Execute("RELEASE " + name, {}); }
   void RollbackTo(const QString& name) noexcept override {
     if (sqlite3_get_autocommit(db_)) return;
     const QByteArray sp = name.toUtf8();
@@ -314,6 +339,7 @@ Lease SqliteConnection::Prepare(const QString& sql, const QVariantList& params) 
   if (it != cache_.end() && !it->second.inUse) {
     lease.stmt = it->second.stmt;
     lease.cached = true;
+    lease.inUse = &it->second.inUse;
     it->second.inUse = true;
   } else {
     const QByteArray utf8 = sql.toUtf8();
@@ -333,7 +359,7 @@ Lease SqliteConnection::Prepare(const QString& sql, const QVariantList& params) 
       throw DbError("SQLite", SQLITE_AUTH, "not authorized: only one statement may run");
     }
     if (keep) {
-      cache_.emplace(sql, Entry{lease.stmt, true});
+      lease.inUse = &cache_.emplace(sql, Entry{lease.stmt, true}).first->second.inUse;
       lease.cached = true;
     }
   }
@@ -353,12 +379,9 @@ void SqliteConnection::Return(const Lease& lease) noexcept {
   }
   sqlite3_reset(lease.stmt);
   sqlite3_clear_bindings(lease.stmt);
-  for (auto& [sql, entry] : cache_) {
-    if (entry.stmt == lease.stmt) {
-      entry.inUse = false;
-      return;
-    }
-  }
+  // The entry stays where it is: the cache only grows while the
+  // connection lives.
+  *lease.inUse = false;
 }
 
 std::unique_ptr<Cursor> SqliteConnection::Query(const QString& sql, const QVariantList& params) {
@@ -379,7 +402,10 @@ namespace {
 // NOCASE collation.
 std::unique_ptr<SqliteConnection> OpenFile(const QString& path, int flags) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  // URI names are read where a statement attaches a file (the archive run
+  // attaches the main file read-only); the file opened here is a path, and
+  // an absolute path never reads as a URI.
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) {
     DbError err("SQLite", db ? sqlite3_extended_errcode(db) : rc,
                 db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
