@@ -1,6 +1,6 @@
 #include "lineitems/ui/frm_bar_code.h"
-#include "lineitems/ui/key_filter.h"
 #include "main_window_fixture.h"
+#include "platform/ui/key_filter.h"
 #include "support/scripted_ui.h"
 
 using namespace veltrane;

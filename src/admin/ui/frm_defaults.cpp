@@ -23,8 +23,8 @@
 #include "common/ui_service.h"
 #include "email/ui/frm_mail_notify.h"
 #include "lineitems/key_rules.h"
-#include "lineitems/ui/key_filter.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/key_filter.h"
 
 namespace veltrane {
 namespace {

@@ -7,7 +7,7 @@
 #include "common/twips.h"
 #include "editor/ui/frm_add.h"
 #include "lineitems/key_rules.h"
-#include "lineitems/ui/key_filter.h"
+#include "platform/ui/key_filter.h"
 #include "siblings/contacts.h"
 
 namespace veltrane {

@@ -8,9 +8,9 @@
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "lineitems/key_rules.h"
-#include "lineitems/ui/key_filter.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frm_data_zoom.h"
+#include "platform/ui/key_filter.h"
 #include "siblings/inventory_handback.h"
 
 namespace veltrane {

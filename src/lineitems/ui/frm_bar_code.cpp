@@ -10,10 +10,10 @@
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "lineitems/inventory_reads.h"
-#include "lineitems/ui/key_filter.h"
 #include "mainwindow/ui/frm_main.h"
 #include "mainwindow/ui/hierarchy_tree.h"
 #include "mainwindow/ui/listing.h"
+#include "platform/ui/key_filter.h"
 
 namespace veltrane {
 

@@ -20,7 +20,6 @@
 #include "lineitems/part_entry.h"
 #include "lineitems/ui/frm_generic_hier.h"
 #include "lineitems/ui/frm_side_dialogs.h"
-#include "lineitems/ui/key_filter.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/automation.h"
 #include "platform/host_secrets.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/combo_drop_width.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/key_filter.h"
 #include "printing/ui/frm_big_logo.h"
 
 namespace veltrane {

@@ -14,7 +14,7 @@
 #include "editor/ui/frm_add.h"
 
 #include "lineitems/ui/frm_line_item.h"
-#include "lineitems/ui/key_filter.h"
+#include "platform/ui/key_filter.h"
 
 namespace veltrane {
 

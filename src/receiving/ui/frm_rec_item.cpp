@@ -12,10 +12,10 @@
 #include "common/ui_service.h"
 #include "lineitems/key_rules.h"
 #include "lineitems/ui/frm_side_dialogs.h"
-#include "lineitems/ui/key_filter.h"
 #include "mainwindow/ui/frm_main.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frm_data_zoom.h"
+#include "platform/ui/key_filter.h"
 #include "receiving/ui/frm_receive.h"
 
 namespace veltrane {

@@ -1,4 +1,4 @@
-#include "lineitems/ui/key_filter.h"
+#include "platform/ui/key_filter.h"
 
 #include <QAction>
 #include <QApplication>
