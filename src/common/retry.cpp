@@ -38,10 +38,17 @@ struct AttemptScope {
 
 void ReportFailureTitled(const QString& title, const QString& sentence);
 
+// Whether the last operation run under the retry rule was refused for good.
+bool& LastRefusedForGood() {
+  static bool refused = false;
+  return refused;
+}
+
 // The retry loop and its report, under the box title "<code> : <kind>".
 AskedRetry RunWithRetryTitled(const QString& title, const QString& sentence, const std::function<bool()>& ask,
                               const std::function<void()>& body, const std::function<void()>& beforeReport) {
   AttemptScope scope;
+  Try tried = Try::Failed;
   {
     // The tries share one wait budget; it ends (and the wait cursor goes)
     // before the message is shown, and before every question to the user,
@@ -54,14 +61,18 @@ AskedRetry RunWithRetryTitled(const QString& title, const QString& sentence, con
         if (!ask()) return AskedRetry::Cancelled;
       }
       if (!waiting) waiting.emplace();
-      const Try tried = Attempt(body);
-      if (tried == Try::Done) return AskedRetry::Done;
+      tried = Attempt(body);
+      if (tried == Try::Done) {
+        LastRefusedForGood() = false;
+        return AskedRetry::Done;
+      }
       ++failed;
       State().RetryAttempt = failed;
       if (tried == Try::FailedForGood || failed >= State().RetryLimit) break;
     }
   }
   if (beforeReport) beforeReport();
+  LastRefusedForGood() = tried == Try::FailedForGood;
   ReportFailureTitled(title, sentence);
   return AskedRetry::Failed;
 }
@@ -75,6 +86,8 @@ void ReportFailureTitled(const QString& title, const QString& sentence) {
   MsgBox(sentence + "\r\n(" + State().LastDbError + ")", MsgIcon::Critical, title);
 }
 }  // namespace
+
+bool LastFailureWasFinal() { return LastRefusedForGood(); }
 
 bool RunWithRetry(const failure::Code& code, const QString& sentence, const std::function<void()>& body) {
   return RunWithRetryTitled(code.Message(), sentence, body);

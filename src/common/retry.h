@@ -72,6 +72,12 @@ inline bool RetryWrite(const QString& code, const QString& kind, const std::func
 void ReportFailure(const failure::Code& code, const QString& sentence);
 void ReportFailure(const QString& code, const QString& kind, const QString& sentence);
 
+// Whether the last operation run under the retry rule failed in a way no
+// later try can mend: a sign-in or a right the server refuses, a server
+// that does not answer. What follows it against the same data would be
+// refused the same way.
+bool LastFailureWasFinal();
+
 // Runs the body up to `tries` times until a try succeeds, as RunWithRetry
 // does, but reports nothing: for look-ups whose caller has its own answer to
 // a failure. false after the last failed try (LastDbError kept).

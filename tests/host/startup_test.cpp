@@ -7,6 +7,8 @@
 #include <QMetaObject>
 
 #include "common/activity_log.h"
+#include "common/database.h"
+#include "common/pg_backend.h"
 #include "common/twips.h"
 #include "host/registry.h"
 #include "host/ui/frm_wait.h"
@@ -16,6 +18,7 @@
 #include "schema/schema_upgrade.h"
 #include "support/qt_app.h"
 #include "support/scripted_ui.h"
+#include "support/server_test.h"
 
 namespace veltrane::test {
 namespace {
@@ -441,6 +444,39 @@ TEST_F(StartupTest, LogLinesCarryTheUserAndNoSecretIsEverShown) {
       EXPECT_FALSE(p.title.contains(secret, Qt::CaseInsensitive));
     }
   }
+}
+
+// A server that refuses the workstation's sign-in refuses every read of the
+// start-up alike: the user is told once, and the window opens saying that
+// the items could not be read, with the commands that need them held back.
+TEST_F(StartupTest, AServerThatRefusesTheSignInIsReportedOnceAndTheWindowSaysTheItemsAreUnread) {
+  if (!OnServer()) GTEST_SKIP() << "needs the test server, which asks for a password";
+  const QString server = Temp("server");
+  UseServerIfAsked(server);
+  SampleOptions options;
+  options.itemsPerKind = 1;
+  options.serverFile = QDir(server).filePath(kServerFile);
+  options.databasePassword = ServerPassword();
+  const SampleEnvironment sample = CreateSampleEnvironment(Temp("server-env"), options);
+  Database::CloseConnections();
+
+  HandOver(sample.contextFile, [](HostEnvironment& env) {
+    env.databasePassword = "wrong-" + env.databasePassword;
+    InstallHostEnvironment(env);
+  });
+  State().RetryLimit = 10;
+  {
+    ScriptedUiScope ui;
+    ui->ExpectMsgBox(MsgResult::OK, "refused the sign-in of user", "RM182");
+    main_.M_Execute();
+    Tick();
+    EXPECT_EQ(ui->Asked().size(), 1u);
+  }
+  frmMain& w = MainWindow();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.DataUnread());
+  EXPECT_FALSE(w.cmdAdd->isEnabled());
+  EXPECT_TRUE(w.Command31->isEnabled());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/activity_log.h"
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui/show_painted.h"
 #include "common/ui_service.h"
@@ -125,8 +126,15 @@ void RunStartup(frmMain& w) {
   s.HostSiteId = LookUpHostSiteId();
 
   LoadSettings();
-  UpgradeDatabases();
-  FinishArchiveRuns();
+  // A server that refuses this workstation (its password, its rights) or
+  // does not answer would refuse every read that follows in the same way:
+  // the user is told once, and the window opens saying that the items
+  // could not be read, for a Refresh to try again.
+  const bool refused = LastFailureWasFinal();
+  if (!refused) {
+    UpgradeDatabases();
+    FinishArchiveRuns();
+  }
   if (SystemClosedToUser()) {
     Refuse(kSystemClosedText, MsgIcon::Critical, kSystemClosedTitle);
     return;
@@ -137,6 +145,12 @@ void RunStartup(frmMain& w) {
     return;
   }
   SetUpMainWindowForUser(w);
+
+  if (refused) {
+    w.SetDataUnread(true);
+    ShowMainWindow(w);
+    return;
+  }
 
   frmWait& wait = WaitWindow();
   wait.Label2->setText(QStringLiteral("Checking/processing requests..."));
