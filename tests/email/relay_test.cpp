@@ -218,6 +218,28 @@ TEST_F(RelayDelivery, ARelayThatFailsLeavesTheMessageInTheOutboxAndTheSenderIsTo
   }
 }
 
+TEST_F(RelayDelivery, ARelayThatOffersNoStartTlsIsRefusedBeforeAnythingIsSent) {
+  // Without a certificate the relay offers no STARTTLS, and it would take
+  // the message in clear.
+  TestRelay relay(folder.File("relay"), {});
+  ASSERT_GT(relay.Port(), 0);
+  platform::SetMailRelayPassword(kPassword);
+  for (const QString& user : {QString(), QString("purchasing")}) {
+    SCOPED_TRACE(user.toStdString());
+    platform::SetMailRelay(relay.Setting("starttls", user));
+    ui->ExpectMsgBox(MsgResult::OK,
+                     QString("E-Mail was not sent successfully.\r\n(The mail relay 127.0.0.1:%1 refused the message "
+                             "(STARTTLS: 454 TLS not available).)")
+                         .arg(relay.Port()),
+                     "Error");
+    SendWorkOrderNotice("PUMP-1", "WO0000042", "ANNA LEE");
+    EXPECT_TRUE(relay.Envelopes().empty());
+    EXPECT_EQ(Count(SentFolder()), 0);
+  }
+  EXPECT_EQ(Count(Outbox()), 2);
+  EXPECT_FALSE(LogText().contains(kPassword));
+}
+
 TEST_F(RelayDelivery, ARelaysCertificateIsRefusedUnlessTrustedAndMadeForTheRelaysHost) {
   TestRelay relay(folder.File("relay"), {"--make-cert", folder.File("cert")});
   ASSERT_GT(relay.Port(), 0);
