@@ -100,6 +100,20 @@ TEST_F(TypeBreakdownTest, OnlyAdministratorsOrEveryoneUnderTheSwitchMayOpenIt) {
   EXPECT_EQ(ui->Asked().size(), 2u);
 }
 
+TEST_F(TypeBreakdownTest, APaddedAdministratorLevelOpensItAndASuperUserAloneDoesNot) {
+  SetFilters("ALL", "ALL");
+  State().BreakdownForAll = false;
+  for (const char* level : {" 2", "2 "}) {
+    State().UserAccessLevel = level;
+    ClickCount([](frmResource& w) { EXPECT_EQ(w.m1->ColumnCount(), 4); });
+  }
+  State().UserAccessLevel = "1";
+  State().IsSuperUser = true;
+  ui->ExpectMsgBox(MsgResult::OK, "You do not have access to this feature.", "Invalid Access");
+  main->lblCount_Click();
+  EXPECT_EQ(ui->Asked().size(), 3u);  // the two windows and the refusal
+}
+
 TEST_F(TypeBreakdownTest, WithNoItemsInScopeTheChartStaysEmpty) {
   SetFilters("CLOSED", "SUBMITTED");
   ClickCount([](frmResource& w) {
