@@ -35,6 +35,8 @@ TEST_F(AttachDefaultsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad) 
       {&frmAttachDefaults::Option3, {&frmAttachDefaults::Check3}, true, "2", "0010"},
       {&frmAttachDefaults::Option2, {&frmAttachDefaults::Check1, &frmAttachDefaults::Check4}, false, "1", "1001"},
       {&frmAttachDefaults::Option1, {}, true, "0", "0000"},
+      // Each box is on in one case and off in another where its neighbours are not.
+      {&frmAttachDefaults::Option3, {&frmAttachDefaults::Check2, &frmAttachDefaults::Check4}, false, "2", "0101"},
   };
   for (const Case& c : cases) {
     QStringList set;

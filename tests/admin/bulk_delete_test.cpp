@@ -110,6 +110,11 @@ TEST_F(BulkDelete, EachUserIsOfferedOnlyTheItemsItMayDelete) {
       {"0", 1, 0, {}},
       {"2", 0, 0, every},
       {"0", 0, -1, every},  // a super user may delete what an administrator may
+      // The level as the host may hand it over, padded.
+      {" 2", 0, 0, every},
+      {"2 ", 0, 0, every},
+      {" 1", 1, 0, {"RQ0000001", "RQ0000002"}},
+      {"x", 1, 0, {}},
   };
   for (const Case& c : cases) {
     State().UserAccessLevel = c.level;

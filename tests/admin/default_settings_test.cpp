@@ -62,6 +62,25 @@ QStringList Controls(const frmDefaults& w) {
   return out;
 }
 
+// The window's on/off boxes and the rows they are stored in.
+struct SwitchBox {
+  QCheckBox* frmDefaults::*box;
+  const char* variable;
+  const char* on;
+  const char* off;
+};
+constexpr SwitchBox kSwitches[] = {
+    {&frmDefaults::Check1, "SLOCK", "1", "0"},
+    {&frmDefaults::Check2, "DEFTAX", "1", "0"},
+    {&frmDefaults::Check3, "LGFONTPRINT", "YES", "NO"},
+    {&frmDefaults::Check4, "SACO", "1", "0"},
+    {&frmDefaults::Check5, "SACP", "1", "0"},
+    {&frmDefaults::Check6, "MULTIKEY", "1", "0"},
+    {&frmDefaults::chkRecExd, "RECEXD", "1", "0"},
+    {&frmDefaults::chkOverride, "ALLOWORALL", "1", "0"},
+    {&frmDefaults::chkEnforce, "SUPPLYENFORCE", "1", "0"},
+};
+
 TEST_F(DefaultSettingsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad) {
   SetCounters("0000007", "0000042");
   QStringList set;
@@ -82,9 +101,9 @@ TEST_F(DefaultSettingsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad)
     }
     w.cboReqStatus->setCurrentText("CLOSED");
     w.cboStatus->setCurrentText("SUBMITTED");
-    for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
-             w.Check1, w.Check2, w.Check3, w.Check4, w.Check5, w.Check6, w.chkRecExd, w.chkOverride, w.chkEnforce})
-      box->setChecked(true);
+    // Alternately on and off, so that a box filled from its neighbour's
+    // setting shows; the other way round below.
+    for (size_t i = 0; i < std::size(kSwitches); ++i) (w.*kSwitches[i].box)->setChecked(i % 2 == 0);
     w.optAutoGenReq->setChecked(true);
     w.Text1->clear();
     Type(w.Text1, "r-q ");
@@ -103,18 +122,14 @@ TEST_F(DefaultSettingsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad)
   });
   EXPECT_EQ(set.mid(0, 8), QStringList({"RQ", "12", "3000", "15", "PX", "42", "45", "1.5"}));
 
-  const std::vector<std::pair<QString, QString>> rows = {{"OUTFONT", "12"},      {"OUTCELLWIDTH", "3000"},
-                                                         {"OUTBG", "255"},       {"OUTFG", "8388608"},
-                                                         {"OUTBG2", "32768"},    {"OUTFG2", "65535"},
-                                                         {"REPBG", "12632256"},  {"FILT1", "CLOSED"},
-                                                         {"FILT2", "SUBMITTED"}, {"SLOCK", "1"},
-                                                         {"DEFTAX", "1"},        {"DEFRATE", "1.5"},
-                                                         {"DAYSOUT", "45"},      {"SACO", "1"},
-                                                         {"SACP", "1"},          {"MULTIKEY", "1"},
-                                                         {"RECEXD", "1"},        {"ALLOWORALL", "1"},
-                                                         {"SUPPLYENFORCE", "1"}, {"LGFONTPRINT", "YES"},
-                                                         {"AUTOGENPO", "0"}};
+  const std::vector<std::pair<QString, QString>> rows = {
+      {"OUTFONT", "12"},      {"OUTCELLWIDTH", "3000"}, {"OUTBG", "255"},      {"OUTFG", "8388608"},
+      {"OUTBG2", "32768"},    {"OUTFG2", "65535"},      {"REPBG", "12632256"}, {"FILT1", "CLOSED"},
+      {"FILT2", "SUBMITTED"}, {"DEFRATE", "1.5"},       {"DAYSOUT", "45"},     {"AUTOGENPO", "0"}};
   for (const auto& [variable, value] : rows) EXPECT_EQ(Row(variable), value) << variable.toStdString();
+  for (size_t i = 0; i < std::size(kSwitches); ++i) {
+    EXPECT_EQ(Row(kSwitches[i].variable), i % 2 == 0 ? kSwitches[i].on : kSwitches[i].off) << kSwitches[i].variable;
+  }
   EXPECT_EQ(Scalar("SELECT ReqPrefix || '|' || POPrefix FROM Prefixes").toString(), "RQ|PX");
   // Only the counter the administrator changed is written.
   EXPECT_EQ(Scalar("SELECT ReqCounter || '|' || POCounter FROM Counters").toString(), "15|0000042");
@@ -126,6 +141,24 @@ TEST_F(DefaultSettingsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad)
   EXPECT_EQ(GetNumberPrefix(kTypePurchaseOrder) + GetNextNumber(kTypePurchaseOrder), "PX0000042");
   EXPECT_EQ(GetNumberPrefix(kTypeRequisition) + GetNextNumber(kTypeRequisition), "RQ0000015");
 
+  ApplySettingDefaults(State());
+  LoadSettings();
+  OpenDirectly([&](frmDefaults& again) { EXPECT_EQ(Controls(again), set); });
+
+  // Every switch the other way.
+  OpenDirectly([&](frmDefaults& w) {
+    for (const SwitchBox& b : kSwitches) (w.*b.box)->setChecked(!(w.*b.box)->isChecked());
+    w.optAutoGenPO->setChecked(true);
+    set = Controls(w);
+    ui->ExpectMsgBox(MsgResult::OK, "Default settings updated successfully.", "Success");
+    w.cmdSaveDef->click();
+  });
+  for (size_t i = 0; i < std::size(kSwitches); ++i) {
+    EXPECT_EQ(Row(kSwitches[i].variable), i % 2 == 0 ? kSwitches[i].off : kSwitches[i].on) << kSwitches[i].variable;
+  }
+  EXPECT_EQ(Row("AUTOGENPO"), "1");
+  EXPECT_TRUE(State().AutoRequestsAsOrders.On());
+  EXPECT_FALSE(State().LargePrintFonts.On());
   ApplySettingDefaults(State());
   LoadSettings();
   OpenDirectly([&](frmDefaults& again) { EXPECT_EQ(Controls(again), set); });

@@ -102,6 +102,34 @@ TEST_F(Locales, TheSaveStoresNamesUpperCasedAndTheFolderInItsOwnCase) {
   EXPECT_FALSE(main.Label4->isVisible());
 }
 
+TEST_F(Locales, EachSwitchIsStoredAndTakenUpOnItsOwn) {
+  const QString second = tmp_.File("south");
+  QDir().mkpath(second);
+  const struct { bool enabled, second; } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+  for (const auto& c : cases) {
+    frmLocalesSetup& w = Open();
+    (c.enabled ? w.Option2 : w.Option1)->click();
+    w.Check2->setChecked(c.second);
+    w.Text1->setText("main");
+    w.Text4->setText("south");
+    w.Text3->setText(second);
+    ui->ExpectMsgBox(MsgResult::OK, "Locale settings successfully saved.", "Locales Updated");
+    w.cmdSave->click();
+    EXPECT_FALSE(w.isVisible()) << c.enabled << c.second;
+    EXPECT_EQ(Stored("ILOCL"), c.enabled ? "1" : "0") << c.enabled << c.second;
+    EXPECT_EQ(Stored("LC2E"), c.second ? "1" : "0") << c.enabled << c.second;
+    EXPECT_EQ(State().LocalesEnabled.On(), c.enabled);
+    EXPECT_EQ(State().Locale2Enabled.On(), c.second);
+    // Read back from the store, and shown so by the next window.
+    State().LocalesEnabled = !c.enabled;
+    State().Locale2Enabled = !c.second;
+    LoadSettings();
+    frmLocalesSetup& again = Open();
+    EXPECT_EQ(again.Option2->isChecked(), c.enabled) << c.enabled << c.second;
+    EXPECT_EQ(again.Check2->isChecked(), c.second) << c.enabled << c.second;
+  }
+}
+
 TEST_F(Locales, TheDefaultFolderOrOneSharingItsServerDatabaseIsRefused) {
   const QString first = tmp_.File("one"), second = tmp_.File("two"), third = tmp_.File("three");
   for (const QString& f : {first, second, third}) QDir().mkpath(f);

@@ -64,12 +64,14 @@ TEST_F(OtherDefaultsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad) {
     w.Command1->click();
     ui->ExpectColor(32768);
     w.Command2->click();
+    // The switches alternately on and off, so that one filled from its
+    // neighbour's setting shows; the other way round below.
     w.Check3->setChecked(true);
     w.cboCurrency->setCurrentText("USD");
     w.cboFormat->setCurrentText("#");
     w.Check1->setChecked(false);
-    w.chkUI->setChecked(false);
-    w.optDesc->setChecked(true);
+    w.chkUI->setChecked(true);
+    w.optAsc->setChecked(true);
     w.Option2->setChecked(true);
     set = Controls(w);
     ui->ExpectMsgBox(MsgResult::OK, "Defaults have been successfully saved.", "Success");
@@ -78,12 +80,37 @@ TEST_F(OtherDefaultsWindow, EveryControlRoundTripsThroughTheSaveAndAFreshLoad) {
   });
   const std::vector<std::pair<QString, QString>> rows = {
       {"LITEMBG1", "8388608"}, {"LITEMBG2", "255"}, {"LITEMBG3", "32768"}, {"BCONF", "YES"}, {"DEFCURR", "USD"},
-      {"LCFORMAT", "#"},       {"FRMAUTO", "0"},    {"DELTO", "1"},        {"UIFONTS", "0"}, {"DEFSORT", "1"}};
+      {"LCFORMAT", "#"},       {"FRMAUTO", "0"},    {"DELTO", "1"},        {"UIFONTS", "1"}, {"DEFSORT", "0"}};
   for (const auto& [variable, value] : rows) EXPECT_EQ(Row(variable), value) << variable.toStdString();
   EXPECT_TRUE(State().BypassConfirmations.On());
   EXPECT_EQ(State().LineNumberFormat, "#");
-  EXPECT_TRUE(State().SortDescending.On());
+  EXPECT_FALSE(State().SortDescending.On());
 
+  ApplySettingDefaults(State());
+  LoadSettings();
+  {
+    frmDefaultsOther again;
+    again.show();
+    EXPECT_EQ(Controls(again), set);
+  }
+
+  OpenFromDefaults([&](frmDefaultsOther& w) {
+    w.Check3->setChecked(false);
+    w.Check1->setChecked(true);
+    w.chkUI->setChecked(false);
+    w.optDesc->setChecked(true);
+    w.Option1->setChecked(true);
+    set = Controls(w);
+    ui->ExpectMsgBox(MsgResult::OK, "Defaults have been successfully saved.", "Success");
+    w.cmdSaveDef->click();
+    EXPECT_TRUE(w.Unloaded());
+  });
+  for (const auto& [variable, value] : std::vector<std::pair<QString, QString>>{
+           {"BCONF", "NO"}, {"FRMAUTO", "1"}, {"DELTO", "0"}, {"UIFONTS", "0"}, {"DEFSORT", "1"}}) {
+    EXPECT_EQ(Row(variable), value) << variable.toStdString();
+  }
+  EXPECT_FALSE(State().BypassConfirmations.On());
+  EXPECT_TRUE(State().SortDescending.On());
   ApplySettingDefaults(State());
   LoadSettings();
   frmDefaultsOther again;

@@ -236,6 +236,33 @@ TEST_F(ArchiveRun, AStartWhileARunBuildsItsWorkFileLeavesItToTheRun) {
   }
 }
 
+TEST_F(ArchiveRun, AFileOfTheRunsNameIsNeverOverwritten) {
+  SKIP_ON_SERVER("the same work on both back ends: only the files differ");
+  AddFullItem("PURCHASE ORDER", "PO0000001", "01/10/2024", 1);
+  const QString final = QDir(data_).filePath("PO_ARCHIVE_01312024_020124_153045.MDB");
+  // A work file of the same name, as another workstation's run leaves it
+  // while it builds: the run refuses and leaves it and the items alone.
+  CreateMainDatabase(ArchiveWorkName(final));
+  const QString before = Snapshot(MainDb());
+  try {
+    RunArchive(QDate(2024, 1, 31), "01/31/2024");
+    ADD_FAILURE() << "the run went ahead";
+  } catch (const DbError& e) { EXPECT_EQ(e.number, 3012) << e.Text().toStdString(); }
+  EXPECT_EQ(Snapshot(MainDb()), before);
+  EXPECT_TRUE(QFileInfo::exists(ArchiveWorkName(final)));
+
+  // A recorded run whose archive is already in place: the next start keeps
+  // the archive as it is.
+  CreateMainDatabase(final);
+  {
+    Database archive = Database::OpenSeparate(final);
+    archive.Execute("INSERT INTO Header (ItemType, ItemNumber) VALUES ('PURCHASE ORDER', 'PO0000001')");
+  }
+  Exec("INSERT INTO ArchiveRuns (FileName, Items) VALUES (?, 1)", {QFileInfo(final).fileName()});
+  FinishInterruptedArchiveRuns(data_);
+  EXPECT_EQ(Database::OpenReadOnly(final).Scalar("SELECT count(*) FROM Header").toInt(), 1);
+}
+
 // A run killed at any moment, then the next start: every item is either in
 // the main database or whole in a complete archive, never both, never
 // neither.

@@ -69,12 +69,12 @@ TEST_F(CustomReportRunTest, CancelOrAnUnshownPromptEndsTheRunWithNothing) {
 }
 
 TEST_F(CustomReportRunTest, FixedVariablesTakeTheUserTheDateAndTheTime) {
-  State().UserAccount = "dreyes";
+  State().UserAccount = "d'reyes";
   State().UserName = "Dana O'Reyes";
   State().UserTitle = "buyer";
   State().UserClass = "Class o'One";
   EXPECT_EQ(SubstituteFixedVariables("x _!df_ _!CD_ _!CT_ _!CU_ _!UN_ _!UT_ _!UC_"),
-            "X MM/DD/YYYY 03/01/2024 02:05:09 PM DREYES DANA O`REYES BUYER Class o`One");
+            "X MM/DD/YYYY 03/01/2024 02:05:09 PM D`REYES DANA O`REYES BUYER Class o`One");
   SetClock(QDateTime(QDate(2024, 3, 1), QTime(0, 30, 0)));
   EXPECT_EQ(SubstituteFixedVariables("_!CT_"), "12:30:00 AM");
 }

@@ -73,6 +73,10 @@ TEST_F(CustomReportWindows, EachLevelListsTheDefinitionsItMayRun) {
   EXPECT_EQ(ListedFor("2", &count),
             QStringList({"CLOSED PURCHASE ORDERS BY MONTH", "LEVEL ONE", "LEVEL TWO", "NO LEVEL"}));
   EXPECT_EQ(count, "4");
+  // A super user runs what its level may run.
+  State().IsSuperUser = true;
+  EXPECT_EQ(ListedFor("1"), QStringList({"CLOSED PURCHASE ORDERS BY MONTH", "LEVEL ONE"}));
+  EXPECT_EQ(ListedFor("0"), QStringList({"CLOSED PURCHASE ORDERS BY MONTH"}));
 }
 
 TEST_F(CustomReportWindows, TheMenuButtonIsForAdministratorsOrForAllWhenAllowed) {
@@ -84,6 +88,22 @@ TEST_F(CustomReportWindows, TheMenuButtonIsForAdministratorsOrForAllWhenAllowed)
   State().UserAccessLevel = "2";
   State().CustomReportsForAll = false;
   EXPECT_TRUE(OpenMenu()->Command1->isEnabled());
+
+  // A super user is no administrator here; the level may come padded.
+  const struct {
+    const char* level;
+    bool superUser;
+    bool forAll;
+    bool enabled;
+  } cases[] = {{"1", true, false, false},  {"0", true, false, false},  {"0", true, true, true},
+               {" 2", false, false, true}, {"2 ", false, false, true}, {"x", false, false, false},
+               {"", false, false, false}};
+  for (const auto& c : cases) {
+    State().UserAccessLevel = c.level;
+    State().IsSuperUser = c.superUser;
+    State().CustomReportsForAll = c.forAll;
+    EXPECT_EQ(OpenMenu()->Command1->isEnabled(), c.enabled) << '"' << c.level << '"' << c.superUser << c.forAll;
+  }
 }
 
 // The shipped definition, from the menu to the output window; the same rows

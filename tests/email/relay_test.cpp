@@ -23,6 +23,37 @@ namespace {
 const QString kPassword = QString::fromUtf8("s3cret-P\xc3\xa4sswort");
 const QString kZoe = QString::fromUtf8("ZO\xc3\x8b \xc3\x85STR\xc3\x96M");
 
+TEST(MailRelaySetting, EachProblemIsNamedAndASignInNeverGoesInClear) {
+  const QString host = "[Mail] host (the mail relay's name or address)";
+  const QString security = "[Mail] security (starttls, tls or none)";
+  const QString clear = "[Mail] security (starttls or tls when a user signs in: a password never travels unencrypted)";
+  const QString port = "[Mail] port (a number from 1 to 65535)";
+  const struct {
+    platform::MailRelay relay;
+    QStringList problems;
+  } cases[] = {
+      {{"", "", "", ""}, {}},  // no relay
+      {{"", "25", "", ""}, {host}},
+      {{"", "", "", "purchasing"}, {host}},
+      {{"relay.example", "", "", "purchasing"}, {}},
+      {{"relay.example", "", "tls", "purchasing"}, {}},
+      {{"relay.example", "", "none", ""}, {}},
+      {{"relay.example", "", "none", "purchasing"}, {clear}},
+      {{"relay.example", "", "ssl", ""}, {security}},
+      {{"relay.example", "1", "", ""}, {}},
+      {{"relay.example", "65535", "", ""}, {}},
+      {{"relay.example", "0", "", ""}, {port}},
+      {{"relay.example", "65536", "", ""}, {port}},
+      {{"relay.example", "25x", "", ""}, {port}},
+      {{"relay.example", "65536", "ssl", ""}, {security, port}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::MailRelayProblems(c.relay), c.problems)
+        << c.relay.host.toStdString() << " " << c.relay.port.toStdString() << " " << c.relay.security.toStdString()
+        << " " << c.relay.user.toStdString();
+  }
+}
+
 class RelayDelivery : public EmailTest {
  protected:
   void SetUp() override {
@@ -220,6 +251,28 @@ TEST_F(RelayDelivery, ARelayThatFailsLeavesTheMessageInTheOutboxAndTheSenderIsTo
       for (const AskedPrompt& p : ui->Asked()) EXPECT_FALSE(p.text.contains(secret));
     }
   }
+}
+
+TEST_F(RelayDelivery, ARelayThatOffersNoStartTlsIsRefusedBeforeAnythingIsSent) {
+  // Without a certificate the relay offers no STARTTLS, and it would take
+  // the message in clear.
+  TestRelay relay(folder.File("relay"), {});
+  ASSERT_GT(relay.Port(), 0);
+  platform::SetMailRelayPassword(kPassword);
+  for (const QString& user : {QString(), QString("purchasing")}) {
+    SCOPED_TRACE(user.toStdString());
+    platform::SetMailRelay(relay.Setting("starttls", user));
+    ui->ExpectMsgBox(MsgResult::OK,
+                     QString("E-Mail was not sent successfully.\r\n(The mail relay 127.0.0.1:%1 refused the message "
+                             "(STARTTLS: 454 TLS not available).)")
+                         .arg(relay.Port()),
+                     "Error");
+    SendWorkOrderNotice("PUMP-1", "WO0000042", "ANNA LEE");
+    EXPECT_TRUE(relay.Envelopes().empty());
+    EXPECT_EQ(Count(SentFolder()), 0);
+  }
+  EXPECT_EQ(Count(Outbox()), 2);
+  EXPECT_FALSE(LogText().contains(kPassword));
 }
 
 TEST_F(RelayDelivery, ARelaysCertificateIsRefusedUnlessTrustedAndMadeForTheRelaysHost) {

@@ -197,8 +197,9 @@ TEST_F(MailSettingsWindow, OpensFromTheSettingsInMemoryAndSavesEveryRow) {
     EXPECT_FALSE(w.Check5->isChecked());
     EXPECT_TRUE(w.Check6->isChecked());
     w.Check1->setChecked(false);
+    // Neighbours set differently, so that a box stored as another shows.
     w.Check2->setChecked(true);
-    w.Check3->setChecked(true);
+    w.Check3->setChecked(false);
     w.Check4->setChecked(true);
     w.Check8->setChecked(true);
     w.Option1->setChecked(true);
@@ -210,12 +211,13 @@ TEST_F(MailSettingsWindow, OpensFromTheSettingsInMemoryAndSavesEveryRow) {
   });
   notify.Command1_Click();
   const std::vector<std::pair<QString, QString>> expected = {
-      {"DISABLML", "0"},  {"DISABLEMLSUPP", "1"}, {"DISABLEMLACCT", "1"}, {"DISABLEMLFREE", "1"}, {"ALLOWREGML", "1"},
+      {"DISABLML", "0"},  {"DISABLEMLSUPP", "1"}, {"DISABLEMLACCT", "0"}, {"DISABLEMLFREE", "1"}, {"ALLOWREGML", "1"},
       {"ALLOWROML", "1"}, {"MLDEFACCOUNT", "1"},  {"MLDEFFREE", "0"},     {"MLDEFHTML", "1"},     {"MLDEFATTACH", "1"}};
   for (const auto& [name, value] : expected) EXPECT_EQ(Setting(name), value) << name.toStdString();
   const ProcessState& s = State();
   EXPECT_FALSE(s.MailDisabled.On());
   EXPECT_TRUE(s.MailToFreeAddressDisabled.On());
+  EXPECT_FALSE(s.MailToAccountDisabled.On());
   EXPECT_TRUE(s.MailDefaultToAccount.On());
   EXPECT_FALSE(s.MailDefaultToFreeAddress.On());
   EXPECT_TRUE(s.MailDefaultHtml.On());

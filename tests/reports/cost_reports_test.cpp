@@ -2,6 +2,9 @@
 // the fifteen items cannot show (ranges at their ends, negative figures,
 // ages from today, rounding after months are folded).
 
+#include <tuple>
+#include <utility>
+
 #include "reports/report_dates.h"
 #include "reports/report_run.h"
 #include "reports/report_text.h"
@@ -71,13 +74,18 @@ TEST_F(CostReportsTest, DateRangeTakesBothEndDaysAndShowsThePromptsDatesOnADayFi
     const char* number;
     const char* day;
     const char* status;
+    const char* created = nullptr;  // none: the closing day
   } items[] = {{"PO0000001", "02/29/2024", "CLOSED"},
                {"PO0000002", "03/01/2024", "CLOSED"},
                {"PO0000003", "03/31/2024", "CLOSED"},
                {"PO0000004", "04/01/2024", "CLOSED"},
-               {"PO0000005", "03/15/2024", "OPEN"}};
+               {"PO0000005", "03/15/2024", "OPEN"},
+               // Closed inside the range and created before it, and the other way round.
+               {"PO0000006", "03/10/2024", "CLOSED", "02/10/2024"},
+               {"PO0000007", "04/10/2024", "CLOSED", "03/10/2024"}};
   for (const auto& i : items) {
-    AddCosted(i.number, {{"Status", i.status}, {"ClosedOn", i.day}, {"CreatedOn", i.day}}, i.number, "1", "1", "1");
+    AddCosted(i.number, {{"Status", i.status}, {"ClosedOn", i.day}, {"CreatedOn", i.created ? i.created : i.day}},
+              i.number, "1", "1", "1");
   }
   const auto listed = [](const QStringList& lines) {
     QStringList numbers;
@@ -91,9 +99,9 @@ TEST_F(CostReportsTest, DateRangeTakesBothEndDaysAndShowsThePromptsDatesOnADayFi
   // The range reads in the host's day order, as the report's other dates.
   EXPECT_EQ(closed[3], "DATE RANGE: 01/03/2024 - 31/03/2024");
   EXPECT_EQ(closed[4], " ");
-  EXPECT_EQ(listed(closed), QStringList({"PO0000002", "PO0000003"}));
+  EXPECT_EQ(listed(closed), QStringList({"PO0000002", "PO0000003", "PO0000006"}));
   const QStringList created = Run(28, {}, "03/01/2024", "03/31/2024");
-  EXPECT_EQ(listed(created), QStringList({"PO0000002", "PO0000003", "PO0000005"}));
+  EXPECT_EQ(listed(created), QStringList({"PO0000002", "PO0000003", "PO0000005", "PO0000007"}));
   // One day is a range of its own.
   EXPECT_EQ(listed(Run(27, {}, "03/31/2024", "03/31/2024")), QStringList({"PO0000003"}));
 }
@@ -187,6 +195,48 @@ TEST_F(CostReportsTest, SupplierSumsAreRoundedToCentsOnceTheirMonthIsGathered) {
   EXPECT_EQ(months[7], QString(15, ' ') + LeftAlignText("        Month Total ----------------------->", 45) +
                            RightAlignText("0.25", 18));
   EXPECT_EQ(months[9], "Grand Total: 0.25");
+}
+
+TEST_F(CostReportsTest, SupplierTotalsAddTheirSumsAsPrintedInCents) {
+  // Two suppliers an eighth of a cent above the half cent each: 0.13 twice
+  // on paper, so 0.26 below them where the unrounded sums would give 0.25.
+  for (const auto& [number, supplier] : {std::pair{"PO0000001", "ACME"}, std::pair{"PO0000002", "ZENITH"}}) {
+    AddCosted(number, {{"Status", "CLOSED"}, {"Supplier", supplier}, {"ClosedOn", "03/05/2024"}}, "A", "1", "1",
+              "0.125");
+  }
+  const QStringList suppliers = Run(32);
+  ASSERT_EQ(suppliers.size(), 9);
+  EXPECT_EQ(suppliers[5], LeftAlignText("ACME", 100) + RightAlignText("0.13", 18));
+  EXPECT_EQ(suppliers[6], LeftAlignText("ZENITH", 100) + RightAlignText("0.13", 18));
+  EXPECT_EQ(suppliers[8], "Grand Total: 0.26");
+
+  const QStringList months = Run(33);
+  ASSERT_EQ(months.size(), 11);
+  EXPECT_EQ(months[5], LeftAlignText("Mar 2024", 15) + LeftAlignText("ACME", 85) + RightAlignText("0.13", 18));
+  EXPECT_EQ(months[6], QString(15, ' ') + LeftAlignText("ZENITH", 85) + RightAlignText("0.13", 18));
+  EXPECT_EQ(months[8].right(4), "0.26");
+  EXPECT_EQ(months[10], "Grand Total: 0.26");
+}
+
+TEST_F(CostReportsTest, ANameThatDiffersOnlyInCaseIsShownAsItsFirstItemHasIt) {
+  // "Shop" is stored first (the lower key) and closed first; "SHOP" later in
+  // the same month, so both fall into one group of every report below.
+  for (const auto& [number, centre, day] :
+       {std::tuple{"PO0000001", "Shop", "03/05/2024"}, std::tuple{"PO0000002", "SHOP", "03/20/2024"}}) {
+    AddCosted(number, {{"Status", "CLOSED"}, {"Supplier", centre}, {"ClosedOn", day}, {"CreatedOn", day}}, centre, "1",
+              "1", "1");
+  }
+  const struct {
+    int menu;
+    int row;
+    int column;  // where the name starts
+  } cases[] = {{26, 5, 0}, {27, 7, 0}, {28, 7, 0}, {32, 5, 0}, {33, 5, 15}, {34, 7, 15}, {35, 5, 15}};
+  for (const auto& c : cases) {
+    const QStringList lines = Run(c.menu, {}, "03/01/2024", "03/31/2024");
+    ASSERT_GT(lines.size(), c.row) << c.menu;
+    EXPECT_EQ(lines[c.row].mid(c.column, 5), "Shop ") << c.menu;
+    EXPECT_FALSE(lines.join('\n').contains("SHOP")) << c.menu;
+  }
 }
 
 TEST_F(CostReportsTest, CostCentreMonthsAddTheirUnroundedSums) {

@@ -72,9 +72,15 @@ TEST_F(ItemSearchTest, WildcardsAndQuotesAreOrdinaryText) {
     const char* phrase;
     const char* found;
   } cases[] = {
-      {"%", "PO0000400 : PURCHASE ORDER - 100% STEEL"},        {"'", "PO0000401 : PURCHASE ORDER - O'HARA TOOLS"},
-      {"O'HARA", "PO0000401 : PURCHASE ORDER - O'HARA TOOLS"}, {"_", "PO0000402 : PURCHASE ORDER - PART_A SUPPLY"},
-      {"*", "PO0000403 : PURCHASE ORDER - STAR*GAZE?"},        {"?", "PO0000403 : PURCHASE ORDER - STAR*GAZE?"},
+      {"%", "PO0000400 : PURCHASE ORDER - 100% STEEL"},
+      {"'", "PO0000401 : PURCHASE ORDER - O'HARA TOOLS"},
+      {"O'HARA", "PO0000401 : PURCHASE ORDER - O'HARA TOOLS"},
+      {"_", "PO0000402 : PURCHASE ORDER - PART_A SUPPLY"},
+      {"*", "PO0000403 : PURCHASE ORDER - STAR*GAZE?"},
+      {"?", "PO0000403 : PURCHASE ORDER - STAR*GAZE?"},
+      // The item's number, whole and in part.
+      {"PO0000402", "PO0000402 : PURCHASE ORDER - PART_A SUPPLY"},
+      {"o0000403", "PO0000403 : PURCHASE ORDER - STAR*GAZE?"},
   };
   for (const auto& c : cases) EXPECT_EQ(Search(c.phrase), QStringList{c.found}) << c.phrase;
 }

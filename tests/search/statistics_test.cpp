@@ -100,6 +100,20 @@ TEST_F(TypeBreakdownTest, OnlyAdministratorsOrEveryoneUnderTheSwitchMayOpenIt) {
   EXPECT_EQ(ui->Asked().size(), 2u);
 }
 
+TEST_F(TypeBreakdownTest, APaddedAdministratorLevelOpensItAndASuperUserAloneDoesNot) {
+  SetFilters("ALL", "ALL");
+  State().BreakdownForAll = false;
+  for (const char* level : {" 2", "2 "}) {
+    State().UserAccessLevel = level;
+    ClickCount([](frmResource& w) { EXPECT_EQ(w.m1->ColumnCount(), 4); });
+  }
+  State().UserAccessLevel = "1";
+  State().IsSuperUser = true;
+  ui->ExpectMsgBox(MsgResult::OK, "You do not have access to this feature.", "Invalid Access");
+  main->lblCount_Click();
+  EXPECT_EQ(ui->Asked().size(), 3u);  // the two windows and the refusal
+}
+
 TEST_F(TypeBreakdownTest, WithNoItemsInScopeTheChartStaysEmpty) {
   SetFilters("CLOSED", "SUBMITTED");
   ClickCount([](frmResource& w) {
@@ -110,6 +124,38 @@ TEST_F(TypeBreakdownTest, WithNoItemsInScopeTheChartStaysEmpty) {
     w.m1->SelectPoint(1, 1);
     EXPECT_EQ(w.Label1->text(), "No data point selected.");
   });
+}
+
+TEST_F(TypeBreakdownTest, TwentyTypesAreChartedAndThoseTiedWithTheTwentieth) {
+  // `many` types of 3 items each, then types of the counts after.
+  const struct {
+    size_t many;
+    std::vector<int> after;
+    size_t bars;
+  } cases[] = {
+      {20, {}, 20},           {21, {}, 21},  // all tied
+      {19, {2, 2, 2}, 22},                   // the 20th to 22nd tied
+      {19, {2, 2, 2, 1}, 22},                // a type below the tie is left out
+      {18, {2, 1, 1, 1}, 22},                // a tie that starts at the 20th
+      {20, {2, 2}, 20},                      // a tie after the 20th
+  };
+  for (const auto& c : cases) {
+    std::vector<int> counts(c.many, 3);
+    counts.insert(counts.end(), c.after.begin(), c.after.end());
+    Database db = Database::Open(MainDb());
+    db.Execute("DELETE FROM Header");
+    int number = 0;
+    for (size_t t = 0; t < counts.size(); ++t) {
+      for (int i = 0; i < counts[t]; ++i) {
+        db.Execute(
+            "INSERT INTO Header (ItemNumber, ItemType, Status, ApprovalStatus) VALUES (?,?,?,?)",
+            {QString("X%1").arg(++number, 9, 10, QLatin1Char('0')), QString("TYPE %1").arg(t), "OPEN", "APPROVED"});
+      }
+    }
+    const std::vector<TypeCount> bars = ReadTypeBreakdown(db, "ALL", "ALL");
+    ASSERT_EQ(bars.size(), c.bars) << counts.size() << " types";
+    for (size_t b = 0; b < bars.size(); ++b) EXPECT_EQ(bars[b].count, counts[b]) << b;
+  }
 }
 
 // --- Status breakdown ------------------------------------------------------------------
