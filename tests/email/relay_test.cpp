@@ -48,7 +48,10 @@ TEST(MailRelaySetting, EachProblemIsNamedAndASignInNeverGoesInClear) {
       {{"relay.example", "65536", "ssl", ""}, {security, port}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::MailRelayProblems(c.relay), c.problems)
+    // A setting that is not there is missing; one that is there but wrong is not valid.
+    const platform::SettingProblems found = platform::MailRelayProblems(c.relay);
+    EXPECT_EQ(found.missing, c.problems.contains(host) ? QStringList{host} : QStringList());
+    EXPECT_EQ(found.missing + found.invalid, c.problems)
         << c.relay.host.toStdString() << " " << c.relay.port.toStdString() << " " << c.relay.security.toStdString()
         << " " << c.relay.user.toStdString();
   }
