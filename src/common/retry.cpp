@@ -14,9 +14,7 @@ bool Attempt(const std::function<void()>& body) {
   try {
     body();
     return true;
-  } catch (const DbError& e) { State().LastDbError = e.Text(); } catch (const std::exception& e) {
-    State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what());
-  }
+  } catch (const std::exception& e) { State().LastDbError = FailureText(e); }
   return false;
 }
 
@@ -27,7 +25,7 @@ struct AttemptScope {
   ~AttemptScope() { State().RetryAttempt = outer; }
 };
 
-void ReportFailureTitled(const QString& title, const QString& sentence);
+void ReportFailureTitled(const QString& title, const QString& sentence, MsgIcon icon = MsgIcon::Critical);
 
 // The retry loop and its report, under the box title "<code> : <kind>".
 bool RunWithRetryTitled(const QString& title, const QString& sentence, const std::function<void()>& body) {
@@ -48,9 +46,9 @@ bool RunWithRetryTitled(const QString& title, const QString& sentence, const std
   return false;
 }
 
-void ReportFailureTitled(const QString& title, const QString& sentence) {
+void ReportFailureTitled(const QString& title, const QString& sentence, MsgIcon icon) {
   LogActivity("ERROR: " + title);
-  MsgBox(sentence + "\r\n(" + State().LastDbError + ")", MsgIcon::Critical, title);
+  MsgBox(sentence + "\r\n(" + State().LastDbError + ")", icon, title);
 }
 }  // namespace
 
@@ -69,6 +67,15 @@ void ReportFailure(const failure::Code& code, const QString& sentence) {
 
 void ReportFailure(const QString& code, const QString& kind, const QString& sentence) {
   ReportFailureTitled(code + " : " + kind, sentence);
+}
+
+void ReportFailure(const failure::Code& code, const QString& sentence, MsgIcon icon) {
+  ReportFailureTitled(code.Message(), sentence, icon);
+}
+
+QString FailureText(const std::exception& e) {
+  if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->Text();
+  return "Veltrane: 0: " + QString::fromUtf8(e.what());
 }
 
 bool RetryQuietly(int tries, const std::function<void()>& body) {

@@ -26,6 +26,7 @@
 #include "common/failure_codes.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "customreports/ui/frm_rep_edit.h"
@@ -540,11 +541,8 @@ void frmAdmin::Command5_Click() {
     dbwait::Scope wait;
     recovered = RepairDatabases(locator, data);
   } catch (const std::exception& e) {
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    State().LastDbError = db ? db->Text() : QString::fromLocal8Bit(e.what());
-    LogActivity(failure::RM136.LogLine());
-    MsgBox("Could not repair databases.\r\n(" + State().LastDbError + ")", MsgIcon::Information,
-           failure::RM136.Message());
+    State().LastDbError = FailureText(e);
+    ReportFailure(failure::RM136, QStringLiteral("Could not repair databases."), MsgIcon::Information);
     return;
   }
   // A recovered file may have lost rows: the administrator is told, and the
