@@ -17,6 +17,7 @@
 #include "admin/ui/frm_defaults.h"
 #include "admin/ui/frm_locales.h"
 #include "admin/ui/frm_summary.h"
+#include "admin/ui/settings_window.h"
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
 #include "archive/ui/frm_archive.h"
@@ -91,20 +92,17 @@ bool MainDbIn(const QString& folder) {
 }  // namespace
 
 frmAdmin::frmAdmin(frmMain* main, QWidget* parent) : QDialog(parent ? parent : main), main_(main) {
-  setWindowTitle(QStringLiteral("Veltrane Administration"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  PaintGreyBody(this);
   QFont small = font();
   small.setPointSizeF(8);
   setFont(small);
 
   auto* outer = new QVBoxLayout(this);
   outer->setSpacing(4);
-  const HeaderBand band = AddHeaderBand(this, outer, QStringLiteral("ADMINISTRATION"));
+  const HeaderBand band = SettingsWindowHead(this, main_, QStringLiteral("Veltrane Administration"),
+                                             QStringLiteral("ADMINISTRATION"), outer);
   Picture1 = band.logo;
   Picture2 = band.title;
   picFade = band.fade;
-  CopyMainFade(main_, picFade);
 
   auto* body = new QGridLayout();
   body->setContentsMargins(8, 0, 8, 0);
