@@ -15,15 +15,12 @@ namespace {
 const QString kSeparator = QStringLiteral(" \u00BB ");
 }
 
-bool MayBulkDeleteAll() {
-  const ProcessState& s = State();
-  return Val(s.UserAccessLevel.trimmed()) == 2 || s.IsSuperUser.On();
-}
+bool MayBulkDeleteAll() { return AdministratorOrSuperUser(); }
 
 bool MayDeleteWithApproval(const QString& approvalStatus) {
   if (MayBulkDeleteAll()) return true;
   const ProcessState& s = State();
-  if (Val(s.UserAccessLevel.trimmed()) != 1 || !s.RegularMayDelete.On()) return false;
+  if (!s.UserAccessLevel.Is(AccessLevel::Regular) || !s.RegularMayDelete.On()) return false;
   const QString status = approvalStatus.trimmed();
   return status == kNotApproved || status == kSubmitted;
 }
@@ -34,7 +31,7 @@ bool ReadDeletableItems(bool bySupplier, const std::optional<QSet<qint64>>& only
                         std::vector<DeletableItem>& items) {
   items.clear();
   const bool all = MayBulkDeleteAll();
-  const bool regular = !all && Val(State().UserAccessLevel.trimmed()) == 1 && State().RegularMayDelete.On();
+  const bool regular = !all && State().UserAccessLevel.Is(AccessLevel::Regular) && State().RegularMayDelete.On();
   if (!all && !regular) return true;
   QString sql = QStringLiteral("SELECT ID, ItemType, ItemNumber, Supplier, ApprovalStatus, Status FROM Header");
   QVariantList params;

@@ -47,6 +47,7 @@ void Confirm(const QString& text) { MsgBox(text, MsgIcon::Information, QStringLi
 }  // namespace
 
 const std::array<const char*, 5> kReportColorKeys = {"OUTBG", "OUTFG", "OUTBG2", "OUTFG2", "REPBG"};
+const std::array<const char*, 3> kLineColorKeys = {"LItemBG1", "LItemBG2", "LItemBG3"};
 
 std::optional<NumberingDefaults> ReadNumberingDefaults() {
   NumberingDefaults numbering;
@@ -111,10 +112,11 @@ bool SaveDefaultSettings(const DefaultSettings& d) {
 }
 
 bool SaveOtherDefaults(const OtherDefaults& d) {
-  const SettingValues rows = {
-      {QStringLiteral("LItemBG1"), Number(d.lineColors[0])},
-      {QStringLiteral("LItemBG2"), Number(d.lineColors[1])},
-      {QStringLiteral("LItemBG3"), Number(d.lineColors[2])},
+  SettingValues rows;
+  for (size_t i = 0; i < kLineColorKeys.size(); ++i) {
+    rows.emplace_back(QString::fromLatin1(kLineColorKeys[i]), Number(d.lineColors[i]));
+  }
+  const SettingValues rest = {
       SwitchRow("FRMAUTO", d.autoSizeForms),
       SwitchRow("DELTO", d.deliverToRequester),
       SwitchRow("bConf", d.bypassConfirmations),
@@ -123,6 +125,7 @@ bool SaveOtherDefaults(const OtherDefaults& d) {
       {QStringLiteral("DefCurr"), d.currency},
       {QStringLiteral("LCFormat"), d.lineNumberFormat},
   };
+  rows.insert(rows.end(), rest.begin(), rest.end());
   if (!StoreSettingsThenApply(failure::RM215, rows)) return false;
   Confirm(QStringLiteral("Defaults have been successfully saved."));
   return true;

@@ -55,6 +55,8 @@ struct DefaultSettings {
 // The eKeys rows of the settings database's five report colours, in the
 // order of DefaultSettings::colors.
 extern const std::array<const char*, 5> kReportColorKeys;
+// The same for the line-item colours, in the order of OtherDefaults::lineColors.
+extern const std::array<const char*, 3> kLineColorKeys;
 
 // The settings rows and the numbering (a table without a row gets one) in
 // one save; then the process state, the log line and the confirmation,

@@ -30,7 +30,7 @@ void Refuse(const QString& text) { MsgBox(text, MsgIcon::Critical, QStringLitera
 
 bool CanApproveAmount() {
   const ProcessState& s = State();
-  if (s.UserAccessLevel == QLatin1String("0")) {
+  if (s.UserAccessLevel.Is(AccessLevel::ReadOnly)) {
     Refuse(QStringLiteral("You are not authorized to approve items."));
     return false;
   }
@@ -47,9 +47,8 @@ bool CanApproveAmount() {
   });
   // A limit that cannot be read approves nothing; the report says why.
   if (!read) return false;
-  const double level = Val(s.UserAccessLevel);
-  if (!limit && (level == 2 || s.IsSuperUser.On())) return true;
-  if (!limit && level == 1) {
+  if (!limit && AdministratorOrSuperUser()) return true;
+  if (!limit && s.UserAccessLevel.Is(AccessLevel::Regular)) {
     Refuse(QStringLiteral("You are not authorized to approve items."));
     return false;
   }

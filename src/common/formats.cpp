@@ -334,9 +334,6 @@ const QDate& SerialBase() {
 
 bool MonthFirst() { return State().MonthFirstDates.On(); }
 
-// The operating system's short date, by the regional order.
-QString ShortDatePattern() { return MonthFirst() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY"); }
-
 bool IsNamedDateFormat(const QString& p) {
   static const QStringList names = {"general date", "long date",   "medium date", "short date",
                                     "long time",    "medium time", "short time"};
@@ -901,6 +898,10 @@ QString StoredToDisplay(const QString& stored, const QString& preferredFormat) {
   // A date and time of no time zone: formatting reads only its fields, and
   // a local one would look the zone up for every date shown.
   return FormatDate(QDateTime(*date, QTime(0, 0), Qt::UTC), pattern);
+}
+
+QString ShortDatePattern() {
+  return State().MonthFirstDates.On() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
 }
 
 QString QtDatePattern(const QString& pattern) {

@@ -59,6 +59,10 @@ QString TodayStored();
 QString StoredToDisplay(const QString& stored);
 QString StoredToDisplay(const QString& stored, const QString& preferredFormat);
 
+// The operating system's short date by the regional order: "MM/DD/YYYY"
+// where dates begin with the month, else "DD/MM/YYYY".
+QString ShortDatePattern();
+
 // The date pattern ("DD/MM/YYYY", "d-mmm-yy", "Short Date"...; blank: the
 // regional short date) as a Qt date-display pattern that shows a date as
 // FormatDate does, for date boxes that must read like the rest of the

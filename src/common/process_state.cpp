@@ -1,5 +1,6 @@
 #include "common/process_state.h"
 
+#include "common/formats.h"
 #include "common/settings_table.h"
 
 #include <iterator>
@@ -18,7 +19,20 @@ ProcessState& Instance() {
 }
 }  // namespace
 
+AccessLevel::AccessLevel(const QString& given) : text_(given.trimmed()) {
+  if (!IsNumeric(text_)) return;
+  const double n = Val(text_);
+  if (n == ReadOnly || n == Regular || n == Administrator) level_ = static_cast<int>(n);
+}
+
 ProcessState& State() { return Instance(); }
+
+bool AdministratorOrSuperUser() {
+  const ProcessState& s = State();
+  return s.UserAccessLevel.Is(AccessLevel::Administrator) || s.IsSuperUser.On();
+}
+
+bool IsAdministratorLevel() { return State().UserAccessLevel.Is(AccessLevel::Administrator); }
 
 Switch ProcessState::*PermissionSwitch(int k) {
   static Switch ProcessState::*const fields[] = {

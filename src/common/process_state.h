@@ -28,6 +28,25 @@ class Switch {
   bool on_ = false;
 };
 
+// The user's access level, read once from the host's text when it is handed
+// over: "0" read-only, "1" regular, "2" administrator. The text is read as a
+// number, so padding (" 2", "2 ") and a written-out number ("2.0") are that
+// level; text that is no number, or another number, is no level at all.
+class AccessLevel {
+ public:
+  enum Level { ReadOnly = 0, Regular = 1, Administrator = 2 };
+  AccessLevel() = default;
+  AccessLevel(const QString& given);
+  AccessLevel(const char* given) : AccessLevel(QString::fromUtf8(given)) {}
+  bool Is(Level level) const { return level_ == level; }
+  // The host's text without its padding, for the rules that read it as text.
+  const QString& Text() const { return text_; }
+
+ private:
+  QString text_;
+  int level_ = -1;
+};
+
 struct ProcessState {
   // --- Host context (R_PATH, R_USER, R_FLAG) --------------------------------
   QString HostSystemDataPath;  // R_PATH 1: folder of the host's t_sdat.mdb
@@ -40,14 +59,14 @@ struct ProcessState {
   QString HostSiteName;        // R_FLAG 11
   int32_t HostSiteId = 0;
 
-  QString UserAccount;      // R_USER 1
-  QString UserName;         // R_USER 2, as the host gives it
-  QString UserTitle;        // R_USER 3
-  QString UserClass;        // R_USER 4
-  QString UserWorkPhone;    // R_USER 12
-  QString UserCellPhone;    // R_USER 13
-  QString UserAccessLevel;  // R_USER 14: "0", "1" or "2" (administrator)
-  QString UserEMail;        // R_USER 16
+  QString UserAccount;          // R_USER 1
+  QString UserName;             // R_USER 2, as the host gives it
+  QString UserTitle;            // R_USER 3
+  QString UserClass;            // R_USER 4
+  QString UserWorkPhone;        // R_USER 12
+  QString UserCellPhone;        // R_USER 13
+  AccessLevel UserAccessLevel;  // R_USER 14
+  QString UserEMail;            // R_USER 16
 
   Switch RemindersDisabled;            // R_FLAG 5
   Switch LevelZeroMayCreateReminders;  // R_FLAG 6
@@ -206,6 +225,13 @@ struct ProcessState {
 
 ProcessState& State();
 void ResetProcessState();
+
+// Whether the user holds every right: the administrator's level or a super
+// user. The one reading of "administrator" wherever super users count too.
+bool AdministratorOrSuperUser();
+// The administrator's level alone, for the commands that leave super users
+// out on purpose.
+bool IsAdministratorLevel();
 
 // The field that holds permission switch Kk (k 1 to 20); nullptr for any
 // other number.

@@ -25,7 +25,7 @@ Try Attempt(const std::function<void()>& body) {
     if (e.InOpenUnit()) throw;
     State().LastDbError = e.Text();
     return e.final ? Try::FailedForGood : Try::Failed;
-  } catch (const std::exception& e) { State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what()); }
+  } catch (const std::exception& e) { State().LastDbError = FailureText(e); }
   return Try::Failed;
 }
 
@@ -36,7 +36,7 @@ struct AttemptScope {
   ~AttemptScope() { State().RetryAttempt = outer; }
 };
 
-void ReportFailureTitled(const QString& title, const QString& sentence);
+void ReportFailureTitled(const QString& title, const QString& sentence, MsgIcon icon = MsgIcon::Critical);
 
 // Whether the last operation run under the retry rule was refused for good.
 bool& LastRefusedForGood() {
@@ -81,9 +81,9 @@ bool RunWithRetryTitled(const QString& title, const QString& sentence, const std
   return RunWithRetryTitled(title, sentence, {}, body, {}) == AskedRetry::Done;
 }
 
-void ReportFailureTitled(const QString& title, const QString& sentence) {
+void ReportFailureTitled(const QString& title, const QString& sentence, MsgIcon icon) {
   LogActivity("ERROR: " + title);
-  MsgBox(sentence + "\r\n(" + State().LastDbError + ")", MsgIcon::Critical, title);
+  MsgBox(sentence + "\r\n(" + State().LastDbError + ")", icon, title);
 }
 }  // namespace
 
@@ -109,6 +109,15 @@ void ReportFailure(const failure::Code& code, const QString& sentence) {
 
 void ReportFailure(const QString& code, const QString& kind, const QString& sentence) {
   ReportFailureTitled(code + " : " + kind, sentence);
+}
+
+void ReportFailure(const failure::Code& code, const QString& sentence, MsgIcon icon) {
+  ReportFailureTitled(code.Message(), sentence, icon);
+}
+
+QString FailureText(const std::exception& e) {
+  if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->Text();
+  return "Veltrane: 0: " + QString::fromUtf8(e.what());
 }
 
 bool RetryQuietly(int tries, const std::function<void()>& body) {

@@ -21,9 +21,11 @@
 // The body opens its own database and closes it (by scope) on every try.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 #include "common/failure_codes.h"
+#include "common/ui_service.h"
 
 namespace veltrane {
 
@@ -71,6 +73,14 @@ inline bool RetryWrite(const QString& code, const QString& kind, const std::func
 // failure does not come from a retried body (a file that will not open).
 void ReportFailure(const failure::Code& code, const QString& sentence);
 void ReportFailure(const QString& code, const QString& kind, const QString& sentence);
+// The same report under another icon, for the failures that have always been
+// shown as a warning or a notice.
+void ReportFailure(const failure::Code& code, const QString& sentence, MsgIcon icon);
+
+// The text a caught failure leaves in LastDbError: a database error's own
+// "source: number: description", anything else under the program's name
+// ("Veltrane: 0: <what>").
+QString FailureText(const std::exception& e);
 
 // Whether the last operation run under the retry rule failed in a way no
 // later try can mend: a sign-in or a right the server refuses, a server

@@ -138,6 +138,11 @@ const SettingRow* FindSettingRow(const QString& key) {
 
 QString SettingDefault(const char* key) { return QString::fromLatin1(FindSettingRow(QString::fromLatin1(key))->value); }
 
+bool SwitchDefault(const char* key) {
+  const SettingRow* row = FindSettingRow(QString::fromLatin1(key));
+  return SwitchFromStored(row->conversion, QString::fromLatin1(row->value));
+}
+
 void ApplySetting(const SettingRow& row, const std::optional<QString>& stored, ProcessState& state) {
   if (!stored && row.conversion == C::RawOrKeep) return;
   const Converted c = Convert(row, stored ? *stored : QString::fromLatin1(row.value));

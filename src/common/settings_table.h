@@ -62,6 +62,8 @@ const SettingRow* FindSettingRow(const QString& key);
 
 // What a missing row of the key reads as (the key must be in the table).
 QString SettingDefault(const char* key);
+// Whether the switch row of the key reads as on while it is missing.
+bool SwitchDefault(const char* key);
 
 // Sets the row's field from its stored text; nullopt: the row is missing.
 void ApplySetting(const SettingRow& row, const std::optional<QString>& stored, ProcessState& state);

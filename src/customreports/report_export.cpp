@@ -2,9 +2,9 @@
 
 #include <QSaveFile>
 
-#include "common/activity_log.h"
 #include "common/failure_codes.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/ui_service.h"
 #include "printing/page_renderer.h"
 #include "reports/report_output.h"
@@ -86,8 +86,8 @@ void ExportReportCsv(const ReportGrid& grid) {
   if (!chosen || chosen->trimmed().toUpper() == QLatin1String("*.CSV") || chosen->trimmed().isEmpty()) return;
   QString error;
   if (!WriteReportCsv(grid, *chosen, error)) {
-    LogActivity(failure::RM210.LogLine());
-    MsgBox("Could not export data to file.\r\n(" + error + ")", MsgIcon::Critical, failure::RM210.Message());
+    State().LastDbError = error;
+    ReportFailure(failure::RM210, QStringLiteral("Could not export data to file."));
     return;
   }
   // Shown in quiet mode too: the file dialog is all the user saw otherwise.

@@ -48,7 +48,7 @@ bool SubmissionRight(const CommandInputs& in) {
 CommandInputs CommandInputsFromState() {
   const ProcessState& s = State();
   CommandInputs in;
-  in.accessLevel = s.UserAccessLevel;
+  in.accessLevel = s.UserAccessLevel.Text();
   in.isSuperUser = s.IsSuperUser.On();
   in.K3 = s.CreatorOnlySubmits.On();
   in.K4 = s.RegularMayAdd.On();
@@ -161,7 +161,7 @@ void ApplyCommandRules(const CommandInputs& in, ItemCommandStates& s) {
     s.cmdSubmit.enabled = false;
   }
 
-  s.menUnapprovePO = caption == kApproved && (in.accessLevel == QLatin1String("2") || in.isSuperUser);
+  s.menUnapprovePO = caption == kApproved && adminLike;
 
   if (!in.K10) {
     s.cmdApprove.visible = true;

@@ -332,13 +332,13 @@ bool SaveAdminSettingsData(const AdminSettings& w) {
 
 MainWindowCommandRules CommandRulesFromSettings() {
   const ProcessState& s = State();
-  const QString level = s.UserAccessLevel.trimmed();
+  const AccessLevel& level = s.UserAccessLevel;
   MainWindowCommandRules rules;
-  rules.disableCommand44 = !s.ReportsForAll.On() && level != QLatin1String("2");
-  rules.disableCommand20And52 = !s.ReadOnlyMayPrint.On() && level == QLatin1String("0");
+  rules.disableCommand44 = !s.ReportsForAll.On() && !IsAdministratorLevel();
+  rules.disableCommand20And52 = !s.ReadOnlyMayPrint.On() && level.Is(AccessLevel::ReadOnly);
   rules.command6Enabled =
-      !s.MailDisabled.On() && (level == QLatin1String("2") || (level == QLatin1String("1") && s.MailForRegular.On()) ||
-                               (level == QLatin1String("0") && s.MailForReadOnly.On()));
+      !s.MailDisabled.On() && (IsAdministratorLevel() || (level.Is(AccessLevel::Regular) && s.MailForRegular.On()) ||
+                               (level.Is(AccessLevel::ReadOnly) && s.MailForReadOnly.On()));
   return rules;
 }
 

@@ -93,7 +93,7 @@ bool ScreenTooSmall(int widthPx, int heightPx) { return widthPx < 800 || heightP
 bool SystemClosedToUser() {
   const ProcessState& s = State();
   if (!s.SystemClosed.On()) return false;
-  return s.UserAccessLevel.trimmed() != QLatin1String("2") && !s.IsSuperUser.On();
+  return !AdministratorOrSuperUser();
 }
 
 bool DateFormatDisagrees() {

@@ -104,9 +104,7 @@ QString GroupCaption(const Grouping& grouping, const QString& value) {
       if (!caption.isEmpty()) {
         // A stored text that is no date is shown as it is.
         if (const std::optional<QDate> date = ParseStoredDate(caption)) {
-          caption =
-              FormatDate(QDateTime(*date, QTime(0, 0)),
-                         State().MonthFirstDates.On() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY"));
+          caption = FormatDate(QDateTime(*date, QTime(0, 0)), ShortDatePattern());
         }
       }
       break;

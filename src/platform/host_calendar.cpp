@@ -20,10 +20,6 @@ int& FailingAttempts() {
   return attempts;
 }
 
-QString SystemDayOrder() {
-  return State().MonthFirstDates.On() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
-}
-
 // One attempt: the library object is made, used and released here.
 HostCalendarAnswer Attempt(const HostCalendarCall& call) {
   const ProcessState& s = State();
@@ -32,14 +28,14 @@ HostCalendarAnswer Attempt(const HostCalendarCall& call) {
   lib.setDTFormat = s.PreferredDateFormat;
   lib.NoClick = call.viewOnly ? 1 : 0;
   const QDate opening = call.opening && call.opening->isValid() ? *call.opening : Today();
-  lib.curDate = FormatDate(QDateTime(opening, QTime(0, 0)), SystemDayOrder());
+  lib.curDate = FormatDate(QDateTime(opening, QTime(0, 0)), ShortDatePattern());
   if (FailingAttempts() > 0) {
     --FailingAttempts();
     throw std::runtime_error("the calendar could not be created");
   }
   const QString picked = lib.tLoadCal(s.CalendarStyle == 1 ? 3 : 2).trimmed();
   if (call.viewOnly || picked.isEmpty()) return {true, std::nullopt};
-  return {true, ParseDateInFormat(picked, SystemDayOrder())};
+  return {true, ParseDateInFormat(picked, ShortDatePattern())};
 }
 
 }  // namespace

@@ -39,14 +39,10 @@ void clsTovu::writeLog(const QString& text, const QString& user) {
 }
 
 namespace {
-QString SystemDayOrder() {
-  return State().MonthFirstDates.On() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
-}
-
 QDate OpeningDate(const QVariant& value) {
   if (value.typeId() == QMetaType::QDate) return value.toDate();
   if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date();
-  if (const auto parsed = ParseDateInFormat(value.toString().trimmed(), SystemDayOrder())) return *parsed;
+  if (const auto parsed = ParseDateInFormat(value.toString().trimmed(), ShortDatePattern())) return *parsed;
   return Today();
 }
 
@@ -67,7 +63,7 @@ QString clsTovu::tLoadCal(int style) {
   request.initial = OpeningDate(curDate);
   const std::optional<QDate> picked = Ui().PickDate(request);
   if (!picked || !picked->isValid()) return QString();
-  return FormatDate(QDateTime(*picked, QTime()), SystemDayOrder());
+  return FormatDate(QDateTime(*picked, QTime()), ShortDatePattern());
 }
 
 void clsTovu::DetUser(const QString& name, const QString& eMail, const QString& title, const QString& account) {

@@ -224,9 +224,4 @@ bool MayReceive(const QString& approvalStatus) {
   return states.cmdReceive.enabled;
 }
 
-bool ReceivesAsAdministrator() {
-  const ProcessState& s = State();
-  return NumberFromDisplay(s.UserAccessLevel) == 2 || s.IsSuperUser.On();
-}
-
 }  // namespace veltrane

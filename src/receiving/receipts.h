@@ -114,9 +114,4 @@ ReceiptOutcome WriteReceipt(const QString& itemNumber, const QString& loadedStat
 // the rule that enables the main window's receive command.
 bool MayReceive(const QString& approvalStatus);
 
-// Whether the signed-in user receives as an administrator (access level 2)
-// or a super user: they may correct what a line has already received and
-// book a receipt under another date whatever the site allows others.
-bool ReceivesAsAdministrator();
-
 }  // namespace veltrane

@@ -72,8 +72,6 @@ QString MarkOf(Database& db, const QString& sql, const QString& number) {
   return mark.Result();
 }
 
-bool IsAdministrator() { return State().UserAccessLevel.trimmed() == QLatin1String("2") || State().IsSuperUser.On(); }
-
 }  // namespace
 
 std::optional<EditorItem> ReadEditorItem(Database& db, const QString& number, EditorLoadMode mode) {
@@ -186,7 +184,7 @@ TypeChoice EditorTypeChoice(EditorLoadMode mode, const QString& itemType) {
   }
   if (State().RequireRequisitions.On()) {
     c.entries << kRequisition;
-    if (IsAdministrator()) {
+    if (AdministratorOrSuperUser()) {
       c.entries.prepend(kPurchaseOrder);  // the list is in alphabetical order
       c.enabled = true;
     }
@@ -204,7 +202,7 @@ TypeChoice NewItemTypeChoice() {
   TypeChoice c;
   c.enabled = true;
   if (State().RequireRequisitions.On()) {
-    if (IsAdministrator()) c.entries << kPurchaseOrder;  // the list is in alphabetical order
+    if (AdministratorOrSuperUser()) c.entries << kPurchaseOrder;  // the list is in alphabetical order
     c.entries << kRequisition;
     c.selected = kRequisition;
     return c;

@@ -89,10 +89,8 @@ std::vector<QStringList> ReadSavedQuery(const QString& dbPath, const QString& qu
 
 bool MayEditLookups() {
   const ProcessState& s = State();
-  if (s.IsSuperUser.On()) return true;
-  const double level = Val(s.UserAccessLevel.trimmed());
-  if (level == 2) return true;
-  return level == 1 && s.RegularMayEditLookups.On();
+  if (AdministratorOrSuperUser()) return true;
+  return s.UserAccessLevel.Is(AccessLevel::Regular) && s.RegularMayEditLookups.On();
 }
 
 LookupChange AddLookupRow(int kind, const QString& value) {

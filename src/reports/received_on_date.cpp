@@ -23,12 +23,8 @@ const QString kHeading = QStringLiteral(
 // done; the search for the day looks at the whole history.
 constexpr int kHistoryRead = 32767;
 
-QString HostDateOrder() {
-  return State().MonthFirstDates.On() ? QStringLiteral("MM/DD/YYYY") : QStringLiteral("DD/MM/YYYY");
-}
-
 std::optional<QDate> TypedDay(const QString& typed) {
-  if (auto d = ParseDateInFormat(typed, HostDateOrder())) return d;
+  if (auto d = ParseDateInFormat(typed, ShortDatePattern())) return d;
   if (auto dt = ParseLooseDateTime(typed)) return dt->date();
   return std::nullopt;
 }
@@ -53,7 +49,7 @@ QString ContainsPattern(QString text) {
 FreeTextSetup ReceivedDatePrompt() {
   const bool monthFirst = State().MonthFirstDates.On();
   return {monthFirst ? QStringLiteral("Enter Date (mm/dd/yyyy):") : QStringLiteral("Enter Date (dd/mm/yyyy):"),
-          FormatDate(Now().addDays(-1), HostDateOrder())};
+          FormatDate(Now().addDays(-1), ShortDatePattern())};
 }
 
 void BuildReceivedOnDate(int, const ReportAnswers& answers, QStringList& lines) {

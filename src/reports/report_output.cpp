@@ -8,6 +8,7 @@
 #include "common/formats.h"
 #include "common/process_state.h"
 #include "common/program_version.h"
+#include "common/retry.h"
 #include "common/ui_service.h"
 #include "platform/spreadsheet.h"
 #include "printing/page_renderer.h"
@@ -96,7 +97,7 @@ bool ExportTableToSpreadsheet(const std::vector<QStringList>& table, platform::S
     TellWhereWorkbookIs(sheet);
     return true;
   } catch (const platform::SpreadsheetError& e) { State().LastDbError = e.Text(); } catch (const std::exception& e) {
-    State().LastDbError = "Veltrane: 0: " + QString::fromUtf8(e.what());
+    State().LastDbError = FailureText(e);
   }
   MsgBox("Could not create an Excel object.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
          failure::RM404.Message());

@@ -41,7 +41,7 @@ TEST_F(ClsMainTest, HostContextIsReadByPosition) {
   EXPECT_EQ(s.UserClass, "MGMT");
   EXPECT_EQ(s.UserWorkPhone, "555-1");
   EXPECT_EQ(s.UserCellPhone, "555-2");
-  EXPECT_EQ(s.UserAccessLevel, "2");
+  EXPECT_EQ(s.UserAccessLevel.Text(), "2");
   EXPECT_EQ(s.UserEMail, "dana@x.example");
   EXPECT_TRUE(s.RemindersDisabled.On());
   EXPECT_TRUE(s.LevelZeroMayCreateReminders.On());
@@ -61,7 +61,7 @@ TEST_F(ClsMainTest, ShortCollectionsLeaveTheMissingItemsEmptyAndFlagsAreBytes) {
   EXPECT_EQ(State().CalendarStyle, 0);
   main.R_FLAG({"", "", "", "", "0.5", "1.5", "2.5"});
   EXPECT_EQ(State().SiteDataPath, "");
-  EXPECT_EQ(State().UserAccessLevel, "");
+  EXPECT_EQ(State().UserAccessLevel.Text(), "");
   EXPECT_EQ(State().PreferredDateFormat, "");
   EXPECT_FALSE(State().RemindersDisabled.On());
   EXPECT_FALSE(State().LevelZeroMayCreateReminders.On());

@@ -473,7 +473,7 @@ class CommandsWalk : public RoadTest, public ::testing::WithParamInterface<Accou
       off << "Label3"
           << "Label4"
           << "Picture16";
-    const int level = int(Val(s.UserAccessLevel));
+    const int level = int(Val(s.UserAccessLevel.Text()));
     if (level == 2) {
       off.sort();
       return off;

@@ -25,7 +25,7 @@ TEST_F(Harness, TheSampleLivesOnTheBackEndOfTheRun) {
 TEST_F(Harness, EachAccountStartsFromItsOwnContextFileOneAfterTheOther) {
   frmMain& regular = StartAs(Account::Regular);
   EXPECT_EQ(State().UserName, "Marco Ortega");
-  EXPECT_EQ(State().UserAccessLevel, "1");
+  EXPECT_EQ(State().UserAccessLevel.Text(), "1");
   EXPECT_TRUE(regular.Command21->isHidden()) << "administration is not a regular account's";
   EXPECT_FALSE(Listed().isEmpty());
   const QString first = Listed().first();
@@ -33,7 +33,7 @@ TEST_F(Harness, EachAccountStartsFromItsOwnContextFileOneAfterTheOther) {
 
   frmMain& approver = StartAs(Account::Approver);
   EXPECT_EQ(State().UserName, "Dana Whitfield");
-  EXPECT_EQ(State().UserAccessLevel, "2");
+  EXPECT_EQ(State().UserAccessLevel.Text(), "2");
   EXPECT_FALSE(approver.Command21->isHidden());
   EXPECT_EQ(&Main(), &approver);
   EXPECT_EQ(EndProgramCalls(), 0);

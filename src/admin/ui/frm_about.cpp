@@ -122,7 +122,7 @@ void FillAbout(frmAbout& w) {
   w.Label9->setText(s.UserName.toUpper());
   w.Label13->setText(s.UserAccount.toUpper());
   w.Label14->setText(s.UserTitle.toUpper());
-  w.Label10->setText(AccessLevelWords(s.UserAccessLevel));
+  w.Label10->setText(AccessLevelWords(s.UserAccessLevel.Text()));
 }
 
 }  // namespace veltrane

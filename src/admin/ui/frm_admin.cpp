@@ -17,6 +17,7 @@
 #include "admin/ui/frm_defaults.h"
 #include "admin/ui/frm_locales.h"
 #include "admin/ui/frm_summary.h"
+#include "admin/ui/settings_window.h"
 #include "approval/ui/frm_alerts.h"
 #include "approval/ui/frm_approval_limits.h"
 #include "archive/ui/frm_archive.h"
@@ -26,6 +27,7 @@
 #include "common/failure_codes.h"
 #include "common/file_names.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "customreports/ui/frm_rep_edit.h"
@@ -90,20 +92,17 @@ bool MainDbIn(const QString& folder) {
 }  // namespace
 
 frmAdmin::frmAdmin(frmMain* main, QWidget* parent) : QDialog(parent ? parent : main), main_(main) {
-  setWindowTitle(QStringLiteral("Veltrane Administration"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  PaintGreyBody(this);
   QFont small = font();
   small.setPointSizeF(8);
   setFont(small);
 
   auto* outer = new QVBoxLayout(this);
   outer->setSpacing(4);
-  const HeaderBand band = AddHeaderBand(this, outer, QStringLiteral("ADMINISTRATION"));
+  const HeaderBand band = SettingsWindowHead(this, main_, QStringLiteral("Veltrane Administration"),
+                                             QStringLiteral("ADMINISTRATION"), outer);
   Picture1 = band.logo;
   Picture2 = band.title;
   picFade = band.fade;
-  CopyMainFade(main_, picFade);
 
   auto* body = new QGridLayout();
   body->setContentsMargins(8, 0, 8, 0);
@@ -540,11 +539,8 @@ void frmAdmin::Command5_Click() {
     dbwait::Scope wait;
     recovered = RepairDatabases(locator, data);
   } catch (const std::exception& e) {
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    State().LastDbError = db ? db->Text() : QString::fromLocal8Bit(e.what());
-    LogActivity(failure::RM136.LogLine());
-    MsgBox("Could not repair databases.\r\n(" + State().LastDbError + ")", MsgIcon::Information,
-           failure::RM136.Message());
+    State().LastDbError = FailureText(e);
+    ReportFailure(failure::RM136, QStringLiteral("Could not repair databases."), MsgIcon::Information);
     return;
   }
   // A recovered file may have lost rows: the administrator is told, and the

@@ -53,11 +53,21 @@ class frmAdmin : public QDialog, public AdminSettingsView {
   QPushButton* Command8 = nullptr;  // pick the active folder
   QPushButton* Command9 = nullptr;  // pick the backup folder
 
-  // Administrative functions.
-  QPushButton *Command5 = nullptr, *Command10 = nullptr, *Command4 = nullptr, *Command7 = nullptr, *Command15 = nullptr,
-              *Command16 = nullptr, *Command19 = nullptr;
-  QPushButton *Command11 = nullptr, *Command12 = nullptr, *Command13 = nullptr, *Command14 = nullptr,
-              *Command17 = nullptr, *Command18 = nullptr, *Command20 = nullptr;
+  // Administrative functions: the left column, then the right.
+  QPushButton* Command5 = nullptr;   // repair the databases
+  QPushButton* Command10 = nullptr;  // report header options
+  QPushButton* Command4 = nullptr;   // default settings
+  QPushButton* Command7 = nullptr;   // backup and restore
+  QPushButton* Command15 = nullptr;  // add-in connectivity
+  QPushButton* Command16 = nullptr;  // archive purchase orders
+  QPushButton* Command19 = nullptr;  // locale set-up
+  QPushButton* Command11 = nullptr;  // bulk deletion
+  QPushButton* Command12 = nullptr;  // alert conditions
+  QPushButton* Command13 = nullptr;  // report editor
+  QPushButton* Command14 = nullptr;  // summary report
+  QPushButton* Command17 = nullptr;  // approval limits
+  QPushButton* Command18 = nullptr;  // archive viewer
+  QPushButton* Command20 = nullptr;  // start-up screen size
 
   QPushButton* Command1 = nullptr;  // save
   QPushButton* Command2 = nullptr;  // close (Esc)

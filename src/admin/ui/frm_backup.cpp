@@ -13,6 +13,7 @@
 #include "common/failure_codes.h"
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "host/end_program.h"
@@ -157,7 +158,7 @@ void frmBackup::Backup(const QString& active, const QString& backup) {
     dbwait::Scope wait;
     BackupMainDatabase(active, backup);
   } catch (const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) State().LastDbError = db->Text();
+    State().LastDbError = FailureText(e);
     ActivityFailed();
     return;
   }
@@ -189,7 +190,7 @@ void frmBackup::Restore(const QString& active, const QString& backup) {
     dbwait::Scope wait;
     RestoreMainDatabase(active, file);
   } catch (const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) State().LastDbError = db->Text();
+    State().LastDbError = FailureText(e);
     ActivityFailed();
     return;
   }

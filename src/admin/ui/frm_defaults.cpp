@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "admin/ui/frm_attach_defaults.h"
 #include "admin/ui/frm_default_address.h"
@@ -18,6 +19,7 @@
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "common/settings_table.h"
 #include "common/twips.h"
 #include "common/ui/stored_color.h"
 #include "common/ui_service.h"
@@ -266,13 +268,10 @@ void frmDefaults::Command7_Click() { PickSwatch(Picture8); }
 void frmDefaults::Command8_Click() { PickSwatch(Picture9); }
 
 void frmDefaults::cmdReset_Click() {
-  Text2->setText(QStringLiteral("8"));
-  Text3->setText(QStringLiteral("2500"));
-  SetSwatchColor(Picture5, 16777215);
-  SetSwatchColor(Picture6, 8388608);
-  SetSwatchColor(Picture7, 16711680);
-  SetSwatchColor(Picture8, 16777215);
-  SetSwatchColor(Picture9, 16777215);
+  Text2->setText(SettingDefault("OUTFONT"));
+  Text3->setText(SettingDefault("OUTCELLWIDTH"));
+  const std::array<QLabel*, 5> swatches = {Picture5, Picture6, Picture7, Picture8, Picture9};
+  for (size_t i = 0; i < swatches.size(); ++i) SetSwatchColor(swatches[i], SettingDefault(kReportColorKeys[i]).toInt());
 }
 
 DefaultSettings frmDefaults::Values() const {

@@ -9,6 +9,7 @@
 #include "admin/ui/settings_window.h"
 #include "common/database.h"
 #include "common/process_state.h"
+#include "common/settings_table.h"
 #include "common/twips.h"
 #include "common/ui/stored_color.h"
 #include "common/ui_service.h"
@@ -191,10 +192,8 @@ void frmDefaultsOther::Command1_Click() { Pick(1); }
 void frmDefaultsOther::Command2_Click() { Pick(2); }
 
 void frmDefaultsOther::cmdReset_Click() {
-  SetLineColor(0, 15132390);
-  SetLineColor(1, 16777215);
-  SetLineColor(2, 14477040);
-  chkUI->setChecked(true);
+  for (size_t i = 0; i < kLineColorKeys.size(); ++i) SetLineColor(int(i), SettingDefault(kLineColorKeys[i]).toInt());
+  chkUI->setChecked(SwitchDefault("UIFONTS"));
 }
 
 OtherDefaults frmDefaultsOther::Values() const {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "admin/database_summary.h"
+#include "admin/ui/settings_window.h"
 #include "common/twips.h"
 #include "mainwindow/ui/header_band.h"
 #include "platform/ui/controls.h"
@@ -12,15 +13,12 @@
 namespace veltrane {
 
 frmSummary::frmSummary(frmMain* main, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Summary Report"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  PaintGreyBody(this);
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band = AddHeaderBand(this, outer, QStringLiteral("SUMMARY"));
+  const HeaderBand band =
+      SettingsWindowHead(this, main, QStringLiteral("Summary Report"), QStringLiteral("SUMMARY"), outer);
   Picture1 = band.logo;
   Picture4 = band.title;
   Picture5 = band.fade;
-  CopyMainFade(main, Picture5);
 
   auto* grid = new QGridLayout();
   grid->setContentsMargins(16, 6, 16, 0);

@@ -33,8 +33,6 @@ CommandInputs InputsForShownItem(const frmMain& main) {
 
 void NotAuthorized(const QString& text) { MsgBox(text, MsgIcon::Critical, QStringLiteral("Invalid Authorization")); }
 
-bool AdministratorOrSuperUser() { return State().UserAccessLevel == QLatin1String("2") || State().IsSuperUser.On(); }
-
 }  // namespace
 
 QString ShownTypeText(const frmMain& main) {

@@ -162,7 +162,7 @@ bool frmAppRej::CreateRejectionReminder(const QString& originator) {
   const QString item = lblNumber->text().trimmed();
   if (item.isEmpty()) return false;
   const ProcessState& s = State();
-  if (s.UserAccessLevel == QLatin1String("0") && !s.LevelZeroMayCreateReminders.On()) {
+  if (s.UserAccessLevel.Is(AccessLevel::ReadOnly) && !s.LevelZeroMayCreateReminders.On()) {
     MsgBox(QStringLiteral("You are not allowed to create reminders."), MsgIcon::Critical,
            QStringLiteral("Invalid Access"));
     return false;

@@ -12,6 +12,7 @@
 #include "common/failure_codes.h"
 #include "common/formats.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "mainwindow/ui/header_band.h"
@@ -141,13 +142,10 @@ void frmArchive::Command4_Click() {
   }
   ProcessState& s = State();
   auto failed = [&](const std::exception& e) {
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    s.LastDbError = db ? db->Text() : QString::fromLocal8Bit(e.what());
+    s.LastDbError = FailureText(e);
     lblGo->hide();
     Paint(lblGo);
-    LogActivity(failure::RM236.LogLine());
-    MsgBox("Archive processing has failed." + kCrLf + "(" + s.LastDbError + ")", MsgIcon::Critical,
-           failure::RM236.Message());
+    ReportFailure(failure::RM236, QStringLiteral("Archive processing has failed."));
   };
   int count = 0;
   try {

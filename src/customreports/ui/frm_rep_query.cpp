@@ -101,7 +101,7 @@ void frmRepQuery::reject() { Command5_Click(); }
 void LoadCustomReportList(frmRepQuery& window) {
   RetryRead(failure::RM147, [&] {
     window.List1->clear();
-    const QStringList titles = ReadRunnableReportTitles(State().UserAccessLevel);
+    const QStringList titles = ReadRunnableReportTitles(State().UserAccessLevel.Text());
     for (const QString& t : titles) AddSortedLine(window.List1, t);
   });
 }

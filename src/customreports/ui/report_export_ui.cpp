@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QWidget>
 
-#include "common/activity_log.h"
 #include "common/failure_codes.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/ui_service.h"
 #include "customreports/report_export.h"
 #include "platform/spreadsheet.h"
@@ -41,15 +41,15 @@ void PrintReportGrid(const ReportGrid& grid, const QString& title, QWidget* main
   QApplication::processEvents();
   const auto fail = [&](const QString& error) {
     if (mainWindow) mainWindow->setCursor(Qt::ArrowCursor);
-    LogActivity(failure::RM133.LogLine());
-    MsgBox("Cannot modify template file.\r\n(" + error + ")", MsgIcon::Exclamation, failure::RM133.Message());
+    State().LastDbError = error;
+    ReportFailure(failure::RM133, QStringLiteral("Cannot modify template file."), MsgIcon::Exclamation);
     State().PrintInProgress = false;
   };
 
   HostLines host;
   try {
     host = ReadHostLines();
-  } catch (const std::exception& e) { return fail("Veltrane: 0: " + QString::fromUtf8(e.what())); }
+  } catch (const std::exception& e) { return fail(FailureText(e)); }
   QFile tpl(TemplatePath(kTemplate));
   if (!tpl.open(QIODevice::ReadOnly)) return fail(FileError(tpl));
   const QString templateText = QString::fromUtf8(tpl.readAll());

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "approval/system_alerts.h"
-#include "common/activity_log.h"
 #include "common/process_state.h"
 #include "common/retry.h"
 #include "common/ui_service.h"
@@ -141,9 +140,7 @@ void frmAdd::cmdSave_Click() {
              MsgIcon::Critical, QStringLiteral("Item Renamed"));
       return;
     case SaveOutcome::NotFound:
-      LogActivity(failure::RM120.LogLine());
-      MsgBox(QStringLiteral("Could not retrieve ID information for this item.\r\n(") + State().LastDbError + ")",
-             MsgIcon::Critical, failure::RM120.Message());
+      ReportFailure(failure::RM120, QStringLiteral("Could not retrieve ID information for this item."));
       return;
     case SaveOutcome::ChangedMeanwhile:
       MsgBox(QStringLiteral("This item was changed by another user since you opened it, so your changes were not "

@@ -636,9 +636,7 @@ void frmAdd::Form_Load() {
   }
   lblAllocatedNum->setText(lblNumber->text().trimmed());
   typeListOpen_ = cboType->isEnabled();
-  // The access level is a number: " 2" and "2.0" are administrators too.
-  cmdReOpen->setVisible(lblStatus->text() == kStatusClosed &&
-                        (Val(State().UserAccessLevel.trimmed()) == 2 || State().IsSuperUser.On()));
+  cmdReOpen->setVisible(lblStatus->text() == kStatusClosed && AdministratorOrSuperUser());
   ShowTextBeginnings(this);
 }
 

@@ -275,9 +275,9 @@ void SetUpMainWindowForUser(frmMain& w) {
   }
   w.Check1->setChecked(s.StartDetailsLocked.On());
 
-  const double level = Val(s.UserAccessLevel);
-  w.Command21->setVisible(level == 2);
-  const bool mayAdd = level == 2 || s.IsSuperUser.On() || (level == 1 && s.RegularMayAdd.On());
+  w.Command21->setVisible(IsAdministratorLevel());
+  const bool mayAdd =
+      AdministratorOrSuperUser() || (s.UserAccessLevel.Is(AccessLevel::Regular) && s.RegularMayAdd.On());
   if (mayAdd && s.UserRoleOverride == 2) {
     w.cmdAdd->setEnabled(false);
     w.cmdEdit->setEnabled(false);

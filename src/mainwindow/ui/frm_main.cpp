@@ -1045,12 +1045,12 @@ void frmMain::ShowItemPane(int mode) {
   for (QPushButton* b : {cmdSubmit, cmdDelete}) b->setEnabled(true);
   menBulk1->setEnabled(true);
   menBulk2->setEnabled(true);
-  const bool administrator = Val(State().UserAccessLevel) == 2;
+  const bool administrator = IsAdministratorLevel();
   menForcedDelete->setEnabled(administrator);
   menForcedDelete2->setEnabled(administrator);
   mnuPRS->setEnabled(true);
   mnuPRS2->setEnabled(true);
-  if (State().UserAccessLevel != QLatin1String("0")) {
+  if (!State().UserAccessLevel.Is(AccessLevel::ReadOnly)) {
     for (QAction* a : {menUrgentOn, menUrgentOff, menUrgentOn2, menUrgentOff2, menOrdered, menOrdered2}) {
       a->setEnabled(true);
     }

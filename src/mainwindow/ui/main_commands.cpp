@@ -175,7 +175,7 @@ void RefreshListing(frmMain& main) {
 
 bool ItemCountAllowed() {
   const ProcessState& s = State();
-  if (Val(s.UserAccessLevel) == 2 || s.BreakdownForAll.On()) return true;
+  if (IsAdministratorLevel() || s.BreakdownForAll.On()) return true;
   MsgBox(QStringLiteral("You do not have access to this feature."), MsgIcon::Information,
          QStringLiteral("Invalid Access"));
   return false;
@@ -312,7 +312,7 @@ void CreateReminder(frmMain& main) {
            MsgIcon::Information, QStringLiteral("Inactive Feature"));
     return;
   }
-  if (s.UserAccessLevel == QLatin1String("0") && !s.LevelZeroMayCreateReminders.On()) {
+  if (s.UserAccessLevel.Is(AccessLevel::ReadOnly) && !s.LevelZeroMayCreateReminders.On()) {
     MsgBox(QStringLiteral("You are not allowed to create reminders."), MsgIcon::Critical,
            QStringLiteral("Invalid Access"));
     return;

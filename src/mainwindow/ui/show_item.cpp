@@ -311,7 +311,7 @@ void ShowItem(frmMain& m, const QString& itemNumber) {
       m.picUrgent->hide();
       m.picUrgent->repaint();
       m.lblNumber->setText(itemNumber);
-      const bool forcedDelete = ForcedDeleteAllowed(State().UserAccessLevel);
+      const bool forcedDelete = ForcedDeleteAllowed(State().UserAccessLevel.Text());
       SetBoth(m.menForcedDelete, m.menForcedDelete2, forcedDelete);
 
       std::optional<DisplayHeader> header;

@@ -78,7 +78,7 @@ void frmBigLogo::menClearClip_Click() {
 
 void frmBigLogo::menEdit_Click() {
   const ProcessState& s = State();
-  if (s.UserAccessLevel == QLatin1String("0")) {
+  if (s.UserAccessLevel.Is(AccessLevel::ReadOnly)) {
     MsgBox(QStringLiteral("You don't have authority to launch images."), MsgIcon::Critical,
            QStringLiteral("Invalid Access."));
     return;

@@ -9,7 +9,6 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include "common/activity_log.h"
 #include "common/database.h"
 #include "common/formats.h"
 #include "common/process_state.h"
@@ -170,12 +169,9 @@ bool RenderItemPrintout(const QString& itemNumber, bool renderOnly, QWidget* mai
     page = FillItemTemplate(ReadTemplate(ItemTemplateName()), number, host, OwnHeaderImage);
     WritePage(pagePath, page);
   } catch (const std::exception& e) {
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    s.LastDbError = db ? db->Text() : QStringLiteral("Veltrane: 0: ") + QString::fromUtf8(e.what());
+    s.LastDbError = FailureText(e);
     SetPointer(mainWindow, Qt::ArrowCursor);
-    LogActivity(failure::RM408.LogLine());
-    MsgBox(QStringLiteral("Cannot modify template file.\r\n(") + s.LastDbError + QStringLiteral(")"),
-           MsgIcon::Exclamation, failure::RM408.Message());
+    ReportFailure(failure::RM408, QStringLiteral("Cannot modify template file."), MsgIcon::Exclamation);
     return false;
   }
 

@@ -119,7 +119,8 @@ bool frmRecItem::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmRecItem::Form_Load() { Command1->setVisible(ReceivesAsAdministrator()); }
+// Only an administrator or a super user corrects what a line has already received.
+void frmRecItem::Form_Load() { Command1->setVisible(AdministratorOrSuperUser()); }
 
 void frmRecItem::SetReceivedBar(double fraction) {
   fraction_ = std::clamp(fraction, 0.0, 1.0);

@@ -184,7 +184,7 @@ bool frmReceive::Form_Load() {
   CopyMainLogo(&main_, Picture3);
   lblType->setText(main_.lblTypeNumber->text() + ' ' + main_.lblNumber->text());
   const ProcessState& s = State();
-  if (!ReceivesAsAdministrator() && !s.AnyReceiverMayOverrideDate.On()) {
+  if (!AdministratorOrSuperUser() && !s.AnyReceiverMayOverrideDate.On()) {
     for (QWidget* w : std::initializer_list<QWidget*>{Option2, Text1, Command1}) w->hide();
   }
   if (s.UiEnhancements.On()) {

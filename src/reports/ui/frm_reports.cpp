@@ -100,7 +100,7 @@ void frmReports::Form_Load() {
   Check1->setChecked(!s.RegistryValueMissing.On() && s.RegistryValue.trimmed().toDouble(&ok) == 1 && ok);
   // Users' reports: administrators always, everybody else when the
   // permission switch allows it.
-  Command1->setEnabled(Val(s.UserAccessLevel) == 2 || s.CustomReportsForAll.On());
+  Command1->setEnabled(IsAdministratorLevel() || s.CustomReportsForAll.On());
   // The opener hands over the main window's fade strip; alone, the menu
   // draws its own.
   if (Picture11->pixmap().isNull()) Picture11->setPixmap(QPixmap(QStringLiteral(":/icons/fade.svg")));

@@ -7,9 +7,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "common/activity_log.h"
 #include "common/failure_codes.h"
 #include "common/process_state.h"
+#include "common/retry.h"
 #include "common/ui_service.h"
 #include "platform/spreadsheet.h"
 #include "platform/ui/controls.h"
@@ -94,10 +94,7 @@ bool ExportReportLines(const QStringList& lines, const std::vector<QWidget*>& hi
     TellWhereWorkbookIs(sheet);
     return true;
   }
-  const QString title = code.Message();
-  MsgBox("An instance of excel could not be started properly.\r\n(" + State().LastDbError + ")", MsgIcon::Critical,
-         title);
-  LogActivity("ERROR: " + title);
+  ReportFailure(code, QStringLiteral("An instance of excel could not be started properly."));
   return false;
 }
 
@@ -123,10 +120,9 @@ void CopyReportLines(const QListWidget& list) {
 bool PrintReportLines(const QStringList& lines, QWidget* main, const std::function<void(bool)>& busy,
                       const failure::Code& code) {
   const auto failed = [&](const QString& error) {
-    const QString title = code.Message();
-    LogActivity("ERROR: " + title);
     busy(false);
-    MsgBox("Cannot modify template file.\r\n(" + error + ")", MsgIcon::Exclamation, title);
+    State().LastDbError = error;
+    ReportFailure(code, QStringLiteral("Cannot modify template file."), MsgIcon::Exclamation);
     if (main) main->setCursor(Qt::ArrowCursor);
     return false;
   };
@@ -137,7 +133,7 @@ bool PrintReportLines(const QStringList& lines, QWidget* main, const std::functi
   HostLines host;
   try {
     host = ReadHostLines();
-  } catch (const std::exception& e) { return failed("Veltrane: 0: " + QString::fromUtf8(e.what())); }
+  } catch (const std::exception& e) { return failed(FailureText(e)); }
   QFile tpl(TemplatePath(QStringLiteral("tblrpt.htm")));
   if (!tpl.open(QIODevice::ReadOnly)) {
     return failed(tpl.fileName() + ": " + QString::number(int(tpl.error())) + ": " + tpl.errorString());

@@ -22,13 +22,13 @@ class frmResource : public QDialog {
  public:
   explicit frmResource(frmMain& main);
 
-  QLabel* picLogo = nullptr;     // the main window's logo
-  QLabel* Picture1 = nullptr;    // title
-  QLabel* Picture5 = nullptr;    // the main window's fade strip
-  Chart* m1 = nullptr;           // one bar per item type
-  QLabel* lblFilters = nullptr;  // "Parameters: ITEM STATUS = ...; APPROVAL STATUS= ..."
-  QLabel* Label1 = nullptr;      // the selected bar's type and count
-  QPushButton* Command3 = nullptr;
+  QLabel* picLogo = nullptr;        // the main window's logo
+  QLabel* Picture1 = nullptr;       // title
+  QLabel* Picture5 = nullptr;       // the main window's fade strip
+  Chart* m1 = nullptr;              // one bar per item type
+  QLabel* lblFilters = nullptr;     // "Parameters: ITEM STATUS = ...; APPROVAL STATUS= ..."
+  QLabel* Label1 = nullptr;         // the selected bar's type and count
+  QPushButton* Command3 = nullptr;  // close
 
   // The type and count (as text) of each bar, from 1; element 0 stays empty.
   QStringList BreakdownTypes{QString()};
