@@ -48,15 +48,12 @@ QListWidget* CyanList(QWidget* parent, const QFont& font) {
 }  // namespace
 
 frmArchiveViewer::frmArchiveViewer(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
-  setWindowTitle(QStringLiteral("Archive Viewer"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  PaintGreyBody(this);
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band = AddHeaderBand(this, outer, QStringLiteral("ARCHIVE VIEWER"));
+  const HeaderBand band =
+      DialogHead(this, main, QStringLiteral("Archive Viewer"), QStringLiteral("ARCHIVE VIEWER"), outer);
   Picture2 = band.logo;
   Picture5 = band.title;
   Picture9 = band.fade;
-  CopyMainFade(main, Picture9);
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(90));

@@ -34,22 +34,16 @@ const QStringList& ReportVariableLines() {
 }
 
 frmRepVar::frmRepVar(frmMain* main, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Report Variables"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  PaintGreyBody(this);
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band = AddHeaderBand(this, outer, QStringLiteral("REPORT VARIABLES"));
+  const HeaderBand band =
+      DialogHead(this, main, QStringLiteral("Report Variables"), QStringLiteral("REPORT VARIABLES"), outer);
   Picture1 = band.logo;
   Picture4 = band.title;
   Picture5 = band.fade;
-  CopyMainFade(main, Picture5);
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(8, 4, 8, 0);
-  Label7 = new QLabel(QStringLiteral("Available Report Variables:"), this);
-  QFont heading = font();
-  heading.setBold(true);
-  Label7->setFont(heading);
+  Label7 = BoldLabel(this, QStringLiteral("Available Report Variables:"));
   Text1 = new QPlainTextEdit(this);
   Text1->setReadOnly(true);
   QFont courier(QStringLiteral("Courier New"));

@@ -157,15 +157,12 @@ const QStringList& ReportFieldEntries() {
 }
 
 frmSchema::frmSchema(frmMain* main, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Report Fields"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  PaintGreyBody(this);
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band = AddHeaderBand(this, outer, QStringLiteral("REPORT FIELDS"));
+  const HeaderBand band =
+      DialogHead(this, main, QStringLiteral("Report Fields"), QStringLiteral("REPORT FIELDS"), outer);
   Picture3 = band.logo;
   Picture4 = band.title;
   Picture5 = band.fade;
-  CopyMainFade(main, Picture5);
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(8, 4, 8, 0);

@@ -1,7 +1,9 @@
 #include "mainwindow/ui/header_band.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "common/twips.h"
 #include "mainwindow/ui/frm_main.h"
@@ -13,7 +15,7 @@ HeaderBand AddHeaderBand(QWidget* window, QBoxLayout* layout, const QString& tit
   const bool navy = style == BandStyle::Navy;
   HeaderBand h;
   h.band = new QWidget(window);
-  FillBackground(h.band, navy ? QColor(0, 0, 0x80) : QColor(Qt::white));
+  FillBackground(h.band, navy ? kCaptionNavy : kWhiteBand);
   auto* row = new QHBoxLayout(h.band);
   h.logo = new QLabel(h.band);
   h.title = new QLabel(title, h.band);
@@ -29,7 +31,7 @@ HeaderBand AddHeaderBand(QWidget* window, QBoxLayout* layout, const QString& tit
     big.setBold(true);
     big.setPointSizeF(13);
     h.title->setFont(big);
-    h.title->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    h.title->setStyleSheet(QStringLiteral("color: %1;").arg(kCaptionNavy.name()));
   }
   row->addWidget(h.logo);
   row->addStretch(1);
@@ -51,6 +53,16 @@ void CopyMainFade(const frmMain* main, QLabel* fade) {
   if (main) fade->setPixmap(main->picFade->pixmap());
 }
 
-void PaintGreyBody(QWidget* window) { FillBackground(window, QColor(224, 224, 224)); }
+void PaintGreyBody(QWidget* window) { FillBackground(window, kGreyBody); }
+
+HeaderBand DialogHead(QDialog* window, const frmMain* main, const QString& caption, const QString& bandTitle,
+                      QVBoxLayout* outer) {
+  window->setWindowTitle(caption);
+  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  PaintGreyBody(window);
+  const HeaderBand band = AddHeaderBand(window, outer, bandTitle);
+  CopyMainFade(main, band.fade);
+  return band;
+}
 
 }  // namespace veltrane

@@ -7,6 +7,8 @@
 #include <QString>
 
 class QBoxLayout;
+class QDialog;
+class QVBoxLayout;
 
 namespace veltrane {
 
@@ -35,5 +37,12 @@ void CopyMainFade(const frmMain* main, QLabel* fade);
 
 // The light grey body of the administration windows.
 void PaintGreyBody(QWidget* window);
+
+// Makes `window` a fixed dialog titled `caption` on the grey body, with the
+// header band (`bandTitle`) laid out at the top of `outer`, the window's
+// layout, and the main window's fade strip under it. The logo is left to
+// the window.
+HeaderBand DialogHead(QDialog* window, const frmMain* main, const QString& caption, const QString& bandTitle,
+                      QVBoxLayout* outer);
 
 }  // namespace veltrane

@@ -51,7 +51,7 @@ QPushButton* Button(QWidget* parent, const QString& caption, const QString& tip)
 QLabel* NavyCaption(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-  SetForeColor(label, QColor(0, 0, 0x80));
+  SetForeColor(label, kCaptionNavy);
   return label;
 }
 

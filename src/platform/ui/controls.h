@@ -13,6 +13,11 @@ class QPushButton;
 
 namespace veltrane {
 
+// Colours the windows share.
+inline const QColor kCaptionNavy{0, 0, 128};    // captions, titles and the navy band
+inline const QColor kGreyBody{224, 224, 224};   // body of the dialogs
+inline const QColor kWhiteBand{255, 255, 255};  // back of the white header band
+
 // A rectangle drawn around or behind other controls, with a border colour
 // and a back colour of its own.
 class ShapeFrame : public QFrame {
