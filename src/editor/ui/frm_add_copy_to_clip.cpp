@@ -10,6 +10,7 @@
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "editor/ui/frm_associations.h"
+#include "platform/ui/controls.h"
 
 namespace veltrane {
 
@@ -17,10 +18,7 @@ frmAddCopytoClip::frmAddCopytoClip(frmAdd* editor, QWidget* parent)
     : QDialog(parent ? parent : editor), editor_(editor) {
   setWindowTitle(QStringLiteral("Copy to Clipboard"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setAutoFillBackground(true);
-  QPalette light = palette();
-  light.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-  setPalette(light);
+  FillBackground(this, kGreyBody);
   auto* outer = new QVBoxLayout(this);
   auto* heading = new QLabel(QStringLiteral("Select the fields you want to copy:"), this);
   heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #000080;"));

@@ -1,13 +1,13 @@
 #include "editor/ui/frm_cust_number.h"
 
 #include <QKeyEvent>
-#include <QPalette>
 
 #include "common/twips.h"
 #include "common/ui_service.h"
 #include "editor/ui/frm_add.h"
 #include "lineitems/key_rules.h"
 #include "mainwindow/ui/frm_main.h"
+#include "platform/ui/controls.h"
 #include "records/item_numbering.h"
 
 namespace veltrane {
@@ -19,10 +19,7 @@ frmCustNumber::frmCustNumber(frmAdd* editor, QWidget* parent) : QDialog(parent ?
   setWindowTitle(QStringLiteral("Custom Number"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(TwipsToPx(2280), TwipsToPx(1560));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(224, 224, 224));
-  setPalette(pal);
+  FillBackground(this, kGreyBody);
 
   picFade = new QLabel(this);
   picFade->setGeometry(TwipsToPx(-240), 0, TwipsToPx(11235), TwipsToPx(180));

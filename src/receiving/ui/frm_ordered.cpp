@@ -24,10 +24,7 @@ frmOrdered::frmOrdered(frmMain& main) : QDialog(&main), main_(main) {
   setWindowTitle(QStringLiteral("Mark Ordered"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(TwipsToPx(6630), TwipsToPx(3720));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-  setPalette(pal);
+  FillBackground(this, kGreyBody);
   auto* outer = new QVBoxLayout(this);
 
   const HeaderBand header = AddHeaderBand(this, outer, QStringLiteral("MARK ORDERED"), BandStyle::Navy);
