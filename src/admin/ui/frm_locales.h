@@ -22,23 +22,23 @@ class frmLocalesSetup : public QDialog {
  public:
   explicit frmLocalesSetup(frmMain* main = nullptr, QWidget* parent = nullptr);
 
-  QLabel* Picture1 = nullptr;       // logo
-  QLabel* Picture8 = nullptr;       // title
-  QLabel* Picture2 = nullptr;       // fade strip
-  QRadioButton* Option1 = nullptr;  // "DISABLE - Use default site only."
-  QRadioButton* Option2 = nullptr;  // "ENABLE - Use additional locales:"
-  QGroupBox* Picture4 = nullptr;    // locale 1
-  QCheckBox* Check1 = nullptr;      // always ticked and disabled
-  QLineEdit* Text1 = nullptr;       // name of locale 1
-  QLineEdit* Text2 = nullptr;       // folder of locale 1 (display only)
-  QPushButton* Command1 = nullptr;  // always disabled
-  QGroupBox* Picture5 = nullptr;    // locale 2
-  QCheckBox* Check2 = nullptr;      // locale 2 enabled
-  QLineEdit* Text4 = nullptr;       // name of locale 2
-  QLineEdit* Text3 = nullptr;       // folder of locale 2, set by browsing
-  QPushButton* Command2 = nullptr;  // browse
-  QLabel* Label5 = nullptr;         // the note on backups
-  QPushButton* cmdSave = nullptr;
+  QLabel* Picture1 = nullptr;        // logo
+  QLabel* Picture8 = nullptr;        // title
+  QLabel* Picture2 = nullptr;        // fade strip
+  QRadioButton* Option1 = nullptr;   // "DISABLE - Use default site only."
+  QRadioButton* Option2 = nullptr;   // "ENABLE - Use additional locales:"
+  QGroupBox* Picture4 = nullptr;     // locale 1
+  QCheckBox* Check1 = nullptr;       // always ticked and disabled
+  QLineEdit* Text1 = nullptr;        // name of locale 1
+  QLineEdit* Text2 = nullptr;        // folder of locale 1 (display only)
+  QPushButton* Command1 = nullptr;   // always disabled
+  QGroupBox* Picture5 = nullptr;     // locale 2
+  QCheckBox* Check2 = nullptr;       // locale 2 enabled
+  QLineEdit* Text4 = nullptr;        // name of locale 2
+  QLineEdit* Text3 = nullptr;        // folder of locale 2, set by browsing
+  QPushButton* Command2 = nullptr;   // browse
+  QLabel* Label5 = nullptr;          // the note on backups
+  QPushButton* cmdSave = nullptr;    // save
   QPushButton* cmdCancel = nullptr;  // close (Esc)
 
   void Form_Load();
@@ -61,12 +61,12 @@ class frmLocales : public QDialog {
  public:
   explicit frmLocales(frmMain* main = nullptr, QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;  // "LOCALE CHANGE"
-  QLabel* picFade = nullptr;
-  QLabel* Picture1 = nullptr;  // locale 1's picture
-  QRadioButton* Option1 = nullptr;
-  QLabel* Picture2 = nullptr;  // locale 2's picture
-  QRadioButton* Option2 = nullptr;
+  QLabel* Label1 = nullptr;         // "LOCALE CHANGE"
+  QLabel* picFade = nullptr;        // fade strip
+  QLabel* Picture1 = nullptr;       // locale 1's picture
+  QRadioButton* Option1 = nullptr;  // switch to locale 1 (its name)
+  QLabel* Picture2 = nullptr;       // locale 2's picture
+  QRadioButton* Option2 = nullptr;  // switch to locale 2 (its name)
   QPushButton* Command2 = nullptr;  // switch (Enter)
   QPushButton* cmdClose = nullptr;  // close (Esc)
 
