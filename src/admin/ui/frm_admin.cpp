@@ -98,11 +98,8 @@ frmAdmin::frmAdmin(frmMain* main, QWidget* parent) : QDialog(parent ? parent : m
 
   auto* outer = new QVBoxLayout(this);
   outer->setSpacing(4);
-  const HeaderBand band = SettingsWindowHead(this, main_, QStringLiteral("Veltrane Administration"),
-                                             QStringLiteral("ADMINISTRATION"), outer);
-  Picture1 = band.logo;
-  Picture2 = band.title;
-  picFade = band.fade;
+  SettingsWindowHead(this, main_, QStringLiteral("Veltrane Administration"), QStringLiteral("ADMINISTRATION"), outer)
+      .Into(Picture1, Picture2, picFade);
 
   auto* body = new QGridLayout();
   body->setContentsMargins(8, 0, 8, 0);

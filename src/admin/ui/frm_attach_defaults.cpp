@@ -13,11 +13,8 @@ namespace veltrane {
 
 frmAttachDefaults::frmAttachDefaults(frmMain* main, QWidget* parent) : QDialog(parent) {
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band =
-      SettingsWindowHead(this, main, QStringLiteral("Attachment Options"), QStringLiteral("ATTACHMENTS"), outer);
-  Picture1 = band.logo;
-  Picture4 = band.title;
-  Picture2 = band.fade;
+  SettingsWindowHead(this, main, QStringLiteral("Attachment Options"), QStringLiteral("ATTACHMENTS"), outer)
+      .Into(Picture1, Picture4, Picture2);
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(8, 4, 8, 0);

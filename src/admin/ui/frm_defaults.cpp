@@ -61,10 +61,8 @@ void ChooseText(QComboBox* box, const QString& text) { box->setCurrentIndex(box-
 
 frmDefaults::frmDefaults(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band = SettingsWindowHead(this, main, QStringLiteral("Defaults"), QStringLiteral("DEFAULTS"), outer);
-  Picture1 = band.logo;
-  Picture4 = band.title;
-  Picture2 = band.fade;
+  SettingsWindowHead(this, main, QStringLiteral("Defaults"), QStringLiteral("DEFAULTS"), outer)
+      .Into(Picture1, Picture4, Picture2);
 
   auto* columns = new QGridLayout();
   columns->setContentsMargins(8, 4, 8, 0);

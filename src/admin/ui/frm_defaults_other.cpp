@@ -35,11 +35,8 @@ int ColorNumber(const QString& stored) {
 
 frmDefaultsOther::frmDefaultsOther(frmMain* main, QWidget* parent) : QDialog(parent) {
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band = SettingsWindowHead(this, main, QStringLiteral("Additional Defaults"),
-                                             QStringLiteral("ADDITIONAL DEFAULTS"), outer);
-  Picture1 = band.logo;
-  Picture4 = band.title;
-  Picture2 = band.fade;
+  SettingsWindowHead(this, main, QStringLiteral("Additional Defaults"), QStringLiteral("ADDITIONAL DEFAULTS"), outer)
+      .Into(Picture1, Picture4, Picture2);
 
   auto* body = new QGridLayout();
   body->setContentsMargins(8, 4, 8, 0);

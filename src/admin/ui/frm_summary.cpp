@@ -14,11 +14,8 @@ namespace veltrane {
 
 frmSummary::frmSummary(frmMain* main, QWidget* parent) : QDialog(parent) {
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band =
-      SettingsWindowHead(this, main, QStringLiteral("Summary Report"), QStringLiteral("SUMMARY"), outer);
-  Picture1 = band.logo;
-  Picture4 = band.title;
-  Picture5 = band.fade;
+  SettingsWindowHead(this, main, QStringLiteral("Summary Report"), QStringLiteral("SUMMARY"), outer)
+      .Into(Picture1, Picture4, Picture5);
 
   auto* grid = new QGridLayout();
   grid->setContentsMargins(16, 6, 16, 0);

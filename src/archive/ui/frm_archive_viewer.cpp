@@ -49,11 +49,8 @@ QListWidget* CyanList(QWidget* parent, const QFont& font) {
 
 frmArchiveViewer::frmArchiveViewer(frmMain* main, QWidget* parent) : QDialog(parent), main_(main) {
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band =
-      DialogHead(this, main, QStringLiteral("Archive Viewer"), QStringLiteral("ARCHIVE VIEWER"), outer);
-  Picture2 = band.logo;
-  Picture5 = band.title;
-  Picture9 = band.fade;
+  DialogHead(this, main, QStringLiteral("Archive Viewer"), QStringLiteral("ARCHIVE VIEWER"), outer)
+      .Into(Picture2, Picture5, Picture9);
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(TwipsToPx(120), TwipsToPx(120), TwipsToPx(120), TwipsToPx(90));

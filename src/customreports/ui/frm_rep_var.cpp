@@ -35,11 +35,8 @@ const QStringList& ReportVariableLines() {
 
 frmRepVar::frmRepVar(frmMain* main, QWidget* parent) : QDialog(parent) {
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band =
-      DialogHead(this, main, QStringLiteral("Report Variables"), QStringLiteral("REPORT VARIABLES"), outer);
-  Picture1 = band.logo;
-  Picture4 = band.title;
-  Picture5 = band.fade;
+  DialogHead(this, main, QStringLiteral("Report Variables"), QStringLiteral("REPORT VARIABLES"), outer)
+      .Into(Picture1, Picture4, Picture5);
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(8, 4, 8, 0);

@@ -158,11 +158,8 @@ const QStringList& ReportFieldEntries() {
 
 frmSchema::frmSchema(frmMain* main, QWidget* parent) : QDialog(parent) {
   auto* outer = new QVBoxLayout(this);
-  const HeaderBand band =
-      DialogHead(this, main, QStringLiteral("Report Fields"), QStringLiteral("REPORT FIELDS"), outer);
-  Picture3 = band.logo;
-  Picture4 = band.title;
-  Picture5 = band.fade;
+  DialogHead(this, main, QStringLiteral("Report Fields"), QStringLiteral("REPORT FIELDS"), outer)
+      .Into(Picture3, Picture4, Picture5);
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(8, 4, 8, 0);

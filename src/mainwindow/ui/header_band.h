@@ -19,6 +19,13 @@ struct HeaderBand {
   QLabel* logo = nullptr;
   QLabel* title = nullptr;
   QLabel* fade = nullptr;
+
+  // Hands the logo, the title and the fade strip to the window's members.
+  void Into(QLabel*& logoTo, QLabel*& titleTo, QLabel*& fadeTo) const {
+    logoTo = logo;
+    titleTo = title;
+    fadeTo = fade;
+  }
 };
 
 // White: the logo and a navy title on white, the layout's margins taken
