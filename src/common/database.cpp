@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -329,13 +330,25 @@ qint64 Count() { return Counter().load(std::memory_order_relaxed); }
 // ---------------------------------------------------------------------------
 // Transaction
 
+namespace {
+// The savepoint of a unit nested `depth` deep; the usual depths are named once.
+QString UnitName(int depth) {
+  static const std::array<QString, 8> names = [] {
+    std::array<QString, 8> n;
+    for (size_t i = 0; i < n.size(); ++i) n[i] = QStringLiteral("unit%1").arg(i);
+    return n;
+  }();
+  return depth >= 0 && size_t(depth) < names.size() ? names[size_t(depth)] : QStringLiteral("unit%1").arg(depth);
+}
+}  // namespace
+
 Transaction::Transaction(Database& db) : conn_(db.conn_) {
   depth_ = conn_->txnDepth + 1;
   if (depth_ == 1) {
     faults::Point(faults::Kind::Statement);
     conn_->Begin();
   } else {
-    OnConnection(conn_, [&] { conn_->Savepoint(QString("unit%1").arg(depth_)); });
+    OnConnection(conn_, [&] { conn_->Savepoint(UnitName(depth_)); });
   }
   conn_->txnDepth = depth_;
 }
@@ -346,7 +359,7 @@ void Transaction::Commit() {
     faults::Point(faults::Kind::Commit);
     conn_->Commit();
   } else {
-    OnConnection(conn_, [&] { conn_->Release(QString("unit%1").arg(depth_)); });
+    OnConnection(conn_, [&] { conn_->Release(UnitName(depth_)); });
   }
   done_ = true;
   conn_->txnDepth = depth_ - 1;
@@ -357,7 +370,7 @@ Transaction::~Transaction() {
   if (depth_ == 1) {
     conn_->Rollback();
   } else {
-    conn_->RollbackTo(QString("unit%1").arg(depth_));
+    conn_->RollbackTo(UnitName(depth_));
   }
   conn_->txnDepth = depth_ - 1;
 }

@@ -743,6 +743,12 @@ bool IsNumberType(int typeId) {
 QString FormatNumber(double value, const QString& pattern) {
   if (!std::isfinite(value)) return PlainNumber(value);
   if (pattern.isEmpty()) return PlainNumber(value);
+  // A whole number in a pattern of zeros (counters, line numbers) is the
+  // commonest use: its digits padded, as the general way gives them.
+  if (value >= 0 && value < 1e15 && value == std::floor(value) &&
+      std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c == u'0'; })) {
+    return QString::number(qint64(value)).rightJustified(pattern.size(), u'0');
+  }
   if (auto named = NamedNumberFormat(value, pattern)) return *named;
   // A date pattern reads the number as a date serial.
   if (IsDatePattern(pattern)) return FormatDate(FromDateSerial(value), pattern);

@@ -44,8 +44,11 @@ bool& LastRefusedForGood() {
   return refused;
 }
 
-// The retry loop and its report, under the box title "<code> : <kind>".
-AskedRetry RunWithRetryTitled(const QString& title, const QString& sentence, const std::function<bool()>& ask,
+// The box title "<code> : <kind>", made only for a failure's report.
+using Title = std::function<QString()>;
+
+// The retry loop and its report, under the box title.
+AskedRetry RunWithRetryTitled(const Title& title, const QString& sentence, const std::function<bool()>& ask,
                               const std::function<void()>& body, const std::function<void()>& beforeReport) {
   AttemptScope scope;
   Try tried = Try::Failed;
@@ -73,11 +76,11 @@ AskedRetry RunWithRetryTitled(const QString& title, const QString& sentence, con
   }
   if (beforeReport) beforeReport();
   LastRefusedForGood() = tried == Try::FailedForGood;
-  ReportFailureTitled(title, sentence);
+  ReportFailureTitled(title(), sentence);
   return AskedRetry::Failed;
 }
 
-bool RunWithRetryTitled(const QString& title, const QString& sentence, const std::function<void()>& body) {
+bool RunWithRetryTitled(const Title& title, const QString& sentence, const std::function<void()>& body) {
   return RunWithRetryTitled(title, sentence, {}, body, {}) == AskedRetry::Done;
 }
 
@@ -90,17 +93,17 @@ void ReportFailureTitled(const QString& title, const QString& sentence, MsgIcon 
 bool LastFailureWasFinal() { return LastRefusedForGood(); }
 
 bool RunWithRetry(const failure::Code& code, const QString& sentence, const std::function<void()>& body) {
-  return RunWithRetryTitled(code.Message(), sentence, body);
+  return RunWithRetryTitled([&] { return code.Message(); }, sentence, body);
 }
 
 bool RunWithRetry(const QString& code, const QString& kind, const QString& sentence,
                   const std::function<void()>& body) {
-  return RunWithRetryTitled(code + " : " + kind, sentence, body);
+  return RunWithRetryTitled([&] { return code + " : " + kind; }, sentence, body);
 }
 
 AskedRetry RunWithRetryAsking(const failure::Code& code, const QString& sentence, const std::function<bool()>& ask,
                               const std::function<void()>& body, const std::function<void()>& beforeReport) {
-  return RunWithRetryTitled(code.Message(), sentence, ask, body, beforeReport);
+  return RunWithRetryTitled([&] { return code.Message(); }, sentence, ask, body, beforeReport);
 }
 
 void ReportFailure(const failure::Code& code, const QString& sentence) {

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "common/activity_log.h"
@@ -30,23 +33,34 @@ bool IsAscii(const unsigned char* p, int n) {
   return true;
 }
 
-int AsciiNoCase(const unsigned char* a, int na, const unsigned char* b, int nb) {
-  const int n = na < nb ? na : nb;
-  for (int i = 0; i < n; ++i) {
-    unsigned char ca = a[i], cb = b[i];
-    if (ca >= 'A' && ca <= 'Z') ca += 32;
-    if (cb >= 'A' && cb <= 'Z') cb += 32;
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return na == nb ? 0 : (na < nb ? -1 : 1);
-}
+// Bytes with ASCII letters folded to lower case.
+constexpr std::array<unsigned char, 256> kFolded = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) t[size_t(c)] = (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : (unsigned char)c;
+  return t;
+}();
 
 int CollateNoCase(void*, int na, const void* pa, int nb, const void* pb) {
   const auto* a = static_cast<const unsigned char*>(pa);
   const auto* b = static_cast<const unsigned char*>(pb);
-  // For plain ASCII both keys below reduce to the lower-cased text, so this
-  // shortcut orders exactly as the general path does.
-  if (IsAscii(a, na) && IsAscii(b, nb)) return AsciiNoCase(a, na, b, nb);
+  // The general order compares the accent- and case-free texts first, then
+  // the case-free ones, each character by character: where both texts are
+  // plain ASCII up to the first letter that differs beyond case, that
+  // letter decides it the same way, whatever follows. Anything else takes
+  // the general way.
+  const int n = na < nb ? na : nb;
+  bool general = false;
+  for (int i = 0; i < n; ++i) {
+    const unsigned char ca = a[i], cb = b[i];
+    if ((ca | cb) & 0x80) {
+      general = true;
+      break;
+    }
+    if (kFolded[ca] != kFolded[cb]) return kFolded[ca] < kFolded[cb] ? -1 : 1;
+  }
+  if (!general && (na > nb ? IsAscii(a + n, na - n) : IsAscii(b + n, nb - n))) {
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+  }
   return CompareNoCase(QString::fromUtf8(reinterpret_cast<const char*>(a), na),
                        QString::fromUtf8(reinterpret_cast<const char*>(b), nb));
 }
@@ -71,11 +85,50 @@ bool IsNetworkFsType(long type) {
 
 // --- statements -----------------------------------------------------------------
 
-void Bind(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params) {
+// The UTF-8 of `text` written at `out`, which has room for three bytes per
+// UTF-16 unit; the bytes written. Plain ASCII is copied as it is; anything
+// else takes Qt's own conversion, so every text is stored exactly as
+// toUtf8() gives it.
+qsizetype WriteUtf8(const QString& text, char* out) {
+  const QChar* in = text.constData();
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = in[i].unicode();
+    if (c >= 0x80) {
+      const QByteArray utf8 = text.toUtf8();
+      std::memcpy(out, utf8.constData(), size_t(utf8.size()));
+      return utf8.size();
+    }
+    out[i] = char(c);
+  }
+  return n;
+}
+
+constexpr size_t kKeptTextBytes = 16 * 1024;
+
+// Binds `params` to the statement's marks. With `texts` (the statement's
+// own buffer, kept until its bindings are cleared) the texts are written
+// there and bound in place; without it SQLite takes a copy of each.
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, std::string* texts = nullptr) {
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (expected != params.size()) {
     throw DbError("Veltrane.Database", SQLITE_RANGE,
                   QString("Statement takes %1 parameters, %2 given").arg(expected).arg(params.size()));
+  }
+  // Room for every text first: the buffer must not move once a text in it
+  // is bound.
+  char* room = nullptr;
+  if (texts) {
+    size_t needed = 0;
+    for (const QVariant& v : params) {
+      if (v.typeId() == QMetaType::QString) needed += 3 * size_t(static_cast<const QString*>(v.constData())->size());
+    }
+    // A statement keeps a buffer for the texts of an ordinary row; a larger
+    // text is copied by SQLite instead of growing it for good.
+    if (needed <= kKeptTextBytes) {
+      if (texts->size() < needed) texts->resize(needed);
+      room = texts->data();
+    }
   }
   for (int i = 0; i < params.size(); ++i) {
     const QVariant& v = params[i];
@@ -103,6 +156,14 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params) {
           rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
           break;
         }
+        case QMetaType::QString:
+          if (room) {
+            const qsizetype n = WriteUtf8(*static_cast<const QString*>(v.constData()), room);
+            rc = sqlite3_bind_text64(stmt, i + 1, room, sqlite3_uint64(n), SQLITE_STATIC, SQLITE_UTF8);
+            room += n;
+            break;
+          }
+          [[fallthrough]];
         default: {
           const QByteArray s = v.toString().toUtf8();
           rc = sqlite3_bind_text64(stmt, i + 1, s.constData(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -144,7 +205,8 @@ struct Lease {
   SqliteConnection* owner = nullptr;
   sqlite3_stmt* stmt = nullptr;
   bool cached = false;
-  bool* inUse = nullptr;  // the cache entry's mark, for a cached statement
+  bool* inUse = nullptr;         // the cache entry's mark, for a cached statement
+  std::string* texts = nullptr;  // the cache entry's text buffer, for a cached statement
 };
 
 class SqliteConnection final : public Connection {
@@ -181,7 +243,7 @@ class SqliteConnection final : public Connection {
       for (size_t i = 0; i < rows.size() && rc == SQLITE_DONE; ++i) {
         if (i > 0) {
           sqlite3_reset(lease.stmt);
-          Bind(db_, lease.stmt, rows[i]);
+          Bind(db_, lease.stmt, rows[i], lease.texts);
         }
         while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {}
       }
@@ -289,6 +351,7 @@ class SqliteConnection final : public Connection {
   struct Entry {
     sqlite3_stmt* stmt = nullptr;
     bool inUse = false;
+    std::string texts;  // the bound texts, rewritten by each use
   };
   // Statements the program runs again and again are prepared once per
   // connection. Past this many distinct texts (users' own report SQL, say)
@@ -340,6 +403,7 @@ Lease SqliteConnection::Prepare(const QString& sql, const QVariantList& params) 
     lease.stmt = it->second.stmt;
     lease.cached = true;
     lease.inUse = &it->second.inUse;
+    lease.texts = &it->second.texts;
     it->second.inUse = true;
   } else {
     const QByteArray utf8 = sql.toUtf8();
@@ -359,12 +423,14 @@ Lease SqliteConnection::Prepare(const QString& sql, const QVariantList& params) 
       throw DbError("SQLite", SQLITE_AUTH, "not authorized: only one statement may run");
     }
     if (keep) {
-      lease.inUse = &cache_.emplace(sql, Entry{lease.stmt, true}).first->second.inUse;
+      Entry& entry = cache_.emplace(sql, Entry{lease.stmt, true, {}}).first->second;
+      lease.inUse = &entry.inUse;
+      lease.texts = &entry.texts;
       lease.cached = true;
     }
   }
   try {
-    Bind(db_, lease.stmt, params);
+    Bind(db_, lease.stmt, params, lease.texts);
   } catch (...) {
     Return(lease);
     throw;

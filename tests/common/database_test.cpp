@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "common/database.h"
+#include "common/text_compare.h"
 #include "support/db_snapshot.h"
 #include "support/test_env.h"
 #include "support/test_scope.h"
@@ -92,6 +93,90 @@ TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced) {
   db.Execute("INSERT INTO Items (Supplier) VALUES (?)", {hostile});
   EXPECT_EQ(db.Scalar("SELECT Supplier FROM Items").toString(), hostile);
   EXPECT_THROW(db.Execute("INSERT INTO Items (Supplier) VALUES (?)", {}), DbError);
+}
+
+// Texts go in as their UTF-8 whatever their length or letters, each row of
+// a repeated statement with its own values: short after long, a text past
+// the statement's kept buffer, empty beside Null, a lone surrogate as Qt
+// writes it ("?"), and a query still being read while the same statement
+// runs again with other values.
+TEST_F(DatabaseTest, BoundTextsArriveWholeRowAfterRow) {
+  Database db = Database::Open(path);
+  const QString lone = QString("a") + QChar(0xD800) + "b";
+  const QString big = QString(20000, QChar(u'x')) + QString::fromUtf8("é");
+  const QList<QVariant> texts{QString::fromUtf8("MÜLLER GMBH, ZÜRICH"),
+                              "A",
+                              QString(),
+                              "",
+                              QVariant(),
+                              big,
+                              "short",
+                              lone,
+                              QString::fromUtf8("Ωmega ✓"),
+                              QString(300, QChar(u'y'))};
+  for (const QVariant& t : texts) db.Execute("INSERT INTO Items (Supplier, Qty) VALUES (?, ?)", {t, "1"});
+  std::vector<QVariantList> rows;
+  for (const QVariant& t : texts) rows.push_back({t, "2"});
+  db.ExecuteMany("INSERT INTO Items (Supplier, Qty) VALUES (?, ?)", rows);
+
+  for (const char* qty : {"1", "2"}) {
+    Recordset rs = db.Query("SELECT Supplier FROM Items WHERE Qty = ? ORDER BY ID", {qty});
+    for (const QVariant& t : texts) {
+      ASSERT_TRUE(rs.Next());
+      if (!t.isValid()) {
+        EXPECT_TRUE(rs.IsNull("Supplier"));
+      } else {
+        EXPECT_FALSE(rs.IsNull("Supplier"));
+        EXPECT_EQ(rs.Field(0), t == lone ? QString("a?b") : t.toString());
+      }
+    }
+    EXPECT_FALSE(rs.Next());
+  }
+
+  // The same statement run whole while its first use is still being read.
+  const QString sql = "SELECT Qty FROM Items WHERE Qty = ? ORDER BY ID";
+  Recordset outer = db.Query(sql, {"1"});
+  ASSERT_TRUE(outer.Next());
+  int inner = 0;
+  for (Recordset rs = db.Query(sql, {"2"}); rs.Next(); ++inner) EXPECT_EQ(rs.Field(0), "2");
+  EXPECT_EQ(inner, texts.size());
+  int read = 1;
+  for (; outer.Next(); ++read) EXPECT_EQ(outer.Field(0), "1");
+  EXPECT_EQ(read, texts.size());
+}
+
+// The case-blind order compares texts as CompareNoCase does, also where a
+// shortcut for plain ASCII could go wrong: a difference in ASCII before a
+// letter beyond it, one text the start of the other, marks and case apart.
+TEST_F(DatabaseTest, CaseBlindComparisonIsTheRuleOnEveryPair) {
+  Database db = Database::Open(path);
+  const QStringList texts{"abz",
+                          QString::fromUtf8("abé"),
+                          QString::fromUtf8("ABÉ"),
+                          "ab",
+                          QString::fromUtf8("ab\u0301"),
+                          "AB",
+                          QString::fromUtf8("Ab\u0301c"),
+                          "abc",
+                          "ABD",
+                          QString::fromUtf8("ab\u00dfz"),
+                          "abss",
+                          QString::fromUtf8("ÆTHER"),
+                          "aether",
+                          "",
+                          "Zander",
+                          QString::fromUtf8("Ärger")};
+  for (const QString& a : texts) {
+    for (const QString& b : texts) {
+      const int expected = CompareNoCase(a, b);
+      const int got = db.Scalar(
+                            "SELECT CASE WHEN ?1 = ?2 COLLATE NOCASE THEN 0 WHEN ?1 < ?2 COLLATE NOCASE THEN -1 "
+                            "ELSE 1 END",
+                            {a, b})
+                          .toInt();
+      EXPECT_EQ(got, expected) << a.toStdString() << " / " << b.toStdString();
+    }
+  }
 }
 
 TEST_F(DatabaseTest, MissingFileFailsToOpenUnlessCreated) {
