@@ -114,73 +114,79 @@ void BM_CounterAdvance(benchmark::State& state, Where where) {
 
 // One save of a new requisition with three lines, as the editor writes it:
 // one unit of work on the main database, in which the counter's advance
-// (its own unit, nested) and the rows commit together.
+// (its own unit, nested) and the rows commit together. Its texts are
+// QStrings, as the editor's fields hold them.
 bool SaveRequisition(const QString& proposal, QString* assigned) {
   bool advanced = false;
-  const bool ok = RetryWrite("BENCH", "Update Failed", [&] {
+  const bool ok = RetryWrite(QStringLiteral("BENCH"), QStringLiteral("Update Failed"), [&] {
     Database db = OpenMainDb();
     Transaction unit(db);
     advanced = IncrementReqCounter(proposal, assigned);
     if (!advanced) return;
     const QString now = QStringLiteral("06/14/2024 10:32:05 AM");
     db.Execute(
-        "INSERT INTO Header (ItemType, ItemNumber, Supplier, SAddress1, SCity, SState, SZip, SCountry, STele, "
-        "SAttention, BillTo, BAddress1, BCity, BState, BZip, ShipTo, HAddress1, HCity, HState, HZip, "
-        "DeliverToName, DeliverToTele, Status, ApprovalStatus, PaymentTerms, ShippingMethod, FOB, Code, "
-        "DateNeeded, Tax, TaxRate, ShipSameBill, Notes1, CreatedBy, CreatedOn, LastUpdatedBy, LastUpdatedOn, "
-        "MiscCost, PTY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {"REQUISITION",
+        QStringLiteral(
+            "INSERT INTO Header (ItemType, ItemNumber, Supplier, SAddress1, SCity, SState, SZip, SCountry, STele, "
+            "SAttention, BillTo, BAddress1, BCity, BState, BZip, ShipTo, HAddress1, HCity, HState, HZip, "
+            "DeliverToName, DeliverToTele, Status, ApprovalStatus, PaymentTerms, ShippingMethod, FOB, Code, "
+            "DateNeeded, Tax, TaxRate, ShipSameBill, Notes1, CreatedBy, CreatedOn, LastUpdatedBy, LastUpdatedOn, "
+            "MiscCost, PTY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("REQUISITION"),
          *assigned,
-         "NORTHWIND INDUSTRIAL SUPPLY",
-         "1400 COMMERCE WAY",
-         "SPRINGFIELD",
-         "IL",
-         "62701",
-         "USA",
-         "217-555-0142",
-         "ORDER DESK",
-         "CITY WATER WORKS",
-         "300 MAIN STREET",
-         "SPRINGFIELD",
-         "IL",
-         "62701",
-         "CITY WATER WORKS",
-         "12 PLANT ROAD",
-         "SPRINGFIELD",
-         "IL",
-         "62702",
-         "Dana Reyes",
-         "217-555-0100",
-         "OPEN",
-         "NOT APPROVED",
-         "NET 30",
-         "UPS GROUND",
-         "DESTINATION",
-         "MAINT",
-         "07/01/2024",
+         QStringLiteral("NORTHWIND INDUSTRIAL SUPPLY"),
+         QStringLiteral("1400 COMMERCE WAY"),
+         QStringLiteral("SPRINGFIELD"),
+         QStringLiteral("IL"),
+         QStringLiteral("62701"),
+         QStringLiteral("USA"),
+         QStringLiteral("217-555-0142"),
+         QStringLiteral("ORDER DESK"),
+         QStringLiteral("CITY WATER WORKS"),
+         QStringLiteral("300 MAIN STREET"),
+         QStringLiteral("SPRINGFIELD"),
+         QStringLiteral("IL"),
+         QStringLiteral("62701"),
+         QStringLiteral("CITY WATER WORKS"),
+         QStringLiteral("12 PLANT ROAD"),
+         QStringLiteral("SPRINGFIELD"),
+         QStringLiteral("IL"),
+         QStringLiteral("62702"),
+         QStringLiteral("Dana Reyes"),
+         QStringLiteral("217-555-0100"),
+         QStringLiteral("OPEN"),
+         QStringLiteral("NOT APPROVED"),
+         QStringLiteral("NET 30"),
+         QStringLiteral("UPS GROUND"),
+         QStringLiteral("DESTINATION"),
+         QStringLiteral("MAINT"),
+         QStringLiteral("07/01/2024"),
          1,
-         "6.25",
+         QStringLiteral("6.25"),
          0,
-         "DELIVER TO RECEIVING DOCK 3.",
-         "Dana Reyes",
+         QStringLiteral("DELIVER TO RECEIVING DOCK 3."),
+         QStringLiteral("Dana Reyes"),
          now,
-         "Dana Reyes",
+         QStringLiteral("Dana Reyes"),
          now,
-         "0.00",
-         ""});
+         QStringLiteral("0.00"),
+         QStringLiteral("")});
     const qint64 id = db.LastInsertId();
     // The lines in one step, as the editor's save writes them.
     std::vector<QVariantList> lines;
     for (int line = 1; line <= 3; ++line) {
-      lines.push_back({id, line, "GENERAL ITEM", "", QString("GEN-%1").arg(line), "GASKET, FLANGE, 4 IN., EPDM",
-                       line == 1 ? "SEE ATTACHED SCOPE OF WORK" : "", QString::number(line * 4) + ".0", "EA", "12.50",
-                       "4100", "0.0", "M"});
+      lines.push_back({id, line, QStringLiteral("GENERAL ITEM"), QStringLiteral(""), QString("GEN-%1").arg(line),
+                       QStringLiteral("GASKET, FLANGE, 4 IN., EPDM"),
+                       line == 1 ? QStringLiteral("SEE ATTACHED SCOPE OF WORK") : QStringLiteral(""),
+                       QString::number(line * 4) + QStringLiteral(".0"), QStringLiteral("EA"), QStringLiteral("12.50"),
+                       QStringLiteral("4100"), QStringLiteral("0.0"), QStringLiteral("M")});
     }
     db.ExecuteMany(
-        "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
-        "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?, 'USD', ?, ?, ?, '')",
+        QStringLiteral(
+            "INSERT INTO Details (ReqHeaderID, LineItem, ItemType, ItemPN, ItemMFGPN, Desc1, Desc2, Desc3, Desc4, "
+            "Qty, UOM, CPU, Curr, CostCenter, RQty, VM, RecvHist) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?, 'USD', ?, ?, ?, '')"),
         lines);
     unit.Commit();
   });
