@@ -117,14 +117,19 @@ QString GroupPicture(const Grouping& grouping, const QString& caption) {
   return grouping.picture;
 }
 
+namespace {
+// Whether a stored text reads `upper` case-blind with blanks around it
+// aside. Stored texts are mostly as `upper` is: they are compared as they
+// are first.
+bool ReadsAs(const QString& stored, const QString& upper) {
+  return stored == upper || stored.trimmed().toUpper() == upper;
+}
+}  // namespace
+
 QString ItemNodePicture(const QString& itemType, const QString& status, const QString& pty) {
-  const bool urgent = pty.trimmed() == QLatin1String("1");
-  if (itemType.trimmed().toUpper() == kRequisition) {
-    return urgent ? QStringLiteral("REQURGENT") : QStringLiteral("REQ");
-  }
-  if (status.trimmed().toUpper() == kStatusClosed) {
-    return urgent ? QStringLiteral("POURGENTCLOSED") : QStringLiteral("POCLOSED");
-  }
+  const bool urgent = pty == QLatin1String("1") || pty.trimmed() == QLatin1String("1");
+  if (ReadsAs(itemType, kRequisition)) { return urgent ? QStringLiteral("REQURGENT") : QStringLiteral("REQ"); }
+  if (ReadsAs(status, kStatusClosed)) { return urgent ? QStringLiteral("POURGENTCLOSED") : QStringLiteral("POCLOSED"); }
   return urgent ? QStringLiteral("POURGENT") : QStringLiteral("PO");
 }
 
