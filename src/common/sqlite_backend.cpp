@@ -174,26 +174,38 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, std::stri
   }
 }
 
+// A cell of the current row. Every read of a row goes through here: one
+// call to the statement per cell, then the value's own cheap accessors (the
+// connection runs without a mutex, so the value needs no guarding).
+sqlite3_value* Cell(sqlite3_stmt* stmt, int i) { return sqlite3_column_value(stmt, i); }
+
+// The cell's UTF-8 text: the text first, then its length, in that order.
+QByteArrayView CellUtf8(sqlite3_value* cell) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+  return QByteArrayView(text, sqlite3_value_bytes(cell));
+}
+
 QString ColumnText(sqlite3_stmt* stmt, int i) {
-  switch (sqlite3_column_type(stmt, i)) {
+  sqlite3_value* cell = Cell(stmt, i);
+  switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL: return QString();
-    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(stmt, i), 'g', 15);
-    default:
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                               sqlite3_column_bytes(stmt, i));
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(cell));
+    case SQLITE_FLOAT: return QString::number(sqlite3_value_double(cell), 'g', 15);
+    default: return QString::fromUtf8(CellUtf8(cell));
   }
 }
 
 QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
-  switch (sqlite3_column_type(stmt, i)) {
+  sqlite3_value* cell = Cell(stmt, i);
+  switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL: return QVariant();
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_BLOB:
-      return QVariant(
-          QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-    default: return QVariant(ColumnText(stmt, i));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(cell)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(cell));
+    case SQLITE_BLOB: {
+      const auto* blob = static_cast<const char*>(sqlite3_value_blob(cell));
+      return QVariant(QByteArray(blob, sqlite3_value_bytes(cell)));
+    }
+    default: return QVariant(QString::fromUtf8(CellUtf8(cell)));
   }
 }
 
@@ -377,15 +389,14 @@ class SqliteCursor final : public Cursor {
   }
   int ColumnCount() const override { return sqlite3_column_count(lease_.stmt); }
   QString ColumnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(lease_.stmt, i)); }
-  bool IsNull(int i) const override { return sqlite3_column_type(lease_.stmt, i) == SQLITE_NULL; }
+  bool IsNull(int i) const override { return sqlite3_value_type(Cell(lease_.stmt, i)) == SQLITE_NULL; }
   QString Text(int i) const override { return ColumnText(lease_.stmt, i); }
   QVariant Value(int i) const override { return ColumnValue(lease_.stmt, i); }
   std::optional<QByteArrayView> Utf8(int i) const override {
-    switch (sqlite3_column_type(lease_.stmt, i)) {
+    sqlite3_value* cell = Cell(lease_.stmt, i);
+    switch (sqlite3_value_type(cell)) {
       case SQLITE_NULL: return QByteArrayView();
-      case SQLITE_TEXT:
-        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(lease_.stmt, i)),
-                              sqlite3_column_bytes(lease_.stmt, i));
+      case SQLITE_TEXT: return CellUtf8(cell);
       default: return std::nullopt;
     }
   }

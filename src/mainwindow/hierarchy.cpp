@@ -154,7 +154,7 @@ std::vector<HierarchyRow> ReadHierarchyRows(Database& db, const ListingFilters& 
   RepeatedTexts types, statuses, urgencies, groups;
   while (rs.Next()) {
     HierarchyRow& r = rows.emplace_back();
-    r.ID = rs.Field(0);
+    r.ID = rs.Value(0).toLongLong();
     r.ItemType = rs.Field(1, types);
     r.ItemNumber = rs.Field(2);
     r.Status = rs.Field(3, statuses);

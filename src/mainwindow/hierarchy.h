@@ -43,7 +43,7 @@ QString GroupPicture(const Grouping& grouping, const QString& caption);
 QString ItemNodePicture(const QString& itemType, const QString& status, const QString& pty);
 
 struct HierarchyRow {
-  QString ID;
+  qint64 ID = 0;
   QString ItemType;
   QString ItemNumber;
   QString Status;

@@ -62,7 +62,8 @@ QStringList EveryRead(const QString& root) {
   for (const Grouping& g : Groupings()) groupings.push_back(&g);
   for (const Grouping* g : groupings) {
     for (const HierarchyRow& r : ReadHierarchyRows(db, ListingFilters{}, g)) {
-      out << "tree " + Join({g ? g->name : "-", r.ID, r.ItemType, r.ItemNumber, r.Status, r.PTY, r.GroupValue});
+      out << "tree " + Join({g ? g->name : "-", QString::number(r.ID), r.ItemType, r.ItemNumber, r.Status, r.PTY,
+                             r.GroupValue});
     }
   }
   for (int kind : {kLookupPaymentTerms, kLookupShipMethod, kLookupFOB, kLookupCode}) {

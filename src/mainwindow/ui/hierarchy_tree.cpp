@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringBuilder>
 #include <QTextStream>
+#include <charconv>
 
 #include "common/database.h"
 #include "common/formats.h"
@@ -87,7 +88,9 @@ void LoadHierarchyTree(frmMain& m) {
       for (const HierarchyRow& row : rows) {
         // Each text is built in one piece: a tree of many items makes many.
         const QString text = row.ItemType.trimmed() % u' ' % row.ItemNumber.trimmed();
-        const QString key = text % u" (" % row.ID.trimmed() % u')';
+        char id[24];
+        const char* idEnd = std::to_chars(id, id + sizeof id, row.ID).ptr;
+        const QString key = text % u" (" % QLatin1StringView(id, idEnd - id) % u')';
         // Rows come in runs of one group value: the run's group is found once.
         if (!inRun || row.GroupValue != runValue) {
           // A grouping text outside the 18 puts every item in one unknown group.
