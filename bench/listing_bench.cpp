@@ -223,6 +223,7 @@ void BM_LoadHierarchyTreeServer(benchmark::State& state) {
   frmMain& m = *Data().main;
   m.cboSortType->setCurrentIndex(m.cboSortType->findText("BY SUPPLIER"));
   OnServerFolder folder;
+  LoadListing(m);  // beside a filled listing, as a refresh builds it
   bench::TripCount trips(state, true);
   for (auto _ : state) {
     LoadHierarchyTree(m);
@@ -252,6 +253,9 @@ void BM_ReadHierarchyRows(benchmark::State& state) {
 void BM_LoadHierarchyTree(benchmark::State& state) {
   frmMain& m = *Data().main;
   m.cboSortType->setCurrentIndex(m.cboSortType->findText("BY SUPPLIER"));
+  // A refresh fills the listing and then builds the tree: the tree is built
+  // beside a filled listing, whichever benchmarks ran before this one.
+  LoadListing(m);
   bench::TripCount trips(state, false);
   for (auto _ : state) {
     LoadHierarchyTree(m);
