@@ -127,9 +127,9 @@ bool ReadsAs(const QString& stored, const QString& upper) {
 }  // namespace
 
 QString ItemNodePicture(const QString& itemType, const QString& status, const QString& pty) {
-  const bool urgent = pty == QLatin1String("1") || pty.trimmed() == QLatin1String("1");
-  if (ReadsAs(itemType, kRequisition)) { return urgent ? QStringLiteral("REQURGENT") : QStringLiteral("REQ"); }
-  if (ReadsAs(status, kStatusClosed)) { return urgent ? QStringLiteral("POURGENTCLOSED") : QStringLiteral("POCLOSED"); }
+  const bool urgent = ReadsAs(pty, QStringLiteral("1"));
+  if (ReadsAs(itemType, kRequisition)) return urgent ? QStringLiteral("REQURGENT") : QStringLiteral("REQ");
+  if (ReadsAs(status, kStatusClosed)) return urgent ? QStringLiteral("POURGENTCLOSED") : QStringLiteral("POCLOSED");
   return urgent ? QStringLiteral("POURGENT") : QStringLiteral("PO");
 }
 
