@@ -100,6 +100,27 @@ class CloseWatcher : public QObject {
   QEventLoop* loop_;
 };
 
+// When each key last came up, wherever it went, with or without a prompt up:
+// the release of a repeat may come just before a prompt is shown and the
+// press just after.
+QHash<int, quint64>& LastRelease() {
+  static QHash<int, quint64> times;
+  return times;
+}
+
+void NoteRelease(const QKeyEvent& key) { LastRelease().insert(key.key(), key.timestamp()); }
+
+class ReleaseRecorder : public QObject {
+ public:
+  explicit ReleaseRecorder(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) NoteRelease(*static_cast<QKeyEvent*>(event));
+    return false;
+  }
+};
+
 // Keys reach a prompt only as whole keystrokes made while it is up. A key
 // held down from before the prompt was shown (the Return that answered the
 // box before, still down and repeating; a key held while the program
@@ -127,8 +148,9 @@ class KeystrokeGuard : public QObject {
     if (replaying_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const int code = key->key();
-    // Wherever it went: the press of a repeat may come to the next prompt.
-    if (type == QEvent::KeyRelease) LastRelease().insert(code, key->timestamp());
+    // Noted here too: a prompt's filter runs before the recorder's and may
+    // keep the release from it.
+    if (type == QEvent::KeyRelease) NoteRelease(*key);
     if (!Guarded(watched, *key)) return false;
     if (type == QEvent::KeyPress) {
       const bool repeat = key->isAutoRepeat() || RepeatAfterRelease(*key);
@@ -177,13 +199,7 @@ class KeystrokeGuard : public QObject {
 
   // The window system repeats a held key as a release and a press at one
   // moment; when it did not mark them as a repeat, the press follows the
-  // release within a few milliseconds, faster than any hand. The release may
-  // have gone to the prompt before (it answered that one), so the times are
-  // kept across prompts.
-  static QHash<int, quint64>& LastRelease() {
-    static QHash<int, quint64> times;
-    return times;
-  }
+  // release within a few milliseconds, faster than any hand.
   static bool RepeatAfterRelease(const QKeyEvent& press) {
     constexpr quint64 kRepeatPairMs = 5;
     const auto released = LastRelease().constFind(press.key());
@@ -204,6 +220,12 @@ class KeystrokeGuard : public QObject {
 };
 
 }  // namespace
+
+QtUiService::QtUiService() {
+  // Key releases are noted from the start: a key held since before the
+  // first prompt is then known as held when that prompt comes up.
+  if (qApp) qApp->installEventFilter(new ReleaseRecorder(qApp));
+}
 
 MsgResult QtUiService::MsgBox(const MessageRequest& request) {
   QMessageBox box(DialogParent());

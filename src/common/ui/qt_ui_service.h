@@ -14,6 +14,7 @@ void ApplyPrintRequest(QPrinter& printer, const PrintRequest& request);
 
 class QtUiService : public UiService {
  public:
+  QtUiService();
   MsgResult MsgBox(const MessageRequest& request) override;
   std::optional<QString> InputBox(const InputRequest& request) override;
   // A QDialog runs through exec() and returns its result code. Any other
