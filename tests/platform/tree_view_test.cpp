@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <functional>
+#include <map>
 
 #include "platform/ui/control_error.h"
 #include "platform/ui/image_list.h"
@@ -395,4 +396,82 @@ TEST_F(TreeViewTest, DoubleClickNamesTheNodeAndGreyedNodesStayUnpicked) {
   EXPECT_EQ(tree.SelectedItem()->Key(), "O3");
   ASSERT_FALSE(clicked.empty());
   EXPECT_EQ(clicked[0]->Key(), "O3");
+}
+
+// Keys and texts through many removals and renames: every node is found by
+// its key and reads its own text, a removed key is free again, and a text
+// taken from a node stays whole when the tree is cleared and refilled.
+TEST(TreeViewKeys, EveryNodeKeepsItsKeyAndTextThroughRemovalsAndRenames) {
+  veltrane::test::EnsureQtApp();
+  TreeView tree;
+  std::map<QString, QString> expected;  // key -> text
+  const auto add = [&](const QString& parent, const QString& key, const QString& text) {
+    tree.Add(parent, parent.isEmpty() ? tvwLast : tvwChild, key, text);
+    expected[key] = text;
+  };
+  const auto check = [&](const char* when) {
+    ASSERT_EQ(static_cast<size_t>(tree.Count()), expected.size()) << when;
+    for (const auto& [key, text] : expected) {
+      const TreeNode* node = tree.NodeByKey(key);
+      ASSERT_NE(node, nullptr) << when << ": " << key.toStdString();
+      EXPECT_EQ(node->Key(), key) << when;
+      EXPECT_EQ(node->Text(), text) << when << ": " << key.toStdString();
+    }
+  };
+
+  // Item texts that begin their keys (as the main window's tree has them),
+  // texts of their own, and empty texts, under groups.
+  for (int g = 0; g < 20; ++g) {
+    const QString group = QStringLiteral("x GROUP %1").arg(g);
+    add(QString(), group, group.mid(2));
+    for (int i = 0; i < 150; ++i) {
+      const QString text = QStringLiteral("ITEM %1-%2").arg(g).arg(i);
+      const QString key =
+          i % 3 == 0 ? text + QStringLiteral(" (%1)").arg(g * 1000 + i) : QStringLiteral("k%1.%2").arg(g).arg(i);
+      add(group, key, i % 7 == 0 ? QString() : text);
+    }
+  }
+  check("filled");
+
+  // Every third item goes, and five whole groups.
+  for (auto it = expected.begin(); it != expected.end();) {
+    const bool group = it->first.startsWith(QStringLiteral("x "));
+    if (!group && qHash(it->first) % 3 == 0) {
+      tree.Remove(it->first);
+      it = expected.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int g = 0; g < 20; g += 4) {
+    const QString group = QStringLiteral("x GROUP %1").arg(g);
+    tree.Remove(group);
+    for (auto it = expected.begin(); it != expected.end();) {
+      it = tree.NodeByKey(it->first) ? std::next(it) : expected.erase(it);
+    }
+  }
+  check("after removals");
+  EXPECT_EQ(tree.NodeByKey(QStringLiteral("x GROUP 0")), nullptr);
+  add(QStringLiteral("x GROUP 1"), QStringLiteral("k0.1"), QStringLiteral("a removed key, used again"));
+
+  // Renamed over and over, longer each time, until the old texts far
+  // outweigh the ones read.
+  for (int round = 0; round < 6; ++round) {
+    for (auto& [key, text] : expected) {
+      text = text + QStringLiteral(" renamed");
+      tree.NodeByKey(key)->SetText(text);
+    }
+  }
+  check("after renames");
+
+  // A text taken before a clear is the taker's own.
+  const QString taken = tree.NodeByKey(QStringLiteral("x GROUP 1"))->Text();
+  const QString takenKey = tree.NodeByKey(QStringLiteral("x GROUP 1"))->Key();
+  tree.Clear();
+  expected.clear();
+  // More than the tree ever held, so the refill writes over and past it.
+  for (int i = 0; i < 2000; ++i) add(QString(), QStringLiteral("refill %1").arg(i), QStringLiteral("#").repeated(200));
+  check("refilled");
+  EXPECT_EQ(taken, QStringLiteral("GROUP 1") + QStringLiteral(" renamed").repeated(6));
+  EXPECT_EQ(takenKey, QStringLiteral("x GROUP 1"));
 }

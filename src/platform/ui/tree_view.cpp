@@ -40,7 +40,7 @@ class TreeModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override {
     const TreeNode* node = TreeView::NodeAt(index);
     if (!node) return QVariant();
-    if (role == Qt::DisplayRole) return node->text_;
+    if (role == Qt::DisplayRole) return node->Text();
     if (role == Qt::DecorationRole) return tree_->PictureFor(node->image_);
     return QVariant();
   }
@@ -70,8 +70,18 @@ class TreeModel : public QAbstractItemModel {
   TreeView* tree_;
 };
 
+TreeNode::TreeNode(TreeView* tree, QStringView key, QStringView text, QString image)
+    : tree_(tree), key_(tree->Keep(key)), image_(std::move(image)) {
+  text_ = !text.isEmpty() && key.startsWith(text) ? Chars{key_.at, text.size()} : tree->Keep(text);
+}
+
+QStringView TreeNode::KeyView() const { return tree_->CharsOf(key_); }
+QStringView TreeNode::TextView() const { return tree_->CharsOf(text_); }
+
 void TreeNode::SetText(const QString& text) {
-  text_ = text;
+  const qsizetype before = TextInKey() ? 0 : text_.size;
+  text_ = tree_->Keep(text);
+  tree_->LetGo(before);
   tree_->Changed(this);
 }
 
@@ -151,6 +161,28 @@ TreeNode* TreeView::NewNode(const QString& key, const QString& text, const QStri
   return new (&slot->node) TreeNode(this, key, text, imageKey);
 }
 
+TreeNode::Chars TreeView::Keep(QStringView text) {
+  const TreeNode::Chars chars{static_cast<qsizetype>(chars_.size()), text.size()};
+  chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
+  return chars;
+}
+
+void TreeView::LetGo(qsizetype count) {
+  charsLeft_ += size_t(count);
+  if (charsLeft_ < 4096 || charsLeft_ * 2 < chars_.size()) return;
+  std::vector<char16_t> kept;
+  kept.reserve(chars_.size() - charsLeft_);
+  kept.swap(chars_);
+  for (TreeNode* node : nodes_) {
+    const bool inKey = node->TextInKey();
+    const TreeNode::Chars key = node->key_, text = node->text_;
+    node->key_ = Keep(QStringView(kept.data() + key.at, key.size));
+    node->text_ =
+        inKey ? TreeNode::Chars{node->key_.at, text.size} : Keep(QStringView(kept.data() + text.at, text.size));
+  }
+  charsLeft_ = 0;
+}
+
 void TreeView::DeleteNode(TreeNode* node) {
   node->~TreeNode();
   freeSlots_.push_back(reinterpret_cast<NodeSlot*>(node));
@@ -199,14 +231,10 @@ QModelIndex TreeView::ModelIndexOf(const TreeNode* node) const {
 
 TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationship, const QString& key,
                         const QString& text, const QString& imageKey) {
-  // The key's place in the index is claimed at once: one look-up both
-  // refuses a key in use and files the new node.
-  TreeNode** slot = nullptr;
-  if (!key.isEmpty()) {
-    const qsizetype before = byKey_.size();
-    slot = &byKey_[key];
-    if (byKey_.size() == before) throw ControlError(kErrKeyNotUnique, "Key is not unique in collection");
-  }
+  // The key's hash serves both the refusal of a key in use and the filing.
+  const bool keyed = !key.isEmpty();
+  const size_t hash = keyed ? KeyIndex::HashOf(key) : 0;
+  if (keyed && byKey_.Find(key, hash)) throw ControlError(kErrKeyNotUnique, "Key is not unique in collection");
   TreeNode* relative = nullptr;
   if (!relativeKey.isEmpty()) {
     // Nodes come in runs under one parent: its look-up serves the whole run.
@@ -214,10 +242,7 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
       relative = lastRelative_;
     } else {
       relative = NodeByKey(relativeKey);
-      if (!relative) {
-        if (slot) byKey_.remove(key);
-        throw ControlError(kErrElementNotFound, "Element not found");
-      }
+      if (!relative) { throw ControlError(kErrElementNotFound, "Element not found"); }
       lastRelativeKey_ = relativeKey;
       lastRelative_ = relative;
     }
@@ -251,15 +276,15 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
     Insert(parentNode, position, node);
   }
   nodes_.push_back(node);
-  if (slot) *slot = node;
+  if (keyed) byKey_.Insert(node, hash);
   return node;
 }
 
 void TreeView::Insert(TreeNode* parentNode, int position, TreeNode* node) {
   std::vector<TreeNode*>& level = SiblingsOf(parentNode);
   if (sorted_) {
-    const auto after = std::upper_bound(level.begin(), level.end(), node->text_,
-                                        [](const QString& text, const TreeNode* n) { return text < n->text_; });
+    const auto after = std::upper_bound(level.begin(), level.end(), node->TextView(),
+                                        [](QStringView text, const TreeNode* n) { return text < n->TextView(); });
     position = static_cast<int>(after - level.begin());
   }
   node->parent_ = parentNode;
@@ -280,7 +305,7 @@ void TreeView::Changed(TreeNode* node) {
 void TreeView::Reserve(int more) {
   if (more <= 0) return;
   nodes_.reserve(nodes_.size() + size_t(more));
-  byKey_.reserve(byKey_.size() + more);
+  byKey_.Reserve(nodes_.size() + size_t(more));
 }
 
 TreeNode* TreeView::Node(int index) const {
@@ -288,7 +313,7 @@ TreeNode* TreeView::Node(int index) const {
   return nodes_[size_t(index - 1)];
 }
 
-TreeNode* TreeView::NodeByKey(const QString& key) const { return byKey_.value(key, nullptr); }
+TreeNode* TreeView::NodeByKey(const QString& key) const { return byKey_.Find(key, KeyIndex::HashOf(key)); }
 
 TreeNode* TreeView::topLevelItem(int i) const {
   return i >= 0 && i < topLevelItemCount() ? roots_[size_t(i)] : nullptr;
@@ -323,10 +348,13 @@ void TreeView::Remove(TreeNode* node) {
   const std::unordered_set<const TreeNode*> goneSet(gone.begin(), gone.end());
   nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(), [&](const TreeNode* n) { return goneSet.count(n) > 0; }),
                nodes_.end());
+  qsizetype chars = 0;
   for (TreeNode* n : gone) {
-    if (!n->key_.isEmpty()) byKey_.remove(n->key_);
+    if (n->key_.size > 0) byKey_.Erase(n);
+    chars += n->OwnChars();
     DeleteNode(n);
   }
+  LetGo(chars);
 }
 
 void TreeView::Remove(const QString& key) {
@@ -363,15 +391,76 @@ void TreeView::Clear() {
   model_->beginResetModel();
   waitingRoots_.clear();
   roots_.clear();
-  byKey_.clear();
+  byKey_.Clear();
   std::vector<TreeNode*> gone;
   gone.swap(nodes_);
   model_->endResetModel();
   for (TreeNode* node : gone) node->~TreeNode();
   // Every place is free again: the next fill starts at the first block.
+  chars_.clear();
+  charsLeft_ = 0;
   freeSlots_.clear();
   blockAt_ = 0;
   blockUsed_ = 0;
+}
+
+size_t TreeView::KeyIndex::HashOf(QStringView key) { return qHash(key, QHashSeed::globalSeed()); }
+
+TreeNode* TreeView::KeyIndex::Find(QStringView key, size_t hash) const {
+  if (used_ == 0) return nullptr;
+  for (size_t i = Home(hash);; i = (i + 1) & (slots_.size() - 1)) {
+    const Slot& slot = slots_[i];
+    if (!slot.node) return nullptr;
+    if (slot.hash == hash && slot.node->KeyView() == key) return slot.node;
+  }
+}
+
+void TreeView::KeyIndex::Insert(TreeNode* node, size_t hash) {
+  Reserve(used_ + 1);
+  size_t i = Home(hash);
+  while (slots_[i].node) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = Slot{hash, node};
+  ++used_;
+}
+
+void TreeView::KeyIndex::Erase(const TreeNode* node) {
+  if (used_ == 0) return;
+  const size_t mask = slots_.size() - 1;
+  size_t gap = Home(HashOf(node->KeyView()));
+  while (slots_[gap].node != node) {
+    if (!slots_[gap].node) return;  // not filed
+    gap = (gap + 1) & mask;
+  }
+  // Later nodes of the run move back into the gap when the gap lies on
+  // their way from their home, so that every look-up still meets them.
+  for (size_t i = (gap + 1) & mask; slots_[i].node; i = (i + 1) & mask) {
+    const size_t home = Home(slots_[i].hash);
+    if (((i - home) & mask) >= ((i - gap) & mask)) {
+      slots_[gap] = slots_[i];
+      gap = i;
+    }
+  }
+  slots_[gap] = Slot{};
+  --used_;
+}
+
+void TreeView::KeyIndex::Reserve(size_t count) {
+  size_t size = slots_.empty() ? 16 : slots_.size();
+  while (size < count * 2) size *= 2;
+  if (size == slots_.size()) return;
+  std::vector<Slot> old(size);
+  old.swap(slots_);
+  for (const Slot& slot : old) {
+    if (!slot.node) continue;
+    size_t i = Home(slot.hash);
+    while (slots_[i].node) i = (i + 1) & (size - 1);
+    slots_[i] = slot;
+  }
+}
+
+void TreeView::KeyIndex::Clear() {
+  if (used_ > 0) std::fill(slots_.begin(), slots_.end(), Slot{});
+  used_ = 0;
 }
 
 TreeNode* TreeView::SelectedItem() const {
@@ -412,7 +501,7 @@ QIcon TreeView::PictureFor(const QString& imageKey) const {
 
 void TreeView::SortLevel(std::vector<TreeNode*>& level) {
   std::stable_sort(level.begin(), level.end(),
-                   [](const TreeNode* a, const TreeNode* b) { return a->text_ < b->text_; });
+                   [](const TreeNode* a, const TreeNode* b) { return a->TextView() < b->TextView(); });
   for (size_t i = 0; i < level.size(); ++i) {
     level[i]->row_ = static_cast<int>(i);
     SortLevel(level[i]->children_);

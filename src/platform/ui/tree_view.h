@@ -28,8 +28,8 @@ class TreeNode {
   TreeNode(const TreeNode&) = delete;
   TreeNode& operator=(const TreeNode&) = delete;
 
-  QString Key() const { return key_; }
-  QString Text() const { return text_; }
+  QString Key() const { return KeyView().toString(); }
+  QString Text() const { return TextView().toString(); }
   void SetText(const QString& text);
   // Key of the node's picture in the tree's image list.
   QString Image() const { return image_; }
@@ -57,7 +57,7 @@ class TreeNode {
   void SetSelected(bool selected);
 
   // The column-0 spellings of the item widgets this tree once was.
-  QString text(int) const { return text_; }
+  QString text(int) const { return Text(); }
   QIcon icon(int) const;
   TreeNode* parent() const { return parent_; }
   bool isExpanded() const { return Expanded(); }
@@ -69,8 +69,18 @@ class TreeNode {
  private:
   friend class TreeView;
   friend class TreeModel;
-  TreeNode(TreeView* tree, QString key, QString text, QString image)
-      : tree_(tree), key_(std::move(key)), text_(std::move(text)), image_(std::move(image)) {}
+  TreeNode(TreeView* tree, QStringView key, QStringView text, QString image);
+  // Where a key or text lies among the tree's characters.
+  struct Chars {
+    qsizetype at = 0;
+    qsizetype size = 0;
+  };
+  QStringView KeyView() const;
+  QStringView TextView() const;
+  // A text that begins the key is read there, not kept twice.
+  bool TextInKey() const { return key_.size > 0 && text_.at == key_.at; }
+  // The characters the node alone reads.
+  qsizetype OwnChars() const { return key_.size + (TextInKey() ? 0 : text_.size); }
   TreeNode* SiblingAt(int row) const;
   // In the view: not a root waiting for its batch to end, nor under one.
   bool Shown() const;
@@ -81,8 +91,8 @@ class TreeNode {
   int row_ = 0;  // position among its siblings
   bool waiting_ = false;
   Qt::ItemFlags flags_ = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-  QString key_;
-  QString text_;
+  Chars key_;
+  Chars text_;
   QString image_;
   QString tag_;
 };
@@ -186,7 +196,42 @@ class TreeView : public QTreeView {
   size_t blockUsed_ = 0;  // slots taken in blocks_[blockAt_]
   size_t blockAt_ = 0;
   std::vector<NodeSlot*> freeSlots_;
-  QHash<QString, TreeNode*> byKey_;
+  // The nodes' keys and texts, end to end: like the blocks, a cleared tree
+  // keeps the room for its next fill, so a large tree's texts ask the heap
+  // for nothing. Characters that no node reads any more are counted, and
+  // the rest are moved together once they are the lesser part.
+  std::vector<char16_t> chars_;
+  size_t charsLeft_ = 0;
+  TreeNode::Chars Keep(QStringView text);
+  QStringView CharsOf(TreeNode::Chars chars) const { return QStringView(chars_.data() + chars.at, chars.size); }
+  void LetGo(qsizetype count);
+  // Nodes by key, holding no copy of any key: an open-addressed table of
+  // the nodes, each beside its key's hash, so that a look-up reads a key
+  // only where the hashes agree, and filing or clearing a large tree is a
+  // table write or wipe per node rather than a key copied and let go.
+  class KeyIndex {
+   public:
+    static size_t HashOf(QStringView key);
+    // The node filed under `key` (whose hash is `hash`), or nullptr.
+    TreeNode* Find(QStringView key, size_t hash) const;
+    // Files `node`, whose key no filed node has, under its key's hash.
+    void Insert(TreeNode* node, size_t hash);
+    void Erase(const TreeNode* node);
+    // Makes room for `count` nodes in all.
+    void Reserve(size_t count);
+    // Forgets every node; the room stays for the next fill.
+    void Clear();
+
+   private:
+    struct Slot {
+      size_t hash = 0;
+      TreeNode* node = nullptr;  // nullptr: free
+    };
+    size_t Home(size_t hash) const { return hash & (slots_.size() - 1); }
+    std::vector<Slot> slots_;  // a power of two, at most half taken
+    size_t used_ = 0;
+  };
+  KeyIndex byKey_;
   ImageList* images_ = nullptr;
   mutable QHash<QString, QIcon> pictures_;  // by image key, from images_
   mutable quint64 picturesGeneration_ = 0;  // the list's generation they were taken at
