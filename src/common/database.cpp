@@ -314,7 +314,7 @@ QString Database::CaseBlindOrder(const QString& expression) const { return conn_
 QString Database::CaseBlindIndex(const QString& name, const QString& table, const QStringList& columns) const {
   return conn_->CaseBlindIndex(name, table, columns);
 }
-QString Database::PlainDecimalTest(const QString& expression) const { return conn_->PlainDecimalTest(expression); }
+QString Database::ValOf(const QString& expression) const { return conn_->ValOf(expression); }
 
 namespace roundtrips {
 namespace {

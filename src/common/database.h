@@ -148,11 +148,11 @@ class Database {
   QString Path() const;
   Backend Kind() const;
   // SQL the back ends write differently (common/db_backend.h): the ORDER BY
-  // term of a case-blind text, the index in that order, the test for a text
-  // of plain digits.
+  // term of a case-blind text, the index in that order, the number Val reads
+  // from a text.
   QString CaseBlindOrder(const QString& expression) const;
   QString CaseBlindIndex(const QString& name, const QString& table, const QStringList& columns) const;
-  QString PlainDecimalTest(const QString& expression) const;
+  QString ValOf(const QString& expression) const;
 
   // Lets go of this thread's kept connections (those still in use close
   // when their operation ends). Call it before replacing, moving or removing

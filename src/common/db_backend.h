@@ -98,9 +98,9 @@ class Connection {
   // the index instead of computing every row's key; "" where no such index
   // is needed (the columns' own collation serves) or none can be made.
   virtual QString CaseBlindIndex(const QString&, const QString&, const QStringList&) const { return {}; }
-  // A condition, true when the text of `expression` is digits with at most
-  // one point (a quantity the database can read as a number by itself).
-  virtual QString PlainDecimalTest(const QString& expression) const = 0;
+  // The number Val reads from the text of `expression`, in the form this
+  // back end works out fastest.
+  virtual QString ValOf(const QString& expression) const = 0;
   // Runs one statement whose count of changed rows the caller does not
   // need. Inside a unit a back end may send it with the unit's next
   // statement or its commit; its failure is then that one's.

@@ -845,6 +845,21 @@ double Val(const QString& text) {
   return negative ? -v : v;
 }
 
+std::optional<double> ValOfPlainDecimal(std::string_view text) {
+  const auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  if (!digit(0)) return std::nullopt;
+  size_t i = 0;
+  while (digit(i)) ++i;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (digit(i)) ++i;
+  }
+  if (i != text.size()) return std::nullopt;
+  double v = 0;
+  const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+  return res.ec == std::errc() ? v : 0;  // beyond a double's range: 0, as Val gives
+}
+
 bool IsNumeric(const QString& text) {
   static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(?=\.?\d)(\d[\d,]*)?(\.\d*)?([ED][+-]?\d+)?$)"),
                                           QRegularExpression::CaseInsensitiveOption);

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace veltrane {
 
@@ -37,6 +38,9 @@ QString FormatDate(const QDateTime& value, const QString& pattern);
 // point, an optional sign and exponent; 0 when the text does not start with a
 // number ("12abc" -> 12, "abc" -> 0, " -3.5e2x" -> -350).
 double Val(const QString& text);
+// Val of a text of digits with at most one point among them and nothing
+// else, read straight from its bytes; nullopt for any other text.
+std::optional<double> ValOfPlainDecimal(std::string_view text);
 
 // Whether the whole trimmed text is a number (VB IsNumeric for plain text;
 // thousands separators allowed).

@@ -801,8 +801,12 @@ class PgConnection final : public Connection {
     for (const QString& column : columns) terms << CaseBlindOrder(column) + " NULLS FIRST";
     return "CREATE INDEX IF NOT EXISTS " + name + " ON " + table + " (" + terms.join(", ") + ")";
   }
-  QString PlainDecimalTest(const QString& expression) const override {
-    return "(" + expression + " ~ '^[0-9]+[.]?[0-9]*$')";
+  // Val is a function in the server's own language, costly per row: a text
+  // of digits with at most one point, which the server reads as Val would,
+  // is cast instead.
+  QString ValOf(const QString& expression) const override {
+    return "CASE WHEN " + expression + " ~ '^[0-9]+[.]?[0-9]*$' THEN CAST(" + expression + " AS REAL) ELSE Val(" +
+           expression + ") END";
   }
 
   // Makes the sort key's function when the schema lacks it (a database

@@ -148,6 +148,8 @@ class Args {
 using Result = std::variant<std::monostate, qint64, double, QString, sqlite3_value*>;
 using Impl = Result (*)(const Args&);
 
+using Callback = void (*)(sqlite3_context*, int, sqlite3_value**);
+
 struct FnDef {
   const char* name;
   int minArgs;
@@ -155,6 +157,7 @@ struct FnDef {
   Impl impl;
   bool nullIn;  // a Null argument gives Null without calling impl
   bool deterministic;
+  Callback call = nullptr;  // what the database calls; Dispatch when none
 };
 
 void Dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -186,6 +189,22 @@ void Dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const QByteArray msg = QStringLiteral("%1: %2").arg(QString::fromLatin1(def->name), e.message).toUtf8();
     sqlite3_result_error(ctx, msg.constData(), msg.size());
   } catch (const std::exception& e) { sqlite3_result_error(ctx, e.what(), -1); }
+}
+
+// Val is asked mostly of stored quantities of plain digits, row after row:
+// such a text is read from its bytes, anything else the general way.
+void ValCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    if (bytes) {
+      if (const std::optional<double> v = ValOfPlainDecimal(std::string_view(bytes, size_t(size)))) {
+        sqlite3_result_double(ctx, *v);
+        return;
+      }
+    }
+  }
+  Dispatch(ctx, argc, argv);
 }
 
 qint64 AccessBool(bool b) { return b ? -1 : 0; }
@@ -717,7 +736,7 @@ const FnDef kFunctions[] = {
     {"cstr", 1, 1, FnCStr, true, true},
     {"cdate", 1, 1, FnCDate, true, true},
     {"cvdate", 1, 1, FnCDate, true, true},
-    {"val", 1, 1, FnVal, true, true},
+    {"val", 1, 1, FnVal, true, true, ValCall},
     {"str", 1, 1, FnStr, true, true},
     {"datevalue", 1, 1, FnDateValue, true, true},
     {"timevalue", 1, 1, FnTimeValue, true, true},
@@ -770,12 +789,13 @@ const FnDef kIIf = {"iif", 3, 3, FnIIf, false, true};
 void Register(sqlite3* db, const FnDef& def) {
   const int flags = SQLITE_UTF8 | (def.deterministic ? SQLITE_DETERMINISTIC : 0);
   auto* data = const_cast<FnDef*>(&def);
+  const Callback call = def.call ? def.call : Dispatch;
   if (def.minArgs < 0) {
-    sqlite3_create_function_v2(db, def.name, -1, flags, data, Dispatch, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, def.name, -1, flags, data, call, nullptr, nullptr, nullptr);
     return;
   }
   for (int n = def.minArgs; n <= def.maxArgs; ++n)
-    sqlite3_create_function_v2(db, def.name, n, flags, data, Dispatch, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, def.name, n, flags, data, call, nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -343,9 +343,9 @@ class SqliteConnection final : public Connection {
   // The NOCASE collation of every case-blind column sorts as the rule
   // wants, with the column's own index.
   QString CaseBlindOrder(const QString& expression) const override { return expression; }
-  QString PlainDecimalTest(const QString& expression) const override {
-    return "(" + expression + " GLOB '[0-9]*' AND NOT " + expression + " GLOB '*[^0-9.]*')";
-  }
+  // Val reads a plain decimal text from its bytes: no test before it is
+  // cheaper than it.
+  QString ValOf(const QString& expression) const override { return "Val(" + expression + ")"; }
 
   sqlite3* db() const { return db_; }
 

@@ -33,19 +33,6 @@ FilterSql ListingFilterSql(const ListingFilters& filters) {
   return out;
 }
 
-namespace {
-
-// A stored quantity as a number, as Val reads it. A text of digits and at
-// most one point is read by the database itself (which gives what Val gives
-// for it); only anything else (blank, signs, spaces, letters) goes through
-// Val, the costly path on both back ends.
-QString QuantitySql(const Database& db, const char* field) {
-  const QString f = QString::fromLatin1(field);
-  return "CASE WHEN " + db.PlainDecimalTest(f) + " THEN CAST(" + f + " AS REAL) ELSE Val(" + f + ") END";
-}
-
-}  // namespace
-
 std::vector<ListingRecord> ReadListing(Database& db, const ListingFilters& filters, bool descending) {
   const FilterSql filter = ListingFilterSql(filters);
   // Lines are aggregated per item before the join, so nothing the filters
@@ -57,10 +44,10 @@ std::vector<ListingRecord> ReadListing(Database& db, const ListingFilters& filte
       "COALESCE(d.TotRQty, 0) AS TotRQty "
       "FROM Header h LEFT JOIN ("
       "SELECT ReqHeaderID, COUNT(DetailID) AS LineCount, SUM(" +
-      QuantitySql(db, "Qty") +
+      db.ValOf(QStringLiteral("Qty")) +
       ") AS TotQty, "
       "SUM(" +
-      QuantitySql(db, "RQty") +
+      db.ValOf(QStringLiteral("RQty")) +
       ") AS TotRQty FROM Details GROUP BY ReqHeaderID) d "
       "ON d.ReqHeaderID = h.ID" +
       filter.where + " ORDER BY " + db.CaseBlindOrder("h.ItemNumber") + (descending ? " DESC" : " ASC");
@@ -73,12 +60,15 @@ std::vector<ListingRecord> ReadListing(Database& db, const ListingFilters& filte
     if (count.Next()) rows.reserve(static_cast<size_t>(std::max<qint64>(count.Value(0).toLongLong(), 0)));
   }
   Recordset rs = db.Query(sql, filter.params);
+  // Types, approval states and urgencies are a handful of texts repeated
+  // from row to row: a long listing keeps one string of each.
+  RepeatedTexts types, approvals, urgencies;
   while (rs.Next()) {
     ListingRecord& r = rows.emplace_back();
     r.ItemNumber = rs.Field(0);
-    r.ItemType = rs.Field(1);
-    r.ApprovalStatus = rs.Field(2);
-    r.PTY = rs.Field(3);
+    r.ItemType = rs.Field(1, types);
+    r.ApprovalStatus = rs.Field(2, approvals);
+    r.PTY = rs.Field(3, urgencies);
     r.OrderedOn = rs.Field(4);
     r.LineCount = rs.Value(5).toInt();
     r.TotQty = rs.Value(6).toDouble();

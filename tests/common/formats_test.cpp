@@ -271,6 +271,25 @@ TEST_F(Formats, Val) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << '"' << c.text << '"';
 }
 
+// The plain-decimal reading gives what Val gives, and refuses every text
+// that is not digits with at most one point.
+TEST_F(Formats, ValOfPlainDecimalIsValOnPlainTextsOnly) {
+  for (const char* plain : {"0", "5", "007", "1.", "2.5", "0.125", "123456789012345678901234567890",
+                            "9.99999999999999999", "1.7976931348623157", "0.1000000000000000055511151231257827"}) {
+    const std::optional<double> v = ValOfPlainDecimal(plain);
+    ASSERT_TRUE(v.has_value()) << plain;
+    EXPECT_EQ(*v, Val(QString::fromLatin1(plain))) << plain;
+  }
+  // As Val: a number beyond a double's range reads 0.
+  const std::string huge = "1" + std::string(400, '0');
+  EXPECT_EQ(ValOfPlainDecimal(huge), 0.0);
+  EXPECT_EQ(Val(QString::fromStdString(huge)), 0.0);
+  for (const char* other : {"", " 5", "5 ", "1 2", ".5", "-3", "+4", "1.2.3", "1e2", "2D3", "&H10", "12abc", "1,5",
+                            "abc", "\xef\xbc\x95"}) {
+    EXPECT_FALSE(ValOfPlainDecimal(other).has_value()) << other;
+  }
+}
+
 TEST_F(Formats, IsNumericAndNumberFromDisplay) {
   for (const char* yes : {"1", " 12.5 ", "-3", "+.5", "1,234.50", "1e5", "2.5E-3", "&HFF", "5."})
     EXPECT_TRUE(IsNumeric(yes)) << yes;
