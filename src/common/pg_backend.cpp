@@ -801,12 +801,14 @@ class PgConnection final : public Connection {
     for (const QString& column : columns) terms << CaseBlindOrder(column) + " NULLS FIRST";
     return "CREATE INDEX IF NOT EXISTS " + name + " ON " + table + " (" + terms.join(", ") + ")";
   }
-  // Val is a function in the server's own language, costly per row: a text
+  // Val is a function in the server's own language, costly per row. A text
   // of digits with at most one point, which the server reads as Val would,
-  // is cast instead.
+  // is cast instead; it is told by plain character functions, which cost
+  // far less than a pattern (and the text type's own, blind to case).
   QString ValOf(const QString& expression) const override {
-    return "CASE WHEN " + expression + " ~ '^[0-9]+[.]?[0-9]*$' THEN CAST(" + expression + " AS REAL) ELSE Val(" +
-           expression + ") END";
+    const QString text = "CAST(" + expression + " AS TEXT)";
+    return "CASE WHEN ascii(" + text + ") BETWEEN 48 AND 57 AND translate(" + text +
+           ", '0123456789', '') IN ('', '.') THEN CAST(" + text + " AS REAL) ELSE Val(" + text + ") END";
   }
 
   // Makes the sort key's function when the schema lacks it (a database
