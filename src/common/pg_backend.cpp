@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <optional>
 #include <tuple>
@@ -418,11 +419,19 @@ class PgCursor final : public Cursor {
       case kInt2Oid:
       case kInt4Oid:
       case kInt8Oid:
-      case kOidOid: return QVariant(Raw(i).toLongLong());
+      case kOidOid: {
+        qlonglong v = 0;
+        if (Parse(i, v)) return QVariant(v);
+        return QVariant(Raw(i).toLongLong());
+      }
       case kBoolOid: return QVariant(qlonglong(Raw(i) == "t" ? 1 : 0));
       case kFloat4Oid:
       case kFloat8Oid:
-      case kNumericOid: return QVariant(Raw(i).toDouble());
+      case kNumericOid: {
+        double v = 0;
+        if (Parse(i, v)) return QVariant(v);
+        return QVariant(Raw(i).toDouble());  // "Infinity", "NaN"
+      }
       case kByteaOid: {
         size_t length = 0;
         unsigned char* bytes =
@@ -435,6 +444,17 @@ class PgCursor final : public Cursor {
     }
   }
 
+  std::optional<QByteArrayView> Utf8(int i) const override {
+    if (IsNull(i)) return QByteArrayView();
+    switch (PQftype(head_, i)) {
+      case kFloat4Oid:
+      case kFloat8Oid:
+      case kNumericOid:
+      case kBoolOid: return std::nullopt;  // Text writes these its own way
+      default: return QByteArrayView(PQgetvalue(rows_, row_, i), PQgetlength(rows_, row_, i));
+    }
+  }
+
   // Reads the rows still to come into one result of this cursor, so that
   // the connection is free for another statement. Never throws: a failure
   // among them is thrown when the reading reaches it.
@@ -442,6 +462,15 @@ class PgCursor final : public Cursor {
 
  private:
   QString Raw(int i) const { return QString::fromUtf8(PQgetvalue(rows_, row_, i), PQgetlength(rows_, row_, i)); }
+  // A number's text read straight from its bytes; false where it is not
+  // wholly a number as the C library writes one.
+  template <typename Number>
+  bool Parse(int i, Number& v) const {
+    const char* text = PQgetvalue(rows_, row_, i);
+    const char* end = text + PQgetlength(rows_, row_, i);
+    const auto res = std::from_chars(text, end, v);
+    return res.ec == std::errc() && res.ptr == end;
+  }
   // Puts `res` in place of the rows read so far.
   void Hold(PGresult* res) {
     if (rows_ != head_) PQclear(rows_);

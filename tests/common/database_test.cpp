@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "common/database.h"
+#include "common/file_names.h"
 #include "common/text_compare.h"
+#include "schema/schema.h"
 #include "support/db_snapshot.h"
+#include "support/server_test.h"
 #include "support/test_env.h"
 #include "support/test_scope.h"
 
@@ -23,6 +27,21 @@ class DatabaseTest : public test::ScopedTest {
   int Count(Database& db) { return db.Scalar("SELECT COUNT(*) FROM Items").toInt(); }
   test::TempFolder tmp;
   QString path;
+};
+
+// The same table in a data folder's main database, which the server run
+// keeps on the server: for what each back end reads its own way.
+class DatabaseEveryBackEnd : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    const QString folder = tmp.File("data");
+    test::UseServerIfAsked(folder);
+    CreateDataFolder(folder);
+    path = QDir(folder).filePath(kMainDb);
+    Database::Open(path).ExecuteScript(
+        "CREATE TABLE Items (ID INTEGER PRIMARY KEY AUTOINCREMENT, ItemNumber TEXT COLLATE NOCASE, "
+        "Supplier TEXT COLLATE NOCASE, Qty TEXT);");
+  }
 };
 }  // namespace
 
@@ -55,7 +74,7 @@ TEST_F(DatabaseTest, TextEqualityAndOrderingIgnoreCase) {
 // A column read through its repeated texts gives, row by row, what the plain
 // read gives: in runs and alternating, past the number of texts it keeps,
 // with Nulls, empty and non-ASCII texts, and numbers (read as text).
-TEST_F(DatabaseTest, ARepeatedTextReadsAsThePlainFieldOnEveryRow) {
+TEST_F(DatabaseEveryBackEnd, ARepeatedTextReadsAsThePlainFieldOnEveryRow) {
   Database db = Database::Open(path);
   QVariantList suppliers;
   for (int i = 0; i < 3; ++i)
@@ -85,6 +104,29 @@ TEST_F(DatabaseTest, ARepeatedTextReadsAsThePlainFieldOnEveryRow) {
     ++row;
   }
   EXPECT_EQ(row, suppliers.size());
+}
+
+// Numbers come back as the numbers stored, to the last bit, whole numbers
+// as whole numbers, also at the ends of the stored ranges and summed.
+TEST_F(DatabaseEveryBackEnd, NumbersReadAsTheNumbersStored) {
+  Database db = Database::Open(path);
+  db.ExecuteScript("CREATE TABLE Nums (ID INTEGER PRIMARY KEY AUTOINCREMENT, Whole INTEGER, Amount REAL);");
+  const std::vector<std::pair<qlonglong, double>> rows = {
+      {0, 1.5}, {-5, -0.1}, {2147483647, 1e300}, {-2147483647 - 1, 4.9e-324}, {42, 0.1 + 0.2}, {7, 123456.789}};
+  for (const auto& [whole, amount] : rows)
+    db.Execute("INSERT INTO Nums (Whole, Amount) VALUES (?, ?)", {whole, amount});
+  Recordset rs = db.Query("SELECT Whole, Amount FROM Nums ORDER BY ID");
+  for (const auto& [whole, amount] : rows) {
+    ASSERT_TRUE(rs.Next());
+    EXPECT_EQ(rs.Value(0).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.Value(0).toLongLong(), whole);
+    EXPECT_EQ(rs.Value(1).typeId(), QMetaType::Double);
+    EXPECT_EQ(rs.Value(1).toDouble(), amount) << amount;
+  }
+  EXPECT_FALSE(rs.Next());
+  EXPECT_EQ(db.Scalar("SELECT SUM(Whole) FROM Nums WHERE Whole BETWEEN -10 AND 100").toDouble(), 44);
+  EXPECT_DOUBLE_EQ(db.Scalar("SELECT SUM(Amount) FROM Nums WHERE Amount < 2").toDouble(),
+                   1.5 - 0.1 + 4.9e-324 + (0.1 + 0.2));
 }
 
 TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced) {
