@@ -85,6 +85,7 @@ void LoadHierarchyTree(frmMain& m) {
       const QString unknown = QStringLiteral("(UNKNOWN)");
       QString runValue, runKey;
       bool inRun = false;
+      std::vector<TreeNode*> groups;  // the nodes with children, in the order made
       for (const HierarchyRow& row : rows) {
         // Each text is built in one piece: a tree of many items makes many.
         const QString text = row.ItemType.trimmed() % u' ' % row.ItemNumber.trimmed();
@@ -98,7 +99,8 @@ void LoadHierarchyTree(frmMain& m) {
           auto group = groupKeys.constFind(caption);
           if (group == groupKeys.constEnd()) {
             group = groupKeys.insert(caption, u'x' % caption);
-            tv->Add(QString(), tvwLast, *group, caption, grouping ? GroupPicture(*grouping, caption) : QString());
+            groups.push_back(
+                tv->Add(QString(), tvwLast, *group, caption, grouping ? GroupPicture(*grouping, caption) : QString()));
           }
           runValue = row.GroupValue;
           runKey = *group;
@@ -107,13 +109,9 @@ void LoadHierarchyTree(frmMain& m) {
         tv->Add(runKey, tvwChild, key, text, ItemNodePicture(row.ItemType, row.Status, row.PTY));
         h.HierarchyNodeCount += 1;
       }
-      const int count = tv->Count();
-      for (int i = 1; i <= count; ++i) {
-        TreeNode* node = tv->Node(i);
-        if (node && node->Children() > 0) {
-          node->SetText(node->Text() + " (" + QString::number(node->Children()) + ")");
-        }
-      }
+      // Only group nodes have children: they alone are visited, not every
+      // item node of a large tree.
+      for (TreeNode* node : groups) { node->SetText(node->Text() + " (" + QString::number(node->Children()) + ")"); }
     }
     tv->show();
   });
