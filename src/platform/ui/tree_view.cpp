@@ -242,7 +242,7 @@ TreeNode* TreeView::Add(const QString& relativeKey, TreeRelationship relationshi
       relative = lastRelative_;
     } else {
       relative = NodeByKey(relativeKey);
-      if (!relative) { throw ControlError(kErrElementNotFound, "Element not found"); }
+      if (!relative) throw ControlError(kErrElementNotFound, "Element not found");
       lastRelativeKey_ = relativeKey;
       lastRelative_ = relative;
     }
