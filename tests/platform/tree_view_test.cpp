@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 #include <functional>
 #include <map>
 
@@ -474,4 +475,38 @@ TEST(TreeViewKeys, EveryNodeKeepsItsKeyAndTextThroughRemovalsAndRenames) {
   check("refilled");
   EXPECT_EQ(taken, QStringLiteral("GROUP 1") + QStringLiteral(" renamed").repeated(6));
   EXPECT_EQ(takenKey, QStringLiteral("x GROUP 1"));
+}
+
+// A text wider than the tree makes it scroll sideways and is shown whole;
+// short texts leave no sideways scroll bar, also after a clear.
+TEST(TreeViewWidth, ALongTextScrollsSidewaysRatherThanBeingCut) {
+  veltrane::test::EnsureQtApp();
+  TreeView tree;
+  tree.resize(200, 150);
+  tree.show();
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  tree.Add("", tvwLast, "G", "Group");
+  tree.Add("G", tvwChild, "S", "short");
+  tree.NodeByKey("G")->SetExpanded(true);
+  settle();
+  EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(tree.columnWidth(0), tree.viewport()->width());
+
+  const QString longText = QStringLiteral("PURCHASE ORDER PO0000012 FOR THE NORTH PUMP HOUSE AND ITS SPARES");
+  tree.Add("G", tvwChild, "L", longText);
+  settle();
+  const int textWidth = tree.fontMetrics().horizontalAdvance(longText);
+  EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+  tree.horizontalScrollBar()->setValue(tree.horizontalScrollBar()->maximum());
+  settle();
+  const QRect row = tree.visualItemRect(tree.NodeByKey("L"));
+  EXPECT_GE(row.width(), textWidth) << "the row is as wide as its text";
+  EXPECT_LE(row.right(), tree.viewport()->width()) << "scrolled to its end, the row ends in the view";
+
+  tree.Clear();
+  tree.Add("", tvwLast, "A", "a");
+  settle();
+  EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0);
 }

@@ -1,7 +1,10 @@
 #include "platform/ui/tree_view.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
@@ -191,6 +194,17 @@ void TreeView::DeleteNode(TreeNode* node) {
 TreeView::TreeView(QWidget* parent) : QTreeView(parent), model_(new TreeModel(this)) {
   setModel(model_);
   setHeaderHidden(true);
+  header()->setStretchLastSection(false);
+  connect(this, &QTreeView::expanded, this, &TreeView::FitColumnSoon);
+  connect(this, &QTreeView::collapsed, this, &TreeView::FitColumnSoon);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TreeView::FitColumnSoon);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &TreeView::FitColumnSoon);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &TreeView::FitColumnSoon);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, &TreeView::FitColumnSoon);
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    fittedWidth_ = 0;
+    FitColumnSoon();
+  });
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (TreeNode* node = NodeAt(index)) emit NodeClick(node);
@@ -213,6 +227,40 @@ TreeView::~TreeView() {
   // The view lets go of its model's indexes before the nodes go.
   setModel(nullptr);
   for (TreeNode* node : nodes_) node->~TreeNode();
+}
+
+void TreeView::showEvent(QShowEvent* event) {
+  QTreeView::showEvent(event);
+  FitColumnSoon();
+}
+
+void TreeView::resizeEvent(QResizeEvent* event) {
+  QTreeView::resizeEvent(event);
+  FitColumnSoon();
+}
+
+void TreeView::FitColumnSoon() {
+  if (fitPending_) return;
+  fitPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    fitPending_ = false;
+    FitColumn();
+  });
+}
+
+void TreeView::FitColumn() {
+  if (!isVisible()) return;
+  const int bottom = viewport()->height();
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  for (QModelIndex index = indexAt(QPoint(0, 0)); index.isValid(); index = indexBelow(index)) {
+    const QRect rect = visualRect(index);
+    if (rect.top() >= bottom) break;
+    const int right = rect.left() + horizontalOffset() + itemDelegate()->sizeHint(option, index).width();
+    fittedWidth_ = std::max(fittedWidth_, right);
+  }
+  const int width = std::max(fittedWidth_, viewport()->width());
+  if (columnWidth(0) != width) setColumnWidth(0, width);
 }
 
 void TreeView::keyPressEvent(QKeyEvent* event) {

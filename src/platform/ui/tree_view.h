@@ -167,6 +167,8 @@ class TreeView : public QTreeView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   friend class TreeNode;
@@ -184,6 +186,14 @@ class TreeView : public QTreeView {
   // Puts the waiting root nodes into the tree; the batch goes on.
   void JoinWaitingRoots();
   void EndBatch();
+  // The column is as wide as the widest row shown so far (at least the
+  // view): a longer text makes the tree scroll sideways rather than be cut.
+  // Only the rows on screen are measured, once the events of a change have
+  // run, so that opening every node of a large tree costs one measure.
+  void FitColumnSoon();
+  void FitColumn();
+  int fittedWidth_ = 0;  // the widest row measured since the tree was cleared
+  bool fitPending_ = false;
 
   TreeModel* model_;
   std::vector<TreeNode*> roots_;  // in the view, in order
